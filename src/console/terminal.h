@@ -1,0 +1,32 @@
+// The one owner of the terminal: its modes, standard output's buffering, the
+// signals that must put the terminal back, and every read from standard input.
+//
+// Keys are read in key mode (no echo, no line buffering); typed lines in line
+// mode (the user's own canonical, echoing modes, so the terminal's erase and
+// kill characters edit the line). When standard input is not a terminal no
+// mode is touched and keys and lines are read from the stream in order.
+#pragma once
+
+#include <cstddef>
+
+// Sets up buffering, saves the terminal's modes and installs the signal
+// handlers. Call once, before anything is drawn.
+void terminal_start();
+
+// Puts the saved modes back and shows the cursor. Safe to call more than once.
+void terminal_finish();
+
+// Results of terminal_read_byte besides a byte 0..255.
+constexpr int INPUT_END = -1;      // end of input, or the terminal hung up
+constexpr int INPUT_TIMEOUT = -2;  // nothing arrived within the wait
+constexpr int INPUT_RESUMED = -3;  // the program was stopped and has been continued
+
+// Waits for one byte of key input, in key mode, after flushing standard output.
+// timeout_ms < 0 waits without limit. The wait blocks in the kernel.
+int terminal_read_key_byte(int timeout_ms);
+
+// Reads one typed line in line mode, after flushing standard output. Stores
+// at most capacity - 1 characters and a terminator, without the line end;
+// characters beyond that are read and dropped and *too_long is set. Returns
+// false at end of input before any character.
+bool terminal_read_line(char* buffer, std::size_t capacity, bool* too_long);

@@ -1,0 +1,18 @@
+// The command loop: one key per pass, redrawing the main screen when the last
+// command may have changed it.
+#pragma once
+
+#include <cstdint>
+
+#include "core/worksheet.h"
+
+// Runs until the exit is confirmed or input ends.
+void run_command_loop(LoanWorksheet& ws);
+
+// Asks for confirmation in the prompt area. Returns '0' when the exit is
+// confirmed, otherwise the reply's first character ('\n' for an empty line,
+// -1 at end of input).
+std::int16_t confirm_exit();
+
+// Writes the closing notice from row 2 of a cleared screen.
+void show_closing_notice();

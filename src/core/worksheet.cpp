@@ -1,0 +1,42 @@
+#include "core/worksheet.h"
+
+YearMonth decode_month_index(MonthIndex index) {
+    std::int16_t year = static_cast<std::int16_t>(index / 12);
+    std::int16_t month = static_cast<std::int16_t>(index - 12 * year);
+    if (month < 1) {
+        month = 12;
+        year = static_cast<std::int16_t>(year - 1);
+    }
+    return {year, month};
+}
+
+void reset_worksheet(LoanWorksheet& ws) {
+    ws.first_payment = 0;
+    ws.purchase_price = 0.0f;
+    ws.down_payment = 0.0f;
+    ws.term_months = 1;
+    ws.annual_rate = 0.0f;
+    ws.balloon_years = 0.0f;
+    ws.payments_paid = 0;
+    ws.remaining_payment = 0.0f;
+    ws.interest_year = 0;
+    ws.last_payment = 0;
+    ws.amount_financed = 0.0f;
+    ws.percent_down = 0.0f;
+    ws.term_years = 0.0f;
+    ws.monthly_payment = 0.0f;
+    ws.balloon_balance = 0.0f;
+    ws.remaining_balance = 0.0f;
+    ws.remaining_payments = 0;
+    ws.interest_paid = 0.0f;
+    ws.total_loan_cost = 0.0f;
+    ws.total_interest = 0.0f;
+    ws.total_investment = 0.0f;
+}
+
+void apply_clock_defaults(LoanWorksheet& ws, int year, int month) {
+    ws.first_payment = static_cast<MonthIndex>(year * 12 + month + 1);
+    ws.last_payment = ws.first_payment;
+    ws.term_years = static_cast<float>(static_cast<long double>(ws.term_months) / MONTHS_PER_YEAR);
+    ws.interest_year = decode_month_index(ws.first_payment).year;
+}

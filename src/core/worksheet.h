@@ -1,0 +1,97 @@
+// The loan worksheet: the one record of an analysis, its field ids, dates in
+// whole months, marker modes and the constants of the calculations.
+#pragma once
+
+#include <cfloat>
+#include <cstdint>
+
+// Every printed cent depends on intermediate results carried with a 64-bit
+// significand; a platform whose long double is narrower would print other cents.
+static_assert(LDBL_MANT_DIG == 64,
+              "tallyvista needs long double with a 64-bit significand (x86 extended precision)");
+
+using FieldId = std::int16_t;
+using MonthIndex = std::int16_t;  // year * 12 + month, month 1..12
+using MarkerMode = std::int16_t;
+
+constexpr FieldId FIELD_TITLE = 0;
+constexpr FieldId FIELD_FIRST_PAYMENT = 1;
+constexpr FieldId FIELD_PURCHASE_PRICE = 2;
+constexpr FieldId FIELD_DOWN_PAYMENT = 3;
+constexpr FieldId FIELD_TERM_MONTHS = 4;
+constexpr FieldId FIELD_ANNUAL_RATE = 5;
+constexpr FieldId FIELD_BALLOON_YEARS = 6;
+constexpr FieldId FIELD_PAYMENTS_PAID = 7;
+constexpr FieldId FIELD_REMAINING_PAYMENT = 8;
+constexpr FieldId FIELD_INTEREST_YEAR = 9;
+constexpr FieldId FIELD_LAST_PAYMENT = 10;
+constexpr FieldId FIELD_AMOUNT_FINANCED = 11;
+constexpr FieldId FIELD_PERCENT_DOWN = 12;
+constexpr FieldId FIELD_TERM_YEARS = 13;
+constexpr FieldId FIELD_MONTHLY_PAYMENT = 14;
+constexpr int FIELD_COUNT = 15;
+
+constexpr MarkerMode MARKER_FORWARD = 0;
+constexpr MarkerMode MARKER_BACKWARD = 1;
+constexpr MarkerMode MARKER_LEFTRIGHT = 2;
+constexpr MarkerMode MARKER_LEFTRIGHT_BACK = 3;
+constexpr MarkerMode MARKER_LEFT = 4;
+constexpr MarkerMode MARKER_RIGHT = 5;
+constexpr MarkerMode MARKER_UP = 6;
+constexpr MarkerMode MARKER_DOWN = 7;
+
+constexpr float MONTHS_PER_YEAR = 12.0f;
+constexpr float PERCENT_SCALE = 100.0f;
+constexpr double MIN_TERM_YEARS = 0.08;
+constexpr int TITLE_MAX_CHARS = 10;
+
+struct LoanWorksheet {
+    char title[TITLE_MAX_CHARS + 1];
+    MonthIndex first_payment;
+    float purchase_price;
+    float down_payment;
+    std::int16_t term_months;
+    float annual_rate;
+    float balloon_years;
+    std::int16_t payments_paid;
+    float remaining_payment;
+    std::int16_t interest_year;
+    MonthIndex last_payment;
+    float amount_financed;
+    float percent_down;
+    float term_years;
+    float monthly_payment;
+    // Derived only.
+    float balloon_balance;
+    float remaining_balance;
+    std::int16_t remaining_payments;
+    float interest_paid;
+    float total_loan_cost;
+    float total_interest;
+    float total_investment;
+};
+
+struct ScreenCell {
+    std::int16_t row;
+    std::int16_t column;
+};
+
+// The cell between the brackets after each field's label, by FieldId.
+constexpr ScreenCell MARKER_CELLS[FIELD_COUNT] = {
+    {4, 26},  {6, 26},  {8, 26},  {9, 26},  {11, 26}, {12, 26}, {13, 26}, {15, 26},
+    {16, 26}, {17, 26}, {6, 63},  {8, 63},  {9, 63},  {11, 63}, {12, 63},
+};
+
+struct YearMonth {
+    std::int16_t year;
+    std::int16_t month;
+};
+
+// A December index is month 12 of its own year, not month 0 of the next.
+YearMonth decode_month_index(MonthIndex index);
+
+// Program-start values of every member but the title.
+void reset_worksheet(LoanWorksheet& ws);
+
+// First payment in the month after (year, month), and what follows from it.
+void apply_clock_defaults(LoanWorksheet& ws, int year, int month);

@@ -1,0 +1,16 @@
+// The field editor: prompts for, converts, checks and stores one field.
+#pragma once
+
+#include <string_view>
+
+#include "core/worksheet.h"
+
+// Converts and checks one typed line for `field` and stores it when every
+// check passes. Returns true when a value was stored.
+bool enter_field_value(LoanWorksheet& ws, FieldId field, std::string_view line);
+
+// Shows the field's prompt in the prompt area, reads one line and enters it.
+void edit_field(LoanWorksheet& ws, FieldId field);
+
+// The six prompts of a new loan, each of fields 1 to 5 followed by its recalculation.
+void enter_new_loan(LoanWorksheet& ws);

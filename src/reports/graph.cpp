@@ -1,0 +1,3 @@
+#include "reports/graph.h"
+
+void draw_graph(const LoanWorksheet&, std::FILE*) {}

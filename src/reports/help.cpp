@@ -1,0 +1,3 @@
+#include "reports/help.h"
+
+void show_help() {}

@@ -1,0 +1,4 @@
+// The five help pages.
+#pragma once
+
+void show_help();

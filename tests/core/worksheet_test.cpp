@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "core/worksheet.h"
+
+namespace {
+
+TEST(DecodeMonthIndex, DecemberBelongsToItsOwnYear) {
+    struct Case {
+        MonthIndex index;
+        int year;
+        int month;
+    };
+    const Case cases[] = {
+        {24300, 2024, 12}, {24301, 2025, 1}, {24292, 2024, 4}, {12, 0, 12},
+        {0, -1, 12},       {13, 1, 1},       {32767, 2730, 7}, {-1, -1, 11},
+    };
+    for (const Case& c : cases) {
+        YearMonth decoded = decode_month_index(c.index);
+        EXPECT_EQ(decoded.year, c.year) << c.index;
+        EXPECT_EQ(decoded.month, c.month) << c.index;
+    }
+}
+
+TEST(ClockDefaults, FirstPaymentIsTheNextMonth) {
+    struct Case {
+        int year;
+        int month;
+        MonthIndex first;
+        int interest_year;
+    };
+    const Case cases[] = {
+        {2026, 11, 2026 * 12 + 12, 2026},  // November: December of the same year
+        {2026, 12, 2027 * 12 + 1, 2027},   // December: January of the next
+        {2024, 3, 2024 * 12 + 4, 2024},
+    };
+    for (const Case& c : cases) {
+        LoanWorksheet ws{};
+        reset_worksheet(ws);
+        apply_clock_defaults(ws, c.year, c.month);
+        EXPECT_EQ(ws.first_payment, c.first);
+        EXPECT_EQ(ws.last_payment, c.first);
+        EXPECT_EQ(ws.interest_year, c.interest_year);
+        EXPECT_EQ(ws.term_years, 1.0f / 12.0f);  // 0.0833333358, shown 0.08
+    }
+}
+
+TEST(ResetWorksheet, LeavesTheTitleAndATermOfOneMonth) {
+    LoanWorksheet ws{};
+    ws.purchase_price = 5;
+    ws.payments_paid = 3;
+    ws.title[0] = 'T';
+    reset_worksheet(ws);
+    EXPECT_EQ(ws.term_months, 1);
+    EXPECT_EQ(ws.purchase_price, 0.0f);
+    EXPECT_EQ(ws.payments_paid, 0);
+    EXPECT_EQ(ws.title[0], 'T');
+}
+
+}  // namespace

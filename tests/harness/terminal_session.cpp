@@ -1,0 +1,290 @@
+#include "terminal_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int remaining_ms(Clock::time_point deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+int on_settermprop(VTermProp prop, VTermValue* value, void* user) {
+    if (prop == VTERM_PROP_CURSORVISIBLE) *static_cast<bool*>(user) = value->boolean;
+    return 1;
+}
+
+VTermScreenCallbacks make_callbacks() {
+    VTermScreenCallbacks callbacks{};
+    callbacks.settermprop = on_settermprop;
+    return callbacks;
+}
+
+const VTermScreenCallbacks SCREEN_CALLBACKS = make_callbacks();
+
+[[noreturn]] void exec_program(const std::string& working_directory,
+                               const std::vector<std::string>& extra_env) {
+    if (!working_directory.empty() && chdir(working_directory.c_str()) != 0) _exit(127);
+    for (const std::string& pair : extra_env) putenv(const_cast<char*>(pair.c_str()));
+    setenv("TERM", "xterm", 1);
+    // Sanitizer runs: a finding must fail the test, not just print.
+    execl(TALLYVISTA_BINARY, "tallyvista", static_cast<char*>(nullptr));
+    _exit(127);
+}
+
+}  // namespace
+
+TerminalSession::TerminalSession() : TerminalSession(Options{}) {}
+
+TerminalSession::TerminalSession(const Options& options)
+    : rows_(options.rows), columns_(options.columns) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows_);
+    size.ws_col = static_cast<unsigned short>(columns_);
+    // The line discipline's defaults, as a fresh terminal window has them.
+    termios modes{};
+    cfmakeraw(&modes);
+    modes.c_iflag = ICRNL | IXON | IUTF8;
+    modes.c_oflag = OPOST | ONLCR;
+    modes.c_cflag = CS8 | CREAD | B38400;
+    modes.c_lflag = ISIG | ICANON | ECHO | ECHOE | ECHOK | IEXTEN | ECHOCTL | ECHOKE;
+    modes.c_cc[VINTR] = 3;
+    modes.c_cc[VQUIT] = 28;
+    modes.c_cc[VERASE] = 127;
+    modes.c_cc[VKILL] = 21;
+    modes.c_cc[VEOF] = 4;
+    modes.c_cc[VSUSP] = 26;
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    original_modes_ = modes;
+
+    std::fflush(nullptr);
+    pid_ = forkpty(&master_, nullptr, &modes, &size);
+    if (pid_ == 0) exec_program(options.working_directory, options.extra_env);
+    if (pid_ < 0) {
+        std::perror("forkpty");
+        std::abort();
+    }
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+
+    vt_ = vterm_new(rows_, columns_);
+    vterm_set_utf8(vt_, 1);
+    screen_ = vterm_obtain_screen(vt_);
+    vterm_screen_set_callbacks(screen_, &SCREEN_CALLBACKS, &cursor_visible_);
+    vterm_screen_reset(screen_, 1);
+}
+
+TerminalSession::~TerminalSession() {
+    if (!exited_ && pid_ > 0) {
+        kill(pid_, SIGKILL);
+        reap(true);
+    }
+    if (master_ >= 0) close(master_);
+    if (vt_ != nullptr) vterm_free(vt_);
+}
+
+void TerminalSession::type(std::string_view bytes) {
+    std::size_t done = 0;
+    auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (done < bytes.size() && Clock::now() < deadline) {
+        ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+        } else {
+            pump(5);  // the program may be blocked writing: read its output
+        }
+    }
+}
+
+bool TerminalSession::pump(int timeout_ms) {
+    if (master_ < 0) return false;
+    pollfd wait{master_, POLLIN, 0};
+    if (poll(&wait, 1, timeout_ms) <= 0) return false;
+    char buffer[8192];
+    bool any = false;
+    for (;;) {
+        ssize_t n = read(master_, buffer, sizeof buffer);
+        if (n <= 0) break;  // EAGAIN, or EIO once the program has gone
+        any = true;
+        raw_.append(buffer, static_cast<std::size_t>(n));
+        vterm_input_write(vt_, buffer, static_cast<std::size_t>(n));
+    }
+    return any;
+}
+
+bool TerminalSession::waiting_for_input() const {
+    // Blocked in poll() or ppoll() without a timeout: the wait for a key or a line.
+    std::ifstream file("/proc/" + std::to_string(pid_) + "/syscall");
+    std::string number, fds, count, timeout;
+    if (!(file >> number >> fds >> count >> timeout)) return false;
+    if (number == "7") return timeout == "0xffffffff" || timeout == "0xffffffffffffffff";
+    if (number == "271") return timeout == "0x0";
+    if (number == "0") return fds == "0x0";
+    return false;
+}
+
+void TerminalSession::reap(bool block) {
+    if (exited_ || pid_ <= 0) return;
+    int status = 0;
+    pid_t done = waitpid(pid_, &status, block ? 0 : WNOHANG);
+    if (done == pid_) {
+        exited_ = true;
+        status_ = status;
+    }
+}
+
+bool TerminalSession::settle(int timeout_ms) {
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (Clock::now() < deadline) {
+        pump(0);
+        reap(false);
+        if (exited_) {
+            while (pump(20)) {
+            }
+            return true;
+        }
+        if (waiting_for_input()) {
+            // Drain what is still in the terminal; settled when nothing more
+            // came and the program still waits.
+            if (!pump(20) && waiting_for_input()) return true;
+            continue;
+        }
+        pump(5);
+    }
+    return false;
+}
+
+int TerminalSession::wait_exit(int timeout_ms) {
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (!exited_ && Clock::now() < deadline) {
+        pump(10);
+        reap(false);
+    }
+    while (pump(20)) {
+    }
+    return exited_ ? status_ : -1;
+}
+
+std::string TerminalSession::row(int r) const {
+    std::string text;
+    for (int c = 1; c <= columns_; ++c) text += cell(r, c);
+    return text;
+}
+
+char TerminalSession::cell(int r, int c) const {
+    VTermScreenCell screen_cell{};
+    VTermPos pos{r - 1, c - 1};
+    if (!vterm_screen_get_cell(screen_, pos, &screen_cell)) return ' ';
+    uint32_t ch = screen_cell.chars[0];
+    if (ch == 0) return ' ';
+    return ch < 128 ? static_cast<char>(ch) : '?';
+}
+
+std::string TerminalSession::screen_text() const {
+    std::string text;
+    for (int r = 1; r <= rows_; ++r) {
+        text += row(r);
+        text += '\n';
+    }
+    return text;
+}
+
+int TerminalSession::cursor_row() const {
+    VTermPos pos{};
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+    return pos.row + 1;
+}
+
+int TerminalSession::cursor_column() const {
+    VTermPos pos{};
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+    return pos.col + 1;
+}
+
+termios TerminalSession::modes() const {
+    termios current{};
+    tcgetattr(master_, &current);
+    return current;
+}
+
+void TerminalSession::send_signal(int signal_number) { kill(pid_, signal_number); }
+
+void TerminalSession::hang_up() {
+    pump(0);
+    close(master_);
+    master_ = -1;
+}
+
+int run_with_piped_input(std::string_view input, std::string* output,
+                         const std::string& working_directory, int timeout_ms) {
+    int to_child[2];
+    int from_child[2];
+    if (pipe(to_child) != 0 || pipe(from_child) != 0) return -1;
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(to_child[0], 0);
+        dup2(from_child[1], 1);
+        dup2(from_child[1], 2);
+        close(to_child[0]);
+        close(to_child[1]);
+        close(from_child[0]);
+        close(from_child[1]);
+        exec_program(working_directory, {});
+    }
+    close(to_child[0]);
+    close(from_child[1]);
+    fcntl(from_child[0], F_SETFL, fcntl(from_child[0], F_GETFL) | O_NONBLOCK);
+    fcntl(to_child[1], F_SETFL, fcntl(to_child[1], F_GETFL) | O_NONBLOCK);
+    signal(SIGPIPE, SIG_IGN);
+
+    output->clear();
+    std::size_t written = 0;
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    bool input_open = true;
+    bool output_open = true;
+    while (output_open && Clock::now() < deadline) {
+        if (input_open && written == input.size()) {
+            close(to_child[1]);
+            input_open = false;
+        }
+        pollfd waits[2] = {{from_child[0], POLLIN, 0}, {input_open ? to_child[1] : -1, POLLOUT, 0}};
+        poll(waits, 2, std::min(remaining_ms(deadline), 100));
+        if (input_open && (waits[1].revents & (POLLOUT | POLLERR | POLLHUP))) {
+            ssize_t n = write(to_child[1], input.data() + written, input.size() - written);
+            if (n > 0) written += static_cast<std::size_t>(n);
+            else if (n < 0 && errno != EAGAIN) written = input.size();
+        }
+        char buffer[8192];
+        ssize_t n;
+        while ((n = read(from_child[0], buffer, sizeof buffer)) > 0) output->append(buffer, static_cast<std::size_t>(n));
+        if (n == 0) output_open = false;
+    }
+    if (input_open) close(to_child[1]);
+    close(from_child[0]);
+    int status = 0;
+    if (output_open) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return -1;
+    }
+    waitpid(pid, &status, 0);
+    return status;
+}

@@ -1,0 +1,90 @@
+// Runs the real tallyvista binary under a pseudo-terminal of 80 x 25 and reads
+// what it shows through libvterm, as a user's terminal would.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+class TerminalSession {
+public:
+    struct Options {
+        std::string working_directory;       // empty: the test's own
+        std::vector<std::string> extra_env;  // NAME=value pairs
+        int rows = 25;
+        int columns = 80;
+    };
+
+    TerminalSession();
+    explicit TerminalSession(const Options& options);
+    ~TerminalSession();
+    TerminalSession(const TerminalSession&) = delete;
+    TerminalSession& operator=(const TerminalSession&) = delete;
+
+    // Types bytes as the keyboard would send them.
+    void type(std::string_view bytes);
+
+    // Types bytes and waits until the program has finished drawing.
+    void press(std::string_view bytes) {
+        type(bytes);
+        settle();
+    }
+
+    // Waits until the program waits for input with nothing left to show, or
+    // has exited. Returns false when the deadline passed first.
+    bool settle(int timeout_ms = 10000);
+
+    // Waits for the program to end; returns its wait status, or -1 on timeout.
+    int wait_exit(int timeout_ms = 10000);
+    bool exited() const { return exited_; }
+
+    // Screen contents, rows and columns counted from 1. A cell never written
+    // reads as a blank.
+    std::string row(int r) const;
+    char cell(int r, int c) const;
+    std::string screen_text() const;  // all rows joined with '\n'
+    int cursor_row() const;
+    int cursor_column() const;
+    bool cursor_visible() const { return cursor_visible_; }
+
+    // The terminal's modes as the program has set them.
+    termios modes() const;
+    // The modes the terminal had before the program started.
+    const termios& original_modes() const { return original_modes_; }
+
+    pid_t pid() const { return pid_; }
+    void send_signal(int signal_number);
+    // Everything the program wrote, as raw bytes.
+    const std::string& raw_output() const { return raw_; }
+
+    // Closes the master side: the program sees its terminal hang up.
+    void hang_up();
+
+private:
+    bool pump(int timeout_ms);  // reads available output; false when nothing came
+    bool waiting_for_input() const;
+    void reap(bool block);
+
+    int master_ = -1;
+    pid_t pid_ = -1;
+    bool exited_ = false;
+    int status_ = -1;
+    int rows_;
+    int columns_;
+    VTerm* vt_ = nullptr;
+    VTermScreen* screen_ = nullptr;
+    bool cursor_visible_ = true;
+    termios original_modes_{};
+    std::string raw_;
+};
+
+// Runs the binary with `input` on standard input (a pipe) and its output
+// captured; returns the exit status and fills *output.
+int run_with_piped_input(std::string_view input, std::string* output,
+                         const std::string& working_directory = "", int timeout_ms = 20000);
