@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
@@ -41,14 +40,19 @@ void record_signal(int signal_number) {
     errno = saved_errno;
 }
 
+constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction g_crash_previous[sizeof CRASH_SIGNALS / sizeof CRASH_SIGNALS[0]];
+
 // Only for a crash: the program cannot go on, so the terminal is put back
-// with raw calls that are safe inside a signal handler, then the signal is
-// raised again with its default action.
+// with raw calls that are safe inside a signal handler, then the signal goes
+// to whoever handled it before (the default action, or a sanitizer's report).
 void restore_after_crash(int signal_number) {
     if (g_is_terminal) tcsetattr(INPUT_FD, TCSANOW, &g_saved_modes);
     ssize_t ignored = write(STDOUT_FILENO, SHOW_CURSOR, sizeof SHOW_CURSOR - 1);
     (void)ignored;
-    signal(signal_number, SIG_DFL);
+    for (std::size_t i = 0; i < sizeof CRASH_SIGNALS / sizeof CRASH_SIGNALS[0]; ++i) {
+        if (CRASH_SIGNALS[i] == signal_number) sigaction(signal_number, &g_crash_previous[i], nullptr);
+    }
     raise(signal_number);
 }
 
@@ -184,8 +188,9 @@ void terminal_start() {
     install_handler(SIGHUP, record_signal, 0);
     install_handler(SIGTSTP, record_signal, 0);
     install_handler(SIGCONT, record_signal, 0);
-    for (int crash : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
-        install_handler(crash, restore_after_crash, SA_RESETHAND);
+    for (std::size_t i = 0; i < sizeof CRASH_SIGNALS / sizeof CRASH_SIGNALS[0]; ++i) {
+        sigaction(CRASH_SIGNALS[i], nullptr, &g_crash_previous[i]);
+        install_handler(CRASH_SIGNALS[i], restore_after_crash, SA_RESETHAND | SA_NODEFER);
     }
     std::atexit(terminal_finish);
 }

@@ -39,6 +39,11 @@ VTermScreenCallbacks make_callbacks() {
 
 const VTermScreenCallbacks SCREEN_CALLBACKS = make_callbacks();
 
+// The parent under job control: puts the program in the foreground process
+// group of its own and ends the way the program ended.
+[[noreturn]] void run_job_control_parent(const std::string& working_directory,
+                                         const std::vector<std::string>& extra_env);
+
 [[noreturn]] void exec_program(const std::string& working_directory,
                                const std::vector<std::string>& extra_env) {
     if (!working_directory.empty() && chdir(working_directory.c_str()) != 0) _exit(127);
@@ -77,12 +82,25 @@ TerminalSession::TerminalSession(const Options& options)
 
     std::fflush(nullptr);
     pid_ = forkpty(&master_, nullptr, &modes, &size);
-    if (pid_ == 0) exec_program(options.working_directory, options.extra_env);
+    if (pid_ == 0) {
+        if (options.job_control) run_job_control_parent(options.working_directory, options.extra_env);
+        exec_program(options.working_directory, options.extra_env);
+    }
     if (pid_ < 0) {
         std::perror("forkpty");
         std::abort();
     }
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    program_pid_ = pid_;
+    if (options.job_control) {
+        auto deadline = Clock::now() + std::chrono::seconds(10);
+        program_pid_ = -1;
+        while (program_pid_ <= 0 && Clock::now() < deadline) {
+            std::ifstream children("/proc/" + std::to_string(pid_) + "/task/" +
+                                   std::to_string(pid_) + "/children");
+            if (!(children >> program_pid_)) usleep(1000);
+        }
+    }
 
     vt_ = vterm_new(rows_, columns_);
     vterm_set_utf8(vt_, 1);
@@ -131,7 +149,7 @@ bool TerminalSession::pump(int timeout_ms) {
 
 bool TerminalSession::waiting_for_input() const {
     // Blocked in poll() or ppoll() without a timeout: the wait for a key or a line.
-    std::ifstream file("/proc/" + std::to_string(pid_) + "/syscall");
+    std::ifstream file("/proc/" + std::to_string(program_pid_) + "/syscall");
     std::string number, fds, count, timeout;
     if (!(file >> number >> fds >> count >> timeout)) return false;
     if (number == "7") return timeout == "0xffffffff" || timeout == "0xffffffffffffffff";
@@ -224,7 +242,38 @@ termios TerminalSession::modes() const {
     return current;
 }
 
-void TerminalSession::send_signal(int signal_number) { kill(pid_, signal_number); }
+void TerminalSession::send_signal(int signal_number) { kill(program_pid_, signal_number); }
+
+char TerminalSession::process_state() const {
+    std::ifstream file("/proc/" + std::to_string(program_pid_) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::size_t close = text.rfind(')');
+    return close == std::string::npos || close + 2 >= text.size() ? '?' : text[close + 2];
+}
+
+namespace {
+
+void run_job_control_parent(const std::string& working_directory,
+                            const std::vector<std::string>& extra_env) {
+    pid_t program = fork();
+    if (program == 0) {
+        setpgid(0, 0);
+        exec_program(working_directory, extra_env);
+    }
+    setpgid(program, program);
+    signal(SIGTTOU, SIG_IGN);
+    tcsetpgrp(0, program);
+    int status = 0;
+    while (waitpid(program, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(status)) {
+        signal(WTERMSIG(status), SIG_DFL);
+        raise(WTERMSIG(status));
+    }
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 127);
+}
+
+}  // namespace
 
 void TerminalSession::hang_up() {
     pump(0);

@@ -19,6 +19,9 @@ public:
         std::vector<std::string> extra_env;  // NAME=value pairs
         int rows = 25;
         int columns = 80;
+        // Runs the program in a process group of its own under a small
+        // job-control parent, as a shell would, so that Ctrl-Z can stop it.
+        bool job_control = false;
     };
 
     TerminalSession();
@@ -58,8 +61,11 @@ public:
     // The modes the terminal had before the program started.
     const termios& original_modes() const { return original_modes_; }
 
-    pid_t pid() const { return pid_; }
+    // The program's process (under job control, not the parent's).
+    pid_t pid() const { return program_pid_; }
     void send_signal(int signal_number);
+    // The program's state letter from /proc: 'S' sleeping, 'T' stopped...
+    char process_state() const;
     // Everything the program wrote, as raw bytes.
     const std::string& raw_output() const { return raw_; }
 
@@ -73,6 +79,7 @@ private:
 
     int master_ = -1;
     pid_t pid_ = -1;
+    pid_t program_pid_ = -1;
     bool exited_ = false;
     int status_ = -1;
     int rows_;
