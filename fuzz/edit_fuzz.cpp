@@ -1,0 +1,39 @@
+// Editing: the input is a sequence of records, each an entry typed into a
+// field or a recalculation, run on one worksheet the way the command loop
+// runs them.
+//   record: op, then for an entry: field, length, that many line bytes;
+//           for a recalculation: the id (any signed byte).
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "calc/recalculate.h"
+#include "entry/field_editor.h"
+#include "fuzz_checks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    LoanWorksheet ws{};
+    reset_worksheet(ws);
+    std::strcpy(ws.title, "Devoziro");
+    apply_clock_defaults(ws, 2026, 12);
+    std::size_t at = 0;
+    while (at < size) {
+        std::uint8_t op = data[at++];
+        if (op % 2 == 0) {
+            if (at + 2 > size) break;
+            FieldId field = static_cast<FieldId>(data[at++] % 16);
+            std::size_t length = data[at++] % 16;
+            if (length > size - at) length = size - at;
+            std::string_view line(reinterpret_cast<const char*>(data + at), length);
+            at += length;
+            enter_field_value(ws, field, line);
+            recalculate(ws, field);
+        } else {
+            if (at >= size) break;
+            recalculate(ws, static_cast<FieldId>(static_cast<std::int8_t>(data[at++])));
+        }
+        check_worksheet(ws);
+    }
+    return 0;
+}
