@@ -1,7 +1,239 @@
 #include "calc/recalculate.h"
 
+#include <cmath>
+#include <cstdint>
+
+#include "calc/loan_math.h"
+
+namespace {
+
+// Counts and dates are worked out in int and kept only when they fit the
+// worksheet's 16-bit members; wrapping would give a plainly wrong date or term.
+bool fits_count(int value) { return value >= INT16_MIN && value <= INT16_MAX; }
+
+// last_payment = term_months + first_payment − 1.
+bool tie_last_payment(LoanWorksheet& ws) {
+    const int last = ws.term_months + ws.first_payment - 1;
+    if (!fits_count(last)) return false;
+    ws.last_payment = static_cast<MonthIndex>(last);
+    return true;
+}
+
+void tie_term_years(LoanWorksheet& ws) {
+    const float months = ws.term_months;
+    ws.term_years = static_cast<float>(months / static_cast<long double>(MONTHS_PER_YEAR));
+}
+
+void limit_payments_paid(LoanWorksheet& ws) {
+    if (ws.payments_paid > ws.term_months) ws.payments_paid = ws.term_months;
+}
+
+// (down_payment ÷ purchase_price) × 100, only for a positive price.
+void derive_percent_down(LoanWorksheet& ws) {
+    if (ws.purchase_price > 0) {
+        ws.percent_down = static_cast<float>(
+            (static_cast<long double>(ws.down_payment) / ws.purchase_price) * PERCENT_SCALE);
+    }
+}
+
+// Down payment from the percentage, then the amount financed from the stored
+// down payment. A percentage above 100 (only an analysis file holds one) would
+// leave a negative amount: it becomes 0, as after a change of the down payment.
+void derive_from_percent_down(LoanWorksheet& ws) {
+    ws.down_payment = static_cast<float>(
+        (static_cast<long double>(ws.percent_down) / PERCENT_SCALE) * ws.purchase_price);
+    ws.amount_financed = static_cast<float>(static_cast<long double>(ws.purchase_price) - ws.down_payment);
+    if (ws.amount_financed <= 0) ws.amount_financed = 0;
+}
+
+// Step 1: the fields tied to the one that changed.
+bool propagate_change(LoanWorksheet& ws, FieldId changed) {
+    switch (changed) {
+        case FIELD_FIRST_PAYMENT:
+            return tie_last_payment(ws);
+        case FIELD_PURCHASE_PRICE:
+        case FIELD_PERCENT_DOWN:
+            derive_from_percent_down(ws);
+            return true;
+        case FIELD_DOWN_PAYMENT:
+            derive_percent_down(ws);
+            ws.amount_financed = static_cast<float>(static_cast<long double>(ws.purchase_price) - ws.down_payment);
+            if (ws.amount_financed <= 0) ws.amount_financed = 0;
+            return true;
+        case FIELD_TERM_MONTHS:
+            tie_term_years(ws);
+            if (!tie_last_payment(ws)) return false;
+            limit_payments_paid(ws);
+            return true;
+        case FIELD_LAST_PAYMENT: {
+            const int months = ws.last_payment - ws.first_payment + 1;
+            if (!fits_count(months)) return false;
+            ws.term_months = static_cast<std::int16_t>(months);
+            tie_term_years(ws);
+            limit_payments_paid(ws);
+            return true;
+        }
+        case FIELD_AMOUNT_FINANCED:
+            ws.down_payment = static_cast<float>(static_cast<long double>(ws.purchase_price) - ws.amount_financed);
+            derive_percent_down(ws);
+            return true;
+        case FIELD_TERM_YEARS: {
+            // The term in months is the extended product truncated toward zero;
+            // it must be a 16-bit count (a term of 0 months, from a typed term
+            // just above 0.08 years, is one: Step 2's guards take M = 0). The
+            // range test comes first, since converting a value beyond it to an
+            // integer is undefined; a non-finite term fails it too.
+            const long double months = static_cast<long double>(ws.term_years) * MONTHS_PER_YEAR;
+            if (!(months > INT16_MIN - 1 && months < INT16_MAX + 1)) return false;
+            ws.term_months = static_cast<std::int16_t>(months);
+            if (!tie_last_payment(ws)) return false;
+            limit_payments_paid(ws);
+            return true;
+        }
+        case FIELD_MONTHLY_PAYMENT:
+            payment_count(ws.amount_financed, ws.monthly_payment, ws.annual_rate, ws.term_months);
+            tie_term_years(ws);
+            if (!tie_last_payment(ws)) return false;
+            // As for the other changes of the term: payments beyond the new end
+            // of the loan would step the remaining balance past it.
+            limit_payments_paid(ws);
+            return true;
+        default:
+            return true;
+    }
+}
+
+// Step 2 item 11: the interest of the calendar year interest_year, from a
+// schedule that always runs the whole term from the amount financed.
+bool sum_year_interest(LoanWorksheet& ws) {
+    ws.interest_paid = 0;
+    if (!(ws.monthly_payment > 0 && ws.annual_rate > 0)) return true;
+    // A schedule from first_payment to last_payment is a count of months too.
+    if (ws.last_payment - ws.first_payment + 1 > COUNT_LIMIT) return false;
+    // In int: year × 12 + 12 passes 32767 for the last years a MonthIndex holds.
+    const int year_start = ws.interest_year * 12;
+    float balance = ws.amount_financed;
+    // An int index: a 16-bit one would wrap after a last payment at 32767.
+    for (int k = ws.first_payment; k <= ws.last_payment; ++k) {
+        const float interest = static_cast<float>(month_interest(balance, ws.annual_rate));
+        if (year_start < k && k <= year_start + 12) {
+            ws.interest_paid = static_cast<float>(static_cast<long double>(ws.interest_paid) + interest);
+        }
+        balance = static_cast<float>(balance - (static_cast<long double>(ws.monthly_payment) - interest));
+    }
+    return true;
+}
+
+// Step 2: every derived result, the same whatever changed.
+bool derive_results(LoanWorksheet& ws) {
+    const float months = ws.term_months;
+
+    // 1. The monthly payment; a negative rate takes the division.
+    if (ws.amount_financed > 0 && ws.annual_rate > 0 && months > 0) {
+        ws.monthly_payment = annuity_payment(ws.amount_financed, ws.annual_rate, months);
+    } else if (ws.amount_financed > 0 && months > 0) {
+        ws.monthly_payment = static_cast<float>(static_cast<long double>(ws.amount_financed) / months);
+    }
+
+    // 2, 3. The totals over the term.
+    ws.total_loan_cost = static_cast<float>(static_cast<long double>(ws.monthly_payment) * months);
+    ws.total_interest = static_cast<float>(static_cast<long double>(ws.total_loan_cost) - ws.amount_financed);
+
+    // 4. Nothing financed.
+    if (ws.amount_financed <= 0) {
+        ws.payments_paid = 0;
+        ws.remaining_payment = 0;
+        ws.monthly_payment = 0;
+        ws.total_interest = 0;
+        ws.total_loan_cost = 0;
+    }
+
+    // 5, 6. The balance after the payments made; exactly 0 once all are made,
+    // not the small rest the rounded steps leave.
+    ws.remaining_balance = ws.amount_financed;
+    if (ws.monthly_payment > 0) {
+        for (int step = 0; step < ws.payments_paid; ++step) {
+            ws.remaining_balance = monthly_step(ws.remaining_balance, ws.monthly_payment, ws.annual_rate);
+        }
+    }
+    if (ws.payments_paid == ws.term_months) ws.remaining_balance = 0;
+
+    // 7 to 9. A new payment must exceed the month's interest, or it is cleared.
+    if (month_interest(ws.remaining_balance, ws.annual_rate) >= ws.remaining_payment) ws.remaining_payment = 0;
+    payment_count(ws.remaining_balance, ws.remaining_payment, ws.annual_rate, ws.remaining_payments);
+    if (ws.remaining_balance <= 0 || ws.remaining_payment <= 0) ws.remaining_payments = 0;
+
+    // 10. An interest year outside the loan's years moves to the first one.
+    const std::int16_t first_year = decode_month_index(ws.first_payment).year;
+    const std::int16_t last_year = decode_month_index(ws.last_payment).year;
+    if (ws.interest_year < first_year || ws.interest_year > last_year) ws.interest_year = first_year;
+
+    // 11.
+    if (!sum_year_interest(ws)) return false;
+
+    // 12. The balance when the balloon falls due: as many steps as the
+    // smallest whole number not below balloon_years × 12. The step count is a
+    // count of months like the others; a balloon beyond COUNT_LIMIT months (or
+    // not finite) cannot be one, and the recalculation is refused whether or
+    // not a payment would step it.
+    const long double balloon_months = static_cast<long double>(ws.balloon_years) * MONTHS_PER_YEAR;
+    if (!(balloon_months <= COUNT_LIMIT)) return false;
+    ws.balloon_balance = ws.amount_financed;
+    if (ws.monthly_payment > 0) {
+        for (int step = 0; step < balloon_months; ++step) {
+            ws.balloon_balance = monthly_step(ws.balloon_balance, ws.monthly_payment, ws.annual_rate);
+        }
+    }
+    // 13, 14.
+    if (ws.balloon_years == ws.term_years) ws.balloon_balance = 0;
+    if (ws.balloon_years == 0) ws.balloon_balance = 0;
+
+    // 15. A loan settled at the balloon date: the payments up to then, formed
+    // from the product itself, plus the balance then owed, stored once.
+    if (ws.balloon_years > 0 && ws.monthly_payment > 0) {
+        ws.total_loan_cost = static_cast<float>(balloon_months * ws.monthly_payment + ws.balloon_balance);
+        ws.total_interest = static_cast<float>(static_cast<long double>(ws.total_loan_cost) - ws.amount_financed);
+    }
+
+    // 16.
+    ws.total_investment = static_cast<float>(static_cast<long double>(ws.total_loan_cost) + ws.down_payment);
+    return true;
+}
+
+bool all_floats_finite(const LoanWorksheet& ws) {
+    const float values[] = {
+        ws.purchase_price,   ws.down_payment,      ws.annual_rate,     ws.balloon_years,
+        ws.remaining_payment, ws.amount_financed,  ws.percent_down,    ws.term_years,
+        ws.monthly_payment,  ws.balloon_balance,   ws.remaining_balance, ws.interest_paid,
+        ws.total_loan_cost,  ws.total_interest,    ws.total_investment,
+    };
+    for (float value : values) {
+        if (!std::isfinite(value)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// The one rule that keeps inf and nan off the screen and out of files: the
+// recalculation runs on a copy and commits it only when
+//   - every float member of the result is finite (single precision overflows
+//     long before a real loan would: a price near 3e38, a rate of millions of
+//     percent; an "inf" or "nan" typed into a field fails here too), and
+//   - every count and date it derives fits 16 bits: last_payment from the term
+//     and first payment, term_months from the dates or from term_years × 12
+//     truncated (-32768 to 32767; 0 stands), the schedule of the interest year
+//     (first to last payment, at most COUNT_LIMIT months) and the balloon's step
+//     count (balloon_years × 12 at most COUNT_LIMIT).
+// Otherwise it returns false and the worksheet stays exactly as it was; the
+// field editor and the file reader refuse the value that led there.
+// A payment count that would need more than COUNT_LIMIT steps is not a refusal:
+// it is no count, and the field that would take it keeps its value.
 bool recalculate(LoanWorksheet& ws, FieldId changed) {
-    (void)ws;
-    (void)changed;
+    LoanWorksheet next = ws;
+    if (!propagate_change(next, changed)) return false;
+    if (!derive_results(next)) return false;
+    if (!all_floats_finite(next)) return false;
+    ws = next;
     return true;
 }
