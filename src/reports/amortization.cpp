@@ -1,4 +1,84 @@
 #include "reports/amortization.h"
 
-void show_amortization(const LoanWorksheet&) {}
-void write_amortization(const LoanWorksheet&, std::FILE*) {}
+#include "calc/loan_math.h"
+#include "console/screen.h"
+#include "core/input.h"
+#include "core/text_output.h"
+
+namespace {
+
+// The running computation that both forms share. Payment numbers are ints: a
+// term of 32767 months must reach its last row without the count wrapping.
+struct ScheduleState {
+    float balance;
+    int payment_number;
+};
+
+void write_headings(std::FILE* dest) {
+    write_text(dest, "     %s", RULE_LINE);
+    write_text(dest, "     ");
+    write_text(dest, "Payment    Payment      Monthly    Principal     Interest    Remaining\n");
+    write_text(dest, "     ");
+    write_text(dest, "Paid-[X]   Due Date     Payment    Paid          Paid        Balance\n");
+    write_text(dest, "     %s", RULE_LINE);
+}
+
+// Writes the rows of one page, at most `rows` of them, and advances the state.
+void write_rows(const LoanWorksheet& ws, std::FILE* dest, ScheduleState& state, int rows) {
+    int page_end = state.payment_number + rows - 1;
+    for (; state.payment_number <= page_end && state.payment_number <= ws.term_months;
+         ++state.payment_number) {
+        int k = state.payment_number;
+        AmortizationRow row = amortization_row(state.balance, ws.annual_rate, ws.monthly_payment);
+        state.balance = row.balance;
+        // Payment k falls due k - 1 months after the first.
+        YearMonth due = decode_month_index(static_cast<MonthIndex>(ws.first_payment + (k - 1)));
+        char paid = k <= ws.payments_paid ? 'X' : ' ';
+        write_text(dest, "     ");
+        write_text(dest, "%4d-[%c]  %2d-1-%2d  %10.2f   %10.2f   %10.2f   %10.2f \n", k, paid,
+                   due.month, due.year, static_cast<double>(ws.monthly_payment),
+                   static_cast<double>(row.principal), static_cast<double>(row.interest),
+                   static_cast<double>(row.balance));
+    }
+}
+
+}  // namespace
+
+AmortizationRow amortization_row(float balance, float annual_rate, float monthly_payment) {
+    // Unlike the worksheet's own monthly step the schedule stores interest and
+    // principal before using them, so its balances can differ from the
+    // remaining balance in the last cent.
+    AmortizationRow row;
+    row.interest = static_cast<float>(month_interest(balance, annual_rate));
+    row.principal = static_cast<float>(static_cast<long double>(monthly_payment) - row.interest);
+    row.balance = static_cast<float>(static_cast<long double>(balance) - row.principal);
+    if (row.balance < 0) row.balance = 0;
+    return row;
+}
+
+void show_amortization(const LoanWorksheet& ws) { show_amortization(ws, read_reply); }
+
+void show_amortization(const LoanWorksheet& ws, ReplySource next_reply) {
+    ScheduleState state{ws.amount_financed, 1};
+    while (state.payment_number <= ws.term_months) {
+        clear_screen();
+        write_text(stdout, "\n     %s", BANNER_LINE);
+        write_headings(stdout);
+        write_rows(ws, stdout, state, AMORT_ROWS_PER_SCREEN);
+        write_text(stdout, "     %s", RULE_LINE);
+        write_text(stdout, "     %s", AMORT_PROMPT);
+        if (next_reply() == '0') return;
+    }
+}
+
+void write_amortization(const LoanWorksheet& ws, std::FILE* dest) {
+    ScheduleState state{ws.amount_financed, 1};
+    while (state.payment_number <= ws.term_months) {
+        // The form feed stands alone on its line, so every printed page starts clean.
+        write_text(dest, "\f\n\n     ");
+        write_text(dest, "%s", BANNER_LINE);
+        write_headings(dest);
+        write_rows(ws, dest, state, AMORT_ROWS_PER_PAGE);
+        write_text(dest, "     %s", RULE_LINE);
+    }
+}

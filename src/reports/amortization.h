@@ -2,12 +2,31 @@
 // written into an analysis file.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
 #include "core/worksheet.h"
+#include "reports/reply_source.h"
+
+constexpr int AMORT_ROWS_PER_SCREEN = 15;
+constexpr int AMORT_ROWS_PER_PAGE = 57;
+
+constexpr char AMORT_PROMPT[] = "Press [Enter] to continue or press [0] and [Enter] to quit: ";
+
+// One payment's share of interest and principal, and the balance it leaves.
+// Each is stored as a float before the next is formed from it.
+struct AmortizationRow {
+    float interest;
+    float principal;
+    float balance;  // never below 0
+};
+
+// The row of one payment of `monthly_payment` on `balance` at `annual_rate` percent.
+AmortizationRow amortization_row(float balance, float annual_rate, float monthly_payment);
 
 // Pages the schedule on the console, 15 rows to a screen.
 void show_amortization(const LoanWorksheet& ws);
+void show_amortization(const LoanWorksheet& ws, ReplySource next_reply);
 
 // Writes the schedule into `dest` in printed pages of 57 rows.
 void write_amortization(const LoanWorksheet& ws, std::FILE* dest);

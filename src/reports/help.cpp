@@ -1,3 +1,164 @@
 #include "reports/help.h"
 
-void show_help() {}
+#include <array>
+#include <cstddef>
+#include <cstdio>
+
+#include "console/screen.h"
+#include "core/input.h"
+#include "core/text_output.h"
+
+namespace {
+
+// The banner and the rule as help lines: the shared texts without their line end.
+template <std::size_t N>
+constexpr std::array<char, N - 1> without_line_end(const char (&line)[N]) {
+    std::array<char, N - 1> text{};
+    for (std::size_t i = 0; i + 2 < N; ++i) text[i] = line[i];
+    return text;
+}
+
+constexpr auto HELP_BANNER = without_line_end(BANNER_LINE);
+constexpr auto HELP_RULE = without_line_end(RULE_LINE);
+
+}  // namespace
+
+constexpr const char* const HELP_PAGES[HELP_PAGE_COUNT][HELP_LINES_PER_PAGE] = {
+    {
+        HELP_BANNER.data(),
+        HELP_RULE.data(),
+        "Help                                                       Page 1 of 5",
+        "                                                                      ",
+        "o About:                                                              ",
+        "                                                                      ",
+        "Tallyvista lets you try out the figures that describe a purchase paid ",
+        "for with a loan. Any variable shown with [ ] beside it can be changed,",
+        "and the moment you change it every variable that depends on it is     ",
+        "worked out again. The screen thus acts as an interactive matrix in    ",
+        "which the effect of each change on the loan can be studied at once.   ",
+        "                                                                      ",
+        "o Moving:                                                             ",
+        "                                                                      ",
+        "To change a variable marked [ ], first bring the marker X to it. The  ",
+        "arrow keys move the marker up, down, left and right; the space key    ",
+        "moves it one step in the direction currently in force. Then press     ",
+        "Enter or c and type the new value at the prompt. At the start the     ",
+        "space key moves the marker forward through the fields; the forward,   ",
+        "backward and leftright commands (f, b and l) change that direction.   ",
+        HELP_RULE.data(),
+    },
+    {
+        HELP_BANNER.data(),
+        HELP_RULE.data(),
+        "Help                                                       Page 2 of 5",
+        "                                                                      ",
+        "o Commands:                                                           ",
+        "              To execute a command enter the letter in [ ].           ",
+        "                                                                      ",
+        "  amortize  - Displays a amortization table for each payment.         ",
+        "  change    - To change the variable where the marker X resides.      ",
+        "  exit      - Allows you to terminate Tallyvista.                     ",
+        "  graph     - Displays a graph of the loan analysis.                  ",
+        "  help      - Displays five help screens.                             ",
+        "  newloan   - Provides a way of entering in a new loan by prompting   ",
+        "              for each of the important variables.                    ",
+        "  read      - Provides a way to read a previously saved loan analysis.",
+        "  save      - Provides a way to save a loan analysis.                 ",
+        "  display   - Refreshes the screen.                                   ",
+        "  forward   - To set the direction of the marker flow to forwards.    ",
+        "  backward  - To set the direction of the marker flow to backwards.   ",
+        "  leftright - To set the direction of the marker flow to left-right.  ",
+        HELP_RULE.data(),
+    },
+    {
+        HELP_BANNER.data(),
+        HELP_RULE.data(),
+        "Help                                                       Page 3 of 5",
+        "                                                                      ",
+        "o Variable definitions:                                               ",
+        "                                                                      ",
+        "  Analysis Title     [ ]- Name of the loan, used to save and read it. ",
+        "  First Payment Date [ ]- Month in which the first payment is due.    ",
+        "  Purchase Price     [ ]- Total cost of the item being bought.        ",
+        "  Down Payment       [ ]- Amount paid at the time of purchase, before ",
+        "                          the amount financed is worked out.          ",
+        "  Loan Term (Months) [ ]- Length of the loan in months.               ",
+        "  Annual Rate (%%)    [ ]- Yearly interest rate, as a percentage.      ",
+        "  Balloon (Years)    [ ]- Number of years until the balloon balance   ",
+        "                          falls due.                                  ",
+        "  No. Payments Paid  [ ]- Number of payments made on the loan so far. ",
+        "  Remaining Payment  [ ]- Amount you would like to pay each month on  ",
+        "                          the remaining balance of the loan.          ",
+        "  Interest Loan Year [ ]- Year of the loan for which the interest     ",
+        "                          paid is to be found.                        ",
+        HELP_RULE.data(),
+    },
+    {
+        HELP_BANNER.data(),
+        HELP_RULE.data(),
+        "Help                                                       Page 4 of 5",
+        "                                                                      ",
+        "o Variable definitions: continued                                     ",
+        "                                                                      ",
+        "  Total Loan Cost       - Total cost of the loan: the amount financed ",
+        "                          plus the total interest.                    ",
+        "  Total Investment      - Amount financed plus down payment plus      ",
+        "                          balloon payment plus total interest: all    ",
+        "                          that the purchase costs in the end.         ",
+        "  Last Payment Date  [ ]- Month in which the last payment is due.     ",
+        "  Amount Finance     [ ]- Amount you would like to borrow.            ",
+        "  Percentage Down    [ ]- Down payment as a percentage of the price.  ",
+        "  Loan Term (Years)  [ ]- Length of the loan in years.                ",
+        "  Monthly Payment    [ ]- Amount due each month of the loan.          ",
+        "  Balloon Balance       - Amount still owed on the loan once the      ",
+        "                          balloon date has come.                      ",
+        "  Remaining Balance     - Balance still owed on the loan after the    ",
+        "                          number of payments paid.                    ",
+        HELP_RULE.data(),
+    },
+    {
+        HELP_BANNER.data(),
+        HELP_RULE.data(),
+        "Help                                                       Page 5 of 5",
+        "                                                                      ",
+        "o Variable definitions: continued                                     ",
+        "                                                                      ",
+        "  Remaining Payments    - Number of payments still to make when the   ",
+        "                          remaining payment is paid each month.       ",
+        "  Interest Paid         - Interest paid during the year chosen as the ",
+        "                          interest loan year.                         ",
+        "  Total Interest Cost   - Interest paid over the whole loan.          ",
+        "  Marker Direction Mode - Direction in which the marker now moves.    ",
+        "                                                                      ",
+        "o Printing                                                            ",
+        "                                                                      ",
+        "There are two ways to print. Where the keyboard has a print-screen    ",
+        "key, it prints the screen as it stands. Otherwise save the analysis   ",
+        "into a file with the save command and print that file with a print    ",
+        "command outside Tallyvista. The saved file holds the main screen, a   ",
+        "graph and an amortization table of the loan, laid out for printing.   ",
+        HELP_RULE.data(),
+    },
+};
+
+void show_help() { show_help(read_reply); }
+
+void show_help(ReplySource next_reply) {
+    for (int page = 0; page < HELP_PAGE_COUNT; ++page) {
+        clear_screen();
+        write_text(stdout, "\n");
+        for (const char* line : HELP_PAGES[page]) {
+            write_text(stdout, "     ");
+            // Each line is its own format, so the doubled percent sign prints once.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+            write_text(stdout, line);
+#pragma GCC diagnostic pop
+            write_text(stdout, "\n");
+        }
+        write_text(stdout, HELP_PROMPT);
+        // End of input counts as any other reply, so the pages run out and help ends.
+        if (next_reply() == '0') return;
+    }
+}

@@ -1,4 +1,20 @@
 // The five help pages.
 #pragma once
 
+#include "reports/reply_source.h"
+
+constexpr int HELP_PAGE_COUNT = 5;
+constexpr int HELP_LINES_PER_PAGE = 21;
+constexpr int HELP_LINE_CHARS = 70;
+
+// Every line of every page as a format without its line end: 70 characters on
+// the screen, the one percent sign doubled.
+extern const char* const HELP_PAGES[HELP_PAGE_COUNT][HELP_LINES_PER_PAGE];
+
+constexpr char HELP_PROMPT[] =
+    "     Press [Enter] to continue help or press [0] and [Enter] to quit: ";
+
+// Shows the pages one screen each, with a reply after each; a reply beginning
+// with 0 leaves at once.
 void show_help();
+void show_help(ReplySource next_reply);

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/screen.h"
+#include "report_capture.h"
+#include "reports/help.h"
+
+namespace {
+
+using namespace report_test;
+
+// A help line as it shows: the doubled percent sign of its format printed once.
+std::string shown(const char* format) {
+    std::string text;
+    for (const char* p = format; *p != '\0'; ++p) {
+        text += *p;
+        if (p[0] == '%' && p[1] == '%') ++p;
+    }
+    return text;
+}
+
+std::string trimmed(const std::string& text) {
+    std::size_t end = text.find_last_not_of(' ');
+    return end == std::string::npos ? "" : text.substr(0, end + 1);
+}
+
+// line counts from 1, as on the page
+std::string line(int page, int line) { return shown(HELP_PAGES[page - 1][line - 1]); }
+
+TEST(HelpPages, EveryLineIsSeventyCharacters) {
+    int lines_with_percent = 0;
+    for (int page = 1; page <= HELP_PAGE_COUNT; ++page) {
+        for (int n = 1; n <= HELP_LINES_PER_PAGE; ++n) {
+            const std::string format = HELP_PAGES[page - 1][n - 1];
+            EXPECT_EQ(line(page, n).size(), 70u) << "page " << page << " line " << n;
+            // A percent sign stands only doubled, so the format prints it once.
+            for (std::size_t at = format.find('%'); at != std::string::npos;
+                 at = format.find('%', at + 2)) {
+                EXPECT_EQ(format.compare(at, 2, "%%"), 0) << "page " << page << " line " << n;
+            }
+            if (format.find('%') != std::string::npos) ++lines_with_percent;
+        }
+    }
+    EXPECT_EQ(lines_with_percent, 1);
+}
+
+TEST(HelpPages, LinesCommonToEveryPage) {
+    const std::string banner(BANNER_LINE, 70);
+    const std::string rule(RULE_LINE, 70);
+    for (int page = 1; page <= HELP_PAGE_COUNT; ++page) {
+        EXPECT_EQ(line(page, 1), banner);
+        EXPECT_EQ(line(page, 2), rule);
+        EXPECT_EQ(line(page, 3),
+                  "Help" + std::string(55, ' ') + "Page " + std::to_string(page) + " of 5");
+        EXPECT_EQ(trimmed(line(page, 4)), "");
+        EXPECT_EQ(line(page, 21), rule);
+    }
+}
+
+struct FixedLine {
+    int page;
+    int line;
+    const char* text;  // as shown, without the padding
+};
+
+TEST(HelpPages, FixedLines) {
+    const FixedLine fixed[] = {
+        {1, 5, "o About:"},
+        {1, 6, ""},
+        {1, 12, ""},
+        {1, 13, "o Moving:"},
+        {1, 14, ""},
+        {2, 5, "o Commands:"},
+        {2, 6, "              To execute a command enter the letter in [ ]."},
+        {2, 7, ""},
+        {2, 8, "  amortize  - Displays a amortization table for each payment."},
+        {2, 9, "  change    - To change the variable where the marker X resides."},
+        {2, 10, "  exit      - Allows you to terminate Tallyvista."},
+        {2, 11, "  graph     - Displays a graph of the loan analysis."},
+        {2, 12, "  help      - Displays five help screens."},
+        {2, 13, "  newloan   - Provides a way of entering in a new loan by prompting"},
+        {2, 14, "              for each of the important variables."},
+        {2, 15, "  read      - Provides a way to read a previously saved loan analysis."},
+        {2, 16, "  save      - Provides a way to save a loan analysis."},
+        {2, 17, "  display   - Refreshes the screen."},
+        {2, 18, "  forward   - To set the direction of the marker flow to forwards."},
+        {2, 19, "  backward  - To set the direction of the marker flow to backwards."},
+        {2, 20, "  leftright - To set the direction of the marker flow to left-right."},
+        {3, 5, "o Variable definitions:"},
+        {3, 6, ""},
+        {4, 5, "o Variable definitions: continued"},
+        {4, 6, ""},
+        {5, 5, "o Variable definitions: continued"},
+        {5, 6, ""},
+        {5, 13, ""},
+        {5, 14, "o Printing"},
+        {5, 15, ""},
+    };
+    for (const FixedLine& f : fixed) {
+        EXPECT_EQ(trimmed(line(f.page, f.line)), f.text) << "page " << f.page << " line " << f.line;
+    }
+}
+
+struct Definition {
+    const char* label;
+    bool changeable;
+    int lines;
+};
+
+// Each definition: the label at column 3, the change mark in columns 22 to 24,
+// "- " and the text from column 27, further lines indented by 26 blanks.
+void expect_definitions(int page, const std::vector<Definition>& definitions) {
+    int n = 7;
+    for (const Definition& d : definitions) {
+        std::string first = line(page, n);
+        std::string label = d.label;
+        std::string column = label.size() <= 19 ? label + std::string(19 - label.size(), ' ') +
+                                                      (d.changeable ? "[ ]" : "   ")
+                                                : label + std::string(22 - label.size(), ' ');
+        EXPECT_EQ(first.substr(0, 26), "  " + column + "- ") << d.label;
+        EXPECT_NE(first[26], ' ') << d.label;
+        for (int more = 1; more < d.lines; ++more) {
+            std::string next = line(page, n + more);
+            EXPECT_EQ(next.substr(0, 26), std::string(26, ' ')) << d.label;
+            EXPECT_NE(next[26], ' ') << d.label;
+        }
+        n += d.lines;
+    }
+    EXPECT_EQ(line(page, n).substr(0, 2), page == 5 ? "  " : "--") << "page " << page;
+}
+
+TEST(HelpPages, VariableDefinitions) {
+    expect_definitions(3, {{"Analysis Title", true, 1},
+                           {"First Payment Date", true, 1},
+                           {"Purchase Price", true, 1},
+                           {"Down Payment", true, 2},
+                           {"Loan Term (Months)", true, 1},
+                           {"Annual Rate (%)", true, 1},
+                           {"Balloon (Years)", true, 2},
+                           {"No. Payments Paid", true, 1},
+                           {"Remaining Payment", true, 2},
+                           {"Interest Loan Year", true, 2}});
+    expect_definitions(4, {{"Total Loan Cost", false, 2},
+                           {"Total Investment", false, 3},
+                           {"Last Payment Date", true, 1},
+                           {"Amount Finance", true, 1},
+                           {"Percentage Down", true, 1},
+                           {"Loan Term (Years)", true, 1},
+                           {"Monthly Payment", true, 1},
+                           {"Balloon Balance", false, 2},
+                           {"Remaining Balance", false, 2}});
+    expect_definitions(5, {{"Remaining Payments", false, 2},
+                           {"Interest Paid", false, 2},
+                           {"Total Interest Cost", false, 1},
+                           {"Marker Direction Mode", false, 1}});
+}
+
+struct FlowCase {
+    const char* name;
+    std::vector<std::int16_t> replies;
+    std::size_t pages;
+};
+
+class HelpFlow : public ::testing::TestWithParam<FlowCase> {};
+
+TEST_P(HelpFlow, PagesShownForReplies) {
+    const FlowCase& c = GetParam();
+    script_replies(c.replies);
+    std::string text = capture_stdout([] { show_help(scripted_reply); });
+    EXPECT_EQ(count_of(text, CLEAR_SEQUENCE), c.pages);
+    EXPECT_EQ(count_of(text, HELP_PROMPT), c.pages);
+    EXPECT_EQ(replies_taken, c.pages);
+    for (std::size_t page = 1; page <= 5; ++page) {
+        bool present = text.find("Page " + std::to_string(page) + " of 5") != std::string::npos;
+        EXPECT_EQ(present, page <= c.pages) << "page " << page;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, HelpFlow,
+    ::testing::Values(FlowCase{"EnterThroughout", {'\n', '\n', '\n', '\n', '\n'}, 5},
+                      FlowCase{"ZeroAfterPageOne", {'0'}, 1},
+                      FlowCase{"ZeroAfterPageFour", {'\n', 'x', ' ', '0'}, 4},
+                      FlowCase{"ZeroAfterPageFive", {'\n', '\n', '\n', '\n', '0'}, 5},
+                      FlowCase{"EndOfInput", {}, 5}),
+    [](const ::testing::TestParamInfo<FlowCase>& info) { return std::string(info.param.name); });
+
+TEST(HelpFlow, PageLayout) {
+    script_replies({'0'});
+    std::string text = capture_stdout([] { show_help(scripted_reply); });
+    std::string expected = std::string(CLEAR_SEQUENCE) + "\n";
+    for (int n = 1; n <= HELP_LINES_PER_PAGE; ++n) expected += "     " + line(1, n) + "\n";
+    expected += HELP_PROMPT;
+    EXPECT_EQ(text, expected);
+}
+
+}  // namespace
