@@ -1,5 +1,327 @@
 #include "entry/field_editor.h"
 
-bool enter_field_value(LoanWorksheet&, FieldId, std::string_view) { return false; }
-void edit_field(LoanWorksheet&, FieldId) {}
-void enter_new_loan(LoanWorksheet&) {}
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "calc/loan_math.h"
+#include "calc/recalculate.h"
+#include "console/screen.h"
+#include "console/terminal.h"
+
+namespace {
+
+// A typed line holds at most 11 characters. A longer one is refused whole:
+// cutting it would store a different number than the one typed.
+constexpr std::size_t LINE_MAX_CHARS = 11;
+
+enum ScanForm : std::uint8_t {
+    SCAN_LINE,     // the title: the line itself
+    SCAN_DATE,     // "%d-%d": month, then year
+    SCAN_FLOAT,    // "%f"
+    SCAN_INTEGER,  // "%d", 16 bits
+};
+
+constexpr ScanForm FIELD_SCAN_FORMS[FIELD_COUNT] = {
+    SCAN_LINE,  SCAN_DATE,  SCAN_FLOAT,   SCAN_FLOAT, SCAN_INTEGER,
+    SCAN_FLOAT, SCAN_FLOAT, SCAN_INTEGER, SCAN_FLOAT, SCAN_INTEGER,
+    SCAN_DATE,  SCAN_FLOAT, SCAN_FLOAT,   SCAN_FLOAT, SCAN_FLOAT,
+};
+
+struct Entry {
+    float x = 0;
+    std::int16_t n = 0;
+    std::int16_t month = 0;
+    std::int16_t year = 0;
+};
+
+bool is_scan_space(char ch) {
+    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
+}
+
+bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// One "%d" from text[pos]: white space skipped, an optional sign, digits up to
+// the first character that cannot continue them. A number outside 16 bits is
+// no number here, where a scan into a 16-bit integer would wrap it.
+bool scan_integer(std::string_view text, std::size_t& pos, std::int16_t& value) {
+    while (pos < text.size() && is_scan_space(text[pos])) ++pos;
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        negative = text[pos] == '-';
+        ++pos;
+    }
+    if (pos >= text.size() || !is_digit(text[pos])) return false;
+    long magnitude = 0;
+    for (; pos < text.size() && is_digit(text[pos]); ++pos) {
+        // Once past every 16-bit value, further digits only keep it there.
+        if (magnitude <= 32768) magnitude = magnitude * 10 + (text[pos] - '0');
+    }
+    long signed_value = negative ? -magnitude : magnitude;
+    if (signed_value < INT16_MIN || signed_value > INT16_MAX) return false;
+    value = static_cast<std::int16_t>(signed_value);
+    return true;
+}
+
+// One "%f": what the C library reads as a single-precision number (hex forms
+// included). inf, nan and values beyond the single-precision range convert,
+// but are no value the worksheet can hold.
+bool scan_float(std::string_view text, float& value) {
+    char buffer[LINE_MAX_CHARS + 1];
+    if (text.size() > LINE_MAX_CHARS) return false;
+    std::memcpy(buffer, text.data(), text.size());
+    buffer[text.size()] = '\0';
+    char* end = nullptr;
+    float converted = std::strtof(buffer, &end);
+    if (end == buffer || !std::isfinite(converted)) return false;
+    value = converted;
+    return true;
+}
+
+bool convert_entry(std::string_view line, ScanForm form, Entry& entry) {
+    std::size_t pos = 0;
+    switch (form) {
+        case SCAN_DATE:
+            // The hyphen has to follow the month at once; the year may have
+            // white space before it.
+            if (!scan_integer(line, pos, entry.month)) return false;
+            if (pos >= line.size() || line[pos] != '-') return false;
+            ++pos;
+            return scan_integer(line, pos, entry.year);
+        case SCAN_FLOAT:
+            return scan_float(line, entry.x);
+        case SCAN_INTEGER:
+            return scan_integer(line, pos, entry.n);
+        case SCAN_LINE:
+            break;
+    }
+    return false;
+}
+
+// A sum of two members, rounded to single precision where it is stored.
+// False when the sum is beyond the single-precision range.
+bool rounded_sum(float a, float b, float& sum) {
+    float rounded = static_cast<float>(static_cast<long double>(a) + b);
+    if (!std::isfinite(rounded)) return false;
+    sum = rounded;
+    return true;
+}
+
+// Typed dates must be a MonthIndex; y * 12 + m is formed where it cannot wrap.
+bool month_index_of(const Entry& entry, MonthIndex& index) {
+    int value = entry.year * 12 + entry.month;
+    if (value > INT16_MAX) return false;
+    index = static_cast<MonthIndex>(value);
+    return true;
+}
+
+// The field's adjustment, its checks in order, and the store, all on `ws`.
+// The adjustments of the down payment and the amount financed are made
+// before the checks and stay when a check then fails.
+bool apply_field_rule(LoanWorksheet& ws, FieldId field, const Entry& e) {
+    const float x = e.x;
+    const std::int16_t n = e.n;
+    MonthIndex index = 0;
+    switch (field) {
+        case FIELD_FIRST_PAYMENT:
+            if (!(e.month > 0) || !(e.year > 0) || !month_index_of(e, index)) return false;
+            ws.first_payment = index;
+            return true;
+        case FIELD_PURCHASE_PRICE:
+            if (!(x > 0)) return false;
+            ws.purchase_price = x;
+            return true;
+        case FIELD_DOWN_PAYMENT:
+            if (!(ws.purchase_price > 0)) {
+                if (!rounded_sum(x, ws.amount_financed, ws.purchase_price)) return false;
+            }
+            if (!(x >= 0) || !(x <= ws.purchase_price)) return false;
+            ws.down_payment = x;
+            return true;
+        case FIELD_TERM_MONTHS:
+            if (!(n > 0)) return false;
+            ws.term_months = n;
+            return true;
+        case FIELD_ANNUAL_RATE:
+            if (!(x >= 0)) return false;
+            ws.annual_rate = x;
+            return true;
+        case FIELD_BALLOON_YEARS:
+            if (!(x <= ws.term_years)) return false;
+            ws.balloon_years = x;
+            return true;
+        case FIELD_PAYMENTS_PAID:
+            if (!(n >= 0) || !(n <= ws.term_months)) return false;
+            ws.payments_paid = n;
+            return true;
+        case FIELD_REMAINING_PAYMENT:
+            // The typed payment against the unrounded interest: an entry equal
+            // to the interest in single precision may still lie above it.
+            if (!(x > month_interest(ws.remaining_balance, ws.annual_rate)) ||
+                !(x <= ws.remaining_balance)) {
+                return false;
+            }
+            ws.remaining_payment = x;
+            return true;
+        case FIELD_INTEREST_YEAR:
+            if (!(n >= decode_month_index(ws.first_payment).year) ||
+                !(n <= decode_month_index(ws.last_payment).year)) {
+                return false;
+            }
+            ws.interest_year = n;
+            return true;
+        case FIELD_LAST_PAYMENT:
+            if (!(e.month > 0) || !(e.year > 0) || !month_index_of(e, index)) return false;
+            if (!(index >= ws.first_payment)) return false;
+            ws.last_payment = index;
+            return true;
+        case FIELD_AMOUNT_FINANCED:
+            if (!(ws.purchase_price > x)) {
+                if (!rounded_sum(x, ws.down_payment, ws.purchase_price)) return false;
+            }
+            if (!(x >= 0) || !(x <= ws.purchase_price)) return false;
+            ws.amount_financed = x;
+            return true;
+        case FIELD_PERCENT_DOWN:
+            if (!(ws.purchase_price > 0) || !(x >= 0) || !(x <= PERCENT_SCALE)) return false;
+            ws.percent_down = x;
+            return true;
+        case FIELD_TERM_YEARS:
+            // Single-precision 0.08 lies below the double 0.08 and so fails.
+            if (!(x > MIN_TERM_YEARS)) return false;
+            ws.term_years = x;
+            return true;
+        case FIELD_MONTHLY_PAYMENT:
+            // The bound is the interest on the remaining balance, even though
+            // the payment is for the whole amount financed.
+            if (!(x > month_interest(ws.remaining_balance, ws.annual_rate)) ||
+                !(x <= ws.amount_financed)) {
+                return false;
+            }
+            ws.monthly_payment = x;
+            return true;
+        default:
+            return false;
+    }
+}
+
+void print_field_prompt(const LoanWorksheet& ws, FieldId field) {
+    YearMonth first = decode_month_index(ws.first_payment);
+    YearMonth last = decode_month_index(ws.last_payment);
+    switch (field) {
+        case FIELD_TITLE:
+            std::printf("Enter analysis title (10 char max) (%s) : ", ws.title);
+            break;
+        case FIELD_FIRST_PAYMENT:
+            std::printf("Enter first payment date (%d-%d) : ", first.month, first.year);
+            break;
+        case FIELD_PURCHASE_PRICE:
+            std::printf("Enter purchase price (af + dp) (%.2f) : ",
+                        static_cast<double>(ws.purchase_price));
+            break;
+        case FIELD_DOWN_PAYMENT:
+            std::printf("Enter down payment (%.2f) : ", static_cast<double>(ws.down_payment));
+            break;
+        case FIELD_TERM_MONTHS:
+            std::printf("Enter the length of loan in months (%d) : ", ws.term_months);
+            break;
+        case FIELD_ANNUAL_RATE:
+            std::printf("Enter annual interest percentage rate (%.2f) : ",
+                        static_cast<double>(ws.annual_rate));
+            break;
+        case FIELD_BALLOON_YEARS:
+            std::printf("Enter balloon due in years (%.2f) : ",
+                        static_cast<double>(ws.balloon_years));
+            break;
+        case FIELD_PAYMENTS_PAID:
+            std::printf("Enter total number of payments paid (%d) : ", ws.payments_paid);
+            break;
+        case FIELD_REMAINING_PAYMENT:
+            std::printf("Enter remaining monthly payment amount (%.2f) : ",
+                        static_cast<double>(ws.remaining_payment));
+            break;
+        case FIELD_INTEREST_YEAR:
+            std::printf("Enter loan year to calculate interest (%d) : ", ws.interest_year);
+            break;
+        case FIELD_LAST_PAYMENT:
+            std::printf("Enter last payment date (%d-%d) : ", last.month, last.year);
+            break;
+        case FIELD_AMOUNT_FINANCED:
+            std::printf("Enter amount to finance. (%.2f) : ",
+                        static_cast<double>(ws.amount_financed));
+            break;
+        case FIELD_PERCENT_DOWN:
+            std::printf("Enter down payment percentage of purchase price (%.2f) : ",
+                        static_cast<double>(ws.percent_down));
+            break;
+        case FIELD_TERM_YEARS:
+            std::printf("Enter the length of loan in years (%.2f) : ",
+                        static_cast<double>(ws.term_years));
+            break;
+        case FIELD_MONTHLY_PAYMENT:
+            std::printf("Enter monthly payment for loan. (%.2f) : ",
+                        static_cast<double>(ws.monthly_payment));
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+bool enter_field_value(LoanWorksheet& ws, FieldId field, std::string_view line) {
+    if (field < 0 || field >= FIELD_COUNT) return false;
+    if (line.empty() || line.front() == ' ') return false;
+    if (line.size() > LINE_MAX_CHARS) return false;
+
+    if (field == FIELD_TITLE) {
+        // The title is also a file name: a longer one is refused, not cut.
+        if (line.size() > static_cast<std::size_t>(TITLE_MAX_CHARS)) return false;
+        std::memcpy(ws.title, line.data(), line.size());
+        ws.title[line.size()] = '\0';
+        return true;
+    }
+
+    Entry entry;
+    if (!convert_entry(line, FIELD_SCAN_FORMS[field], entry)) return false;
+
+    LoanWorksheet edited = ws;
+    if (!apply_field_rule(edited, field, entry)) {
+        ws.purchase_price = edited.purchase_price;  // an adjustment stands
+        return false;
+    }
+    // A value whose recalculation would not fit the worksheet (a count or a
+    // date beyond 16 bits, a result beyond single precision) is refused
+    // before anything changes. Only the edit itself is kept: the caller runs
+    // the recalculation again.
+    LoanWorksheet trial = edited;
+    if (!recalculate(trial, field)) return false;
+    ws = edited;
+    return true;
+}
+
+void edit_field(LoanWorksheet& ws, FieldId field) {
+    open_prompt_area();
+    if (field < 0 || field >= FIELD_COUNT) return;
+    std::printf("\n     ");
+    print_field_prompt(ws, field);
+
+    // One spare character, so a line of 11 ending in CR LF from a file still
+    // fits once the CR is dropped, and a 12th character shows the line too long.
+    char line[LINE_MAX_CHARS + 2];
+    bool too_long = false;
+    if (!terminal_read_line(line, sizeof line, &too_long)) return;
+    std::size_t length = std::strlen(line);
+    if (too_long || length > LINE_MAX_CHARS) return;
+    enter_field_value(ws, field, std::string_view(line, length));
+}
+
+void enter_new_loan(LoanWorksheet& ws) {
+    edit_field(ws, FIELD_TITLE);
+    for (FieldId field = FIELD_FIRST_PAYMENT; field <= FIELD_ANNUAL_RATE; ++field) {
+        edit_field(ws, field);
+        recalculate(ws, field);
+    }
+}
