@@ -51,3 +51,49 @@ bench: deps-test
 
 clean:
 	rm -rf build
+
+# Installing, packaging and lint.
+.PHONY: install uninstall package lint format
+
+# make install [PREFIX=/usr] [DESTDIR=/tmp/stage] installs the release build
+# under PREFIX (the configured prefix, /usr/local, when not given), below
+# DESTDIR when given. make uninstall removes what it installed; give it the
+# same DESTDIR.
+PREFIX ?=
+MANIFEST = build/release/install_manifest.txt
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install build/release $(if $(PREFIX),--prefix "$(PREFIX)")
+
+uninstall:
+	@if [ ! -f $(MANIFEST) ]; then echo "$(MANIFEST) not found: nothing was installed" >&2; exit 1; fi
+	@while IFS= read -r file || [ -n "$$file" ]; do \
+	    echo "-- Removing: $(DESTDIR)$$file"; \
+	    rm -f "$(DESTDIR)$$file"; \
+	    case "$${file%/*}" in */doc/tallyvista) rmdir "$(DESTDIR)$${file%/*}" 2>/dev/null || true ;; esac; \
+	done < $(MANIFEST)
+
+# The Debian package of the release build, in build/package/.
+package: deps-test build
+	cpack --config build/release/CPackConfig.cmake -B build/package
+	@ls build/package/*.deb
+
+CLANG_FORMAT ?= clang-format-14
+CLANG_TIDY ?= clang-tidy-14
+FORMAT_SOURCES = $(wildcard src/*/*.cpp src/*/*.h tests/*/*.cpp tests/*/*.h bench/*.cpp fuzz/*.cpp)
+TIDY_SOURCES = $(wildcard src/*/*.cpp)
+
+# Both checks run, whatever the first one finds; clang-tidy reads the compile
+# flags from a configure-only tree in build/lint.
+lint: deps-test
+	@cmake -S . -B build/lint -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+	    -DTALLYVISTA_TESTS=OFF -DTALLYVISTA_BENCH=OFF >/dev/null
+	@status=0; \
+	echo "clang-format: $(words $(FORMAT_SOURCES)) files"; \
+	$(CLANG_FORMAT) --dry-run -Werror $(FORMAT_SOURCES) || status=1; \
+	echo "clang-tidy: $(words $(TIDY_SOURCES)) files"; \
+	$(CLANG_TIDY) -p build/lint --quiet --warnings-as-errors='*' $(TIDY_SOURCES) || status=1; \
+	exit $$status
+
+format:
+	$(CLANG_FORMAT) -i $(FORMAT_SOURCES)

@@ -2,11 +2,12 @@
 # Installs the Debian packages that building and testing Tallyvista need,
 # where they are missing. Usage: install-deps.sh [build|test]
 #   build  what `make run` needs: a compiler and CMake
-#   test   that and everything the tests, benchmarks and fuzzers use
+#   test   that and everything the tests, benchmarks, fuzzers, `make package`
+#          and `make lint` use
 set -eu
 
 build_packages="g++ cmake make pkg-config"
-test_packages="$build_packages libgtest-dev libvterm-dev libbenchmark-dev clang-14 libclang-rt-14-dev mandoc"
+test_packages="$build_packages libgtest-dev libvterm-dev libbenchmark-dev clang-14 libclang-rt-14-dev mandoc dpkg-dev file clang-format-14 clang-tidy-14"
 
 case "${1:-test}" in
     build) wanted=$build_packages ;;
