@@ -1,0 +1,172 @@
+// The save and read commands as a user meets them on a real terminal.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "calc/recalculate.h"
+#include "file/analysis_file.h"
+#include "file_test_support.h"
+#include "terminal_session.h"
+
+namespace {
+
+using namespace file_test;
+
+std::string padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
+
+TerminalSession::Options in_folder(const ScratchFolder& folder) {
+    TerminalSession::Options options;
+    options.working_directory = folder.path();
+    return options;
+}
+
+// The row that holds `text`, or 0.
+int row_with(const TerminalSession& term, const std::string& text) {
+    for (int r = 1; r <= 25; ++r) {
+        if (term.row(r).find(text) != std::string::npos) return r;
+    }
+    return 0;
+}
+
+void quit(TerminalSession& term) {
+    term.press("e");
+    term.type("y\r");
+    int status = term.wait_exit();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(FileCommands, PromptsStandOnRow23WithTheCurrentTitle) {
+    struct Case {
+        const char* key;
+        const char* prompt;
+    };
+    const Case cases[] = {
+        {"s", "     Enter analysis file to save (10 char max) (Devoziro) :"},
+        {"R", "     Enter analysis file to read (10 char max) (Devoziro) :"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        ScratchFolder folder;
+        TerminalSession term(in_folder(folder));
+        ASSERT_TRUE(term.settle());
+        term.press(c.key);
+        EXPECT_EQ(term.row(22), padded(""));
+        EXPECT_EQ(term.row(23), padded(c.prompt));
+        EXPECT_EQ(term.cursor_row(), 23);
+        EXPECT_EQ(term.cursor_column(), 61);
+        term.press("\r");
+        if (row_with(term, "%ERROR") != 0) term.press("\r");  // nothing to read yet
+        quit(term);
+    }
+}
+
+TEST(FileCommands, EmptyOrBlankReplySavesUnderTheTitle) {
+    for (const char* reply : {"\r", " other\r"}) {
+        SCOPED_TRACE(reply);
+        ScratchFolder folder;
+        TerminalSession term(in_folder(folder));
+        ASSERT_TRUE(term.settle());
+        term.press("s");
+        term.press(reply);
+        EXPECT_EQ(term.row(4).substr(0, 38), "     Analysis Title     [X]   Devoziro");
+        EXPECT_EQ(term.row(23).substr(0, 10), "     [a]mo");  // straight back, no message
+        quit(term);
+        EXPECT_EQ(folder.entries(), std::set<std::string>{"Devoziro"});
+        EXPECT_EQ(crlf_lines(read_all(folder / "Devoziro")).size(), 23u);  // nothing financed yet
+    }
+}
+
+TEST(FileCommands, FailuresAreShownUntilEnter) {
+    struct Case {
+        const char* key;
+        const char* reply;
+        const char* message;
+        const char* title_after;
+    };
+    const Case cases[] = {
+        {"s", "none/loan", " %ERROR : Cannot open none/loan ", "none/loan"},
+        {"s", "/dev/full", " %ERROR : Cannot write /dev/full", "/dev/full"},
+        {"s", "elevenchars", " %ERROR : Cannot open elevenchars ", "Devoziro"},
+        {"r", "missing", " %ERROR : Cannot open missing", "missing"},
+        {"r", "elevenchars", " %ERROR : Cannot open elevenchars", "Devoziro"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.key << " " << c.reply);
+        ScratchFolder folder;
+        TerminalSession term(in_folder(folder));
+        ASSERT_TRUE(term.settle());
+        term.press(c.key);
+        term.press(std::string(c.reply) + "\r");
+        int message_row = row_with(term, "%ERROR");
+        ASSERT_GT(message_row, 0) << term.screen_text();
+        EXPECT_EQ(term.row(message_row), padded(c.message));
+        EXPECT_EQ(term.row(message_row + 1),
+                  padded("     Press [Enter] to return to main screen..."));
+        EXPECT_EQ(term.cursor_row(), message_row + 1);
+
+        term.press("\r");
+        EXPECT_EQ(row_with(term, "%ERROR"), 0);
+        EXPECT_EQ(term.row(4).substr(0, 38),
+                  "     Analysis Title     [X] " + std::string(10 - std::strlen(c.title_after), ' ') +
+                      c.title_after);
+        quit(term);
+        EXPECT_TRUE(folder.entries().empty());
+    }
+}
+
+// Saved with `s`, read with `r` in a new run: the same worksheet on the
+// screen, and saved again the same file.
+TEST(FileCommands, ReadShowsTheSavedWorksheetAndSavesItAgain) {
+    ScratchFolder folder;
+    LoanWorksheet ws{};
+    reset_worksheet(ws);
+    std::strcpy(ws.title, "loan");
+    // The worked loan, entered field by field as the editor would.
+    ws.first_payment = 24289;
+    recalculate(ws, FIELD_FIRST_PAYMENT);
+    ws.purchase_price = 12000;
+    recalculate(ws, FIELD_PURCHASE_PRICE);
+    ws.down_payment = 2000;
+    recalculate(ws, FIELD_DOWN_PAYMENT);
+    ws.term_months = 12;
+    recalculate(ws, FIELD_TERM_MONTHS);
+    ws.annual_rate = 12;
+    recalculate(ws, FIELD_ANNUAL_RATE);
+    ws.payments_paid = 3;
+    recalculate(ws, FIELD_PAYMENTS_PAID);
+    ws.interest_year = 2024;
+    recalculate(ws, FIELD_INTEREST_YEAR);
+    ASSERT_EQ(save_analysis_as(ws, (folder / "loan").c_str(), today()), FILE_DONE);
+    const std::string saved = read_all(folder / "loan");
+    const std::vector<std::string> lines = crlf_lines(saved);
+
+    TerminalSession term(in_folder(folder));
+    ASSERT_TRUE(term.settle());
+    term.press("r");
+    term.press("loan\r");
+    EXPECT_EQ(term.row(4).substr(0, 38), "     Analysis Title     [X]       loan");
+    // The value rows of the screen are the file's lines 6 to 20; row 20
+    // adds the mode frame to line 21.
+    for (int r = 5; r <= 19; ++r) EXPECT_EQ(term.row(r), padded(lines[r])) << "row " << r;
+    EXPECT_EQ(term.row(20).substr(0, 42), lines[20]);
+
+    // Saved again under its own name: the same file but for the date.
+    term.press("s");
+    term.press("\r");
+    quit(term);
+    std::vector<std::string> again = crlf_lines(read_all(folder / "loan"));
+    ASSERT_EQ(again.size(), lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].find("Analysis Title") != std::string::npos) {
+            EXPECT_EQ(again[i].substr(0, 38), lines[i].substr(0, 38)) << "line " << i + 1;
+        } else {
+            EXPECT_EQ(again[i], lines[i]) << "line " << i + 1;
+        }
+    }
+}
+
+}  // namespace
