@@ -1,0 +1,23 @@
+// Reading: the input is an analysis file given to the reader, which runs the
+// nine recalculations as it goes.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "file/analysis_file.h"
+#include "fuzz_checks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    LoanWorksheet ws{};
+    reset_worksheet(ws);
+    std::strcpy(ws.title, "Devoziro");
+    apply_clock_defaults(ws, 2026, 12);
+    std::FILE* source = size > 0 ? fmemopen(const_cast<std::uint8_t*>(data), size, "r")
+                                 : std::fopen("/dev/null", "r");
+    if (source == nullptr) return 0;
+    read_analysis_from(ws, source);
+    std::fclose(source);
+    check_worksheet(ws);
+    return 0;
+}

@@ -1,0 +1,90 @@
+// Save and read back: a worksheet built from the input through the field
+// editor is saved and read into a fresh worksheet; the nine input values must
+// come back as they were saved, to two decimals.
+//   record: field, then an amount in cents (4 bytes, signed) for a money,
+//           rate or years field, or a whole number (2 bytes) for the others.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "calc/recalculate.h"
+#include "entry/field_editor.h"
+#include "file/analysis_file.h"
+#include "fuzz_checks.h"
+
+namespace {
+
+bool is_integer_field(FieldId field) {
+    return field == FIELD_TERM_MONTHS || field == FIELD_PAYMENTS_PAID ||
+           field == FIELD_INTEREST_YEAR;
+}
+
+void expect_same_text(const char* format, double saved, double read) {
+    char a[64];
+    char b[64];
+    std::snprintf(a, sizeof a, format, saved);
+    std::snprintf(b, sizeof b, format, read);
+    if (std::strcmp(a, b) != 0) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    LoanWorksheet ws{};
+    reset_worksheet(ws);
+    std::strcpy(ws.title, "Devoziro");
+    apply_clock_defaults(ws, 2026, 12);
+    std::size_t at = 0;
+    while (at < size) {
+        FieldId field = static_cast<FieldId>(1 + data[at++] % 14);
+        char line[32];
+        if (field == FIELD_FIRST_PAYMENT || field == FIELD_LAST_PAYMENT) {
+            if (at + 3 > size) break;
+            int month = 1 + data[at] % 12;
+            int year = 1 + ((data[at + 1] | data[at + 2] << 8) % 2700);
+            at += 3;
+            std::snprintf(line, sizeof line, "%d-%d", month, year);
+        } else if (is_integer_field(field)) {
+            if (at + 2 > size) break;
+            std::snprintf(line, sizeof line, "%d", static_cast<std::int16_t>(data[at] | data[at + 1] << 8));
+            at += 2;
+        } else {
+            if (at + 4 > size) break;
+            std::int32_t cents = static_cast<std::int32_t>(
+                static_cast<std::uint32_t>(data[at]) | static_cast<std::uint32_t>(data[at + 1]) << 8 |
+                static_cast<std::uint32_t>(data[at + 2]) << 16 | static_cast<std::uint32_t>(data[at + 3]) << 24);
+            at += 4;
+            long long whole = cents / 100;
+            int part = static_cast<int>(std::llabs(cents % 100));
+            std::snprintf(line, sizeof line, "%s%lld.%02d", cents < 0 && whole == 0 ? "-" : "", whole, part);
+        }
+        enter_field_value(ws, field, line);
+        recalculate(ws, field);
+    }
+    check_worksheet(ws);
+
+    std::FILE* file = std::tmpfile();
+    if (file == nullptr) return 0;
+    if (!write_analysis(ws, file, CalendarDate{2026, 12, 20})) std::abort();
+    std::rewind(file);
+    LoanWorksheet back{};
+    reset_worksheet(back);
+    std::strcpy(back.title, "Devoziro");
+    apply_clock_defaults(back, 2026, 12);
+    read_analysis_from(back, file);
+    std::fclose(file);
+    check_worksheet(back);
+
+    if (back.first_payment != ws.first_payment || back.term_months != ws.term_months ||
+        back.payments_paid != ws.payments_paid || back.interest_year != ws.interest_year) {
+        std::abort();
+    }
+    expect_same_text("%.2f", ws.purchase_price, back.purchase_price);
+    expect_same_text("%.2f", ws.down_payment, back.down_payment);
+    expect_same_text("%.2f", ws.annual_rate, back.annual_rate);
+    expect_same_text("%.2f", ws.balloon_years, back.balloon_years);
+    expect_same_text("%.2f", ws.remaining_payment, back.remaining_payment);
+    return 0;
+}
