@@ -49,9 +49,11 @@ int graph_bar_length(float value, float x) {
     if (!(x > 0) || !std::isfinite(x)) return 0;
     long double steps = static_cast<long double>(value) / x;
     // The values of one worksheet stay near the total, so a bar is some fifty
-    // characters; the bound only keeps the count itself from overflowing.
+    // characters. Only a crafted file (a down payment far below zero) makes a
+    // value dwarf the total; the bar then ends at the count's 16-bit range
+    // rather than writing billions of characters to the screen or the file.
     int count = 0;
-    while (steps > count && count < INT_MAX) ++count;
+    while (steps > count && count < INT16_MAX) ++count;
     return count;
 }
 

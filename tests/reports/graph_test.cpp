@@ -95,6 +95,9 @@ TEST(GraphBar, SmallestWholeCountNotBelowTheSteps) {
     EXPECT_EQ(graph_bar_length(0.0f, 250.0f), 0);
     EXPECT_EQ(graph_bar_length(-500.0f, 250.0f), 0);
     EXPECT_EQ(graph_bar_length(0.01f, 250.0f), 1);
+    // A value that dwarfs the scale (only a crafted file gives one) stops at
+    // the count's 16-bit range instead of running for billions of characters.
+    EXPECT_EQ(graph_bar_length(1e30f, 0.02f), 32767);
 }
 
 TEST(Graph, FileFormOfTheWorkedLoan) {
