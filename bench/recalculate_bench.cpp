@@ -49,6 +49,31 @@ void BM_RecalculateLongestLoan(benchmark::State& state) {
 }
 BENCHMARK(BM_RecalculateLongestLoan)->Unit(benchmark::kMicrosecond);
 
+// The same with one payment still to make and a remaining payment a hair
+// above its month's interest: the remaining-payment count runs to the step
+// limit as well, after the walk it depends on.
+void BM_RecalculateLongestLoanWithRemainingCount(benchmark::State& state) {
+    LoanWorksheet start = longest_loan();
+    start.payments_paid = static_cast<std::int16_t>(start.term_months - 1);
+    start.remaining_payment =
+        std::nextafter(static_cast<float>(month_interest(start.amount_financed, start.annual_rate)), 1e38f);
+    start.remaining_payments = 1;
+    {
+        LoanWorksheet check = start;
+        if (!recalculate(check, FIELD_MONTHLY_PAYMENT) || check.remaining_payment <= 0 ||
+            check.remaining_payments != 1) {
+            state.SkipWithError("the remaining-payment count did not reach the step limit");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        LoanWorksheet ws = start;
+        benchmark::DoNotOptimize(recalculate(ws, FIELD_MONTHLY_PAYMENT));
+        benchmark::DoNotOptimize(ws);
+    }
+}
+BENCHMARK(BM_RecalculateLongestLoanWithRemainingCount)->Unit(benchmark::kMicrosecond);
+
 void BM_RecalculateTwelvePayments(benchmark::State& state) {
     LoanWorksheet start{};
     reset_worksheet(start);

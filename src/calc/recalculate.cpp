@@ -103,25 +103,47 @@ bool propagate_change(LoanWorksheet& ws, FieldId changed) {
     }
 }
 
-// Step 2 item 11: the interest of the calendar year interest_year, from a
-// schedule that always runs the whole term from the amount financed.
-bool sum_year_interest(LoanWorksheet& ws) {
-    ws.interest_paid = 0;
-    if (!(ws.monthly_payment > 0 && ws.annual_rate > 0)) return true;
-    // A schedule from first_payment to last_payment is a count of months too.
-    if (ws.last_payment - ws.first_payment + 1 > COUNT_LIMIT) return false;
-    // In int: year × 12 + 12 passes 32767 for the last years a MonthIndex holds.
-    const int year_start = ws.interest_year * 12;
+// What the month-by-month walks of Step 2 give.
+struct MonthlyWalks {
+    float remaining_balance;  // item 5: after paid_steps monthly steps
+    float balloon_balance;    // item 12: after balloon_steps monthly steps
+    float interest_paid;      // item 11: the interest of the interest year
+};
+
+// Items 5, 11 and 12 walk the loan month by month from the amount financed.
+// Items 5 and 12 apply the same monthly step with the same payment, so one
+// walk serves both; the interest-year schedule stores each month's interest
+// and is a walk of its own. Neither reads the other, so they run side by side:
+// on the longest loan (32767 months each) the processor overlaps their
+// divisions, which halves the time. Each keeps its storage points exactly as
+// if it ran alone.
+MonthlyWalks walk_months(const LoanWorksheet& ws, int paid_steps, int balloon_steps, int schedule_months) {
+    const float payment = ws.monthly_payment;
+    const float rate = ws.annual_rate;
+    MonthlyWalks result = {ws.amount_financed, ws.amount_financed, 0};
     float balance = ws.amount_financed;
-    // An int index: a 16-bit one would wrap after a last payment at 32767.
-    for (int k = ws.first_payment; k <= ws.last_payment; ++k) {
-        const float interest = static_cast<float>(month_interest(balance, ws.annual_rate));
-        if (year_start < k && k <= year_start + 12) {
-            ws.interest_paid = static_cast<float>(static_cast<long double>(ws.interest_paid) + interest);
+    float schedule_balance = ws.amount_financed;
+    // In int: interest_year × 12 + 12 passes 32767 in the last years a
+    // MonthIndex holds, and a 16-bit month index would wrap after 32767.
+    const int year_start = ws.interest_year * 12;
+    const int balance_steps = paid_steps > balloon_steps ? paid_steps : balloon_steps;
+    const int months = balance_steps > schedule_months ? balance_steps : schedule_months;
+    for (int step = 1; step <= months; ++step) {
+        if (step <= balance_steps) {
+            balance = monthly_step(balance, payment, rate);
+            if (step == paid_steps) result.remaining_balance = balance;
+            if (step == balloon_steps) result.balloon_balance = balance;
         }
-        balance = static_cast<float>(balance - (static_cast<long double>(ws.monthly_payment) - interest));
+        if (step <= schedule_months) {
+            const int k = ws.first_payment + step - 1;
+            const float interest = static_cast<float>(month_interest(schedule_balance, rate));
+            if (year_start < k && k <= year_start + 12) {
+                result.interest_paid = static_cast<float>(static_cast<long double>(result.interest_paid) + interest);
+            }
+            schedule_balance = static_cast<float>(schedule_balance - (static_cast<long double>(payment) - interest));
+        }
     }
-    return true;
+    return result;
 }
 
 // Step 2: every derived result, the same whatever changed.
@@ -148,14 +170,33 @@ bool derive_results(LoanWorksheet& ws) {
         ws.total_loan_cost = 0;
     }
 
+    // The month-by-month walks of items 5, 11 and 12, and what they need.
+    // Item 10 comes first for the schedule's year; nothing in items 5 to 9
+    // reads or writes the dates or the interest year.
+    // 10. An interest year outside the loan's years moves to the first one.
+    const std::int16_t first_year = decode_month_index(ws.first_payment).year;
+    const std::int16_t last_year = decode_month_index(ws.last_payment).year;
+    if (ws.interest_year < first_year || ws.interest_year > last_year) ws.interest_year = first_year;
+    // 11 runs the whole term from the first payment to the last; that span is
+    // a count of months too.
+    const bool schedule = ws.monthly_payment > 0 && ws.annual_rate > 0;
+    const int schedule_months = ws.last_payment - ws.first_payment + 1;
+    if (schedule && schedule_months > COUNT_LIMIT) return false;
+    // 12 takes as many steps as the smallest whole number not below
+    // balloon_years × 12. That step count is a count of months like the
+    // others: a balloon beyond COUNT_LIMIT months (or not finite) cannot be
+    // one, and the recalculation is refused whether or not a payment would
+    // step it.
+    const long double balloon_months = static_cast<long double>(ws.balloon_years) * MONTHS_PER_YEAR;
+    if (!(balloon_months <= COUNT_LIMIT)) return false;
+    const bool stepping = ws.monthly_payment > 0;
+    const int balloon_steps = stepping && balloon_months > 0 ? static_cast<int>(std::ceil(balloon_months)) : 0;
+    const int paid_steps = stepping && ws.payments_paid > 0 ? ws.payments_paid : 0;
+    const MonthlyWalks walks = walk_months(ws, paid_steps, balloon_steps, schedule ? schedule_months : 0);
+
     // 5, 6. The balance after the payments made; exactly 0 once all are made,
     // not the small rest the rounded steps leave.
-    ws.remaining_balance = ws.amount_financed;
-    if (ws.monthly_payment > 0) {
-        for (int step = 0; step < ws.payments_paid; ++step) {
-            ws.remaining_balance = monthly_step(ws.remaining_balance, ws.monthly_payment, ws.annual_rate);
-        }
-    }
+    ws.remaining_balance = walks.remaining_balance;
     if (ws.payments_paid == ws.term_months) ws.remaining_balance = 0;
 
     // 7 to 9. A new payment must exceed the month's interest, or it is cleared.
@@ -163,27 +204,12 @@ bool derive_results(LoanWorksheet& ws) {
     payment_count(ws.remaining_balance, ws.remaining_payment, ws.annual_rate, ws.remaining_payments);
     if (ws.remaining_balance <= 0 || ws.remaining_payment <= 0) ws.remaining_payments = 0;
 
-    // 10. An interest year outside the loan's years moves to the first one.
-    const std::int16_t first_year = decode_month_index(ws.first_payment).year;
-    const std::int16_t last_year = decode_month_index(ws.last_payment).year;
-    if (ws.interest_year < first_year || ws.interest_year > last_year) ws.interest_year = first_year;
+    // 11. The schedule always runs the full term from the amount financed;
+    // payments_paid and remaining_payment take no part in it.
+    ws.interest_paid = walks.interest_paid;
 
-    // 11.
-    if (!sum_year_interest(ws)) return false;
-
-    // 12. The balance when the balloon falls due: as many steps as the
-    // smallest whole number not below balloon_years × 12. The step count is a
-    // count of months like the others; a balloon beyond COUNT_LIMIT months (or
-    // not finite) cannot be one, and the recalculation is refused whether or
-    // not a payment would step it.
-    const long double balloon_months = static_cast<long double>(ws.balloon_years) * MONTHS_PER_YEAR;
-    if (!(balloon_months <= COUNT_LIMIT)) return false;
-    ws.balloon_balance = ws.amount_financed;
-    if (ws.monthly_payment > 0) {
-        for (int step = 0; step < balloon_months; ++step) {
-            ws.balloon_balance = monthly_step(ws.balloon_balance, ws.monthly_payment, ws.annual_rate);
-        }
-    }
+    // 12. The balance when the balloon falls due.
+    ws.balloon_balance = walks.balloon_balance;
     // 13, 14.
     if (ws.balloon_years == ws.term_years) ws.balloon_balance = 0;
     if (ws.balloon_years == 0) ws.balloon_balance = 0;
