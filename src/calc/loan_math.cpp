@@ -17,8 +17,10 @@ bool payment_count(float start_balance, float payment, float annual_rate, std::i
 
 float annuity_payment(float amount, float annual_rate, float months) {
     const long double monthly_rate = (static_cast<long double>(annual_rate) / PERCENT_SCALE) / MONTHS_PER_YEAR;
-    // The numerator is the month's interest on the amount, so a payment never
-    // falls below it: a schedule with this payment never sees its balance rise.
+    // The numerator is the month's interest on the amount and the quotient is
+    // not below it, so the stored payment is never below the stored interest
+    // on the amount: the amortization schedule's balance never rises, and its
+    // figures stay finite whenever the worksheet's are.
     const long double numerator = month_interest(amount, annual_rate);
     const double base = static_cast<double>(monthly_rate + 1);
     // A monthly rate below half a double's spacing at 1 leaves the base at 1

@@ -22,8 +22,8 @@ inline long double month_interest(float balance, float annual_rate) {
 
 // One monthly step: balance − (payment − month's interest). Principal first,
 // then the new balance, which is stored: one rounding per step.
-// Inline, like the month's interest: the long loops of the recalculation run
-// on these, and across a call the rate's division by 100 is redone each step.
+// Both are inline so that in the recalculation's long loops the compiler
+// takes the rate's division by 100 out of the loop (the result is the same).
 inline float monthly_step(float balance, float payment, float annual_rate) {
     const long double principal = payment - month_interest(balance, annual_rate);
     return static_cast<float>(balance - principal);

@@ -88,4 +88,19 @@ TEST(AnnuityPayment, RepaysTheAmountOverTheTerm) {
     }
 }
 
+// The amortization schedule steps its balance with the stored interest; a
+// payment below the stored interest on the amount would let that balance grow
+// without bound at high rates.
+TEST(AnnuityPayment, NeverBelowTheStoredInterestOnTheAmount) {
+    for (float amount : {1.0f, 10000.0f, 123456.79f, 1e30f}) {
+        for (float rate : {0.01f, 12.0f, 999.0f, 1e5f, 5e6f, 1e9f}) {
+            for (float months : {1.0f, 12.0f, 360.0f, 32767.0f}) {
+                const float payment = annuity_payment(amount, rate, months);
+                EXPECT_GE(payment, static_cast<float>(month_interest(amount, rate)))
+                    << amount << " " << rate << " " << months;
+            }
+        }
+    }
+}
+
 }  // namespace
