@@ -246,9 +246,13 @@ bool all_floats_finite(const LoanWorksheet& ws) {
 //   - every float member of the result is finite (single precision overflows
 //     long before a real loan would: a price near 3e38, a rate of millions of
 //     percent; an "inf" or "nan" typed into a field fails here too), and
+//   - the loan keeps at least one payment: a term of 0 months or fewer (a term
+//     in years just above 0.08, a one-month loan whose payment exceeds the
+//     amount, a term read from a file) would leave a stale payment beside a
+//     last payment before the first, and
 //   - every count and date it derives fits 16 bits: last_payment from the term
 //     and first payment, term_months from the dates or from term_years × 12
-//     truncated (-32768 to 32767; 0 stands), the schedule of the interest year
+//     truncated (at most 32767), the schedule of the interest year
 //     (first to last payment, at most COUNT_LIMIT months) and the balloon's step
 //     count (balloon_years × 12 at most COUNT_LIMIT).
 // Otherwise it returns false and the worksheet stays exactly as it was; the
@@ -258,6 +262,7 @@ bool all_floats_finite(const LoanWorksheet& ws) {
 bool recalculate(LoanWorksheet& ws, FieldId changed) {
     LoanWorksheet next = ws;
     if (!propagate_change(next, changed)) return false;
+    if (next.term_months < 1) return false;
     if (!derive_results(next)) return false;
     if (!all_floats_finite(next)) return false;
     ws = next;

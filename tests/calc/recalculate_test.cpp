@@ -158,7 +158,7 @@ TEST(TermYears, TruncatesToWholeMonths) {
         {2.5f, 30},
         {0.58f, 6},                 // 6.96
         {0.5833333134651184f, 6},   // what 7 months store: 6.99999976 × 12
-        {0.08000000566244125f, 0},  // the smallest term that may be typed
+        {0.0833333358168602f, 1},   // what 1 month stores
     };
     for (const Case& c : cases) {
         LoanWorksheet ws = example_loan();
@@ -172,13 +172,34 @@ TEST(TermYears, TruncatesToWholeMonths) {
     }
 }
 
-TEST(TermMonths, ZeroKeepsThePayment) {
-    LoanWorksheet ws = example_loan();
-    ws.term_years = 0.08000000566244125f;
-    ASSERT_TRUE(recalculate(ws, FIELD_TERM_YEARS));
-    EXPECT_EQ(ws.term_months, 0);
-    EXPECT_EQ(ws.monthly_payment, 888.4879150390625f);
-    EXPECT_EQ(ws.total_loan_cost, 0.0f);
+// A loan keeps at least one payment: whatever would leave it with none is
+// refused and the worksheet stays as it was.
+TEST(TermMonths, NoneIsRefused) {
+    const LoanWorksheet loan = example_loan();
+    {
+        LoanWorksheet ws = loan;
+        ws.term_years = 0.08000000566244125f;  // 0.96 months
+        EXPECT_FALSE(recalculate(ws, FIELD_TERM_YEARS));
+        EXPECT_EQ(ws.term_months, 12);
+    }
+    for (std::int16_t months : {0, -5}) {
+        LoanWorksheet ws = loan;
+        ws.term_months = months;  // as an analysis file may hold
+        EXPECT_FALSE(recalculate(ws, FIELD_TERM_MONTHS)) << months;
+        EXPECT_EQ(ws.last_payment, loan.last_payment);
+    }
+    {
+        // One month at 12 %: the payment exceeds the amount, so counting the
+        // payments it takes gives none.
+        LoanWorksheet ws = loan;
+        ws.term_months = 1;
+        ASSERT_TRUE(recalculate(ws, FIELD_TERM_MONTHS));
+        ASSERT_GT(ws.monthly_payment, ws.amount_financed);
+        const LoanWorksheet one_month = ws;
+        EXPECT_FALSE(recalculate(ws, FIELD_MONTHLY_PAYMENT));
+        EXPECT_EQ(ws.term_months, 1);
+        EXPECT_EQ(ws.monthly_payment, one_month.monthly_payment);
+    }
 }
 
 TEST(LastPayment, GivesTheTerm) {

@@ -298,10 +298,12 @@ const EntryCase ENTRY_CASES[] = {
      nullptr},
     {FIELD_PERCENT_DOWN, [](LoanWorksheet& w) { w.purchase_price = 10000; }, "-1", false, nullptr},
 
-    // Single-precision 0.08 lies below the double 0.08; the next float above passes.
+    // Single-precision 0.08 lies below the double 0.08. The next float above
+    // passes the check but makes 0.96 months, a loan without a payment: refused.
     {FIELD_TERM_YEARS, nothing, "0.08", false, nullptr},
-    {FIELD_TERM_YEARS, nothing, "0.080000006", true,
-     [](LoanWorksheet& w) { w.term_years = 0.08000000566244125f; }},
+    {FIELD_TERM_YEARS, nothing, "0.080000006", false, nullptr},
+    {FIELD_TERM_YEARS, nothing, "0.0833334", true,
+     [](LoanWorksheet& w) { w.term_years = 0.0833334028720856f; }},
     {FIELD_TERM_YEARS, nothing, "0.09", true, [](LoanWorksheet& w) { w.term_years = 0.09f; }},
 };
 
