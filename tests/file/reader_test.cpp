@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/recalculate.h"
 #include "file/analysis_file.h"
 #include "file_test_support.h"
 
@@ -190,6 +191,19 @@ TEST(Reader, ValueTheRecalculationRefusesIsTakenBack) {
     EXPECT_EQ(g_calls[3].field, FIELD_DOWN_PAYMENT);
     EXPECT_EQ(g_calls[3].values.down_payment, STARTING.down_payment);
     EXPECT_EQ(g_calls[4].field, FIELD_TERM_MONTHS);
+}
+
+// Found by fuzzing the reader: a term of no months reached the worksheet.
+TEST(Reader, TermWithoutPaymentsKeepsTheTerm) {
+    for (const char* term : {"      0.00", "     -5.00"}) {
+        std::string text = with_line(fixture("worksheet_block.txt"), 12,
+                                     std::string("     Loan Term (Months) [ ] ") + term +
+                                         "    Loan Term (Years)  [ ]       1.00");
+        LoanWorksheet ws = read_text(text, worked_loan(), recalculate);
+        EXPECT_EQ(ws.term_months, 12) << term;
+        EXPECT_EQ(ws.first_payment, FROM_FIXTURE.first_payment);
+        EXPECT_GE(ws.last_payment, ws.first_payment);
+    }
 }
 
 TEST(Reader, EndlessInputWithoutLineEndsEnds) {
