@@ -80,7 +80,7 @@ package: deps-test build
 
 CLANG_FORMAT ?= clang-format-14
 CLANG_TIDY ?= clang-tidy-14
-FORMAT_SOURCES = $(wildcard src/*/*.cpp src/*/*.h tests/*/*.cpp tests/*/*.h bench/*.cpp fuzz/*.cpp)
+FORMAT_SOURCES = $(wildcard src/*/*.cpp src/*/*.h tests/*/*.cpp tests/*/*.h bench/*.cpp fuzz/*.cpp fuzz/*.h)
 TIDY_SOURCES = $(wildcard src/*/*.cpp)
 
 # Both checks run, whatever the first one finds; clang-tidy reads the compile

@@ -26,8 +26,8 @@ LoanWorksheet longest_loan() {
     ws.payments_paid = ws.term_months;
     ws.balloon_years = ws.term_years;
     recalculate(ws, FIELD_BALLOON_YEARS);
-    ws.monthly_payment =
-        std::nextafter(static_cast<float>(month_interest(ws.amount_financed, ws.annual_rate)), 1e38f);
+    ws.monthly_payment = std::nextafter(
+        static_cast<float>(month_interest(ws.amount_financed, ws.annual_rate)), 1e38f);
     return ws;
 }
 
@@ -55,8 +55,8 @@ BENCHMARK(BM_RecalculateLongestLoan)->Unit(benchmark::kMicrosecond);
 void BM_RecalculateLongestLoanWithRemainingCount(benchmark::State& state) {
     LoanWorksheet start = longest_loan();
     start.payments_paid = static_cast<std::int16_t>(start.term_months - 1);
-    start.remaining_payment =
-        std::nextafter(static_cast<float>(month_interest(start.amount_financed, start.annual_rate)), 1e38f);
+    start.remaining_payment = std::nextafter(
+        static_cast<float>(month_interest(start.amount_financed, start.annual_rate)), 1e38f);
     start.remaining_payments = 1;
     {
         LoanWorksheet check = start;

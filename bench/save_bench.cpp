@@ -69,8 +69,8 @@ BENCHMARK(BM_WriteAnalysis)->Arg(360)->Arg(32767)->Unit(benchmark::kMillisecond)
 void BM_SaveAnalysis(benchmark::State& state) {
     const LoanWorksheet ws = loan_of(static_cast<std::int16_t>(state.range(0)));
     const char* base = std::getenv("TMPDIR");
-    std::string folder = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-                         "/tallyvista-bench-XXXXXX";
+    std::string folder =
+        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/tallyvista-bench-XXXXXX";
     if (mkdtemp(folder.data()) == nullptr) {
         state.SkipWithError("cannot make a scratch folder");
         return;

@@ -8,10 +8,10 @@
 
 inline void check_worksheet(const LoanWorksheet& ws) {
     const float values[] = {
-        ws.purchase_price,  ws.down_payment,      ws.annual_rate,      ws.balloon_years,
-        ws.remaining_payment, ws.amount_financed, ws.percent_down,     ws.term_years,
-        ws.monthly_payment, ws.balloon_balance,   ws.remaining_balance, ws.interest_paid,
-        ws.total_loan_cost, ws.total_interest,    ws.total_investment,
+        ws.purchase_price,    ws.down_payment,    ws.annual_rate,       ws.balloon_years,
+        ws.remaining_payment, ws.amount_financed, ws.percent_down,      ws.term_years,
+        ws.monthly_payment,   ws.balloon_balance, ws.remaining_balance, ws.interest_paid,
+        ws.total_loan_cost,   ws.total_interest,  ws.total_investment,
     };
     for (float value : values) {
         if (!std::isfinite(value)) std::abort();

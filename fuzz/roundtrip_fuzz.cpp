@@ -51,17 +51,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::snprintf(line, sizeof line, "%d-%d", month, year);
         } else if (is_integer_field(field)) {
             if (at + 2 > size) break;
-            std::snprintf(line, sizeof line, "%d", static_cast<std::int16_t>(data[at] | data[at + 1] << 8));
+            std::snprintf(line, sizeof line, "%d",
+                          static_cast<std::int16_t>(data[at] | data[at + 1] << 8));
             at += 2;
         } else {
             if (at + 4 > size) break;
-            std::int32_t cents = static_cast<std::int32_t>(
-                static_cast<std::uint32_t>(data[at]) | static_cast<std::uint32_t>(data[at + 1]) << 8 |
-                static_cast<std::uint32_t>(data[at + 2]) << 16 | static_cast<std::uint32_t>(data[at + 3]) << 24);
+            std::int32_t cents =
+                static_cast<std::int32_t>(static_cast<std::uint32_t>(data[at]) |
+                                          static_cast<std::uint32_t>(data[at + 1]) << 8 |
+                                          static_cast<std::uint32_t>(data[at + 2]) << 16 |
+                                          static_cast<std::uint32_t>(data[at + 3]) << 24);
             at += 4;
             long long whole = cents / 100;
             int part = static_cast<int>(std::llabs(cents % 100));
-            std::snprintf(line, sizeof line, "%s%lld.%02d", cents < 0 && whole == 0 ? "-" : "", whole, part);
+            std::snprintf(line, sizeof line, "%s%lld.%02d", cents < 0 && whole == 0 ? "-" : "",
+                          whole, part);
         }
         enter_field_value(ws, field, line);
         recalculate(ws, field);
@@ -107,11 +111,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // when nothing is financed, may go with it.
     char saved_amount[64];
     char read_amount[64];
-    std::snprintf(saved_amount, sizeof saved_amount, "%.2f", static_cast<double>(ws.amount_financed));
-    std::snprintf(read_amount, sizeof read_amount, "%.2f", static_cast<double>(back.amount_financed));
+    std::snprintf(saved_amount, sizeof saved_amount, "%.2f",
+                  static_cast<double>(ws.amount_financed));
+    std::snprintf(read_amount, sizeof read_amount, "%.2f",
+                  static_cast<double>(back.amount_financed));
     if (std::strcmp(saved_amount, read_amount) != 0) return 0;
     if (back.payments_paid != ws.payments_paid) {
-        std::fprintf(stderr, "payments paid %d, read back %d\n", ws.payments_paid, back.payments_paid);
+        std::fprintf(stderr, "payments paid %d, read back %d\n", ws.payments_paid,
+                     back.payments_paid);
         std::abort();
     }
     expect_same_text("%.2f", ws.remaining_payment, back.remaining_payment);

@@ -16,7 +16,8 @@ bool payment_count(float start_balance, float payment, float annual_rate, std::i
 }
 
 float annuity_payment(float amount, float annual_rate, float months) {
-    const long double monthly_rate = (static_cast<long double>(annual_rate) / PERCENT_SCALE) / MONTHS_PER_YEAR;
+    const long double monthly_rate =
+        (static_cast<long double>(annual_rate) / PERCENT_SCALE) / MONTHS_PER_YEAR;
     // The numerator is the month's interest on the amount and the quotient is
     // not below it, so the stored payment is never below the stored interest
     // on the amount: the amortization schedule's balance never rises, and its

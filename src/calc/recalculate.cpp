@@ -42,7 +42,8 @@ void derive_percent_down(LoanWorksheet& ws) {
 void derive_from_percent_down(LoanWorksheet& ws) {
     ws.down_payment = static_cast<float>(
         (static_cast<long double>(ws.percent_down) / PERCENT_SCALE) * ws.purchase_price);
-    ws.amount_financed = static_cast<float>(static_cast<long double>(ws.purchase_price) - ws.down_payment);
+    ws.amount_financed =
+        static_cast<float>(static_cast<long double>(ws.purchase_price) - ws.down_payment);
     if (ws.amount_financed <= 0) ws.amount_financed = 0;
 }
 
@@ -57,7 +58,8 @@ bool propagate_change(LoanWorksheet& ws, FieldId changed) {
             return true;
         case FIELD_DOWN_PAYMENT:
             derive_percent_down(ws);
-            ws.amount_financed = static_cast<float>(static_cast<long double>(ws.purchase_price) - ws.down_payment);
+            ws.amount_financed =
+                static_cast<float>(static_cast<long double>(ws.purchase_price) - ws.down_payment);
             if (ws.amount_financed <= 0) ws.amount_financed = 0;
             return true;
         case FIELD_TERM_MONTHS:
@@ -74,15 +76,15 @@ bool propagate_change(LoanWorksheet& ws, FieldId changed) {
             return true;
         }
         case FIELD_AMOUNT_FINANCED:
-            ws.down_payment = static_cast<float>(static_cast<long double>(ws.purchase_price) - ws.amount_financed);
+            ws.down_payment = static_cast<float>(static_cast<long double>(ws.purchase_price) -
+                                                 ws.amount_financed);
             derive_percent_down(ws);
             return true;
         case FIELD_TERM_YEARS: {
             // The term in months is the extended product truncated toward zero;
-            // it must be a 16-bit count (a term of 0 months, from a typed term
-            // just above 0.08 years, is one: Step 2's guards take M = 0). The
-            // range test comes first, since converting a value beyond it to an
-            // integer is undefined; a non-finite term fails it too.
+            // it must be a 16-bit count. The range test comes first, since
+            // converting a value beyond it to an integer is undefined; a
+            // non-finite term fails it too.
             const long double months = static_cast<long double>(ws.term_years) * MONTHS_PER_YEAR;
             if (!(months > INT16_MIN - 1 && months < INT16_MAX + 1)) return false;
             ws.term_months = static_cast<std::int16_t>(months);
@@ -105,19 +107,21 @@ bool propagate_change(LoanWorksheet& ws, FieldId changed) {
 
 // What the month-by-month walks of Step 2 give.
 struct MonthlyWalks {
-    float remaining_balance;  // item 5: after paid_steps monthly steps
-    float balloon_balance;    // item 12: after balloon_steps monthly steps
-    float interest_paid;      // item 11: the interest of the interest year
+    float remaining_balance;  // after paid_steps monthly steps
+    float balloon_balance;    // after balloon_steps monthly steps
+    float interest_paid;      // the interest of the interest year
 };
 
-// Items 5, 11 and 12 walk the loan month by month from the amount financed.
-// Items 5 and 12 apply the same monthly step with the same payment, so one
-// walk serves both; the interest-year schedule stores each month's interest
+// The remaining balance, the balloon balance and the interest paid each walk
+// the loan month by month from the amount financed. The first two apply the
+// same monthly step with the same payment, so one walk serves both; the
+// interest-year schedule stores each month's interest
 // and is a walk of its own. Neither reads the other, so they run side by side:
 // on the longest loan (32767 months each) the processor overlaps their
 // divisions, which halves the time. Each keeps its storage points exactly as
 // if it ran alone.
-MonthlyWalks walk_months(const LoanWorksheet& ws, int paid_steps, int balloon_steps, int schedule_months) {
+MonthlyWalks walk_months(const LoanWorksheet& ws, int paid_steps, int balloon_steps,
+                         int schedule_months) {
     const float payment = ws.monthly_payment;
     const float rate = ws.annual_rate;
     MonthlyWalks result = {ws.amount_financed, ws.amount_financed, 0};
@@ -138,9 +142,11 @@ MonthlyWalks walk_months(const LoanWorksheet& ws, int paid_steps, int balloon_st
             const int k = ws.first_payment + step - 1;
             const float interest = static_cast<float>(month_interest(schedule_balance, rate));
             if (year_start < k && k <= year_start + 12) {
-                result.interest_paid = static_cast<float>(static_cast<long double>(result.interest_paid) + interest);
+                result.interest_paid =
+                    static_cast<float>(static_cast<long double>(result.interest_paid) + interest);
             }
-            schedule_balance = static_cast<float>(schedule_balance - (static_cast<long double>(payment) - interest));
+            schedule_balance = static_cast<float>(schedule_balance -
+                                                  (static_cast<long double>(payment) - interest));
         }
     }
     return result;
@@ -150,18 +156,20 @@ MonthlyWalks walk_months(const LoanWorksheet& ws, int paid_steps, int balloon_st
 bool derive_results(LoanWorksheet& ws) {
     const float months = ws.term_months;
 
-    // 1. The monthly payment; a negative rate takes the division.
+    // The monthly payment; a negative rate takes the division.
     if (ws.amount_financed > 0 && ws.annual_rate > 0 && months > 0) {
         ws.monthly_payment = annuity_payment(ws.amount_financed, ws.annual_rate, months);
     } else if (ws.amount_financed > 0 && months > 0) {
-        ws.monthly_payment = static_cast<float>(static_cast<long double>(ws.amount_financed) / months);
+        ws.monthly_payment =
+            static_cast<float>(static_cast<long double>(ws.amount_financed) / months);
     }
 
-    // 2, 3. The totals over the term.
+    // The totals over the term.
     ws.total_loan_cost = static_cast<float>(static_cast<long double>(ws.monthly_payment) * months);
-    ws.total_interest = static_cast<float>(static_cast<long double>(ws.total_loan_cost) - ws.amount_financed);
+    ws.total_interest =
+        static_cast<float>(static_cast<long double>(ws.total_loan_cost) - ws.amount_financed);
 
-    // 4. Nothing financed.
+    // Nothing financed.
     if (ws.amount_financed <= 0) {
         ws.payments_paid = 0;
         ws.remaining_payment = 0;
@@ -170,19 +178,20 @@ bool derive_results(LoanWorksheet& ws) {
         ws.total_loan_cost = 0;
     }
 
-    // The month-by-month walks of items 5, 11 and 12, and what they need.
-    // Item 10 comes first for the schedule's year; nothing in items 5 to 9
-    // reads or writes the dates or the interest year.
-    // 10. An interest year outside the loan's years moves to the first one.
+    // The interest year is settled before the walks, which need it; nothing
+    // between the totals and the interest paid reads or writes the dates or
+    // the interest year, so the results are those of the plain order.
+    // An interest year outside the loan's years moves to the first one.
     const std::int16_t first_year = decode_month_index(ws.first_payment).year;
     const std::int16_t last_year = decode_month_index(ws.last_payment).year;
-    if (ws.interest_year < first_year || ws.interest_year > last_year) ws.interest_year = first_year;
-    // 11 runs the whole term from the first payment to the last; that span is
-    // a count of months too.
+    if (ws.interest_year < first_year || ws.interest_year > last_year)
+        ws.interest_year = first_year;
+    // The interest-year schedule runs the whole term from the first payment
+    // to the last; that span is a count of months too.
     const bool schedule = ws.monthly_payment > 0 && ws.annual_rate > 0;
     const int schedule_months = ws.last_payment - ws.first_payment + 1;
     if (schedule && schedule_months > COUNT_LIMIT) return false;
-    // 12 takes as many steps as the smallest whole number not below
+    // The balloon takes as many steps as the smallest whole number not below
     // balloon_years × 12. That step count is a count of months like the
     // others: a balloon beyond COUNT_LIMIT months (or not finite) cannot be
     // one, and the recalculation is refused whether or not a payment would
@@ -190,48 +199,56 @@ bool derive_results(LoanWorksheet& ws) {
     const long double balloon_months = static_cast<long double>(ws.balloon_years) * MONTHS_PER_YEAR;
     if (!(balloon_months <= COUNT_LIMIT)) return false;
     const bool stepping = ws.monthly_payment > 0;
-    const int balloon_steps = stepping && balloon_months > 0 ? static_cast<int>(std::ceil(balloon_months)) : 0;
+    const int balloon_steps =
+        stepping && balloon_months > 0 ? static_cast<int>(std::ceil(balloon_months)) : 0;
     const int paid_steps = stepping && ws.payments_paid > 0 ? ws.payments_paid : 0;
-    const MonthlyWalks walks = walk_months(ws, paid_steps, balloon_steps, schedule ? schedule_months : 0);
+    const MonthlyWalks walks =
+        walk_months(ws, paid_steps, balloon_steps, schedule ? schedule_months : 0);
 
-    // 5, 6. The balance after the payments made; exactly 0 once all are made,
+    // The balance after the payments made; exactly 0 once all are made,
     // not the small rest the rounded steps leave.
     ws.remaining_balance = walks.remaining_balance;
     if (ws.payments_paid == ws.term_months) ws.remaining_balance = 0;
 
-    // 7 to 9. A new payment must exceed the month's interest, or it is cleared.
-    if (month_interest(ws.remaining_balance, ws.annual_rate) >= ws.remaining_payment) ws.remaining_payment = 0;
-    payment_count(ws.remaining_balance, ws.remaining_payment, ws.annual_rate, ws.remaining_payments);
+    // A new payment must exceed the month's interest, or it is cleared; the
+    // remaining payments are counted only for a balance and payment left.
+    if (month_interest(ws.remaining_balance, ws.annual_rate) >= ws.remaining_payment)
+        ws.remaining_payment = 0;
+    payment_count(ws.remaining_balance, ws.remaining_payment, ws.annual_rate,
+                  ws.remaining_payments);
     if (ws.remaining_balance <= 0 || ws.remaining_payment <= 0) ws.remaining_payments = 0;
 
-    // 11. The schedule always runs the full term from the amount financed;
+    // The schedule always runs the full term from the amount financed;
     // payments_paid and remaining_payment take no part in it.
     ws.interest_paid = walks.interest_paid;
 
-    // 12. The balance when the balloon falls due.
+    // The balance when the balloon falls due; none when the balloon is the
+    // end of the loan or there is no balloon.
     ws.balloon_balance = walks.balloon_balance;
-    // 13, 14.
     if (ws.balloon_years == ws.term_years) ws.balloon_balance = 0;
     if (ws.balloon_years == 0) ws.balloon_balance = 0;
 
-    // 15. A loan settled at the balloon date: the payments up to then, formed
+    // A loan settled at the balloon date: the payments up to then, formed
     // from the product itself, plus the balance then owed, stored once.
     if (ws.balloon_years > 0 && ws.monthly_payment > 0) {
-        ws.total_loan_cost = static_cast<float>(balloon_months * ws.monthly_payment + ws.balloon_balance);
-        ws.total_interest = static_cast<float>(static_cast<long double>(ws.total_loan_cost) - ws.amount_financed);
+        ws.total_loan_cost =
+            static_cast<float>(balloon_months * ws.monthly_payment + ws.balloon_balance);
+        ws.total_interest =
+            static_cast<float>(static_cast<long double>(ws.total_loan_cost) - ws.amount_financed);
     }
 
-    // 16.
-    ws.total_investment = static_cast<float>(static_cast<long double>(ws.total_loan_cost) + ws.down_payment);
+    // What the purchase costs in all.
+    ws.total_investment =
+        static_cast<float>(static_cast<long double>(ws.total_loan_cost) + ws.down_payment);
     return true;
 }
 
 bool all_floats_finite(const LoanWorksheet& ws) {
     const float values[] = {
-        ws.purchase_price,   ws.down_payment,      ws.annual_rate,     ws.balloon_years,
-        ws.remaining_payment, ws.amount_financed,  ws.percent_down,    ws.term_years,
-        ws.monthly_payment,  ws.balloon_balance,   ws.remaining_balance, ws.interest_paid,
-        ws.total_loan_cost,  ws.total_interest,    ws.total_investment,
+        ws.purchase_price,    ws.down_payment,    ws.annual_rate,       ws.balloon_years,
+        ws.remaining_payment, ws.amount_financed, ws.percent_down,      ws.term_years,
+        ws.monthly_payment,   ws.balloon_balance, ws.remaining_balance, ws.interest_paid,
+        ws.total_loan_cost,   ws.total_interest,  ws.total_investment,
     };
     for (float value : values) {
         if (!std::isfinite(value)) return false;

@@ -4,19 +4,24 @@ namespace {
 
 enum DecoderState : std::uint8_t {
     GROUND = 0,
-    AFTER_ESCAPE,    // ESC
-    CONTROL_SEQ,     // ESC [ parameters... final
-    LINUX_FKEY,      // ESC [ [ letter (Linux console F1..F5)
-    SINGLE_SHIFT,    // ESC O [parameters] final
+    AFTER_ESCAPE,  // ESC
+    CONTROL_SEQ,   // ESC [ parameters... final
+    LINUX_FKEY,    // ESC [ [ letter (Linux console F1..F5)
+    SINGLE_SHIFT,  // ESC O [parameters] final
 };
 
 std::int16_t arrow_digit(unsigned char final_byte) {
     switch (final_byte) {
-        case 'A': return '8';
-        case 'B': return '2';
-        case 'C': return '6';
-        case 'D': return '4';
-        default: return KEY_IGNORED;
+        case 'A':
+            return '8';
+        case 'B':
+            return '2';
+        case 'C':
+            return '6';
+        case 'D':
+            return '4';
+        default:
+            return KEY_IGNORED;
     }
 }
 

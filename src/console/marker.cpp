@@ -13,7 +13,8 @@ FieldId next_marker_field(FieldId current, MarkerMode mode) {
             // its partner, the right one on to the next row.
             if (current >= 1 && current <= 5) return static_cast<FieldId>(current + 9);
             FieldId left = current >= 10 ? static_cast<FieldId>(current - 9) : current;
-            if (mode == MARKER_LEFTRIGHT) return left == 9 ? FieldId{0} : static_cast<FieldId>(left + 1);
+            if (mode == MARKER_LEFTRIGHT)
+                return left == 9 ? FieldId{0} : static_cast<FieldId>(left + 1);
             return left == 0 ? FieldId{9} : static_cast<FieldId>(left - 1);
         }
         case MARKER_LEFT:
@@ -27,16 +28,20 @@ FieldId next_marker_field(FieldId current, MarkerMode mode) {
 
 const char* marker_mode_word(MarkerMode mode) {
     switch (mode) {
-        case MARKER_BACKWARD: return " [backward";
+        case MARKER_BACKWARD:
+            return " [backward";
         case MARKER_LEFTRIGHT:
-        case MARKER_LEFTRIGHT_BACK: return "[leftright";
-        default: return "  [forward";
+        case MARKER_LEFTRIGHT_BACK:
+            return "[leftright";
+        default:
+            return "  [forward";
     }
 }
 
 void show_marker_mode(MarkerMode mode) {
     const char* word = marker_mode_word(mode);
-    for (std::int16_t i = 0; i < 10; ++i) put_char_at(20, static_cast<std::int16_t>(65 + i), word[i]);
+    for (std::int16_t i = 0; i < 10; ++i)
+        put_char_at(20, static_cast<std::int16_t>(65 + i), word[i]);
 }
 
 FieldId move_marker(FieldId current, MarkerMode mode) {

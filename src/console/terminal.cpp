@@ -14,12 +14,12 @@ namespace {
 
 constexpr int INPUT_FD = 0;
 
-enum class Mode { untouched, key, line };
+enum class Mode { UNTOUCHED, KEY, LINE };
 
 bool g_started = false;
 bool g_is_terminal = false;
 termios g_saved_modes{};
-Mode g_mode = Mode::untouched;
+Mode g_mode = Mode::UNTOUCHED;
 bool g_input_ended = false;  // sticky for streams; a terminal may give more after Ctrl-D
 
 // Signals are only recorded here, through a pipe that the waits watch, and
@@ -51,13 +51,14 @@ void restore_after_crash(int signal_number) {
     ssize_t ignored = write(STDOUT_FILENO, SHOW_CURSOR, sizeof SHOW_CURSOR - 1);
     (void)ignored;
     for (std::size_t i = 0; i < sizeof CRASH_SIGNALS / sizeof CRASH_SIGNALS[0]; ++i) {
-        if (CRASH_SIGNALS[i] == signal_number) sigaction(signal_number, &g_crash_previous[i], nullptr);
+        if (CRASH_SIGNALS[i] == signal_number)
+            sigaction(signal_number, &g_crash_previous[i], nullptr);
     }
     raise(signal_number);
 }
 
 void install_handler(int signal_number, void (*handler)(int), int flags) {
-    struct sigaction action{};
+    struct sigaction action = {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = flags;
@@ -85,12 +86,12 @@ termios line_modes() {
 
 void set_mode(Mode mode) {
     if (!g_is_terminal || g_mode == mode) return;
-    termios modes = mode == Mode::key ? key_modes() : line_modes();
+    termios modes = mode == Mode::KEY ? key_modes() : line_modes();
     if (tcsetattr(INPUT_FD, TCSANOW, &modes) == 0) g_mode = mode;
 }
 
 void reenter_mode(Mode mode) {
-    g_mode = Mode::untouched;
+    g_mode = Mode::UNTOUCHED;
     set_mode(mode);
 }
 
@@ -112,12 +113,12 @@ bool handle_recorded_signals() {
                     // Continued.
                     install_handler(SIGTSTP, record_signal, 0);
                     g_started = true;
-                    reenter_mode(mode == Mode::untouched ? Mode::key : mode);
+                    reenter_mode(mode == Mode::UNTOUCHED ? Mode::KEY : mode);
                     resumed = true;
                     break;
                 }
                 case SIGCONT:
-                    reenter_mode(g_mode == Mode::untouched ? Mode::key : g_mode);
+                    reenter_mode(g_mode == Mode::UNTOUCHED ? Mode::KEY : g_mode);
                     resumed = true;
                     break;
                 default:  // SIGINT, SIGTERM, SIGHUP
@@ -131,11 +132,11 @@ bool handle_recorded_signals() {
     return resumed;
 }
 
-enum class Fill { data, ended, timeout, resumed };
+enum class Fill { DATA, ENDED, TIMEOUT, RESUMED };
 
 // Waits until input or a signal arrives and reads what is there.
 Fill fill_input(int timeout_ms) {
-    if (g_input_ended) return Fill::ended;
+    if (g_input_ended) return Fill::ENDED;
     std::fflush(stdout);
     for (;;) {
         pollfd waits[2] = {{INPUT_FD, POLLIN, 0}, {g_signal_pipe[0], POLLIN, 0}};
@@ -143,28 +144,28 @@ Fill fill_input(int timeout_ms) {
         if (ready < 0) {
             if (errno == EINTR) continue;
             g_input_ended = true;
-            return Fill::ended;
+            return Fill::ENDED;
         }
         if (waits[1].revents & POLLIN) {
-            if (handle_recorded_signals()) return Fill::resumed;
+            if (handle_recorded_signals()) return Fill::RESUMED;
             continue;
         }
-        if (ready == 0) return Fill::timeout;
+        if (ready == 0) return Fill::TIMEOUT;
         if (waits[0].revents & POLLNVAL) {
             g_input_ended = true;
-            return Fill::ended;
+            return Fill::ENDED;
         }
         ssize_t count = read(INPUT_FD, g_input, sizeof g_input);
         if (count > 0) {
             g_input_head = 0;
             g_input_tail = static_cast<std::size_t>(count);
-            return Fill::data;
+            return Fill::DATA;
         }
         if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         // End of a stream, or a terminal that has hung up (EIO). A terminal
         // that only saw Ctrl-D at the start of a line goes on afterwards.
         if (!g_is_terminal || count < 0) g_input_ended = true;
-        return Fill::ended;
+        return Fill::ENDED;
     }
 }
 
@@ -199,21 +200,25 @@ void terminal_finish() {
     if (!g_started) return;
     std::fputs(SHOW_CURSOR, stdout);
     std::fflush(stdout);
-    if (g_is_terminal && g_mode != Mode::untouched) {
+    if (g_is_terminal && g_mode != Mode::UNTOUCHED) {
         tcsetattr(INPUT_FD, TCSANOW, &g_saved_modes);
     }
-    g_mode = Mode::untouched;
+    g_mode = Mode::UNTOUCHED;
     g_started = false;
 }
 
 int terminal_read_key_byte(int timeout_ms) {
-    set_mode(Mode::key);
+    set_mode(Mode::KEY);
     if (g_input_head == g_input_tail) {
         switch (fill_input(timeout_ms)) {
-            case Fill::data: break;
-            case Fill::ended: return INPUT_END;
-            case Fill::timeout: return INPUT_TIMEOUT;
-            case Fill::resumed: return INPUT_RESUMED;
+            case Fill::DATA:
+                break;
+            case Fill::ENDED:
+                return INPUT_END;
+            case Fill::TIMEOUT:
+                return INPUT_TIMEOUT;
+            case Fill::RESUMED:
+                return INPUT_RESUMED;
         }
     }
     return g_input[g_input_head++];
@@ -222,15 +227,15 @@ int terminal_read_key_byte(int timeout_ms) {
 bool terminal_read_line(char* buffer, std::size_t capacity, bool* too_long) {
     // Line mode first, then the flush of the prompt: a reply typed the moment
     // the prompt shows is already echoed and edited by the terminal.
-    set_mode(Mode::line);
+    set_mode(Mode::LINE);
     std::size_t length = 0;
     bool any = false;
     *too_long = false;
     for (;;) {
         if (g_input_head == g_input_tail) {
             Fill fill = fill_input(-1);
-            if (fill == Fill::resumed) continue;
-            if (fill != Fill::data) break;
+            if (fill == Fill::RESUMED) continue;
+            if (fill != Fill::DATA) break;
         }
         unsigned char byte = g_input[g_input_head++];
         any = true;

@@ -71,10 +71,18 @@ void run_command_loop(LoanWorksheet& ws) {
                 // A reply that happens to be 'o' must still redraw.
                 if (last_key == KEY_IGNORED) last_key = 0;
                 break;
-            case '8': marker_step(MARKER_UP); break;
-            case '4': marker_step(MARKER_LEFT); break;
-            case '6': marker_step(MARKER_RIGHT); break;
-            case '2': marker_step(MARKER_DOWN); break;
+            case '8':
+                marker_step(MARKER_UP);
+                break;
+            case '4':
+                marker_step(MARKER_LEFT);
+                break;
+            case '6':
+                marker_step(MARKER_RIGHT);
+                break;
+            case '2':
+                marker_step(MARKER_DOWN);
+                break;
             case 'a':
             case 'A':
                 if (ws.monthly_payment > 0 && ws.amount_financed > 0) show_amortization(ws);

@@ -78,8 +78,21 @@ struct ScreenCell {
 
 // The cell between the brackets after each field's label, by FieldId.
 constexpr ScreenCell MARKER_CELLS[FIELD_COUNT] = {
-    {4, 26},  {6, 26},  {8, 26},  {9, 26},  {11, 26}, {12, 26}, {13, 26}, {15, 26},
-    {16, 26}, {17, 26}, {6, 63},  {8, 63},  {9, 63},  {11, 63}, {12, 63},
+    {4, 26},   // FIELD_TITLE
+    {6, 26},   // FIELD_FIRST_PAYMENT
+    {8, 26},   // FIELD_PURCHASE_PRICE
+    {9, 26},   // FIELD_DOWN_PAYMENT
+    {11, 26},  // FIELD_TERM_MONTHS
+    {12, 26},  // FIELD_ANNUAL_RATE
+    {13, 26},  // FIELD_BALLOON_YEARS
+    {15, 26},  // FIELD_PAYMENTS_PAID
+    {16, 26},  // FIELD_REMAINING_PAYMENT
+    {17, 26},  // FIELD_INTEREST_YEAR
+    {6, 63},   // FIELD_LAST_PAYMENT
+    {8, 63},   // FIELD_AMOUNT_FINANCED
+    {9, 63},   // FIELD_PERCENT_DOWN
+    {11, 63},  // FIELD_TERM_YEARS
+    {12, 63},  // FIELD_MONTHLY_PAYMENT
 };
 
 struct YearMonth {

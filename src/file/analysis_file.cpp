@@ -90,7 +90,8 @@ bool resolve_target(const char* name, char* path, std::size_t capacity, struct s
         link[link_length] = '\0';
         // A relative link is relative to the folder that holds it.
         const char* slash = link[0] == '/' ? nullptr : std::strrchr(path, '/');
-        std::size_t folder_length = slash == nullptr ? 0 : static_cast<std::size_t>(slash - path + 1);
+        std::size_t folder_length =
+            slash == nullptr ? 0 : static_cast<std::size_t>(slash - path + 1);
         if (folder_length + static_cast<std::size_t>(link_length) >= capacity) return false;
         std::memcpy(path + folder_length, link, static_cast<std::size_t>(link_length) + 1);
     }
@@ -404,7 +405,7 @@ void read_analysis_from(LoanWorksheet& ws, std::FILE* source) {
 }
 
 void read_analysis_from(LoanWorksheet& ws, std::FILE* source, Recalculation recalc) {
-    char line[FILE_LINE_CAPACITY];
+    char line[FILE_LINE_CAPACITY] = {};
     std::int16_t line_number = 0;
     for (const ReadLine& entry : READ_LINES) {
         // The lines in between are skipped; past the end of the file every

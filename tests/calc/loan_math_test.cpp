@@ -38,19 +38,20 @@ TEST(PaymentCount, CountsWholePayments) {
     };
     const Case cases[] = {
         {7610.80224609375f, 1000.0f, 12.0f, true, 7},
-        {10000.0f, 1500.0f, 0.0f, true, 6},    // the rest of 1000 is below the payment
-        {1000.0f, 1000.0f, 0.0f, true, 1},     // a balance equal to the payment takes one more step
-        {999.0f, 1000.0f, 0.0f, true, 0},      // already below one payment
-        {10000.0f, 100.0f, 12.0f, false, 0},   // not above the month's interest
-        {0.0f, 100.0f, 12.0f, false, 0},       // nothing to repay
+        {10000.0f, 1500.0f, 0.0f, true, 6},   // the rest of 1000 is below the payment
+        {1000.0f, 1000.0f, 0.0f, true, 1},    // a balance equal to the payment takes one more step
+        {999.0f, 1000.0f, 0.0f, true, 0},     // already below one payment
+        {10000.0f, 100.0f, 12.0f, false, 0},  // not above the month's interest
+        {0.0f, 100.0f, 12.0f, false, 0},      // nothing to repay
         {-5.0f, 100.0f, 0.0f, false, 0},
-        {32767.0f, 1.0f, 0.0f, true, 32767},   // the longest count there is
-        {32768.0f, 1.0f, 0.0f, false, 0},      // one step more than a count can hold
-        {1e10f, 100.0f, 0.0f, false, 0},       // payment below half the float spacing: no step lowers it
+        {32767.0f, 1.0f, 0.0f, true, 32767},  // the longest count there is
+        {32768.0f, 1.0f, 0.0f, false, 0},     // one step more than a count can hold
+        {1e10f, 100.0f, 0.0f, false, 0},  // payment below half the float spacing: no step lowers it
     };
     for (const Case& c : cases) {
         std::int16_t count = -7;
-        EXPECT_EQ(payment_count(c.balance, c.payment, c.rate, count), c.made) << c.balance << " " << c.payment;
+        EXPECT_EQ(payment_count(c.balance, c.payment, c.rate, count), c.made)
+            << c.balance << " " << c.payment;
         EXPECT_EQ(count, c.made ? c.count : -7) << c.balance << " " << c.payment;
     }
 }
@@ -84,7 +85,8 @@ TEST(AnnuityPayment, RepaysTheAmountOverTheTerm) {
         {10000.0f, 1e-14f, 12.0f, 833.3333129882812f},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(annuity_payment(c.amount, c.rate, c.months), c.payment) << c.rate << " " << c.months;
+        EXPECT_EQ(annuity_payment(c.amount, c.rate, c.months), c.payment)
+            << c.rate << " " << c.months;
     }
 }
 

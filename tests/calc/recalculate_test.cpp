@@ -156,9 +156,9 @@ TEST(TermYears, TruncatesToWholeMonths) {
     };
     const Case cases[] = {
         {2.5f, 30},
-        {0.58f, 6},                 // 6.96
-        {0.5833333134651184f, 6},   // what 7 months store: 6.99999976 × 12
-        {0.0833333358168602f, 1},   // what 1 month stores
+        {0.58f, 6},                // 6.96
+        {0.5833333134651184f, 6},  // what 7 months store: 6.99999976 × 12
+        {0.0833333358168602f, 1},  // what 1 month stores
     };
     for (const Case& c : cases) {
         LoanWorksheet ws = example_loan();
@@ -227,7 +227,8 @@ TEST(Balloon, StepCount) {
         ws.balloon_years = c.years;
         ASSERT_TRUE(recalculate(ws, FIELD_BALLOON_YEARS));
         float balance = ws.amount_financed;
-        for (int i = 0; i < c.steps; ++i) balance = monthly_step(balance, ws.monthly_payment, ws.annual_rate);
+        for (int i = 0; i < c.steps; ++i)
+            balance = monthly_step(balance, ws.monthly_payment, ws.annual_rate);
         EXPECT_EQ(ws.balloon_balance, balance) << c.years;
         EXPECT_NE(monthly_step(balance, ws.monthly_payment, ws.annual_rate), balance);
     }
@@ -251,7 +252,7 @@ TEST(Balloon, EqualToTheTermOwesNothing) {
     ASSERT_TRUE(recalculate(ws, FIELD_TERM_MONTHS));
     EXPECT_EQ(ws.monthly_payment, 1486.728759765625f);
     EXPECT_EQ(ws.total_loan_cost, 10407.1015625f);  // 7 payments
-    ws.balloon_years = ws.term_years;  // 0.5833333134651184: 6.99999976 payments
+    ws.balloon_years = ws.term_years;               // 0.5833333134651184: 6.99999976 payments
     ASSERT_TRUE(recalculate(ws, FIELD_BALLOON_YEARS));
     EXPECT_EQ(ws.balloon_balance, 0.0f);
     EXPECT_EQ(ws.total_loan_cost, 10407.1005859375f);
@@ -446,8 +447,8 @@ TEST(Refusal, BalloonBeyondTheLongestCount) {
         bool kept;
     };
     const Case cases[] = {
-        {2730.583251953125f, true},    // × 12 = 32766.999: 32767 steps
-        {2730.583496093750f, false},   // × 12 = 32767.002: one step too many
+        {2730.583251953125f, true},   // × 12 = 32766.999: 32767 steps
+        {2730.583496093750f, false},  // × 12 = 32767.002: one step too many
         {1e30f, false},
         {INFINITY, false},
         {NAN, false},

@@ -13,9 +13,10 @@ std::vector<std::int16_t> decode(const std::string& bytes) {
     KeyDecoder decoder;
     std::vector<std::int16_t> keys;
     for (char byte : bytes) {
-        std::int16_t key = byte == '|' ? (key_sequence_pending(decoder) ? decode_key_timeout(decoder)
-                                                                          : KEY_PENDING)
-                                       : decode_key_byte(decoder, static_cast<unsigned char>(byte));
+        std::int16_t key =
+            byte == '|'
+                ? (key_sequence_pending(decoder) ? decode_key_timeout(decoder) : KEY_PENDING)
+                : decode_key_byte(decoder, static_cast<unsigned char>(byte));
         if (key != KEY_PENDING) keys.push_back(key);
     }
     return keys;
@@ -48,11 +49,14 @@ TEST(KeyDecoder, KeysAndSequences) {
         {"\x1bs", {KEY_IGNORED}},
         {"\x1b[1|a", {KEY_IGNORED, 'a'}},
         // A byte that cannot continue a sequence ends it and goes with it.
-        {"\x1b[\x03" "a", {KEY_IGNORED, 'a'}},
+        {"\x1b[\x03"
+         "a",
+         {KEY_IGNORED, 'a'}},
         // Bytes above 127 come out negative and match no command.
         {"\xc3\xa9", {static_cast<std::int16_t>(-61), static_cast<std::int16_t>(-87)}},
     };
-    for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << testing::PrintToString(std::string(c.bytes));
+    for (const Case& c : cases)
+        EXPECT_EQ(decode(c.bytes), c.keys) << testing::PrintToString(std::string(c.bytes));
 }
 
 }  // namespace

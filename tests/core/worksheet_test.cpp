@@ -11,8 +11,9 @@ TEST(DecodeMonthIndex, DecemberBelongsToItsOwnYear) {
         int month;
     };
     const Case cases[] = {
-        {24300, 2024, 12}, {24301, 2025, 1}, {24292, 2024, 4}, {12, 0, 12},
-        {0, -1, 12},       {13, 1, 1},       {32767, 2730, 7}, {-1, -1, 12},  // the rule folds every month below 1 to 12
+        {24300, 2024, 12}, {24301, 2025, 1}, {24292, 2024, 4}, {12, 0, 12}, {0, -1, 12},
+        {13, 1, 1},        {32767, 2730, 7}, {-1, -1, 12},  // the rule folds every month below 1 to
+                                                            // 12
     };
     for (const Case& c : cases) {
         YearMonth decoded = decode_month_index(c.index);

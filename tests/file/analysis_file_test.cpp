@@ -20,12 +20,14 @@ const std::string BANNER =
 
 TEST(WorksheetBlock, MatchesTheFixtureByteForByte) {
     LoanWorksheet ws = worked_loan();
-    std::string block = captured([&](std::FILE* file) { write_worksheet_block(ws, file, FIXED_DATE); });
+    std::string block =
+        captured([&](std::FILE* file) { write_worksheet_block(ws, file, FIXED_DATE); });
     EXPECT_EQ(block, fixture("worksheet_block.txt"));
 
     // Every line ends with CR LF; no bare LF or CR anywhere.
     std::string without_crlf = block;
-    for (std::size_t at; (at = without_crlf.find("\r\n")) != std::string::npos;) without_crlf.erase(at, 2);
+    for (std::size_t at; (at = without_crlf.find("\r\n")) != std::string::npos;)
+        without_crlf.erase(at, 2);
     EXPECT_EQ(without_crlf.find_first_of("\r\n"), std::string::npos);
 
     std::vector<std::string> lines = crlf_lines(block);
@@ -146,8 +148,8 @@ TEST(RoundTrip, SavedValuesReadBackToTwoDecimals) {
          {24289, 10000, 0, 12, 0, 0, 2, 0, 2024}},
         {"values with more than two decimals",
          {24289, 1234.567f, 99.994f, 36, 7.1875f, 0.75f, 0, 0, 2024},
-         {24289, 1234.5699462890625f, 99.98999786376953125f, 36, 7.1900000572204589844f, 0.75f,
-          0, 0, 2024}},
+         {24289, 1234.5699462890625f, 99.98999786376953125f, 36, 7.1900000572204589844f, 0.75f, 0,
+          0, 2024}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -170,7 +172,8 @@ TEST(RoundTrip, ThreeDigitYearIsWrittenInFourColumns) {
     ws.last_payment = 999 * 12 + 16;
     ws.interest_year = 999;
     std::vector<std::string> lines = crlf_lines(analysis_text(ws));
-    EXPECT_EQ(lines[6], "     First Payment Date [ ]  5-01- 999    Last Payment Date  [ ]  4-01-1000");
+    EXPECT_EQ(lines[6],
+              "     First Payment Date [ ]  5-01- 999    Last Payment Date  [ ]  4-01-1000");
     EXPECT_EQ(lines[17].substr(0, 38), "     Interest Loan Year [ ]        999");
 }
 
@@ -182,13 +185,13 @@ TEST(NameReply, KeepsReplacesOrRefusesTheTitle) {
         const char* title_after;
     };
     const Case cases[] = {
-        {"", false, true, "Devoziro"},               // Enter alone: the current name
-        {" other", false, true, "Devoziro"},         // a leading blank counts as no reply
+        {"", false, true, "Devoziro"},        // Enter alone: the current name
+        {" other", false, true, "Devoziro"},  // a leading blank counts as no reply
         {"loan", false, true, "loan"},
-        {"abcdefghij", false, true, "abcdefghij"},   // ten characters: stored whole
-        {"abcdefghijk", false, false, "Devoziro"},   // eleven: refused, nothing cut
-        {"abc", true, false, "Devoziro"},            // more typed than the reply buffer holds
-        {"           ", false, false, "Devoziro"},   // eleven blanks are over-long as well
+        {"abcdefghij", false, true, "abcdefghij"},  // ten characters: stored whole
+        {"abcdefghijk", false, false, "Devoziro"},  // eleven: refused, nothing cut
+        {"abc", true, false, "Devoziro"},           // more typed than the reply buffer holds
+        {"           ", false, false, "Devoziro"},  // eleven blanks are over-long as well
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "reply '" << c.reply << "'");

@@ -110,9 +110,9 @@ TEST(FileCommands, FailuresAreShownUntilEnter) {
 
         term.press("\r");
         EXPECT_EQ(row_with(term, "%ERROR"), 0);
-        EXPECT_EQ(term.row(4).substr(0, 38),
-                  "     Analysis Title     [X] " + std::string(10 - std::strlen(c.title_after), ' ') +
-                      c.title_after);
+        EXPECT_EQ(term.row(4).substr(0, 38), "     Analysis Title     [X] " +
+                                                 std::string(10 - std::strlen(c.title_after), ' ') +
+                                                 c.title_after);
         quit(term);
         EXPECT_TRUE(folder.entries().empty());
     }

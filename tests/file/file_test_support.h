@@ -154,8 +154,8 @@ struct InputValues {
 };
 
 inline InputValues input_values(const LoanWorksheet& ws) {
-    return {ws.first_payment, ws.purchase_price,  ws.down_payment,
-            ws.term_months,   ws.annual_rate,     ws.balloon_years,
+    return {ws.first_payment, ws.purchase_price,    ws.down_payment,
+            ws.term_months,   ws.annual_rate,       ws.balloon_years,
             ws.payments_paid, ws.remaining_payment, ws.interest_year};
 }
 

@@ -91,7 +91,8 @@ TEST(Reader, TakesWhatItCanAndKeepsTheRest) {
     loose.term_months = 480;
 
     std::string beyond = block;
-    beyond = with_line(beyond, 7, "     First Payment Date [ ]  1-01-3000    Last Payment Date  [ ] 12-01-2024");
+    beyond = with_line(
+        beyond, 7, "     First Payment Date [ ]  1-01-3000    Last Payment Date  [ ] 12-01-2024");
     beyond = with_line(beyond, 9, "     Purchase Price     [ ]        inf");
     beyond = with_line(beyond, 10, "     Down Payment       [ ]        nan");
     beyond = with_line(beyond, 12, "     Loan Term (Months) [ ]   40000.00");
@@ -114,14 +115,18 @@ TEST(Reader, TakesWhatItCanAndKeepsTheRest) {
         {"a whole saved analysis", analysis_text(worked_loan()), FROM_FIXTURE},
         {"blanks in the labels match any run of white space, also none", loose_blanks, loose},
         {"purchase price of 100,000,000.00: line 9 of 79 characters",
-         with_line(block, 9, "     Purchase Price     [ ] 100000000.00    Amount Financed    [ ] 100000000.00"),
+         with_line(
+             block, 9,
+             "     Purchase Price     [ ] 100000000.00    Amount Financed    [ ] 100000000.00"),
          long_price},
         {"a first line of 100,000 characters", with_line(block, 1, std::string(100000, 'x')),
          FROM_FIXTURE},
         {"a line longer than the reader looks at",
-         with_line(block, 10, "     Down Payment       [ ]    2000.00" + std::string(5000, ' ')), padded_down},
+         with_line(block, 10, "     Down Payment       [ ]    2000.00" + std::string(5000, ' ')),
+         padded_down},
         {"values not finite or beyond 16 bits", beyond, refused},
-        {"a file that ends after line 12", block.substr(0, block.find("     Annual Rate")), truncated},
+        {"a file that ends after line 12", block.substr(0, block.find("     Annual Rate")),
+         truncated},
         {"lines out of place", "\r\n" + block, STARTING},
         {"an empty file", "", STARTING},
         {"a file of another kind",
@@ -129,7 +134,8 @@ TEST(Reader, TakesWhatItCanAndKeepsTheRest) {
          "    return 0;\n}\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n",
          STARTING},
         {"binary bytes", binary_bytes(), STARTING},
-        {"a NUL byte in a line", with_line(block, 9, std::string("     Purchase Price     [ ]   1\0 ", 34)),
+        {"a NUL byte in a line",
+         with_line(block, 9, std::string("     Purchase Price     [ ]   1\0 ", 34)),
          [] {
              InputValues v = FROM_FIXTURE;
              v.purchase_price = STARTING.purchase_price;
@@ -143,7 +149,8 @@ TEST(Reader, TakesWhatItCanAndKeepsTheRest) {
         // Every one of the nine recalculations runs, in FieldId order, also
         // for lines that gave nothing.
         ASSERT_EQ(g_calls.size(), 9u);
-        for (std::size_t i = 0; i < g_calls.size(); ++i) EXPECT_EQ(g_calls[i].field, FieldId(i + 1));
+        for (std::size_t i = 0; i < g_calls.size(); ++i)
+            EXPECT_EQ(g_calls[i].field, FieldId(i + 1));
     }
 }
 
@@ -179,7 +186,8 @@ bool refusing_down_payment(LoanWorksheet& ws, FieldId field) {
 }
 
 TEST(Reader, ValueTheRecalculationRefusesIsTakenBack) {
-    LoanWorksheet ws = read_text(fixture("worksheet_block.txt"), starting_worksheet(), refusing_down_payment);
+    LoanWorksheet ws =
+        read_text(fixture("worksheet_block.txt"), starting_worksheet(), refusing_down_payment);
     InputValues expected = FROM_FIXTURE;
     expected.down_payment = STARTING.down_payment;
     expect_input_values(ws, expected);

@@ -107,9 +107,11 @@ TEST(SafeSave, FailureHalfWayKeepsTheOldFileAndLeavesNoTemporary) {
         bool through_seam;
     };
     const Case cases[] = {
-        {"writer fails", [](const LoanWorksheet& ws, const char* name) {
+        {"writer fails",
+         [](const LoanWorksheet& ws, const char* name) {
              return save_analysis_as(ws, name, FIXED_DATE, writer_failing_at_the_end);
-         }, true},
+         },
+         true},
         {"file size limit reached", save_with_file_size_limit, false},
     };
     for (const Case& c : cases) {
@@ -192,7 +194,8 @@ TEST(SafeSave, WritesAFifoInPlace) {
     std::string received;
     char buffer[4096];
     ssize_t count;
-    while ((count = read(reader, buffer, sizeof buffer)) > 0) received.append(buffer, static_cast<std::size_t>(count));
+    while ((count = read(reader, buffer, sizeof buffer)) > 0)
+        received.append(buffer, static_cast<std::size_t>(count));
     close(reader);
     EXPECT_EQ(received, analysis_text(ws));
     struct stat found {};

@@ -22,7 +22,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 int remaining_ms(Clock::time_point deadline) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
@@ -83,7 +84,8 @@ TerminalSession::TerminalSession(const Options& options)
     std::fflush(nullptr);
     pid_ = forkpty(&master_, nullptr, &modes, &size);
     if (pid_ == 0) {
-        if (options.job_control) run_job_control_parent(options.working_directory, options.extra_env);
+        if (options.job_control)
+            run_job_control_parent(options.working_directory, options.extra_env);
         exec_program(options.working_directory, options.extra_env);
     }
     if (pid_ < 0) {
@@ -323,7 +325,8 @@ int run_with_piped_input(std::string_view input, std::string* output,
         }
         char buffer[8192];
         ssize_t n;
-        while ((n = read(from_child[0], buffer, sizeof buffer)) > 0) output->append(buffer, static_cast<std::size_t>(n));
+        while ((n = read(from_child[0], buffer, sizeof buffer)) > 0)
+            output->append(buffer, static_cast<std::size_t>(n));
         if (n == 0) output_open = false;
     }
     if (input_open) close(to_child[1]);

@@ -48,7 +48,8 @@ void expect_first_screen(const TerminalSession& term) {
         "",
         "     No. Payments Paid  [ ]       0.00    Remaining Balance            0.00",
         "     Remaining Payment  [ ]       0.00    Remaining Payments           0.00",
-        "     Interest Loan Year [ ]       " + next_month_year() + "    Interest Paid                0.00",
+        "     Interest Loan Year [ ]       " + next_month_year() +
+            "    Interest Paid                0.00",
         "",
         "     Total Loan Cost              0.00    Total Interest Cost          0.00",
         "     Total Investment             0.00    Marker Direction Mode   [forward]",
@@ -74,8 +75,8 @@ TEST(FirstScreen, KeysWithoutMeaningChangeNothing) {
     TerminalSession term;
     ASSERT_TRUE(term.settle());
     const char* keys[] = {
-        "x", "o", "\x1b", "\x1bOP", "\x1b[11~", "\x1b[[A", "\x1b[1;5A", "\x1b[H", "\x1b[6~",
-        "\xc3\xa9", "\x1bx", "\x7f", "\x04",
+        "x",      "o",       "\x1b",     "\x1bOP", "\x1b[11~", "\x1b[[A", "\x1b[1;5A",
+        "\x1b[H", "\x1b[6~", "\xc3\xa9", "\x1bx",  "\x7f",     "\x04",
     };
     for (const char* key : keys) {
         term.press(key);
@@ -94,16 +95,18 @@ TEST(Exit, RepliesThatEndTheRun) {
             ASSERT_TRUE(term.settle());
             term.press(key);
             EXPECT_EQ(term.row(22), padded(""));
-            EXPECT_EQ(term.row(23),
-                      padded("     Press [y]es and [Enter] to comfirm exiting tallyvista program:"));
+            EXPECT_EQ(
+                term.row(23),
+                padded("     Press [y]es and [Enter] to comfirm exiting tallyvista program:"));
             EXPECT_EQ(term.cursor_column(), 69);
             term.type(std::string(reply) + "\r");
             int status = term.wait_exit();
             ASSERT_TRUE(WIFEXITED(status));
             EXPECT_EQ(WEXITSTATUS(status), 0);
             EXPECT_EQ(term.row(1), padded(""));
-            EXPECT_EQ(term.row(2),
-                      padded(" Tallyvista can be configured to run on DOS, VMS, and UNIX machines."));
+            EXPECT_EQ(
+                term.row(2),
+                padded(" Tallyvista can be configured to run on DOS, VMS, and UNIX machines."));
             EXPECT_TRUE(term.cursor_visible());
         }
     }
@@ -172,8 +175,9 @@ TEST(PipedInput, EndsOnExitReplyAndAtEndOfInput) {
         int status = run_with_piped_input(c.input, &output);
         ASSERT_TRUE(WIFEXITED(status)) << c.why;
         EXPECT_EQ(WEXITSTATUS(status), 0) << c.why;
-        EXPECT_NE(output.find("Tallyvista can be configured to run on DOS, VMS, and UNIX machines."),
-                  std::string::npos)
+        EXPECT_NE(
+            output.find("Tallyvista can be configured to run on DOS, VMS, and UNIX machines."),
+            std::string::npos)
             << c.why;
     }
 }
