@@ -105,17 +105,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     expect_same_text("%.2f", ws.annual_rate, back.annual_rate);
     expect_same_text("%.2f", ws.balloon_years, back.balloon_years);
     // The file does not hold the amount financed: the reader derives it from
-    // the price and the down payment. Where a float has no cents left (a
-    // price in the tens of millions) the two no longer give it back, and the
-    // payments paid and the remaining payment, which the recalculation clears
-    // when nothing is financed, may go with it.
-    char saved_amount[64];
-    char read_amount[64];
-    std::snprintf(saved_amount, sizeof saved_amount, "%.2f",
-                  static_cast<double>(ws.amount_financed));
-    std::snprintf(read_amount, sizeof read_amount, "%.2f",
-                  static_cast<double>(back.amount_financed));
-    if (std::strcmp(saved_amount, read_amount) != 0) return 0;
+    // the price and the down payment, which are written to the cent. Where
+    // they no longer give it back exactly (a down payment derived with more
+    // decimals, a price in the tens of millions where a float has no cents),
+    // the payments paid and the remaining payment, which the recalculation
+    // clears when nothing is financed or the payment does not exceed the
+    // month's interest on a balance derived from that amount, may go with it.
+    if (back.amount_financed != ws.amount_financed) return 0;
     if (back.payments_paid != ws.payments_paid) {
         std::fprintf(stderr, "payments paid %d, read back %d\n", ws.payments_paid,
                      back.payments_paid);
