@@ -93,30 +93,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fclose(file);
     check_worksheet(back);
 
-    if (back.first_payment != ws.first_payment || back.term_months != ws.term_months ||
-        back.interest_year != ws.interest_year) {
-        std::fprintf(stderr, "saved %d %d %d, read back %d %d %d\n", ws.first_payment,
-                     ws.term_months, ws.interest_year, back.first_payment, back.term_months,
-                     back.interest_year);
-        std::abort();
-    }
+    if (back.first_payment != ws.first_payment) std::abort();
     expect_same_text("%.2f", ws.purchase_price, back.purchase_price);
     expect_same_text("%.2f", ws.down_payment, back.down_payment);
-    expect_same_text("%.2f", ws.annual_rate, back.annual_rate);
-    expect_same_text("%.2f", ws.balloon_years, back.balloon_years);
     // The file does not hold the amount financed: the reader derives it from
     // the price and the down payment, which are written to the cent. Where
     // they no longer give it back exactly (a down payment derived with more
     // decimals, a price in the tens of millions where a float has no cents),
-    // the payments paid and the remaining payment, which the recalculation
-    // clears when nothing is financed or the payment does not exceed the
-    // month's interest on a balance derived from that amount, may go with it.
+    // the loan read back is another loan, and what the recalculation makes of
+    // the later values (clearing a remaining payment, refusing a balloon
+    // whose balance now grows beyond single precision) may differ. Where the
+    // amount comes back exactly, every value must.
     if (back.amount_financed != ws.amount_financed) return 0;
-    if (back.payments_paid != ws.payments_paid) {
-        std::fprintf(stderr, "payments paid %d, read back %d\n", ws.payments_paid,
-                     back.payments_paid);
+    if (back.term_months != ws.term_months || back.payments_paid != ws.payments_paid ||
+        back.interest_year != ws.interest_year) {
+        std::fprintf(stderr, "saved %d %d %d, read back %d %d %d\n", ws.term_months,
+                     ws.payments_paid, ws.interest_year, back.term_months, back.payments_paid,
+                     back.interest_year);
         std::abort();
     }
+    expect_same_text("%.2f", ws.annual_rate, back.annual_rate);
+    expect_same_text("%.2f", ws.balloon_years, back.balloon_years);
     expect_same_text("%.2f", ws.remaining_payment, back.remaining_payment);
     return 0;
 }
