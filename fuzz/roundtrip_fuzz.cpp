@@ -102,9 +102,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // decimals, a price in the tens of millions where a float has no cents),
     // the loan read back is another loan, and what the recalculation makes of
     // the later values (clearing a remaining payment, refusing a balloon
-    // whose balance now grows beyond single precision) may differ. Where the
-    // amount comes back exactly, every value must.
-    if (back.amount_financed != ws.amount_financed) return 0;
+    // whose balance now grows beyond single precision) may differ. The term
+    // in years is not held either: the reader derives it from the months, so
+    // a term typed with a fraction of a month comes back whole, and a balloon
+    // equal to it no longer is. Where both come back exactly, every value must.
+    if (back.amount_financed != ws.amount_financed || back.term_years != ws.term_years) return 0;
     if (back.term_months != ws.term_months || back.payments_paid != ws.payments_paid ||
         back.interest_year != ws.interest_year) {
         std::fprintf(stderr, "saved %d %d %d, read back %d %d %d\n", ws.term_months,
