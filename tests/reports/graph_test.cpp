@@ -16,21 +16,6 @@ using namespace report_test;
 
 constexpr CalendarDate DRAWN_ON = {2026, 12, 20};
 
-// The worked loan: 12000 with 2000 down, 10000 over 12 months at 12 %.
-LoanWorksheet worked_loan() {
-    LoanWorksheet ws{};
-    reset_worksheet(ws);
-    std::strcpy(ws.title, "Devoziro");
-    ws.purchase_price = 12000.0f;
-    ws.down_payment = 2000.0f;
-    ws.amount_financed = 10000.0f;
-    ws.balloon_balance = 0.0f;
-    ws.total_interest = 661.85546875f;
-    ws.total_loan_cost = 10661.85546875f;
-    ws.total_investment = 12661.85546875f;
-    return ws;
-}
-
 std::string bars(int length) { return std::string(static_cast<std::size_t>(length), 'X'); }
 
 struct ScaleCase {

@@ -184,15 +184,7 @@ TEST(GraphScreen, ShowsWhatTheFileHolds) {
     CalendarDate after = today();
 
     // The same worksheet, as the recalculation leaves it, drawn into a file.
-    LoanWorksheet ws{};
-    reset_worksheet(ws);
-    std::strcpy(ws.title, "Devoziro");
-    ws.purchase_price = 12000.0f;
-    ws.down_payment = 2000.0f;
-    ws.amount_financed = 10000.0f;
-    ws.total_interest = 661.85546875f;
-    ws.total_loan_cost = 10661.85546875f;
-    ws.total_investment = 12661.85546875f;
+    const LoanWorksheet ws = worked_loan();
     auto file_lines = [&](const CalendarDate& date) {
         return split_lines(capture_file([&](std::FILE* f) { draw_graph(ws, f, date); }));
     };
