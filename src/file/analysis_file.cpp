@@ -374,7 +374,8 @@ bool write_analysis(const LoanWorksheet& ws, std::FILE* dest, CalendarDate date)
     write_worksheet_block(ws, dest, date);
     if (std::ferror(dest)) return false;
     if (ws.amount_financed > 0) {
-        draw_graph(ws, dest);
+        // The graph heading shows the same date as line 5, also across midnight.
+        draw_graph(ws, dest, date);
         if (std::ferror(dest)) return false;
     }
     if (ws.monthly_payment > 0 && ws.amount_financed > 0) write_amortization(ws, dest);

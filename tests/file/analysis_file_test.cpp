@@ -78,6 +78,10 @@ TEST(FileShapes, FinancedWithoutPaymentGivesBlockAndGraph) {
     EXPECT_EQ(lines.size(), 46u);
     expect_graph_after_block(lines);
     for (const std::string& line : lines) EXPECT_EQ(line.find('\f'), std::string::npos);
+    // The graph heading carries the file's own date of analysis.
+    ASSERT_GE(lines.size(), 29u);
+    EXPECT_NE(lines[4].find("12-20-2026"), std::string::npos) << lines[4];
+    EXPECT_NE(lines[27].find("Expenditure Comparisons  12-20-2026"), std::string::npos) << lines[27];
 }
 
 TEST(FileShapes, FullAnalysisGivesBlockGraphAndSchedulePages) {
