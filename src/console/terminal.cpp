@@ -240,6 +240,10 @@ bool terminal_read_line(char* buffer, std::size_t capacity, bool* too_long) {
         unsigned char byte = g_input[g_input_head++];
         any = true;
         if (byte == '\n') break;
+        // On a terminal a carriage return ends the line too: a reply typed
+        // before the prompt came up arrived in key mode, where Enter is not
+        // turned into a line end. From a stream it is the CR of a CR LF.
+        if (byte == '\r' && g_is_terminal) break;
         if (length + 1 < capacity) {
             buffer[length++] = static_cast<char>(byte);
         } else {

@@ -112,6 +112,17 @@ TEST(Exit, RepliesThatEndTheRun) {
     }
 }
 
+// A quick typist (or a paste) sends the command and its reply before the
+// prompt is up: Enter then arrives while keys are still read one by one.
+TEST(Exit, ReplyTypedAheadOfThePrompt) {
+    TerminalSession term;
+    ASSERT_TRUE(term.settle());
+    term.type("ey\r");
+    int status = term.wait_exit();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST(Exit, OtherRepliesRedrawTheScreen) {
     for (const char* reply : {"n", "o", "", " y", "x"}) {
         SCOPED_TRACE(testing::Message() << "reply '" << reply << "'");
