@@ -13,10 +13,7 @@
 #include "fuzz_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    LoanWorksheet ws{};
-    reset_worksheet(ws);
-    std::strcpy(ws.title, "Devoziro");
-    apply_clock_defaults(ws, 2026, 12);
+    LoanWorksheet ws = first_screen_worksheet();
     std::size_t at = 0;
     while (at < size) {
         std::uint8_t op = data[at++];

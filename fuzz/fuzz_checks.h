@@ -3,8 +3,18 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/worksheet.h"
+
+// The worksheet as the program's first screen leaves it.
+inline LoanWorksheet first_screen_worksheet() {
+    LoanWorksheet ws{};
+    reset_worksheet(ws);
+    std::strcpy(ws.title, "Devoziro");
+    apply_clock_defaults(ws, 2026, 12);
+    return ws;
+}
 
 inline void check_worksheet(const LoanWorksheet& ws) {
     const float values[] = {

@@ -9,10 +9,7 @@
 #include "fuzz_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    LoanWorksheet ws{};
-    reset_worksheet(ws);
-    std::strcpy(ws.title, "Devoziro");
-    apply_clock_defaults(ws, 2026, 12);
+    LoanWorksheet ws = first_screen_worksheet();
     std::FILE* source = size > 0 ? fmemopen(const_cast<std::uint8_t*>(data), size, "r")
                                  : std::fopen("/dev/null", "r");
     if (source == nullptr) return 0;

@@ -35,10 +35,7 @@ void expect_same_text(const char* format, double saved, double read) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    LoanWorksheet ws{};
-    reset_worksheet(ws);
-    std::strcpy(ws.title, "Devoziro");
-    apply_clock_defaults(ws, 2026, 12);
+    LoanWorksheet ws = first_screen_worksheet();
     std::size_t at = 0;
     while (at < size) {
         FieldId field = static_cast<FieldId>(1 + data[at++] % 14);
@@ -85,10 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         write_worksheet_block(ws, file, date);
     }
     std::rewind(file);
-    LoanWorksheet back{};
-    reset_worksheet(back);
-    std::strcpy(back.title, "Devoziro");
-    apply_clock_defaults(back, 2026, 12);
+    LoanWorksheet back = first_screen_worksheet();
     read_analysis_from(back, file);
     std::fclose(file);
     check_worksheet(back);
