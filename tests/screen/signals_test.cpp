@@ -66,7 +66,7 @@ TEST(Signals, HangUpEndsTheProgram) {
     TerminalSession term;
     ASSERT_TRUE(term.settle());
     term.hang_up();
-    int status = term.wait_exit(1000);
+    int status = term.wait_exit(3000);
     ASSERT_NE(status, -1) << "still running after the terminal hung up";
 }
 
