@@ -11,16 +11,6 @@ namespace {
 
 using namespace report_test;
 
-// A help line as it shows: the doubled percent sign of its format printed once.
-std::string shown(const char* format) {
-    std::string text;
-    for (const char* p = format; *p != '\0'; ++p) {
-        text += *p;
-        if (p[0] == '%' && p[1] == '%') ++p;
-    }
-    return text;
-}
-
 std::string trimmed(const std::string& text) {
     std::size_t end = text.find_last_not_of(' ');
     return end == std::string::npos ? "" : text.substr(0, end + 1);

@@ -16,6 +16,16 @@
 
 namespace report_test {
 
+// A help line as it shows: the doubled percent sign of its format printed once.
+inline std::string shown(const char* format) {
+    std::string text;
+    for (const char* p = format; *p != '\0'; ++p) {
+        text += *p;
+        if (p[0] == '%' && p[1] == '%') ++p;
+    }
+    return text;
+}
+
 // The worked loan as the graph reads it: 12000 with 2000 down, 10000 over
 // 12 months at 12 %.
 inline LoanWorksheet worked_loan() {

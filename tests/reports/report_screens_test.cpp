@@ -30,15 +30,6 @@ std::string padded(std::string text) {
     return text;
 }
 
-std::string shown(const char* format) {
-    std::string text;
-    for (const char* p = format; *p != '\0'; ++p) {
-        text += *p;
-        if (p[0] == '%' && p[1] == '%') ++p;
-    }
-    return text;
-}
-
 // Lines of file text as the terminal shows them: tabs to the next stop of eight.
 std::string expand_tabs(const std::string& line) {
     std::string out;
