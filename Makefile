@@ -22,7 +22,14 @@ deps-build:
 deps-test:
 	@./scripts/install-deps.sh test
 
-test: deps-test test-normal test-sanitize test-fuzz
+# The steps of `make test` run one after another even under `make -j`: each
+# build is parallel within itself, and no two builds race for the machine.
+test:
+	@$(MAKE) --no-print-directory deps-test
+	@$(MAKE) --no-print-directory lint-checks
+	@$(MAKE) --no-print-directory test-normal
+	@$(MAKE) --no-print-directory test-sanitize
+	@$(MAKE) --no-print-directory test-fuzz
 
 test-normal:
 	cmake --preset test
@@ -53,7 +60,7 @@ clean:
 	rm -rf build
 
 # Installing, packaging and lint.
-.PHONY: install uninstall package lint format
+.PHONY: install uninstall package lint lint-checks format
 
 # make install [PREFIX=/usr] [DESTDIR=/tmp/stage] installs the release build
 # under PREFIX (the configured prefix, /usr/local, when not given), below
@@ -80,12 +87,16 @@ package: deps-test build
 
 CLANG_FORMAT ?= clang-format-14
 CLANG_TIDY ?= clang-tidy-14
-FORMAT_SOURCES = $(wildcard src/*/*.cpp src/*/*.h tests/*/*.cpp tests/*/*.h bench/*.cpp fuzz/*.cpp fuzz/*.h)
+FORMAT_SOURCES = $(wildcard src/*/*.cpp src/*/*.h tests/*/*.cpp tests/*/*.h bench/*.cpp bench/*.h fuzz/*.cpp fuzz/*.h)
 TIDY_SOURCES = $(wildcard src/*/*.cpp)
 
 # Both checks run, whatever the first one finds; clang-tidy reads the compile
 # flags from a configure-only tree in build/lint.
 lint: deps-test
+	@$(MAKE) --no-print-directory lint-checks
+
+lint-checks:
+	@./scripts/check-layers.sh src
 	@cmake -S . -B build/lint -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
 	    -DTALLYVISTA_TESTS=OFF -DTALLYVISTA_BENCH=OFF >/dev/null
 	@status=0; \

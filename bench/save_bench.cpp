@@ -13,8 +13,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/clock.h"
 #include "file/analysis_file.h"
+#include "model/clock.h"
 
 namespace {
 

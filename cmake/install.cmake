@@ -18,9 +18,9 @@ add_custom_target(tallyvista_man ALL DEPENDS ${TALLYVISTA_MAN_PAGE})
 
 # The install test installs from this build tree with the cmake that
 # configured it, so it needs the page built.
-if(TARGET test_core)
-  add_dependencies(test_core tallyvista_man)
-  target_compile_definitions(test_core PRIVATE TALLYVISTA_CMAKE="${CMAKE_COMMAND}")
+if(TARGET test_app)
+  add_dependencies(test_app tallyvista_man)
+  target_compile_definitions(test_app PRIVATE TALLYVISTA_CMAKE="${CMAKE_COMMAND}")
 endif()
 
 install(TARGETS tallyvista RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

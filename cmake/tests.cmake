@@ -8,20 +8,25 @@ include(GoogleTest)
 file(GLOB harness_sources CONFIGURE_DEPENDS tests/harness/*.cpp)
 add_library(tallyvista_harness STATIC ${harness_sources})
 target_include_directories(tallyvista_harness PUBLIC tests/harness)
-target_link_libraries(tallyvista_harness PUBLIC PkgConfig::VTERM tallyvista_lib)
+target_link_libraries(tallyvista_harness PUBLIC PkgConfig::VTERM)
 tallyvista_options(tallyvista_harness)
 target_compile_definitions(tallyvista_harness PRIVATE TALLYVISTA_BINARY="$<TARGET_FILE:tallyvista>")
 
-# One test program per subsystem folder under tests/, so a subsystem's tests
-# build and run on their own.
-set(TALLYVISTA_TEST_DIRS core calc console entry reports file screen)
-foreach(dir IN LISTS TALLYVISTA_TEST_DIRS)
+# One test program per folder under tests/. Each links its own layer and the
+# layers below it, never one above: a test of calc cannot reach the file
+# commands. The screen tests drive the real binary and need only the model.
+set(TALLYVISTA_TEST_LAYERS model:model calc:calc console:console entry:entry
+  reports:reports file:file app:app screen:model)
+foreach(pair IN LISTS TALLYVISTA_TEST_LAYERS)
+  string(REPLACE ":" ";" pair "${pair}")
+  list(GET pair 0 dir)
+  list(GET pair 1 layer)
   file(GLOB test_sources CONFIGURE_DEPENDS tests/${dir}/*.cpp)
   if(NOT test_sources)
     continue()
   endif()
   add_executable(test_${dir} ${test_sources})
-  target_link_libraries(test_${dir} PRIVATE tallyvista_lib tallyvista_harness GTest::gtest_main)
+  target_link_libraries(test_${dir} PRIVATE tallyvista_${layer} tallyvista_harness GTest::gtest_main)
   tallyvista_options(test_${dir})
   target_compile_definitions(test_${dir} PRIVATE
     TALLYVISTA_BINARY="$<TARGET_FILE:tallyvista>"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/worksheet.h"
+#include "model/worksheet.h"
 
 // The worksheet as the program's first screen leaves it.
 inline LoanWorksheet first_screen_worksheet() {

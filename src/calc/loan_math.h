@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/worksheet.h"
+#include "model/worksheet.h"
 
 // Longest run of monthly steps and largest count any loop here makes: the
 // 16-bit range of the worksheet's counts.

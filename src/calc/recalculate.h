@@ -1,7 +1,7 @@
 // Recalculation: brings the worksheet into step after one field has changed.
 #pragma once
 
-#include "core/worksheet.h"
+#include "model/worksheet.h"
 
 // Step 1 propagates the change of `changed` to the fields tied to it; Step 2
 // recomputes every derived result. Returns false, leaving the worksheet as it

@@ -1,8 +1,8 @@
 // The main screen: the whole worksheet on one 80 x 25 screen.
 #pragma once
 
-#include "core/clock.h"
-#include "core/worksheet.h"
+#include "model/clock.h"
+#include "model/worksheet.h"
 
 // True when price, amount financed, term and payment are all positive: the
 // title line then shows the date of analysis instead of asking for input.

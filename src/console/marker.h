@@ -2,7 +2,7 @@
 // and the word that names how it moves.
 #pragma once
 
-#include "core/worksheet.h"
+#include "model/worksheet.h"
 
 // The field one step in `mode` leads to from `current`.
 FieldId next_marker_field(FieldId current, MarkerMode mode);

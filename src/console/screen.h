@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/worksheet.h"
+#include "model/worksheet.h"
 
 // Right after the command prompt on row 23.
 constexpr ScreenCell CURSOR_REST = {23, 73};

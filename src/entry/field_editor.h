@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "core/worksheet.h"
+#include "model/worksheet.h"
 
 // Converts and checks one typed line for `field` and stores it when every
 // check passes. Returns true when a value was stored.

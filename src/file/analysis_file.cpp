@@ -12,10 +12,10 @@
 #include <cstring>
 
 #include "calc/recalculate.h"
+#include "console/input.h"
 #include "console/screen.h"
 #include "console/terminal.h"
-#include "core/input.h"
-#include "core/text_output.h"
+#include "model/text_output.h"
 #include "reports/amortization.h"
 #include "reports/graph.h"
 

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "core/clock.h"
-#include "core/worksheet.h"
+#include "model/clock.h"
+#include "model/worksheet.h"
 
 // The commands behind `s` and `r`: ask for the file name over the main screen,
 // then save or read. A failure is shown as one message line, held on screen

@@ -1,9 +1,9 @@
 #include "reports/amortization.h"
 
 #include "calc/loan_math.h"
+#include "console/input.h"
 #include "console/screen.h"
-#include "core/input.h"
-#include "core/text_output.h"
+#include "model/text_output.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "core/worksheet.h"
+#include "model/worksheet.h"
 #include "reports/reply_source.h"
 
 constexpr int AMORT_ROWS_PER_SCREEN = 15;

@@ -3,9 +3,9 @@
 #include <climits>
 #include <cmath>
 
+#include "console/input.h"
 #include "console/screen.h"
-#include "core/input.h"
-#include "core/text_output.h"
+#include "model/text_output.h"
 
 namespace {
 

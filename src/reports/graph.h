@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "core/clock.h"
-#include "core/worksheet.h"
+#include "model/clock.h"
+#include "model/worksheet.h"
 #include "reports/reply_source.h"
 
 constexpr float GRAPH_UNIT = 50.0f;

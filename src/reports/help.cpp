@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "console/input.h"
 #include "console/screen.h"
-#include "core/input.h"
-#include "core/text_output.h"
+#include "model/text_output.h"
 
 namespace {
 

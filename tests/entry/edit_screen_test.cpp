@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/clock.h"
+#include "model/clock.h"
 #include "terminal_session.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "core/worksheet.h"
 #include "entry/field_editor.h"
+#include "model/worksheet.h"
 
 namespace {
 

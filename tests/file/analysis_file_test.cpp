@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "calc/recalculate.h"
-#include "core/worksheet.h"
 #include "file/analysis_file.h"
 #include "file_test_support.h"
+#include "model/worksheet.h"
 
 namespace {
 
@@ -81,7 +81,8 @@ TEST(FileShapes, FinancedWithoutPaymentGivesBlockAndGraph) {
     // The graph heading carries the file's own date of analysis.
     ASSERT_GE(lines.size(), 29u);
     EXPECT_NE(lines[4].find("12-20-2026"), std::string::npos) << lines[4];
-    EXPECT_NE(lines[27].find("Expenditure Comparisons  12-20-2026"), std::string::npos) << lines[27];
+    EXPECT_NE(lines[27].find("Expenditure Comparisons  12-20-2026"), std::string::npos)
+        << lines[27];
 }
 
 TEST(FileShapes, FullAnalysisGivesBlockGraphAndSchedulePages) {

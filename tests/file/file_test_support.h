@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "core/clock.h"
-#include "core/worksheet.h"
 #include "file/analysis_file.h"
+#include "model/clock.h"
+#include "model/worksheet.h"
 
 namespace file_test {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/worksheet.h"
+#include "model/worksheet.h"
 
 namespace report_test {
 

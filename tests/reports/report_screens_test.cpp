@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "console/screen.h"
-#include "core/clock.h"
+#include "model/clock.h"
 #include "report_capture.h"
 #include "reports/amortization.h"
 #include "reports/graph.h"

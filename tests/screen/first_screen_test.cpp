@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/clock.h"
+#include "model/clock.h"
 #include "terminal_session.h"
 
 namespace {

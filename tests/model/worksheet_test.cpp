@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/worksheet.h"
+#include "model/worksheet.h"
 
 namespace {
 

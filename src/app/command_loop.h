@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/worksheet.h"
+#include "model/worksheet.h"
 
 // Runs until the exit is confirmed or input ends.
 void run_command_loop(LoanWorksheet& ws);

@@ -1,13 +1,13 @@
-#include "core/command_loop.h"
+#include "app/command_loop.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "calc/recalculate.h"
+#include "console/input.h"
 #include "console/main_screen.h"
 #include "console/marker.h"
 #include "console/screen.h"
-#include "core/input.h"
 #include "entry/field_editor.h"
 #include "file/analysis_file.h"
 #include "reports/amortization.h"

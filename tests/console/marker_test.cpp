@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "console/marker.h"
-#include "core/worksheet.h"
+#include "model/worksheet.h"
 #include "terminal_session.h"
 
 namespace {

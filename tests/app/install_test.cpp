@@ -183,7 +183,7 @@ TEST(ManPage, KeysSectionNamesEveryCommandKey) {
 // A key added to the command loop must be added to the page too: every
 // character case label there is one of the keys above.
 TEST(ManPage, CommandLoopActsOnNoKeyThePageLeavesOut) {
-    std::string loop = read_file(SOURCE_DIR / "src/core/command_loop.cpp");
+    std::string loop = read_file(SOURCE_DIR / "src/app/command_loop.cpp");
     std::set<std::string> documented(std::begin(NAMED_KEYS), std::end(NAMED_KEYS));
     for (const char* key = SINGLE_KEYS; *key != '\0'; ++key)
         documented.insert(std::string(1, *key));

@@ -1,4 +1,4 @@
-#include "core/worksheet.h"
+#include "model/worksheet.h"
 
 YearMonth decode_month_index(MonthIndex index) {
     std::int16_t year = static_cast<std::int16_t>(index / 12);

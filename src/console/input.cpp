@@ -1,4 +1,4 @@
-#include "core/input.h"
+#include "console/input.h"
 
 #include "console/terminal.h"
 

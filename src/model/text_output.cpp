@@ -1,4 +1,4 @@
-#include "core/text_output.h"
+#include "model/text_output.h"
 
 #include <cstdarg>
 #include <cstring>

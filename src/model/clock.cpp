@@ -1,4 +1,4 @@
-#include "core/clock.h"
+#include "model/clock.h"
 
 #include <ctime>
 

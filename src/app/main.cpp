@@ -1,6 +1,6 @@
+#include "app/command_loop.h"
 #include "console/terminal.h"
-#include "core/command_loop.h"
-#include "core/worksheet.h"
+#include "model/worksheet.h"
 
 int main() {
     static LoanWorksheet worksheet{};
