@@ -47,7 +47,10 @@ tallyvista_layer(reports DEPENDS calc console SOURCES
   src/reports/help.cpp)
 
 tallyvista_layer(file DEPENDS entry reports SOURCES
-  src/file/analysis_file.cpp)
+  src/file/analysis_reader.cpp
+  src/file/analysis_writer.cpp
+  src/file/file_commands.cpp
+  src/file/safe_save.cpp)
 
 tallyvista_layer(app DEPENDS file SOURCES
   src/app/command_loop.cpp)
