@@ -39,7 +39,8 @@ tallyvista_layer(console DEPENDS model SOURCES
   src/console/terminal.cpp)
 
 tallyvista_layer(entry DEPENDS calc console SOURCES
-  src/entry/field_editor.cpp)
+  src/entry/field_editor.cpp
+  src/entry/number_scan.cpp)
 
 tallyvista_layer(reports DEPENDS calc console SOURCES
   src/reports/amortization.cpp

@@ -2,12 +2,10 @@
 
 #include <sys/stat.h>
 
-#include <cctype>
-#include <cmath>
 #include <cstdint>
-#include <cstdlib>
 
 #include "calc/recalculate.h"
+#include "entry/number_scan.h"
 
 namespace {
 
@@ -45,16 +43,13 @@ constexpr ReadLine READ_LINES[] = {
      &LoanWorksheet::interest_year},
 };
 
-bool is_blank(char ch) { return std::isspace(static_cast<unsigned char>(ch)) != 0; }
-bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
-
 // Matches `literal` at `text`: a blank matches any run of white space, also
 // none; every other character matches itself.
 bool match_literal(const char*& text, const char* literal) {
     const char* at = text;
     for (; *literal != '\0'; ++literal) {
-        if (is_blank(*literal)) {
-            while (is_blank(*at)) ++at;
+        if (is_scan_space(*literal)) {
+            while (is_scan_space(*at)) ++at;
         } else if (*at == *literal) {
             ++at;
         } else {
@@ -65,38 +60,6 @@ bool match_literal(const char*& text, const char* literal) {
     return true;
 }
 
-// A whole number as "%d" takes it (leading white space, a sign, digits).
-// False when there is none, or when it does not fit 16 bits: a crafted or
-// damaged file must not wrap into some other count.
-bool scan_count(const char*& text, std::int16_t* value) {
-    const char* at = text;
-    while (is_blank(*at)) ++at;
-    bool negative = *at == '-';
-    if (*at == '-' || *at == '+') ++at;
-    if (!is_digit(*at)) return false;
-    long magnitude = 0;
-    for (; is_digit(*at); ++at) {
-        if (magnitude <= -static_cast<long>(INT16_MIN)) magnitude = magnitude * 10 + (*at - '0');
-    }
-    text = at;
-    long number = negative ? -magnitude : magnitude;
-    if (number < INT16_MIN || number > INT16_MAX) return false;
-    *value = static_cast<std::int16_t>(number);
-    return true;
-}
-
-// A number as "%f" takes it. Infinities and NaNs, written or from an
-// overflowing exponent, are refused: the worksheet holds finite values only.
-bool scan_float(const char*& text, float* value) {
-    char* end = nullptr;
-    float number = std::strtof(text, &end);
-    if (end == text) return false;
-    text = end;
-    if (!std::isfinite(number)) return false;
-    *value = number;
-    return true;
-}
-
 bool scan_value(LoanWorksheet& ws, const ReadLine& entry, const char* line) {
     const char* at = line;
     if (!match_literal(at, entry.label)) return false;
@@ -104,7 +67,7 @@ bool scan_value(LoanWorksheet& ws, const ReadLine& entry, const char* line) {
         case VALUE_DATE: {
             std::int16_t month = 0;
             std::int16_t year = 0;
-            if (!scan_count(at, &month) || !match_literal(at, "-01-") || !scan_count(at, &year)) {
+            if (!scan_int16(at, month) || !match_literal(at, "-01-") || !scan_int16(at, year)) {
                 return false;
             }
             int index = year * 12 + month;
@@ -114,13 +77,13 @@ bool scan_value(LoanWorksheet& ws, const ReadLine& entry, const char* line) {
         }
         case VALUE_FLOAT: {
             float number = 0;
-            if (!scan_float(at, &number)) return false;
+            if (!scan_float(at, number)) return false;
             ws.*entry.float_member = number;
             return true;
         }
         case VALUE_COUNT: {
             std::int16_t number = 0;
-            if (!scan_count(at, &number)) return false;
+            if (!scan_int16(at, number)) return false;
             ws.*entry.count_member = number;
             return true;
         }
