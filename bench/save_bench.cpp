@@ -13,7 +13,7 @@
 #include <cstring>
 #include <string>
 
-#include "file/analysis_file.h"
+#include "file/analysis_writer.h"
 #include "model/clock.h"
 
 namespace {

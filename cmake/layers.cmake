@@ -39,7 +39,8 @@ tallyvista_layer(console DEPENDS model SOURCES
   src/console/terminal.cpp)
 
 tallyvista_layer(entry DEPENDS calc console SOURCES
-  src/entry/field_editor.cpp)
+  src/entry/field_editor.cpp
+  src/entry/number_scan.cpp)
 
 tallyvista_layer(reports DEPENDS calc console SOURCES
   src/reports/amortization.cpp
@@ -47,7 +48,10 @@ tallyvista_layer(reports DEPENDS calc console SOURCES
   src/reports/help.cpp)
 
 tallyvista_layer(file DEPENDS entry reports SOURCES
-  src/file/analysis_file.cpp)
+  src/file/analysis_reader.cpp
+  src/file/analysis_writer.cpp
+  src/file/file_commands.cpp
+  src/file/safe_save.cpp)
 
 tallyvista_layer(app DEPENDS file SOURCES
   src/app/command_loop.cpp)

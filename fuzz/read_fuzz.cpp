@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "file/analysis_file.h"
+#include "file/analysis_reader.h"
 #include "fuzz_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

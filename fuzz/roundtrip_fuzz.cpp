@@ -11,7 +11,8 @@
 
 #include "calc/recalculate.h"
 #include "entry/field_editor.h"
-#include "file/analysis_file.h"
+#include "file/analysis_reader.h"
+#include "file/analysis_writer.h"
 #include "fuzz_checks.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "console/marker.h"
 #include "console/screen.h"
 #include "entry/field_editor.h"
-#include "file/analysis_file.h"
+#include "file/file_commands.h"
 #include "reports/amortization.h"
 #include "reports/graph.h"
 #include "reports/help.h"

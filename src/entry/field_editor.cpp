@@ -3,13 +3,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "calc/loan_math.h"
 #include "calc/recalculate.h"
 #include "console/screen.h"
 #include "console/terminal.h"
+#include "entry/number_scan.h"
 
 namespace {
 
@@ -37,63 +37,21 @@ struct Entry {
     std::int16_t year = 0;
 };
 
-bool is_scan_space(char ch) {
-    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
-}
-
-bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
-
-// One "%d" from text[pos]: white space skipped, an optional sign, digits up to
-// the first character that cannot continue them. A number outside 16 bits is
-// no number here, where a scan into a 16-bit integer would wrap it.
-bool scan_integer(std::string_view text, std::size_t& pos, std::int16_t& value) {
-    while (pos < text.size() && is_scan_space(text[pos])) ++pos;
-    bool negative = false;
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-        negative = text[pos] == '-';
-        ++pos;
-    }
-    if (pos >= text.size() || !is_digit(text[pos])) return false;
-    long magnitude = 0;
-    for (; pos < text.size() && is_digit(text[pos]); ++pos) {
-        // Once past every 16-bit value, further digits only keep it there.
-        if (magnitude <= 32768) magnitude = magnitude * 10 + (text[pos] - '0');
-    }
-    long signed_value = negative ? -magnitude : magnitude;
-    if (signed_value < INT16_MIN || signed_value > INT16_MAX) return false;
-    value = static_cast<std::int16_t>(signed_value);
-    return true;
-}
-
-// One "%f": what the C library reads as a single-precision number (hex forms
-// included). inf, nan and values beyond the single-precision range convert,
-// but are no value the worksheet can hold.
-bool scan_float(std::string_view text, float& value) {
-    char buffer[LINE_MAX_CHARS + 1];
-    if (text.size() > LINE_MAX_CHARS) return false;
-    std::memcpy(buffer, text.data(), text.size());
-    buffer[text.size()] = '\0';
-    char* end = nullptr;
-    float converted = std::strtof(buffer, &end);
-    if (end == buffer || !std::isfinite(converted)) return false;
-    value = converted;
-    return true;
-}
-
 bool convert_entry(std::string_view line, ScanForm form, Entry& entry) {
-    std::size_t pos = 0;
+    // The scans read a terminated copy; a NUL inside the line ends it, as it
+    // would end any number there.
+    char text[LINE_MAX_CHARS + 1];
+    if (line.size() > LINE_MAX_CHARS) return false;
+    std::memcpy(text, line.data(), line.size());
+    text[line.size()] = '\0';
+    const char* at = text;
     switch (form) {
         case SCAN_DATE:
-            // The hyphen has to follow the month at once; the year may have
-            // white space before it.
-            if (!scan_integer(line, pos, entry.month)) return false;
-            if (pos >= line.size() || line[pos] != '-') return false;
-            ++pos;
-            return scan_integer(line, pos, entry.year);
+            return scan_month_year(at, entry.month, entry.year);
         case SCAN_FLOAT:
-            return scan_float(line, entry.x);
+            return scan_float(at, entry.x);
         case SCAN_INTEGER:
-            return scan_integer(line, pos, entry.n);
+            return scan_int16(at, entry.n);
         case SCAN_LINE:
             break;
     }

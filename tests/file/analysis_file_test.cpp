@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "calc/recalculate.h"
-#include "file/analysis_file.h"
+#include "file/analysis_reader.h"
+#include "file/analysis_writer.h"
+#include "file/file_commands.h"
 #include "file_test_support.h"
 #include "model/worksheet.h"
 
@@ -185,24 +187,24 @@ TEST(RoundTrip, ThreeDigitYearIsWrittenInFourColumns) {
 TEST(NameReply, KeepsReplacesOrRefusesTheTitle) {
     struct Case {
         const char* reply;
-        bool too_long;
+        ReplyLength length;
         bool accepted;
         const char* title_after;
     };
     const Case cases[] = {
-        {"", false, true, "Devoziro"},        // Enter alone: the current name
-        {" other", false, true, "Devoziro"},  // a leading blank counts as no reply
-        {"loan", false, true, "loan"},
-        {"abcdefghij", false, true, "abcdefghij"},  // ten characters: stored whole
-        {"abcdefghijk", false, false, "Devoziro"},  // eleven: refused, nothing cut
-        {"abc", true, false, "Devoziro"},           // more typed than the reply buffer holds
-        {"           ", false, false, "Devoziro"},  // eleven blanks are over-long as well
+        {"", REPLY_WHOLE, true, "Devoziro"},        // Enter alone: the current name
+        {" other", REPLY_WHOLE, true, "Devoziro"},  // a leading blank counts as no reply
+        {"loan", REPLY_WHOLE, true, "loan"},
+        {"abcdefghij", REPLY_WHOLE, true, "abcdefghij"},  // ten characters: stored whole
+        {"abcdefghijk", REPLY_WHOLE, false, "Devoziro"},  // eleven: refused, nothing cut
+        {"abc", REPLY_TOO_LONG, false, "Devoziro"},       // more typed than the reply buffer holds
+        {"           ", REPLY_WHOLE, false, "Devoziro"},  // eleven blanks are over-long as well
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "reply '" << c.reply << "'");
         LoanWorksheet ws{};
         std::strcpy(ws.title, "Devoziro");
-        EXPECT_EQ(take_name_reply(ws, c.reply, c.too_long), c.accepted);
+        EXPECT_EQ(take_name_reply(ws, c.reply, c.length), c.accepted);
         EXPECT_STREQ(ws.title, c.title_after);
     }
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "calc/recalculate.h"
-#include "file/analysis_file.h"
+#include "file/analysis_writer.h"
 #include "file_test_support.h"
 #include "terminal_session.h"
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "file/analysis_file.h"
+#include "file/analysis_writer.h"
 #include "model/clock.h"
 #include "model/worksheet.h"
 

@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/recalculate.h"
-#include "file/analysis_file.h"
+#include "file/analysis_reader.h"
 #include "file_test_support.h"
 
 namespace {
@@ -24,11 +23,19 @@ struct RecalculationCall {
     InputValues values;  // the nine members as the call found them
 };
 
-std::vector<RecalculationCall> g_calls;
+// Stands in for the recalculation: notes every call and changes nothing. It
+// refuses the down payment of the fixture when told to, as the
+// recalculation refuses results that would not fit.
+struct RecordingRecalculation {
+    std::vector<RecalculationCall> calls;
+    bool refuses_down_payment = false;
+};
 
-bool recording_recalculation(LoanWorksheet& ws, FieldId field) {
-    g_calls.push_back({field, input_values(ws)});
-    return true;
+bool record_recalculation(LoanWorksheet& ws, FieldId field, void* context) {
+    auto* recording = static_cast<RecordingRecalculation*>(context);
+    recording->calls.push_back({field, input_values(ws)});
+    return !(recording->refuses_down_payment && field == FIELD_DOWN_PAYMENT &&
+             ws.down_payment == 2000);
 }
 
 LoanWorksheet starting_worksheet() {
@@ -37,13 +44,18 @@ LoanWorksheet starting_worksheet() {
     return ws;
 }
 
-LoanWorksheet read_text(const std::string& text, LoanWorksheet ws = starting_worksheet(),
-                        Recalculation recalc = recording_recalculation) {
-    g_calls.clear();
+// Reads `text` into `ws`, through `recording` or, without one, through the
+// recalculation itself.
+LoanWorksheet read_text(const std::string& text, RecordingRecalculation* recording,
+                        LoanWorksheet ws = starting_worksheet()) {
     std::FILE* file = std::tmpfile();
     std::fwrite(text.data(), 1, text.size(), file);
     std::rewind(file);
-    read_analysis_from(ws, file, recalc);
+    if (recording != nullptr) {
+        read_analysis_from(ws, file, record_recalculation, recording);
+    } else {
+        read_analysis_from(ws, file);
+    }
     std::fclose(file);
     return ws;
 }
@@ -144,23 +156,26 @@ TEST(Reader, TakesWhatItCanAndKeepsTheRest) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        LoanWorksheet ws = read_text(c.text);
+        RecordingRecalculation recording;
+        LoanWorksheet ws = read_text(c.text, &recording);
         expect_input_values(ws, c.expected);
         // Every one of the nine recalculations runs, in FieldId order, also
         // for lines that gave nothing.
-        ASSERT_EQ(g_calls.size(), 9u);
-        for (std::size_t i = 0; i < g_calls.size(); ++i)
-            EXPECT_EQ(g_calls[i].field, FieldId(i + 1));
+        ASSERT_EQ(recording.calls.size(), 9u);
+        for (std::size_t i = 0; i < recording.calls.size(); ++i)
+            EXPECT_EQ(recording.calls[i].field, FieldId(i + 1));
     }
 }
 
 TEST(Reader, EachRecalculationFollowsItsOwnValue) {
-    read_text(fixture("worksheet_block.txt"));
-    ASSERT_EQ(g_calls.size(), 9u);
+    RecordingRecalculation recording;
+    read_text(fixture("worksheet_block.txt"), &recording);
+    const std::vector<RecalculationCall>& calls = recording.calls;
+    ASSERT_EQ(calls.size(), 9u);
     // When field k is recalculated, members 1..k hold the file's values and
     // the later ones still hold what the worksheet had.
     for (std::size_t k = 0; k < 9; ++k) {
-        SCOPED_TRACE(testing::Message() << "call for field " << g_calls[k].field);
+        SCOPED_TRACE(testing::Message() << "call for field " << calls[k].field);
         InputValues expected = STARTING;
         const InputValues& file = FROM_FIXTURE;
         expected.first_payment = file.first_payment;
@@ -173,32 +188,27 @@ TEST(Reader, EachRecalculationFollowsItsOwnValue) {
         if (k >= 7) expected.remaining_payment = file.remaining_payment;
         if (k >= 8) expected.interest_year = file.interest_year;
         LoanWorksheet seen{};
-        set_input_values(seen, g_calls[k].values);
+        set_input_values(seen, calls[k].values);
         expect_input_values(seen, expected);
     }
 }
 
-// Refuses the down payment of the fixture as results that would not fit,
-// leaving the worksheet untouched, as the recalculation does.
-bool refusing_down_payment(LoanWorksheet& ws, FieldId field) {
-    recording_recalculation(ws, field);
-    return !(field == FIELD_DOWN_PAYMENT && ws.down_payment == 2000);
-}
-
 TEST(Reader, ValueTheRecalculationRefusesIsTakenBack) {
-    LoanWorksheet ws =
-        read_text(fixture("worksheet_block.txt"), starting_worksheet(), refusing_down_payment);
+    RecordingRecalculation recording;
+    recording.refuses_down_payment = true;
+    LoanWorksheet ws = read_text(fixture("worksheet_block.txt"), &recording);
     InputValues expected = FROM_FIXTURE;
     expected.down_payment = STARTING.down_payment;
     expect_input_values(ws, expected);
     // The refused call, then the same field again with the old value, as for
     // a line that does not match.
-    ASSERT_EQ(g_calls.size(), 10u);
-    EXPECT_EQ(g_calls[2].field, FIELD_DOWN_PAYMENT);
-    EXPECT_EQ(g_calls[2].values.down_payment, 2000.0f);
-    EXPECT_EQ(g_calls[3].field, FIELD_DOWN_PAYMENT);
-    EXPECT_EQ(g_calls[3].values.down_payment, STARTING.down_payment);
-    EXPECT_EQ(g_calls[4].field, FIELD_TERM_MONTHS);
+    const std::vector<RecalculationCall>& calls = recording.calls;
+    ASSERT_EQ(calls.size(), 10u);
+    EXPECT_EQ(calls[2].field, FIELD_DOWN_PAYMENT);
+    EXPECT_EQ(calls[2].values.down_payment, 2000.0f);
+    EXPECT_EQ(calls[3].field, FIELD_DOWN_PAYMENT);
+    EXPECT_EQ(calls[3].values.down_payment, STARTING.down_payment);
+    EXPECT_EQ(calls[4].field, FIELD_TERM_MONTHS);
 }
 
 // Found by fuzzing the reader: a term of no months reached the worksheet.
@@ -207,7 +217,7 @@ TEST(Reader, TermWithoutPaymentsKeepsTheTerm) {
         std::string text = with_line(fixture("worksheet_block.txt"), 12,
                                      std::string("     Loan Term (Months) [ ] ") + term +
                                          "    Loan Term (Years)  [ ]       1.00");
-        LoanWorksheet ws = read_text(text, worked_loan(), recalculate);
+        LoanWorksheet ws = read_text(text, nullptr, worked_loan());
         EXPECT_EQ(ws.term_months, 12) << term;
         EXPECT_EQ(ws.first_payment, FROM_FIXTURE.first_payment);
         EXPECT_GE(ws.last_payment, ws.first_payment);
@@ -218,11 +228,11 @@ TEST(Reader, EndlessInputWithoutLineEndsEnds) {
     LoanWorksheet ws = starting_worksheet();
     std::FILE* zeros = std::fopen("/dev/zero", "r");
     ASSERT_NE(zeros, nullptr);
-    g_calls.clear();
-    read_analysis_from(ws, zeros, recording_recalculation);
+    RecordingRecalculation recording;
+    read_analysis_from(ws, zeros, record_recalculation, &recording);
     std::fclose(zeros);
     expect_input_values(ws, STARTING);
-    EXPECT_EQ(g_calls.size(), 9u);
+    EXPECT_EQ(recording.calls.size(), 9u);
 }
 
 TEST(ReadFileLine, WholeLinesWithoutTheirLineEnds) {

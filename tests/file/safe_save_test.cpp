@@ -8,11 +8,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <functional>
 #include <set>
 #include <string>
 
-#include "file/analysis_file.h"
+#include "file/analysis_reader.h"
+#include "file/analysis_writer.h"
+#include "file/safe_save.h"
 #include "file_test_support.h"
 
 namespace {
@@ -73,15 +74,20 @@ TEST(FileFailures, AreReportedAndLeaveEverythingAsItWas) {
     }
 }
 
-// The writer seam: the whole analysis goes to the stream, then the writer
-// reports a failure, as one whose last write had failed.
-const ScratchFolder* g_folder = nullptr;
-std::set<std::string> g_entries_while_writing;
+// A writer that sends the whole analysis to the stream, notes what the
+// folder holds meanwhile, then reports a failure, as one whose last write
+// had failed.
+struct FailingWriter {
+    const LoanWorksheet* ws;
+    const ScratchFolder* folder;
+    std::set<std::string> entries_while_writing;
+};
 
-bool writer_failing_at_the_end(const LoanWorksheet& ws, std::FILE* file, CalendarDate date) {
-    write_analysis(ws, file, date);
+bool write_then_fail(std::FILE* file, void* context) {
+    auto* writer = static_cast<FailingWriter*>(context);
+    write_analysis(*writer->ws, file, FIXED_DATE);
     std::fflush(file);
-    g_entries_while_writing = g_folder->entries();
+    writer->entries_while_writing = writer->folder->entries();
     return false;
 }
 
@@ -103,38 +109,36 @@ FileOutcome save_with_file_size_limit(const LoanWorksheet& ws, const char* name)
 TEST(SafeSave, FailureHalfWayKeepsTheOldFileAndLeavesNoTemporary) {
     struct Case {
         const char* what;
-        std::function<FileOutcome(const LoanWorksheet&, const char*)> save;
-        bool through_seam;
+        bool through_writer;  // else through the file size limit
     };
     const Case cases[] = {
-        {"writer fails",
-         [](const LoanWorksheet& ws, const char* name) {
-             return save_analysis_as(ws, name, FIXED_DATE, writer_failing_at_the_end);
-         },
-         true},
-        {"file size limit reached", save_with_file_size_limit, false},
+        {"writer fails", true},
+        {"file size limit reached", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ScratchFolder folder;
-        g_folder = &folder;
-        g_entries_while_writing.clear();
         write_all(folder / "old", "old analysis\r\n");
         ASSERT_EQ(chmod((folder / "old").c_str(), 0640), 0);
         LoanWorksheet ws = worked_loan();
+        FailingWriter writer{&ws, &folder, {}};
+        auto save = [&](const std::string& name) {
+            return c.through_writer ? save_file_safely(name.c_str(), write_then_fail, &writer)
+                                    : save_with_file_size_limit(ws, name.c_str());
+        };
 
-        EXPECT_EQ(c.save(ws, (folder / "old").c_str()), FILE_CANNOT_WRITE);
-        if (c.through_seam) {
+        EXPECT_EQ(save(folder / "old"), FILE_CANNOT_WRITE);
+        if (c.through_writer) {
             // While the writer ran, the analysis went to a second file beside
             // the old one.
-            EXPECT_EQ(g_entries_while_writing.size(), 2u);
-            EXPECT_EQ(g_entries_while_writing.count("old"), 1u);
+            EXPECT_EQ(writer.entries_while_writing.size(), 2u);
+            EXPECT_EQ(writer.entries_while_writing.count("old"), 1u);
         }
         EXPECT_EQ(read_all(folder / "old"), "old analysis\r\n");
         EXPECT_EQ(mode_of(folder / "old"), 0640u);
         EXPECT_EQ(folder.entries(), std::set<std::string>{"old"});
 
-        EXPECT_EQ(c.save(ws, (folder / "new").c_str()), FILE_CANNOT_WRITE);
+        EXPECT_EQ(save(folder / "new"), FILE_CANNOT_WRITE);
         EXPECT_EQ(folder.entries(), std::set<std::string>{"old"});
     }
 }

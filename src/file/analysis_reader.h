@@ -1,0 +1,39 @@
+// Reading an analysis file back: the nine input values from fixed lines of
+// the worksheet block, each followed by the recalculation of its field, which
+// derives everything else.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+#include "file/file_outcome.h"
+#include "model/worksheet.h"
+
+// The recalculation run after each value; `context` is the pointer given to
+// read_analysis_from with it. False when it refused the value and changed nothing.
+using Recalculation = bool (*)(LoanWorksheet& ws, FieldId field, void* context);
+
+// Reads the nine input values from `source`, each followed at once by the
+// recalculation of its field, in FieldId order 1 to 9. A line that does not
+// match, a value that is not finite or does not fit its 16-bit member, and a
+// value the recalculation refuses all leave the worksheet as that line found
+// it, and the field's recalculation runs all the same.
+void read_analysis_from(LoanWorksheet& ws, std::FILE* source, Recalculation recalc, void* context);
+void read_analysis_from(LoanWorksheet& ws, std::FILE* source);
+
+// Opens `name` for reading only and reads it. A directory cannot be opened.
+FileOutcome read_analysis_named(LoanWorksheet& ws, const char* name);
+
+// Longest line the reader looks at, line end included. Every line the
+// program writes is far shorter; a longer one is still read to its end, so
+// the lines after it keep their places, and it matches nothing.
+constexpr std::size_t FILE_LINE_CAPACITY = 4096;
+
+// Most characters read for one line; what follows counts as the next line.
+constexpr std::size_t FILE_LINE_SCAN_LIMIT = std::size_t{1} << 20;
+
+// Reads one whole line, without its line end and without a CR before it.
+// Returns false at end of file before any character. A line too long for
+// `buffer` or holding a NUL byte is read to its end and given as an empty
+// string.
+bool read_file_line(std::FILE* source, char* buffer, std::size_t capacity);

@@ -1,0 +1,22 @@
+// Writing the analysis file: a printable report that is also the saved
+// worksheet. A file holds the worksheet block (lines 1 to 23), then the
+// expenditure graph when something is financed, then the amortization
+// schedule when there is also a payment.
+#pragma once
+
+#include <cstdio>
+
+#include "file/file_outcome.h"
+#include "model/clock.h"
+#include "model/worksheet.h"
+
+// Lines 1 to 23 of the file.
+void write_worksheet_block(const LoanWorksheet& ws, std::FILE* dest, CalendarDate date);
+
+// The whole file: the block, then the graph and the schedule under their
+// conditions. False when the stream has met a write error.
+bool write_analysis(const LoanWorksheet& ws, std::FILE* dest, CalendarDate date);
+
+// Saves the whole file under `name` through the safe save, so that a failed
+// save leaves a file saved before as it was.
+FileOutcome save_analysis_as(const LoanWorksheet& ws, const char* name, CalendarDate date);

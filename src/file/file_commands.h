@@ -1,0 +1,22 @@
+// The commands behind `s` and `r`: ask for the file name over the main
+// screen, then save or read. A failure is shown as one message line, held on
+// screen until Enter.
+#pragma once
+
+#include <cstdint>
+
+#include "model/worksheet.h"
+
+void save_analysis(LoanWorksheet& ws);
+void read_analysis(LoanWorksheet& ws);
+
+enum ReplyLength : std::int8_t {
+    REPLY_WHOLE,     // the reply buffer holds everything typed
+    REPLY_TOO_LONG,  // more was typed than the reply buffer holds
+};
+
+// The name reply of either prompt: an empty reply or one that begins with a
+// blank keeps the title; any other reply of at most TITLE_MAX_CHARS
+// characters becomes the title. Returns false, leaving the title as it was,
+// for a longer reply.
+bool take_name_reply(LoanWorksheet& ws, const char* reply, ReplyLength length);

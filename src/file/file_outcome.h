@@ -1,0 +1,10 @@
+// What became of a save or a read of a named file.
+#pragma once
+
+#include <cstdint>
+
+enum FileOutcome : std::int16_t {
+    FILE_DONE,
+    FILE_CANNOT_OPEN,   // nothing was written or read
+    FILE_CANNOT_WRITE,  // the save failed; a file saved before is left as it was
+};
