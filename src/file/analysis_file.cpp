@@ -30,7 +30,10 @@ constexpr int LINK_HOPS_MAX = 40;
 
 // ---------------------------------------------------------------- prompts
 
-bool ask_file_name(LoanWorksheet& ws, bool saving, char* reply, std::size_t capacity) {
+// `typed` is a reply given before the prompt was shown: it is written after
+// the prompt as the terminal would have echoed it, and taken as typed.
+bool ask_file_name(LoanWorksheet& ws, bool saving, char* reply, std::size_t capacity,
+                   const char* typed = nullptr) {
     open_prompt_area();
     std::printf("\n     ");
     if (saving) {
@@ -39,7 +42,13 @@ bool ask_file_name(LoanWorksheet& ws, bool saving, char* reply, std::size_t capa
         std::printf("Enter analysis file to read (10 char max) (%s) : ", ws.title);
     }
     bool too_long = false;
-    if (!terminal_read_line(reply, capacity, &too_long)) reply[0] = '\0';
+    if (typed != nullptr) {
+        std::printf("%s\n", typed);
+        too_long = std::strlen(typed) >= capacity;
+        std::snprintf(reply, capacity, "%s", typed);
+    } else if (!terminal_read_line(reply, capacity, &too_long)) {
+        reply[0] = '\0';
+    }
     return take_name_reply(ws, reply, too_long);
 }
 
@@ -297,13 +306,15 @@ void save_analysis(LoanWorksheet& ws) {
     if (outcome != FILE_DONE) show_save_failure(outcome, ws.title);
 }
 
-void read_analysis(LoanWorksheet& ws) {
+void read_analysis(LoanWorksheet& ws) { read_analysis_as_typed(ws, nullptr); }
+
+void read_analysis_as_typed(LoanWorksheet& ws, const char* reply_typed) {
     char reply[NAME_REPLY_CAPACITY];
-    if (!ask_file_name(ws, false, reply, sizeof reply)) {
+    if (!ask_file_name(ws, false, reply, sizeof reply, reply_typed)) {
         show_read_failure(reply);
         return;
     }
-    if (read_analysis_named(ws, ws.title) != FILE_DONE) show_read_failure(ws.title);
+    if (read_analysis_named(ws, ws.title) == FILE_CANNOT_OPEN) show_read_failure(ws.title);
 }
 
 bool take_name_reply(LoanWorksheet& ws, const char* reply, bool too_long) {
@@ -401,13 +412,14 @@ FileOutcome save_analysis_as(const LoanWorksheet& ws, const char* name, Calendar
     return save_replacing(ws, path, mode, date, writer);
 }
 
-void read_analysis_from(LoanWorksheet& ws, std::FILE* source) {
-    read_analysis_from(ws, source, recalculate);
+std::int16_t read_analysis_from(LoanWorksheet& ws, std::FILE* source) {
+    return read_analysis_from(ws, source, recalculate);
 }
 
-void read_analysis_from(LoanWorksheet& ws, std::FILE* source, Recalculation recalc) {
+std::int16_t read_analysis_from(LoanWorksheet& ws, std::FILE* source, Recalculation recalc) {
     char line[FILE_LINE_CAPACITY] = {};
     std::int16_t line_number = 0;
+    std::int16_t values_found = 0;
     for (const ReadLine& entry : READ_LINES) {
         // The lines in between are skipped; past the end of the file every
         // line reads as empty and matches nothing.
@@ -418,6 +430,7 @@ void read_analysis_from(LoanWorksheet& ws, std::FILE* source, Recalculation reca
         }
         LoanWorksheet before = ws;
         bool stored = have_line && scan_value(ws, entry, line);
+        if (stored) ++values_found;
         if (!recalc(ws, entry.field) && stored) {
             // The recalculation refused the value (its results would not fit
             // the worksheet) and changed nothing. Take the value back and go
@@ -427,6 +440,7 @@ void read_analysis_from(LoanWorksheet& ws, std::FILE* source, Recalculation reca
             recalc(ws, entry.field);
         }
     }
+    return values_found;
 }
 
 FileOutcome read_analysis_named(LoanWorksheet& ws, const char* name) {
@@ -435,12 +449,14 @@ FileOutcome read_analysis_named(LoanWorksheet& ws, const char* name) {
     // A folder opens for reading but holds no lines.
     struct stat found {};
     if (fstat(fileno(source), &found) != 0 || S_ISDIR(found.st_mode)) {
+        int reason = S_ISDIR(found.st_mode) ? EISDIR : errno;
         std::fclose(source);
+        errno = reason;
         return FILE_CANNOT_OPEN;
     }
-    read_analysis_from(ws, source);
+    std::int16_t values_found = read_analysis_from(ws, source);
     std::fclose(source);
-    return FILE_DONE;
+    return values_found == 0 ? FILE_NOT_ANALYSIS : FILE_DONE;
 }
 
 bool read_file_line(std::FILE* source, char* buffer, std::size_t capacity) {

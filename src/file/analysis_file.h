@@ -19,10 +19,15 @@
 void save_analysis(LoanWorksheet& ws);
 void read_analysis(LoanWorksheet& ws);
 
+// The `r` command as if `reply` had been typed at its prompt: the prompt
+// shows it, and the same rules, messages and title follow.
+void read_analysis_as_typed(LoanWorksheet& ws, const char* reply);
+
 enum FileOutcome : std::int16_t {
     FILE_DONE,
     FILE_CANNOT_OPEN,   // nothing was written or read
     FILE_CANNOT_WRITE,  // the save failed; a file saved before is left as it was
+    FILE_NOT_ANALYSIS,  // read, but none of the nine value lines was found
 };
 
 // The name reply of either prompt: an empty reply or one that begins with a
@@ -56,11 +61,13 @@ using Recalculation = bool (*)(LoanWorksheet&, FieldId);
 // recalculation of its field, in FieldId order 1 to 9. A line that does not
 // match, a value that is not finite or does not fit its 16-bit member, and a
 // value the recalculation refuses all leave the worksheet as that line found
-// it, and the field's recalculation runs all the same.
-void read_analysis_from(LoanWorksheet& ws, std::FILE* source, Recalculation recalc);
-void read_analysis_from(LoanWorksheet& ws, std::FILE* source);
+// it, and the field's recalculation runs all the same. Returns how many of
+// the nine lines gave their value.
+std::int16_t read_analysis_from(LoanWorksheet& ws, std::FILE* source, Recalculation recalc);
+std::int16_t read_analysis_from(LoanWorksheet& ws, std::FILE* source);
 
 // Opens `name` for reading only and reads it. A directory cannot be opened.
+// FILE_CANNOT_OPEN leaves the reason in errno.
 FileOutcome read_analysis_named(LoanWorksheet& ws, const char* name);
 
 // Longest line the reader looks at, line end included. Every line the
