@@ -45,7 +45,8 @@ tallyvista_layer(entry DEPENDS calc console SOURCES
 tallyvista_layer(reports DEPENDS calc console SOURCES
   src/reports/amortization.cpp
   src/reports/graph.cpp
-  src/reports/help.cpp)
+  src/reports/help.cpp
+  src/reports/schedule_csv.cpp)
 
 tallyvista_layer(file DEPENDS entry reports SOURCES
   src/file/analysis_reader.cpp
@@ -54,6 +55,7 @@ tallyvista_layer(file DEPENDS entry reports SOURCES
   src/file/safe_save.cpp)
 
 tallyvista_layer(app DEPENDS file SOURCES
+  src/app/command_line.cpp
   src/app/command_loop.cpp)
 
 # Every folder's library in order from the bottom: what a layer's tests link.

@@ -32,7 +32,7 @@ void show_closing_notice() {
     std::printf("\n Your worksheet is not saved automatically; use [s]ave next time.\n\n");
 }
 
-void run_command_loop(LoanWorksheet& ws) {
+void run_command_loop(LoanWorksheet& ws, const char* first_read) {
     std::strcpy(ws.title, "Devoziro");
     FieldId current_field = FIELD_TITLE;
     MarkerMode marker_mode = MARKER_FORWARD;
@@ -48,6 +48,12 @@ void run_command_loop(LoanWorksheet& ws) {
         if (last_key != KEY_IGNORED) {
             draw_main_screen(ws, current_field);
             show_marker_mode(marker_mode);
+        }
+        if (first_read != nullptr) {
+            read_analysis_as_typed(ws, first_read);
+            first_read = nullptr;
+            last_key = 'r';  // the next pass redraws, as after the key
+            continue;
         }
         last_key = read_command_key();
         switch (last_key) {

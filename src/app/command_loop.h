@@ -6,8 +6,10 @@
 
 #include "model/worksheet.h"
 
-// Runs until the exit is confirmed or input ends.
-void run_command_loop(LoanWorksheet& ws);
+// Runs until the exit is confirmed or input ends. With `first_read`, the
+// first screen is followed by the `r` command as if `r`, that name and Enter
+// had been typed on it.
+void run_command_loop(LoanWorksheet& ws, const char* first_read = nullptr);
 
 // Asks for confirmation in the prompt area. Returns '0' when the exit is
 // confirmed, otherwise the reply's first character ('\n' for an empty line,

@@ -1,13 +1,117 @@
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "app/command_line.h"
 #include "app/command_loop.h"
 #include "console/terminal.h"
+#include "file/analysis_reader.h"
+#include "file/analysis_writer.h"
+#include "file/file_commands.h"
+#include "model/clock.h"
 #include "model/worksheet.h"
+#include "reports/schedule_csv.h"
 
-int main() {
+namespace {
+
+constexpr int EXIT_TROUBLE = 1;  // a file could not be read, or the output not written
+constexpr int EXIT_USAGE = 2;
+
+// Output that goes to a full disk or a closed pipe must not end in silence
+// with status 0: the last buffered writes only fail here, at the flush.
+int finish_standard_output() {
+    errno = 0;
+    bool failed = std::fflush(stdout) != 0;
+    int reason = errno;
+    if (std::ferror(stdout)) failed = true;
+    if (std::fclose(stdout) != 0 && !failed) {
+        failed = true;
+        reason = errno;
+    }
+    if (!failed) return 0;
+    if (reason != 0) {
+        std::fprintf(stderr, "tallyvista: write error: %s\n", std::strerror(reason));
+    } else {
+        std::fprintf(stderr, "tallyvista: write error\n");
+    }
+    return EXIT_TROUBLE;
+}
+
+int show_usage_error(const CommandLine& command) {
+    int length = command.subject_length;
+    const char* subject = command.subject;
+    switch (command.error) {
+        case USAGE_UNRECOGNIZED_OPTION:
+            std::fprintf(stderr, "tallyvista: unrecognized option '%.*s'\n", length, subject);
+            break;
+        case USAGE_INVALID_OPTION:
+            std::fprintf(stderr, "tallyvista: invalid option -- '%.*s'\n", length, subject);
+            break;
+        case USAGE_MISSING_NAME:
+            std::fprintf(stderr, "tallyvista: option '--%.*s' requires an argument\n", length,
+                         subject);
+            break;
+        case USAGE_NAME_NOT_ALLOWED:
+            std::fprintf(stderr, "tallyvista: option '--%.*s' doesn't allow an argument\n", length,
+                         subject);
+            break;
+        case USAGE_EXTRA_NAME:
+            std::fprintf(stderr, "tallyvista: extra operand '%.*s'\n", length, subject);
+            break;
+        case USAGE_NONE:
+            break;
+    }
+    std::fputs(USAGE_HINT, stderr);
+    return EXIT_USAGE;
+}
+
+// Reads the analysis as the worksheet would, starting from the first screen's
+// values, and writes its schedule. No terminal is touched.
+int export_schedule_csv(const char* name) {
+    static LoanWorksheet worksheet{};
+    reset_worksheet(worksheet);
+    CalendarDate date = today();
+    apply_clock_defaults(worksheet, date.year, date.month);
+    FileOutcome outcome = read_analysis_named(worksheet, name);
+    if (outcome == FILE_CANNOT_OPEN) {
+        std::fprintf(stderr, "tallyvista: %s: %s\n", name, std::strerror(errno));
+        return EXIT_TROUBLE;
+    }
+    if (outcome == FILE_NOT_ANALYSIS) {
+        std::fprintf(stderr, "tallyvista: %s: not an analysis file\n", name);
+        return EXIT_TROUBLE;
+    }
+    write_schedule_csv(worksheet, stdout);
+    return finish_standard_output();
+}
+
+int run_worksheet(const char* first_read) {
     static LoanWorksheet worksheet{};
     terminal_start();
     reset_worksheet(worksheet);
-    run_command_loop(worksheet);
+    run_command_loop(worksheet, first_read);
     show_closing_notice();
     terminal_finish();
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLine command = parse_command_line(argc, argv);
+    switch (command.request) {
+        case REQUEST_HELP:
+            std::fputs(HELP_TEXT, stdout);
+            return finish_standard_output();
+        case REQUEST_VERSION:
+            std::fputs(VERSION_TEXT, stdout);
+            return finish_standard_output();
+        case REQUEST_USAGE_ERROR:
+            return show_usage_error(command);
+        case REQUEST_CSV:
+            return export_schedule_csv(command.name);
+        case REQUEST_WORKSHEET:
+            break;
+    }
+    return run_worksheet(command.name);
 }

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdint>
 
 #include "calc/recalculate.h"
@@ -97,13 +98,15 @@ bool recalculate_field(LoanWorksheet& ws, FieldId field, void* /*context*/) {
 
 }  // namespace
 
-void read_analysis_from(LoanWorksheet& ws, std::FILE* source) {
-    read_analysis_from(ws, source, recalculate_field, nullptr);
+std::int16_t read_analysis_from(LoanWorksheet& ws, std::FILE* source) {
+    return read_analysis_from(ws, source, recalculate_field, nullptr);
 }
 
-void read_analysis_from(LoanWorksheet& ws, std::FILE* source, Recalculation recalc, void* context) {
+std::int16_t read_analysis_from(LoanWorksheet& ws, std::FILE* source, Recalculation recalc,
+                                void* context) {
     char line[FILE_LINE_CAPACITY] = {};
     std::int16_t line_number = 0;
+    std::int16_t values_found = 0;
     for (const ReadLine& entry : READ_LINES) {
         // The lines in between are skipped; past the end of the file every
         // line reads as empty and matches nothing.
@@ -114,6 +117,7 @@ void read_analysis_from(LoanWorksheet& ws, std::FILE* source, Recalculation reca
         }
         LoanWorksheet before = ws;
         bool stored = have_line && scan_value(ws, entry, line);
+        if (stored) ++values_found;
         if (!recalc(ws, entry.field, context) && stored) {
             // The recalculation refused the value (its results would not fit
             // the worksheet) and changed nothing. Take the value back and go
@@ -123,6 +127,7 @@ void read_analysis_from(LoanWorksheet& ws, std::FILE* source, Recalculation reca
             recalc(ws, entry.field, context);
         }
     }
+    return values_found;
 }
 
 FileOutcome read_analysis_named(LoanWorksheet& ws, const char* name) {
@@ -131,12 +136,14 @@ FileOutcome read_analysis_named(LoanWorksheet& ws, const char* name) {
     // A folder opens for reading but holds no lines.
     struct stat found {};
     if (fstat(fileno(source), &found) != 0 || S_ISDIR(found.st_mode)) {
+        int reason = S_ISDIR(found.st_mode) ? EISDIR : errno;
         std::fclose(source);
+        errno = reason;
         return FILE_CANNOT_OPEN;
     }
-    read_analysis_from(ws, source);
+    std::int16_t values_found = read_analysis_from(ws, source);
     std::fclose(source);
-    return FILE_DONE;
+    return values_found == 0 ? FILE_NOT_ANALYSIS : FILE_DONE;
 }
 
 bool read_file_line(std::FILE* source, char* buffer, std::size_t capacity) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 #include "file/file_outcome.h"
@@ -17,11 +18,15 @@ using Recalculation = bool (*)(LoanWorksheet& ws, FieldId field, void* context);
 // recalculation of its field, in FieldId order 1 to 9. A line that does not
 // match, a value that is not finite or does not fit its 16-bit member, and a
 // value the recalculation refuses all leave the worksheet as that line found
-// it, and the field's recalculation runs all the same.
-void read_analysis_from(LoanWorksheet& ws, std::FILE* source, Recalculation recalc, void* context);
-void read_analysis_from(LoanWorksheet& ws, std::FILE* source);
+// it, and the field's recalculation runs all the same. Returns how many of
+// the nine lines gave their value.
+std::int16_t read_analysis_from(LoanWorksheet& ws, std::FILE* source, Recalculation recalc,
+                                void* context);
+std::int16_t read_analysis_from(LoanWorksheet& ws, std::FILE* source);
 
 // Opens `name` for reading only and reads it. A directory cannot be opened.
+// FILE_CANNOT_OPEN leaves the reason in errno; FILE_NOT_ANALYSIS means none
+// of the nine value lines was found.
 FileOutcome read_analysis_named(LoanWorksheet& ws, const char* name);
 
 // Longest line the reader looks at, line end included. Every line the

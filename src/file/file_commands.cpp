@@ -18,7 +18,10 @@ constexpr std::size_t NAME_REPLY_CAPACITY = 256;
 
 enum FileCommand : std::int8_t { COMMAND_SAVE, COMMAND_READ };
 
-bool ask_file_name(LoanWorksheet& ws, FileCommand command, char* reply, std::size_t capacity) {
+// `typed` is a reply given before the prompt was shown: it is written after
+// the prompt as the terminal would have echoed it, and taken as typed.
+bool ask_file_name(LoanWorksheet& ws, FileCommand command, char* reply, std::size_t capacity,
+                   const char* typed) {
     open_prompt_area();
     std::printf("\n     ");
     if (command == COMMAND_SAVE) {
@@ -27,7 +30,13 @@ bool ask_file_name(LoanWorksheet& ws, FileCommand command, char* reply, std::siz
         std::printf("Enter analysis file to read (10 char max) (%s) : ", ws.title);
     }
     bool too_long = false;
-    if (!terminal_read_line(reply, capacity, &too_long)) reply[0] = '\0';
+    if (typed != nullptr) {
+        std::printf("%s\n", typed);
+        too_long = std::strlen(typed) >= capacity;
+        std::snprintf(reply, capacity, "%s", typed);
+    } else if (!terminal_read_line(reply, capacity, &too_long)) {
+        reply[0] = '\0';
+    }
     return take_name_reply(ws, reply, too_long ? REPLY_TOO_LONG : REPLY_WHOLE);
 }
 
@@ -57,7 +66,7 @@ void show_read_failure(const char* name) {
 void save_analysis(LoanWorksheet& ws) {
     CalendarDate date = today();
     char reply[NAME_REPLY_CAPACITY];
-    if (!ask_file_name(ws, COMMAND_SAVE, reply, sizeof reply)) {
+    if (!ask_file_name(ws, COMMAND_SAVE, reply, sizeof reply, nullptr)) {
         show_save_failure(FILE_CANNOT_OPEN, reply);
         return;
     }
@@ -65,13 +74,15 @@ void save_analysis(LoanWorksheet& ws) {
     if (outcome != FILE_DONE) show_save_failure(outcome, ws.title);
 }
 
-void read_analysis(LoanWorksheet& ws) {
+void read_analysis(LoanWorksheet& ws) { read_analysis_as_typed(ws, nullptr); }
+
+void read_analysis_as_typed(LoanWorksheet& ws, const char* reply_typed) {
     char reply[NAME_REPLY_CAPACITY];
-    if (!ask_file_name(ws, COMMAND_READ, reply, sizeof reply)) {
+    if (!ask_file_name(ws, COMMAND_READ, reply, sizeof reply, reply_typed)) {
         show_read_failure(reply);
         return;
     }
-    if (read_analysis_named(ws, ws.title) != FILE_DONE) show_read_failure(ws.title);
+    if (read_analysis_named(ws, ws.title) == FILE_CANNOT_OPEN) show_read_failure(ws.title);
 }
 
 bool take_name_reply(LoanWorksheet& ws, const char* reply, ReplyLength length) {

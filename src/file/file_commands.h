@@ -10,6 +10,10 @@
 void save_analysis(LoanWorksheet& ws);
 void read_analysis(LoanWorksheet& ws);
 
+// The `r` command as if `reply` had been typed at its prompt: the prompt
+// shows it, and the same rules, messages and title follow.
+void read_analysis_as_typed(LoanWorksheet& ws, const char* reply);
+
 enum ReplyLength : std::int8_t {
     REPLY_WHOLE,     // the reply buffer holds everything typed
     REPLY_TOO_LONG,  // more was typed than the reply buffer holds

@@ -31,8 +31,7 @@ void write_rows(const LoanWorksheet& ws, std::FILE* dest, ScheduleState& state, 
         int k = state.payment_number;
         AmortizationRow row = amortization_row(state.balance, ws.annual_rate, ws.monthly_payment);
         state.balance = row.balance;
-        // Payment k falls due k - 1 months after the first.
-        YearMonth due = decode_month_index(static_cast<MonthIndex>(ws.first_payment + (k - 1)));
+        YearMonth due = payment_due_date(ws.first_payment, k);
         char paid = k <= ws.payments_paid ? 'X' : ' ';
         write_text(dest, "     ");
         write_text(dest, "%4d-[%c]  %2d-1-%2d  %10.2f   %10.2f   %10.2f   %10.2f \n", k, paid,
@@ -54,6 +53,11 @@ AmortizationRow amortization_row(float balance, float annual_rate, float monthly
     row.balance = static_cast<float>(static_cast<long double>(balance) - row.principal);
     if (row.balance < 0) row.balance = 0;
     return row;
+}
+
+YearMonth payment_due_date(MonthIndex first_payment, int payment_number) {
+    // Payment k falls due k - 1 months after the first.
+    return decode_month_index(static_cast<MonthIndex>(first_payment + (payment_number - 1)));
 }
 
 void show_amortization(const LoanWorksheet& ws) { show_amortization(ws, read_reply); }

@@ -24,6 +24,10 @@ struct AmortizationRow {
 // The row of one payment of `monthly_payment` on `balance` at `annual_rate` percent.
 AmortizationRow amortization_row(float balance, float annual_rate, float monthly_payment);
 
+// The due date of payment `payment_number` (from 1): payment 1 falls due in
+// the month of `first_payment`, each later one a month after the one before.
+YearMonth payment_due_date(MonthIndex first_payment, int payment_number);
+
 // Pages the schedule on the console, 15 rows to a screen.
 void show_amortization(const LoanWorksheet& ws);
 void show_amortization(const LoanWorksheet& ws, ReplySource next_reply);

@@ -235,6 +235,46 @@ TEST(Reader, EndlessInputWithoutLineEndsEnds) {
     EXPECT_EQ(recording.calls.size(), 9u);
 }
 
+// A file in which none of the nine value lines gives its value is not an
+// analysis; one such line is enough to make it one.
+TEST(Reader, CountsTheValueLinesFound) {
+    const std::string block = fixture("worksheet_block.txt");
+    std::string eight_empty_lines;
+    for (int i = 0; i < 8; ++i) eight_empty_lines += "\r\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::int16_t found;
+        FileOutcome outcome;
+    };
+    const Case cases[] = {
+        {"the worksheet block", block, 9, FILE_DONE},
+        {"the price line alone in its place",
+         eight_empty_lines + "     Purchase Price     [ ]     500.00\r\n", 1, FILE_DONE},
+        {"two labels without their values",
+         with_line(with_line(block, 7, "     First Payment Date [ ] x"), 9,
+                   "     Purchase Price     [ ] x"),
+         7, FILE_DONE},
+        {"an empty file", "", 0, FILE_NOT_ANALYSIS},
+        {"plain text", "Shopping list\r\nmilk\r\n", 0, FILE_NOT_ANALYSIS},
+    };
+    ScratchFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoanWorksheet ws = starting_worksheet();
+        std::FILE* file = std::tmpfile();
+        std::fwrite(c.text.data(), 1, c.text.size(), file);
+        std::rewind(file);
+        RecordingRecalculation recording;
+        EXPECT_EQ(read_analysis_from(ws, file, record_recalculation, &recording), c.found);
+        std::fclose(file);
+
+        write_all(folder / "file", c.text);
+        ws = starting_worksheet();
+        EXPECT_EQ(read_analysis_named(ws, (folder / "file").c_str()), c.outcome);
+    }
+}
+
 TEST(ReadFileLine, WholeLinesWithoutTheirLineEnds) {
     // A buffer of 8 holds 7 characters.
     const std::string text = std::string("1234567\r\n") + "12345678\n" + "ab\r\n" + "\r\n" +

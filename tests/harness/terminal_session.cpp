@@ -43,15 +43,22 @@ const VTermScreenCallbacks SCREEN_CALLBACKS = make_callbacks();
 // The parent under job control: puts the program in the foreground process
 // group of its own and ends the way the program ended.
 [[noreturn]] void run_job_control_parent(const std::string& working_directory,
-                                         const std::vector<std::string>& extra_env);
+                                         const std::vector<std::string>& extra_env,
+                                         const std::vector<std::string>& arguments);
 
 [[noreturn]] void exec_program(const std::string& working_directory,
-                               const std::vector<std::string>& extra_env) {
+                               const std::vector<std::string>& extra_env,
+                               const std::vector<std::string>& arguments = {}) {
     if (!working_directory.empty() && chdir(working_directory.c_str()) != 0) _exit(127);
     for (const std::string& pair : extra_env) putenv(const_cast<char*>(pair.c_str()));
     setenv("TERM", "xterm", 1);
     // Sanitizer runs: a finding must fail the test, not just print.
-    execl(TALLYVISTA_BINARY, "tallyvista", static_cast<char*>(nullptr));
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>("tallyvista"));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(TALLYVISTA_BINARY, argv.data());
     _exit(127);
 }
 
@@ -85,8 +92,8 @@ TerminalSession::TerminalSession(const Options& options)
     pid_ = forkpty(&master_, nullptr, &modes, &size);
     if (pid_ == 0) {
         if (options.job_control)
-            run_job_control_parent(options.working_directory, options.extra_env);
-        exec_program(options.working_directory, options.extra_env);
+            run_job_control_parent(options.working_directory, options.extra_env, options.arguments);
+        exec_program(options.working_directory, options.extra_env, options.arguments);
     }
     if (pid_ < 0) {
         std::perror("forkpty");
@@ -256,11 +263,12 @@ char TerminalSession::process_state() const {
 namespace {
 
 void run_job_control_parent(const std::string& working_directory,
-                            const std::vector<std::string>& extra_env) {
+                            const std::vector<std::string>& extra_env,
+                            const std::vector<std::string>& arguments) {
     pid_t program = fork();
     if (program == 0) {
         setpgid(0, 0);
-        exec_program(working_directory, extra_env);
+        exec_program(working_directory, extra_env, arguments);
     }
     setpgid(program, program);
     signal(SIGTTOU, SIG_IGN);

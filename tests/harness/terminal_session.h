@@ -17,6 +17,7 @@ public:
     struct Options {
         std::string working_directory;       // empty: the test's own
         std::vector<std::string> extra_env;  // NAME=value pairs
+        std::vector<std::string> arguments;  // given to the program after its name
         int rows = 25;
         int columns = 80;
         // Runs the program in a process group of its own under a small

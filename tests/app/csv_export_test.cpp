@@ -1,0 +1,90 @@
+// The schedule exported as CSV from an analysis file holds, row for row, the
+// values of the schedule printed in that same file.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../file/file_test_support.h"
+#include "calc/recalculate.h"
+#include "file/analysis_reader.h"
+#include "file/analysis_writer.h"
+#include "file/file_commands.h"
+#include "program_run.h"
+
+namespace {
+
+using file_test::crlf_lines;
+using file_test::read_all;
+using file_test::ScratchFolder;
+
+// A thirty-year loan entered as the field editor would enter it, with a year
+// of payments made.
+LoanWorksheet thirty_year_loan() {
+    LoanWorksheet ws{};
+    reset_worksheet(ws);
+    std::strcpy(ws.title, "house");
+    ws.first_payment = 2027 * 12 + 3;
+    recalculate(ws, FIELD_FIRST_PAYMENT);
+    ws.purchase_price = 250000;
+    recalculate(ws, FIELD_PURCHASE_PRICE);
+    ws.down_payment = 50000;
+    recalculate(ws, FIELD_DOWN_PAYMENT);
+    ws.term_months = 360;
+    recalculate(ws, FIELD_TERM_MONTHS);
+    ws.annual_rate = 6.5f;
+    recalculate(ws, FIELD_ANNUAL_RATE);
+    ws.payments_paid = 12;
+    recalculate(ws, FIELD_PAYMENTS_PAID);
+    return ws;
+}
+
+// A printed row, "   12-[X]   2-1-2028      1264.14 ...", as the CSV record
+// of the same values: "12,2028-02-01,1264.14,...".
+bool printed_row_as_csv(const std::string& line, std::string* record) {
+    std::size_t open = line.find("-[");
+    if (open == std::string::npos || line.size() < open + 4 || line[open + 3] != ']') return false;
+    int number = 0;
+    if (std::sscanf(line.c_str(), "%d", &number) != 1) return false;
+    std::istringstream rest(line.substr(open + 4));
+    std::string due, payment, principal, interest, balance;
+    if (!(rest >> due >> payment >> principal >> interest >> balance)) return false;
+    int month = 0;
+    int year = 0;
+    if (std::sscanf(due.c_str(), "%d-1-%d", &month, &year) != 2) return false;
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d-%02d-01", year, month);
+    *record = std::to_string(number) + "," + date + "," + payment + "," + principal + "," +
+              interest + "," + balance;
+    return true;
+}
+
+TEST(CsvExport, EveryRowIsThePrintedScheduleRowOfTheSameFile) {
+    ScratchFolder folder;
+    ASSERT_EQ(save_analysis_as(thirty_year_loan(), (folder / "house").c_str(), today()), FILE_DONE);
+    std::vector<std::string> printed;
+    for (const std::string& line : crlf_lines(read_all(folder / "house"))) {
+        std::string record;
+        if (printed_row_as_csv(line, &record)) printed.push_back(record);
+    }
+    ASSERT_EQ(printed.size(), 360u);
+
+    app_test::ProgramRun run = app_test::run_program({"--csv", folder / "house"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    // Every record ends in CR LF, the last one too.
+    ASSERT_GE(run.out.size(), 2u);
+    EXPECT_EQ(run.out.substr(run.out.size() - 2), "\r\n");
+    std::vector<std::string> records = crlf_lines(run.out);
+    ASSERT_EQ(records.size(), 361u);
+    EXPECT_EQ(records[0], "payment,due_date,monthly_payment,principal,interest,balance");
+    for (std::size_t k = 1; k <= 360; ++k) {
+        EXPECT_EQ(records[k], printed[k - 1]) << "payment " << k;
+        EXPECT_EQ(records[k].find('\n'), std::string::npos);
+    }
+}
+
+}  // namespace
