@@ -58,7 +58,7 @@ AmortizationRow amortization_row(float balance, float annual_rate, float monthly
 
 void show_amortization(const LoanWorksheet& ws) { show_amortization(ws, read_reply); }
 
-void show_amortization(const LoanWorksheet& ws, ReplySource next_reply) {
+void show_amortization(const LoanWorksheet& ws, const ReplySource& next_reply) {
     ScheduleState state{ws.amount_financed, 1};
     while (state.payment_number <= ws.term_months) {
         clear_screen();
