@@ -12,11 +12,14 @@ target_link_libraries(tallyvista_harness PUBLIC PkgConfig::VTERM)
 tallyvista_options(tallyvista_harness)
 target_compile_definitions(tallyvista_harness PRIVATE TALLYVISTA_BINARY="$<TARGET_FILE:tallyvista>")
 
+include(cmake/test_support.cmake)
+
 # One test program per folder under tests/. Each links its own layer and the
 # layers below it, never one above: a test of calc cannot reach the file
-# commands. The screen tests drive the real binary and need only the model.
+# commands. The screen tests drive the real binary and need only the model;
+# so do the tests of the shared support.
 set(TALLYVISTA_TEST_LAYERS model:model calc:calc console:console entry:entry
-  reports:reports file:file app:app screen:model)
+  reports:reports file:file app:app screen:model support:model)
 foreach(pair IN LISTS TALLYVISTA_TEST_LAYERS)
   string(REPLACE ":" ";" pair "${pair}")
   list(GET pair 0 dir)
@@ -26,7 +29,8 @@ foreach(pair IN LISTS TALLYVISTA_TEST_LAYERS)
     continue()
   endif()
   add_executable(test_${dir} ${test_sources})
-  target_link_libraries(test_${dir} PRIVATE tallyvista_${layer} tallyvista_harness GTest::gtest_main)
+  target_link_libraries(test_${dir} PRIVATE tallyvista_${layer} tallyvista_harness
+    tallyvista_test_support GTest::gtest_main)
   tallyvista_options(test_${dir})
   target_compile_definitions(test_${dir} PRIVATE
     TALLYVISTA_BINARY="$<TARGET_FILE:tallyvista>"

@@ -3,17 +3,13 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 
 #include "model/worksheet.h"
+#include "support/worksheets.h"
 
-// The worksheet as the program's first screen leaves it.
+// The worksheet as the program's first screen leaves it in December 2026.
 inline LoanWorksheet first_screen_worksheet() {
-    LoanWorksheet ws{};
-    reset_worksheet(ws);
-    std::strcpy(ws.title, "Devoziro");
-    apply_clock_defaults(ws, 2026, 12);
-    return ws;
+    return test_support::first_screen_worksheet(2026, 12);
 }
 
 inline void check_worksheet(const LoanWorksheet& ws) {

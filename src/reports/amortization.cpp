@@ -62,7 +62,7 @@ YearMonth payment_due_date(MonthIndex first_payment, int payment_number) {
 
 void show_amortization(const LoanWorksheet& ws) { show_amortization(ws, read_reply); }
 
-void show_amortization(const LoanWorksheet& ws, ReplySource next_reply) {
+void show_amortization(const LoanWorksheet& ws, const ReplySource& next_reply) {
     ScheduleState state{ws.amount_financed, 1};
     while (state.payment_number <= ws.term_months) {
         clear_screen();

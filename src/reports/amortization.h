@@ -30,7 +30,7 @@ YearMonth payment_due_date(MonthIndex first_payment, int payment_number);
 
 // Pages the schedule on the console, 15 rows to a screen.
 void show_amortization(const LoanWorksheet& ws);
-void show_amortization(const LoanWorksheet& ws, ReplySource next_reply);
+void show_amortization(const LoanWorksheet& ws, const ReplySource& next_reply);
 
 // Writes the schedule into `dest` in printed pages of 57 rows.
 void write_amortization(const LoanWorksheet& ws, std::FILE* dest);

@@ -64,7 +64,7 @@ void draw_graph(const LoanWorksheet& ws, std::FILE* dest, const CalendarDate& da
 }
 
 void draw_graph(const LoanWorksheet& ws, std::FILE* dest, const CalendarDate& date,
-                ReplySource next_reply) {
+                const ReplySource& next_reply) {
     GraphScale scale = graph_scale(ws.total_investment);
     write_text(dest, "\n");
     if (is_console(dest)) clear_screen();

@@ -29,4 +29,4 @@ int graph_bar_length(float value, float x);
 void draw_graph(const LoanWorksheet& ws, std::FILE* dest);
 void draw_graph(const LoanWorksheet& ws, std::FILE* dest, const CalendarDate& date);
 void draw_graph(const LoanWorksheet& ws, std::FILE* dest, const CalendarDate& date,
-                ReplySource next_reply);
+                const ReplySource& next_reply);

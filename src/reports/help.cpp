@@ -143,7 +143,7 @@ constexpr const char* const HELP_PAGES[HELP_PAGE_COUNT][HELP_LINES_PER_PAGE] = {
 
 void show_help() { show_help(read_reply); }
 
-void show_help(ReplySource next_reply) {
+void show_help(const ReplySource& next_reply) {
     for (int page = 0; page < HELP_PAGE_COUNT; ++page) {
         clear_screen();
         write_text(stdout, "\n");

@@ -17,4 +17,4 @@ constexpr char HELP_PROMPT[] =
 // Shows the pages one screen each, with a reply after each; a reply beginning
 // with 0 leaves at once.
 void show_help();
-void show_help(ReplySource next_reply);
+void show_help(const ReplySource& next_reply);

@@ -6,22 +6,18 @@
 
 #include "calc/loan_math.h"
 #include "calc/recalculate.h"
+#include "support/same_worksheet.h"
+#include "support/worksheets.h"
 
 namespace {
 
-constexpr MonthIndex JANUARY_2024 = 2024 * 12 + 1;
+using test_support::JANUARY_2024;
 constexpr MonthIndex MARCH_2024 = 2024 * 12 + 3;
 
-// 12000 bought with 2000 down, 12 months at 12 % from January 2024.
+// The worked loan recalculated from its inputs: 12000 bought with 2000 down,
+// 12 months at 12 % from January 2024.
 LoanWorksheet example_loan() {
-    LoanWorksheet ws{};
-    reset_worksheet(ws);
-    ws.purchase_price = 12000.0f;
-    ws.down_payment = 2000.0f;
-    ws.term_months = 12;
-    ws.annual_rate = 12.0f;
-    ws.first_payment = JANUARY_2024;
-    ws.interest_year = 2024;
+    LoanWorksheet ws = test_support::worked_loan_inputs();
     EXPECT_TRUE(recalculate(ws, FIELD_DOWN_PAYMENT));
     EXPECT_TRUE(recalculate(ws, FIELD_TERM_MONTHS));
     return ws;
@@ -84,6 +80,21 @@ TEST(WorkedExample, RemainingPaymentsThenBalloonThenMonthlyPayment) {
     EXPECT_EQ(ws.last_payment, 24298);
     EXPECT_EQ(ws.monthly_payment, 1055.82080078125f);
     EXPECT_EQ(ws.payments_paid, 3);
+}
+
+// The worked loan other tests take as stored values is what the
+// recalculation makes of its inputs, member for member.
+TEST(WorkedExample, StoredWorksheetsAreWhatTheRecalculationLeaves) {
+    LoanWorksheet ws = example_loan();
+    test_support::expect_same_worksheet(ws, test_support::worked_loan());
+
+    ws.payments_paid = 3;
+    ASSERT_TRUE(recalculate(ws, FIELD_PAYMENTS_PAID));
+    ws.remaining_payment = 1000.0f;
+    ASSERT_TRUE(recalculate(ws, FIELD_REMAINING_PAYMENT));
+    ws.balloon_years = 0.5f;
+    ASSERT_TRUE(recalculate(ws, FIELD_BALLOON_YEARS));
+    test_support::expect_same_worksheet(ws, test_support::worked_loan_under_way());
 }
 
 TEST(WorkedExample, InterestFree) {

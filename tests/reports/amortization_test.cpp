@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/screen.h"
@@ -46,9 +48,10 @@ std::vector<std::string> printed_rows(const LoanWorksheet& ws) {
     return rows_of(capture_file([&](std::FILE* f) { write_amortization(ws, f); }));
 }
 
-std::string console_schedule(const LoanWorksheet& ws, std::vector<std::int16_t> replies) {
-    script_replies(std::move(replies));
-    return capture_stdout([&] { show_amortization(ws, scripted_reply); });
+ConsoleRun console_schedule(const LoanWorksheet& ws, std::vector<std::int16_t> replies) {
+    return run_on_console(std::move(replies), [&](const ReplySource& next_reply) {
+        show_amortization(ws, next_reply);
+    });
 }
 
 TEST(AmortizationRow, StoresInterestThenPrincipalThenBalance) {
@@ -85,6 +88,8 @@ struct RowCase {
     std::int16_t months;
     std::vector<std::string> rows;  // the first rows as printed
 };
+
+void PrintTo(const RowCase& c, std::ostream* os) { *os << c.name; }
 
 class AmortizationRows : public ::testing::TestWithParam<RowCase> {};
 
@@ -148,10 +153,10 @@ TEST(Amortization, PageLayouts) {
         "     " +
         RULE_LINE;
 
-    EXPECT_EQ(console_schedule(ws, {'\n'}),
-              std::string(CLEAR_SEQUENCE) + "\n     " + BANNER_LINE + body + "     " +
-                  "Press [Enter] to continue or press [0] and [Enter] to quit: ");
-    EXPECT_EQ(replies_taken, 1u);
+    ConsoleRun run = console_schedule(ws, {'\n'});
+    EXPECT_EQ(run.text, std::string(CLEAR_SEQUENCE) + "\n     " + BANNER_LINE + body + "     " +
+                            "Press [Enter] to continue or press [0] and [Enter] to quit: ");
+    EXPECT_EQ(run.replies_taken, 1u);
 
     std::string printed = capture_file([&](std::FILE* f) { write_amortization(ws, f); });
     EXPECT_EQ(lf_only(printed), std::string("\f\n\n     ") + BANNER_LINE + body);
@@ -166,6 +171,14 @@ struct PageCase {
     std::size_t last_printed_rows;
 };
 
+// Named by the term: Months15, MonthsMinus3.
+std::string page_case_name(const PageCase& c) {
+    return "Months" +
+           (c.months < 0 ? "Minus" + std::to_string(-c.months) : std::to_string(c.months));
+}
+
+void PrintTo(const PageCase& c, std::ostream* os) { *os << page_case_name(c); }
+
 class AmortizationPages : public ::testing::TestWithParam<PageCase> {};
 
 TEST_P(AmortizationPages, CountsRowsPerPage) {
@@ -173,10 +186,11 @@ TEST_P(AmortizationPages, CountsRowsPerPage) {
     LoanWorksheet ws = schedule_loan(100000.0f, 7.5f, 700.0f, c.months, NOVEMBER_1994);
 
     // Enter after every page: each prompt is answered once, the last one too.
-    std::string shown = console_schedule(ws, std::vector<std::int16_t>(c.console_pages, '\n'));
+    ConsoleRun run = console_schedule(ws, std::vector<std::int16_t>(c.console_pages, '\n'));
+    const std::string& shown = run.text;
     EXPECT_EQ(count_of(shown, CLEAR_SEQUENCE), c.console_pages);
     EXPECT_EQ(count_of(shown, AMORT_PROMPT), c.console_pages);
-    EXPECT_EQ(replies_taken, c.console_pages);
+    EXPECT_EQ(run.replies_taken, c.console_pages);
     EXPECT_EQ(rows_of(shown).size(), static_cast<std::size_t>(c.months < 0 ? 0 : c.months));
     if (c.console_pages > 0) {
         std::string last_page = shown.substr(shown.rfind(CLEAR_SEQUENCE));
@@ -198,24 +212,27 @@ INSTANTIATE_TEST_SUITE_P(Terms, AmortizationPages,
                          ::testing::Values(PageCase{15, 1, 1, 15, 15}, PageCase{16, 2, 1, 1, 16},
                                            PageCase{57, 4, 1, 12, 57}, PageCase{58, 4, 2, 13, 1},
                                            PageCase{360, 24, 7, 15, 18}, PageCase{0, 0, 0, 0, 0},
-                                           PageCase{-3, 0, 0, 0, 0}));
+                                           PageCase{-3, 0, 0, 0, 0}),
+                         [](const ::testing::TestParamInfo<PageCase>& info) {
+                             return page_case_name(info.param);
+                         });
 
 TEST(Amortization, ReplyBeginningWithZeroEndsAfterThePage) {
     LoanWorksheet ws = schedule_loan(120000.0f, 8.0f, 880.52f, 360, NOVEMBER_1994);
 
-    std::string shown = console_schedule(ws, {'0'});
-    EXPECT_EQ(count_of(shown, AMORT_PROMPT), 1u);
-    EXPECT_EQ(rows_of(shown).size(), 15u);
-    EXPECT_EQ(replies_taken, 1u);
+    ConsoleRun run = console_schedule(ws, {'0'});
+    EXPECT_EQ(count_of(run.text, AMORT_PROMPT), 1u);
+    EXPECT_EQ(rows_of(run.text).size(), 15u);
+    EXPECT_EQ(run.replies_taken, 1u);
 
     // Anything else, an empty reply and end of input included, shows the next page.
-    shown = console_schedule(ws, {'\n', 'x', ' ', '0'});
+    std::string shown = console_schedule(ws, {'\n', 'x', ' ', '0'}).text;
     EXPECT_EQ(count_of(shown, AMORT_PROMPT), 4u);
     std::vector<std::string> rows = rows_of(shown);
     ASSERT_EQ(rows.size(), 60u);
     EXPECT_EQ(rows.back().substr(5, 4), "  60");
 
-    shown = console_schedule(ws, {});
+    shown = console_schedule(ws, {}).text;
     EXPECT_EQ(count_of(shown, AMORT_PROMPT), 24u);
     EXPECT_EQ(rows_of(shown).size(), 360u);
 }
@@ -236,7 +253,7 @@ TEST(Amortization, LongestTermNeitherWrapsNorStopsShort) {
     std::string printed = capture_file([&](std::FILE* f) { write_amortization(ws, f); });
     EXPECT_EQ(count_of(printed, "\f"), 575u);  // 574 full pages and one of 49 rows
 
-    std::string shown = console_schedule(ws, {});
+    std::string shown = console_schedule(ws, {}).text;
     EXPECT_EQ(count_of(shown, AMORT_PROMPT), 2185u);
     EXPECT_EQ(rows_of(shown).size(), 32767u);
 }
@@ -245,7 +262,7 @@ TEST(Amortization, SameRowsOnEveryCall) {
     LoanWorksheet ws = schedule_loan(120000.0f, 8.0f, 880.52f, 360, NOVEMBER_1994);
     std::vector<std::string> first = printed_rows(ws);
     EXPECT_EQ(printed_rows(ws), first);
-    EXPECT_EQ(rows_of(console_schedule(ws, {})), first);
+    EXPECT_EQ(rows_of(console_schedule(ws, {}).text), first);
 }
 
 }  // namespace

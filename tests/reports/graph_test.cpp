@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "console/screen.h"
@@ -19,11 +20,14 @@ constexpr CalendarDate DRAWN_ON = {2026, 12, 20};
 std::string bars(int length) { return std::string(static_cast<std::size_t>(length), 'X'); }
 
 struct ScaleCase {
+    const char* name;
     float total;
     long double n;
     float x;
     int total_bar;
 };
+
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
 
 class GraphScales : public ::testing::TestWithParam<ScaleCase> {};
 
@@ -37,18 +41,19 @@ TEST_P(GraphScales, StepsScaleAndTotalBar) {
 
 INSTANTIATE_TEST_SUITE_P(
     Totals, GraphScales,
-    ::testing::Values(ScaleCase{10000.0f, 5, 250.0f, 40},  // remainder 12 takes one unit more
-                      ScaleCase{2350.0f, 1, 50.0f, 47},    // remainder 0
-                      ScaleCase{2375.0f, 1, 50.0f, 48},    // remainder exactly 0.5: not above
-                      ScaleCase{2380.0f, 2, 100.0f, 24},   // remainder 0.6
-                      ScaleCase{30.0f, 1, 50.0f, 1},       // n 0, remainder 0.6
-                      ScaleCase{20.0f, 0, 0.4f, 50},       // no whole unit: x is T / 50
-                      ScaleCase{1.0f, 0, 0.02f, 51},       // 0.02f lies just below 0.02
-                      ScaleCase{12661.85546875f, 6, 300.0f, 43},
+    ::testing::Values(ScaleCase{"RemainderTwelve", 10000.0f, 5, 250.0f, 40},  // takes one unit more
+                      ScaleCase{"RemainderZero", 2350.0f, 1, 50.0f, 47},
+                      ScaleCase{"RemainderHalf", 2375.0f, 1, 50.0f, 48},  // exactly 0.5: not above
+                      ScaleCase{"RemainderSixTenths", 2380.0f, 2, 100.0f, 24},
+                      ScaleCase{"UnderAUnit", 30.0f, 1, 50.0f, 1},      // n 0, remainder 0.6
+                      ScaleCase{"UnderHalfAUnit", 20.0f, 0, 0.4f, 50},  // x is T / 50
+                      ScaleCase{"TotalOfOne", 1.0f, 0, 0.02f, 51},  // 0.02f lies just below 0.02
+                      ScaleCase{"WorkedLoan", 12661.85546875f, 6, 300.0f, 43},
                       // Beyond a 16-bit step count the scale stays right.
-                      ScaleCase{77002450.0f, 32767, 1638350.0f, 47},
-                      ScaleCase{77002496.0f, 32768, 1638400.0f, 47},
-                      ScaleCase{1e9f, 425532, 21276600.0f, 47}));
+                      ScaleCase{"LargestShortSteps", 77002450.0f, 32767, 1638350.0f, 47},
+                      ScaleCase{"BeyondShortSteps", 77002496.0f, 32768, 1638400.0f, 47},
+                      ScaleCase{"Billion", 1e9f, 425532, 21276600.0f, 47}),
+    [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
 
 TEST(GraphScale, AnyFiniteTotalKeepsItsBarWithinTheAxis) {
     for (float total : {4.7e6f, 1e12f, 1e20f, std::numeric_limits<float>::max()}) {
@@ -111,9 +116,11 @@ TEST(Graph, FileFormOfTheWorkedLoan) {
 TEST(Graph, ConsoleAndFileShowTheSameText) {
     LoanWorksheet ws = worked_loan();
     std::string printed = lf_only(capture_file([&](std::FILE* f) { draw_graph(ws, f, DRAWN_ON); }));
-    script_replies({'x'});
-    std::string shown = capture_stdout([&] { draw_graph(ws, stdout, DRAWN_ON, scripted_reply); });
-    EXPECT_EQ(replies_taken, 1u);
+    ConsoleRun run = run_on_console({'x'}, [&](const ReplySource& next_reply) {
+        draw_graph(ws, stdout, DRAWN_ON, next_reply);
+    });
+    const std::string& shown = run.text;
+    EXPECT_EQ(run.replies_taken, 1u);
 
     // The console clears the screen after the first line end and prompts at the end.
     const std::string lead = std::string("\n") + CLEAR_SEQUENCE;

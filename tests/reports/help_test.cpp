@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/screen.h"
@@ -153,15 +155,22 @@ struct FlowCase {
     std::size_t pages;
 };
 
+void PrintTo(const FlowCase& c, std::ostream* os) { *os << c.name; }
+
 class HelpFlow : public ::testing::TestWithParam<FlowCase> {};
+
+ConsoleRun help_shown(std::vector<std::int16_t> replies) {
+    return run_on_console(std::move(replies),
+                          [](const ReplySource& next_reply) { show_help(next_reply); });
+}
 
 TEST_P(HelpFlow, PagesShownForReplies) {
     const FlowCase& c = GetParam();
-    script_replies(c.replies);
-    std::string text = capture_stdout([] { show_help(scripted_reply); });
+    const ConsoleRun run = help_shown(c.replies);
+    const std::string& text = run.text;
     EXPECT_EQ(count_of(text, CLEAR_SEQUENCE), c.pages);
     EXPECT_EQ(count_of(text, HELP_PROMPT), c.pages);
-    EXPECT_EQ(replies_taken, c.pages);
+    EXPECT_EQ(run.replies_taken, c.pages);
     for (std::size_t page = 1; page <= 5; ++page) {
         bool present = text.find("Page " + std::to_string(page) + " of 5") != std::string::npos;
         EXPECT_EQ(present, page <= c.pages) << "page " << page;
@@ -178,8 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FlowCase>& info) { return std::string(info.param.name); });
 
 TEST(HelpFlow, PageLayout) {
-    script_replies({'0'});
-    std::string text = capture_stdout([] { show_help(scripted_reply); });
+    std::string text = help_shown({'0'}).text;
     std::string expected = std::string(CLEAR_SEQUENCE) + "\n";
     for (int n = 1; n <= HELP_LINES_PER_PAGE; ++n) expected += "     " + line(1, n) + "\n";
     expected += HELP_PROMPT;

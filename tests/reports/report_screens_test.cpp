@@ -16,6 +16,7 @@
 #include "reports/amortization.h"
 #include "reports/graph.h"
 #include "reports/help.h"
+#include "support/screen_rows.h"
 #include "terminal_session.h"
 
 namespace {
@@ -24,11 +25,6 @@ using namespace report_test;
 
 const std::string COMMAND_PROMPT =
     "     [a]mortize,[c]hange,[e]xit,[g]raph,[h]elp,[n]ewloan,[r]ead,[s]ave: ";
-
-std::string padded(std::string text) {
-    text.resize(80, ' ');
-    return text;
-}
 
 // Lines of file text as the terminal shows them: tabs to the next stop of eight.
 std::string expand_tabs(const std::string& line) {

@@ -8,11 +8,12 @@
 #include <string>
 
 #include "model/clock.h"
+#include "support/screen_rows.h"
 #include "terminal_session.h"
 
 namespace {
 
-std::string padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
+using test_support::padded;
 
 // The month after today, as the first screen shows both payment dates.
 std::string next_month_text() {
