@@ -11,15 +11,16 @@
 #include "console/screen.h"
 #include "entry/field_editor.h"
 #include "file/file_commands.h"
+#include "model/clock.h"
 #include "reports/amortization.h"
 #include "reports/graph.h"
 #include "reports/help.h"
 
-std::int16_t confirm_exit() {
+std::int16_t confirm_exit(ReplySource next_reply) {
     open_prompt_area();
     std::printf("\n     ");
     std::printf("Press [y]es and [Enter] to comfirm exiting tallyvista program: ");
-    std::int16_t reply = read_reply();
+    std::int16_t reply = next_reply();
     if (reply == 'y' || reply == 'Y') return '0';
     return reply;
 }
@@ -77,30 +78,31 @@ void run_command_loop(LoanWorksheet& ws) {
                                 : MARKER_LEFTRIGHT_BACK);
                 break;
             case ACTION_EXIT:
-                last_key = confirm_exit();
+                last_key = confirm_exit(read_reply);
                 // A reply that happens to be 'o' must still redraw.
                 if (last_key == KEY_IGNORED) last_key = 0;
                 break;
             case ACTION_AMORTIZE:
-                if (ws.monthly_payment > 0 && ws.amount_financed > 0) show_amortization(ws);
+                if (ws.monthly_payment > 0 && ws.amount_financed > 0)
+                    show_amortization(ws, read_reply);
                 break;
             case ACTION_DISPLAY:
                 recalculate(ws, FIELD_PERCENT_DOWN);
                 break;
             case ACTION_GRAPH:
-                if (ws.purchase_price > 0) draw_graph(ws, stdout);
+                if (ws.purchase_price > 0) draw_graph(ws, stdout, today(), read_reply);
                 break;
             case ACTION_HELP:
-                show_help();
+                show_help(read_reply);
                 break;
             case ACTION_NEW_LOAN:
                 enter_new_loan(ws);
                 break;
             case ACTION_READ:
-                read_analysis(ws);
+                read_analysis(ws, read_reply);
                 break;
             case ACTION_SAVE:
-                save_analysis(ws);
+                save_analysis(ws, today(), read_reply);
                 break;
         }
         if (last_key == '0') return;

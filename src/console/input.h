@@ -13,3 +13,7 @@ std::int16_t read_command_key();
 // Reads one typed line and returns its first character; the rest of the line
 // is dropped. An empty line gives '\n', end of input -1.
 std::int16_t read_reply();
+
+// Where a prompt gets its reply: read_reply on the console, a scripted
+// answer in tests. Returns what read_reply returns.
+using ReplySource = std::int16_t (*)();

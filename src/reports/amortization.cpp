@@ -1,7 +1,6 @@
 #include "reports/amortization.h"
 
 #include "calc/loan_math.h"
-#include "console/input.h"
 #include "console/screen.h"
 #include "model/text_output.h"
 
@@ -55,8 +54,6 @@ AmortizationRow amortization_row(float balance, float annual_rate, float monthly
     if (row.balance < 0) row.balance = 0;
     return row;
 }
-
-void show_amortization(const LoanWorksheet& ws) { show_amortization(ws, read_reply); }
 
 void show_amortization(const LoanWorksheet& ws, ReplySource next_reply) {
     ScheduleState state{ws.amount_financed, 1};

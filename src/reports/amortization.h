@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "console/input.h"
 #include "model/worksheet.h"
-#include "reports/reply_source.h"
 
 constexpr int AMORT_ROWS_PER_SCREEN = 15;
 constexpr int AMORT_ROWS_PER_PAGE = 57;
@@ -24,8 +24,8 @@ struct AmortizationRow {
 // The row of one payment of `monthly_payment` on `balance` at `annual_rate` percent.
 AmortizationRow amortization_row(float balance, float annual_rate, float monthly_payment);
 
-// Pages the schedule on the console, 15 rows to a screen.
-void show_amortization(const LoanWorksheet& ws);
+// Pages the schedule on the console, 15 rows to a screen, with a reply from
+// `next_reply` after each.
 void show_amortization(const LoanWorksheet& ws, ReplySource next_reply);
 
 // Writes the schedule into `dest` in printed pages of 57 rows.
