@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/key_table.h"
 #include "calc/recalculate.h"
 #include "console/input.h"
 #include "console/main_screen.h"
@@ -10,15 +11,16 @@
 #include "console/screen.h"
 #include "entry/field_editor.h"
 #include "file/file_commands.h"
+#include "model/clock.h"
 #include "reports/amortization.h"
 #include "reports/graph.h"
 #include "reports/help.h"
 
-std::int16_t confirm_exit() {
+std::int16_t confirm_exit(const ReplySource& next_reply) {
     open_prompt_area();
     std::printf("\n     ");
     std::printf("Press [y]es and [Enter] to comfirm exiting tallyvista program: ");
-    std::int16_t reply = read_reply();
+    std::int16_t reply = next_reply();
     if (reply == 'y' || reply == 'Y') return '0';
     return reply;
 }
@@ -50,89 +52,63 @@ void run_command_loop(LoanWorksheet& ws, const char* first_read) {
             show_marker_mode(marker_mode);
         }
         if (first_read != nullptr) {
-            read_analysis_as_typed(ws, first_read);
+            read_analysis_as_typed(ws, first_read, read_reply);
             first_read = nullptr;
             last_key = 'r';  // the next pass redraws, as after the key
             continue;
         }
         last_key = read_command_key();
-        switch (last_key) {
-            case KEY_END_OF_INPUT:
-                return;  // nothing more can be typed: end as a confirmed exit
-            case KEY_RESUMED:
-                break;  // back from a stop: the next pass repaints
-            case KEY_ENTER:
-            case 'c':
-            case 'C':
+        // Once input has ended nothing more can be typed: end as a confirmed
+        // exit. Back from a stop, the next pass repaints.
+        if (last_key == KEY_END_OF_INPUT) return;
+        if (last_key == KEY_RESUMED) continue;
+        const CommandKey* command = find_command_key(last_key);
+        if (command == nullptr) {
+            last_key = KEY_IGNORED;
+            continue;
+        }
+        switch (command->action) {
+            case ACTION_CHANGE:
                 edit_field(ws, current_field);
                 recalculate(ws, current_field);
                 break;
-            case ' ':
+            case ACTION_STEP:
                 marker_step(marker_mode);
                 break;
-            case '0':
-            case 'e':
-            case 'E':
-                last_key = confirm_exit();
-                // A reply that happens to be 'o' must still redraw.
-                if (last_key == KEY_IGNORED) last_key = 0;
+            case ACTION_MODE:
+                marker_step(command->mode);
                 break;
-            case '8':
-                marker_step(MARKER_UP);
-                break;
-            case '4':
-                marker_step(MARKER_LEFT);
-                break;
-            case '6':
-                marker_step(MARKER_RIGHT);
-                break;
-            case '2':
-                marker_step(MARKER_DOWN);
-                break;
-            case 'a':
-            case 'A':
-                if (ws.monthly_payment > 0 && ws.amount_financed > 0) show_amortization(ws);
-                break;
-            case 'b':
-            case 'B':
-                marker_step(MARKER_BACKWARD);
-                break;
-            case 'd':
-            case 'D':
-                recalculate(ws, FIELD_PERCENT_DOWN);
-                break;
-            case 'f':
-            case 'F':
-                marker_step(MARKER_FORWARD);
-                break;
-            case 'g':
-            case 'G':
-                if (ws.purchase_price > 0) draw_graph(ws, stdout);
-                break;
-            case 'h':
-            case 'H':
-                show_help();
-                break;
-            case 'l':
-            case 'L':
+            case ACTION_LEFTRIGHT:
                 marker_step(marker_mode == MARKER_FORWARD || marker_mode == MARKER_LEFTRIGHT
                                 ? MARKER_LEFTRIGHT
                                 : MARKER_LEFTRIGHT_BACK);
                 break;
-            case 'n':
-            case 'N':
+            case ACTION_EXIT:
+                last_key = confirm_exit(read_reply);
+                // A reply that happens to be 'o' must still redraw.
+                if (last_key == KEY_IGNORED) last_key = 0;
+                break;
+            case ACTION_AMORTIZE:
+                if (ws.monthly_payment > 0 && ws.amount_financed > 0)
+                    show_amortization(ws, read_reply);
+                break;
+            case ACTION_DISPLAY:
+                recalculate(ws, FIELD_PERCENT_DOWN);
+                break;
+            case ACTION_GRAPH:
+                if (ws.purchase_price > 0) draw_graph(ws, stdout, today(), read_reply);
+                break;
+            case ACTION_HELP:
+                show_help(read_reply);
+                break;
+            case ACTION_NEW_LOAN:
                 enter_new_loan(ws);
                 break;
-            case 'r':
-            case 'R':
-                read_analysis(ws);
+            case ACTION_READ:
+                read_analysis(ws, read_reply);
                 break;
-            case 's':
-            case 'S':
-                save_analysis(ws);
-                break;
-            default:
-                last_key = KEY_IGNORED;
+            case ACTION_SAVE:
+                save_analysis(ws, today(), read_reply);
                 break;
         }
         if (last_key == '0') return;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "console/input.h"
 #include "model/worksheet.h"
 
 // Runs until the exit is confirmed or input ends. With `first_read`, the
@@ -11,10 +12,10 @@
 // had been typed on it.
 void run_command_loop(LoanWorksheet& ws, const char* first_read = nullptr);
 
-// Asks for confirmation in the prompt area. Returns '0' when the exit is
-// confirmed, otherwise the reply's first character ('\n' for an empty line,
-// -1 at end of input).
-std::int16_t confirm_exit();
+// Asks for confirmation in the prompt area and takes the reply from
+// `next_reply`. Returns '0' when the exit is confirmed, otherwise the reply's
+// first character ('\n' for an empty line, -1 at end of input).
+std::int16_t confirm_exit(const ReplySource& next_reply);
 
 // Writes the closing notice from row 2 of a cleared screen.
 void show_closing_notice();

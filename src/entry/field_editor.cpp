@@ -17,27 +17,96 @@ namespace {
 // cutting it would store a different number than the one typed.
 constexpr std::size_t LINE_MAX_CHARS = 11;
 
+// How a field is read from the typed line, and so how its value is shown.
 enum ScanForm : std::uint8_t {
-    SCAN_LINE,     // the title: the line itself
-    SCAN_DATE,     // "%d-%d": month, then year
-    SCAN_FLOAT,    // "%f"
-    SCAN_INTEGER,  // "%d", 16 bits
+    SCAN_LINE,     // the title: the line itself; shown with "%s"
+    SCAN_DATE,     // "%d-%d": month, then year; shown the same way
+    SCAN_FLOAT,    // "%f"; shown with "%.2f"
+    SCAN_INTEGER,  // "%d", 16 bits; shown the same way
 };
 
-constexpr ScanForm FIELD_SCAN_FORMS[FIELD_COUNT] = {
-    SCAN_LINE,  SCAN_DATE,  SCAN_FLOAT,   SCAN_FLOAT, SCAN_INTEGER,
-    SCAN_FLOAT, SCAN_FLOAT, SCAN_INTEGER, SCAN_FLOAT, SCAN_INTEGER,
-    SCAN_DATE,  SCAN_FLOAT, SCAN_FLOAT,   SCAN_FLOAT, SCAN_FLOAT,
+struct FieldForm {
+    ScanForm form;
+    const char* prompt;                  // shows the current value
+    float LoanWorksheet::*real;          // the member of a SCAN_FLOAT field
+    std::int16_t LoanWorksheet::*whole;  // the member of a SCAN_INTEGER or SCAN_DATE field
 };
 
-struct Entry {
+// By FieldId.
+constexpr FieldForm FIELD_FORMS[FIELD_COUNT] = {
+    {SCAN_LINE, "Enter analysis title (10 char max) (%s) : ", nullptr, nullptr},
+    {SCAN_DATE, "Enter first payment date (%d-%d) : ", nullptr, &LoanWorksheet::first_payment},
+    {SCAN_FLOAT, "Enter purchase price (af + dp) (%.2f) : ", &LoanWorksheet::purchase_price,
+     nullptr},
+    {SCAN_FLOAT, "Enter down payment (%.2f) : ", &LoanWorksheet::down_payment, nullptr},
+    {SCAN_INTEGER, "Enter the length of loan in months (%d) : ", nullptr,
+     &LoanWorksheet::term_months},
+    {SCAN_FLOAT, "Enter annual interest percentage rate (%.2f) : ", &LoanWorksheet::annual_rate,
+     nullptr},
+    {SCAN_FLOAT, "Enter balloon due in years (%.2f) : ", &LoanWorksheet::balloon_years, nullptr},
+    {SCAN_INTEGER, "Enter total number of payments paid (%d) : ", nullptr,
+     &LoanWorksheet::payments_paid},
+    {SCAN_FLOAT, "Enter remaining monthly payment amount (%.2f) : ",
+     &LoanWorksheet::remaining_payment, nullptr},
+    {SCAN_INTEGER, "Enter loan year to calculate interest (%d) : ", nullptr,
+     &LoanWorksheet::interest_year},
+    {SCAN_DATE, "Enter last payment date (%d-%d) : ", nullptr, &LoanWorksheet::last_payment},
+    {SCAN_FLOAT, "Enter amount to finance. (%.2f) : ", &LoanWorksheet::amount_financed, nullptr},
+    {SCAN_FLOAT, "Enter down payment percentage of purchase price (%.2f) : ",
+     &LoanWorksheet::percent_down, nullptr},
+    {SCAN_FLOAT, "Enter the length of loan in years (%.2f) : ", &LoanWorksheet::term_years,
+     nullptr},
+    {SCAN_FLOAT, "Enter monthly payment for loan. (%.2f) : ", &LoanWorksheet::monthly_payment,
+     nullptr},
+};
+
+// The prompts are printed from the table, where the compiler cannot match
+// them with their arguments. Each ends with the one conversion its form
+// passes a value to, in brackets; each form has the member it reads and stores.
+constexpr const char* PROMPT_ENDS[] = {"(%s) : ", "(%d-%d) : ", "(%.2f) : ", "(%d) : "};
+
+constexpr bool fields_fit_their_forms() {
+    for (const FieldForm& field : FIELD_FORMS) {
+        std::string_view prompt = field.prompt;
+        std::string_view end = PROMPT_ENDS[field.form];
+        if (!prompt.ends_with(end) || prompt.find('%') != prompt.size() - end.size() + 1) {
+            return false;
+        }
+        if ((field.real != nullptr) != (field.form == SCAN_FLOAT)) return false;
+        bool whole = field.form == SCAN_INTEGER || field.form == SCAN_DATE;
+        if ((field.whole != nullptr) != whole) return false;
+    }
+    return true;
+}
+static_assert(fields_fit_their_forms(), "a field's prompt or member does not fit its form");
+
+void print_field_prompt(const LoanWorksheet& ws, const FieldForm& field) {
+    switch (field.form) {
+        case SCAN_LINE:
+            std::printf(field.prompt, ws.title);
+            break;
+        case SCAN_DATE: {
+            YearMonth date = decode_month_index(ws.*field.whole);
+            std::printf(field.prompt, date.month, date.year);
+            break;
+        }
+        case SCAN_FLOAT:
+            std::printf(field.prompt, static_cast<double>(ws.*field.real));
+            break;
+        case SCAN_INTEGER:
+            std::printf(field.prompt, ws.*field.whole);
+            break;
+    }
+}
+
+struct TypedValue {
     float x = 0;
     std::int16_t n = 0;
     std::int16_t month = 0;
     std::int16_t year = 0;
 };
 
-bool convert_entry(std::string_view line, ScanForm form, Entry& entry) {
+bool convert_value(std::string_view line, ScanForm form, TypedValue& value) {
     // The scans read a terminated copy; a NUL inside the line ends it, as it
     // would end any number there.
     char text[LINE_MAX_CHARS + 1];
@@ -47,11 +116,11 @@ bool convert_entry(std::string_view line, ScanForm form, Entry& entry) {
     const char* at = text;
     switch (form) {
         case SCAN_DATE:
-            return scan_month_year(at, entry.month, entry.year);
+            return scan_month_year(at, value.month, value.year);
         case SCAN_FLOAT:
-            return scan_float(at, entry.x);
+            return scan_float(at, value.x);
         case SCAN_INTEGER:
-            return scan_int16(at, entry.n);
+            return scan_int16(at, value.n);
         case SCAN_LINE:
             break;
     }
@@ -67,164 +136,91 @@ bool rounded_sum(float a, float b, float& sum) {
     return true;
 }
 
-// Typed dates must be a MonthIndex; y * 12 + m is formed where it cannot wrap.
-bool month_index_of(const Entry& entry, MonthIndex& index) {
-    int value = entry.year * 12 + entry.month;
-    if (value > INT16_MAX) return false;
-    index = static_cast<MonthIndex>(value);
+// A typed date needs a month and a year above 0, and must be a MonthIndex:
+// y * 12 + m is formed where it cannot wrap.
+bool typed_month_index(const TypedValue& value, MonthIndex& index) {
+    if (!(value.month > 0) || !(value.year > 0)) return false;
+    int months = value.year * 12 + value.month;
+    if (months > INT16_MAX) return false;
+    index = static_cast<MonthIndex>(months);
     return true;
 }
 
-// The field's adjustment, its checks in order, and the store, all on `ws`.
-// The adjustments of the down payment and the amount financed are made
-// before the checks and stay when a check then fails.
-bool apply_field_rule(LoanWorksheet& ws, FieldId field, const Entry& e) {
-    const float x = e.x;
-    const std::int16_t n = e.n;
-    MonthIndex index = 0;
+// The field's adjustment and its checks in order, on `ws`. The adjustments
+// of the down payment and the amount financed are made before the checks and
+// stay when a check then fails. A date's `index` has passed its own checks.
+bool passes_field_rule(LoanWorksheet& ws, FieldId field, const TypedValue& value,
+                       MonthIndex index) {
+    const float x = value.x;
+    const std::int16_t n = value.n;
     switch (field) {
         case FIELD_FIRST_PAYMENT:
-            if (!(e.month > 0) || !(e.year > 0) || !month_index_of(e, index)) return false;
-            ws.first_payment = index;
             return true;
         case FIELD_PURCHASE_PRICE:
-            if (!(x > 0)) return false;
-            ws.purchase_price = x;
-            return true;
+            return x > 0;
         case FIELD_DOWN_PAYMENT:
             if (!(ws.purchase_price > 0)) {
                 if (!rounded_sum(x, ws.amount_financed, ws.purchase_price)) return false;
             }
-            if (!(x >= 0) || !(x <= ws.purchase_price)) return false;
-            ws.down_payment = x;
-            return true;
+            return x >= 0 && x <= ws.purchase_price;
         case FIELD_TERM_MONTHS:
-            if (!(n > 0)) return false;
-            ws.term_months = n;
-            return true;
+            return n > 0;
         case FIELD_ANNUAL_RATE:
-            if (!(x >= 0)) return false;
-            ws.annual_rate = x;
-            return true;
+            return x >= 0;
         case FIELD_BALLOON_YEARS:
-            if (!(x <= ws.term_years)) return false;
-            ws.balloon_years = x;
-            return true;
+            return x <= ws.term_years;
         case FIELD_PAYMENTS_PAID:
-            if (!(n >= 0) || !(n <= ws.term_months)) return false;
-            ws.payments_paid = n;
-            return true;
+            return n >= 0 && n <= ws.term_months;
         case FIELD_REMAINING_PAYMENT:
             // The typed payment against the unrounded interest: an entry equal
             // to the interest in single precision may still lie above it.
-            if (!(x > month_interest(ws.remaining_balance, ws.annual_rate)) ||
-                !(x <= ws.remaining_balance)) {
-                return false;
-            }
-            ws.remaining_payment = x;
-            return true;
+            return x > month_interest(ws.remaining_balance, ws.annual_rate) &&
+                   x <= ws.remaining_balance;
         case FIELD_INTEREST_YEAR:
-            if (!(n >= decode_month_index(ws.first_payment).year) ||
-                !(n <= decode_month_index(ws.last_payment).year)) {
-                return false;
-            }
-            ws.interest_year = n;
-            return true;
+            return n >= decode_month_index(ws.first_payment).year &&
+                   n <= decode_month_index(ws.last_payment).year;
         case FIELD_LAST_PAYMENT:
-            if (!(e.month > 0) || !(e.year > 0) || !month_index_of(e, index)) return false;
-            if (!(index >= ws.first_payment)) return false;
-            ws.last_payment = index;
-            return true;
+            return index >= ws.first_payment;
         case FIELD_AMOUNT_FINANCED:
             if (!(ws.purchase_price > x)) {
                 if (!rounded_sum(x, ws.down_payment, ws.purchase_price)) return false;
             }
-            if (!(x >= 0) || !(x <= ws.purchase_price)) return false;
-            ws.amount_financed = x;
-            return true;
+            return x >= 0 && x <= ws.purchase_price;
         case FIELD_PERCENT_DOWN:
-            if (!(ws.purchase_price > 0) || !(x >= 0) || !(x <= PERCENT_SCALE)) return false;
-            ws.percent_down = x;
-            return true;
+            return ws.purchase_price > 0 && x >= 0 && x <= PERCENT_SCALE;
         case FIELD_TERM_YEARS:
             // Single-precision 0.08 lies below the double 0.08 and so fails.
-            if (!(x > MIN_TERM_YEARS)) return false;
-            ws.term_years = x;
-            return true;
+            return x > MIN_TERM_YEARS;
         case FIELD_MONTHLY_PAYMENT:
             // The bound is the interest on the remaining balance, even though
             // the payment is for the whole amount financed.
-            if (!(x > month_interest(ws.remaining_balance, ws.annual_rate)) ||
-                !(x <= ws.amount_financed)) {
-                return false;
-            }
-            ws.monthly_payment = x;
-            return true;
+            return x > month_interest(ws.remaining_balance, ws.annual_rate) &&
+                   x <= ws.amount_financed;
         default:
             return false;
     }
 }
 
-void print_field_prompt(const LoanWorksheet& ws, FieldId field) {
-    YearMonth first = decode_month_index(ws.first_payment);
-    YearMonth last = decode_month_index(ws.last_payment);
-    switch (field) {
-        case FIELD_TITLE:
-            std::printf("Enter analysis title (10 char max) (%s) : ", ws.title);
+// The field's rule, then the store into its member, all on `ws`.
+bool apply_field_rule(LoanWorksheet& ws, FieldId field, const TypedValue& value) {
+    const FieldForm& form = FIELD_FORMS[field];
+    MonthIndex index = 0;
+    if (form.form == SCAN_DATE && !typed_month_index(value, index)) return false;
+    if (!passes_field_rule(ws, field, value, index)) return false;
+    switch (form.form) {
+        case SCAN_DATE:
+            ws.*form.whole = index;
             break;
-        case FIELD_FIRST_PAYMENT:
-            std::printf("Enter first payment date (%d-%d) : ", first.month, first.year);
+        case SCAN_FLOAT:
+            ws.*form.real = value.x;
             break;
-        case FIELD_PURCHASE_PRICE:
-            std::printf("Enter purchase price (af + dp) (%.2f) : ",
-                        static_cast<double>(ws.purchase_price));
+        case SCAN_INTEGER:
+            ws.*form.whole = value.n;
             break;
-        case FIELD_DOWN_PAYMENT:
-            std::printf("Enter down payment (%.2f) : ", static_cast<double>(ws.down_payment));
-            break;
-        case FIELD_TERM_MONTHS:
-            std::printf("Enter the length of loan in months (%d) : ", ws.term_months);
-            break;
-        case FIELD_ANNUAL_RATE:
-            std::printf("Enter annual interest percentage rate (%.2f) : ",
-                        static_cast<double>(ws.annual_rate));
-            break;
-        case FIELD_BALLOON_YEARS:
-            std::printf("Enter balloon due in years (%.2f) : ",
-                        static_cast<double>(ws.balloon_years));
-            break;
-        case FIELD_PAYMENTS_PAID:
-            std::printf("Enter total number of payments paid (%d) : ", ws.payments_paid);
-            break;
-        case FIELD_REMAINING_PAYMENT:
-            std::printf("Enter remaining monthly payment amount (%.2f) : ",
-                        static_cast<double>(ws.remaining_payment));
-            break;
-        case FIELD_INTEREST_YEAR:
-            std::printf("Enter loan year to calculate interest (%d) : ", ws.interest_year);
-            break;
-        case FIELD_LAST_PAYMENT:
-            std::printf("Enter last payment date (%d-%d) : ", last.month, last.year);
-            break;
-        case FIELD_AMOUNT_FINANCED:
-            std::printf("Enter amount to finance. (%.2f) : ",
-                        static_cast<double>(ws.amount_financed));
-            break;
-        case FIELD_PERCENT_DOWN:
-            std::printf("Enter down payment percentage of purchase price (%.2f) : ",
-                        static_cast<double>(ws.percent_down));
-            break;
-        case FIELD_TERM_YEARS:
-            std::printf("Enter the length of loan in years (%.2f) : ",
-                        static_cast<double>(ws.term_years));
-            break;
-        case FIELD_MONTHLY_PAYMENT:
-            std::printf("Enter monthly payment for loan. (%.2f) : ",
-                        static_cast<double>(ws.monthly_payment));
-            break;
-        default:
-            break;
+        case SCAN_LINE:
+            return false;
     }
+    return true;
 }
 
 }  // namespace
@@ -234,7 +230,7 @@ bool enter_field_value(LoanWorksheet& ws, FieldId field, std::string_view line) 
     if (line.empty() || line.front() == ' ') return false;
     if (line.size() > LINE_MAX_CHARS) return false;
 
-    if (field == FIELD_TITLE) {
+    if (FIELD_FORMS[field].form == SCAN_LINE) {
         // The title is also a file name: a longer one is refused, not cut.
         if (line.size() > static_cast<std::size_t>(TITLE_MAX_CHARS)) return false;
         std::memcpy(ws.title, line.data(), line.size());
@@ -242,11 +238,11 @@ bool enter_field_value(LoanWorksheet& ws, FieldId field, std::string_view line) 
         return true;
     }
 
-    Entry entry;
-    if (!convert_entry(line, FIELD_SCAN_FORMS[field], entry)) return false;
+    TypedValue value;
+    if (!convert_value(line, FIELD_FORMS[field].form, value)) return false;
 
     LoanWorksheet edited = ws;
-    if (!apply_field_rule(edited, field, entry)) {
+    if (!apply_field_rule(edited, field, value)) {
         ws.purchase_price = edited.purchase_price;  // an adjustment stands
         return false;
     }
@@ -264,7 +260,7 @@ void edit_field(LoanWorksheet& ws, FieldId field) {
     open_prompt_area();
     if (field < 0 || field >= FIELD_COUNT) return;
     std::printf("\n     ");
-    print_field_prompt(ws, field);
+    print_field_prompt(ws, FIELD_FORMS[field]);
 
     // One spare character, so a line of 11 ending in CR LF from a file still
     // fits once the CR is dropped, and a 12th character shows the line too long.

@@ -3,12 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/input.h"
 #include "console/screen.h"
 #include "console/terminal.h"
 #include "file/analysis_reader.h"
 #include "file/analysis_writer.h"
-#include "model/clock.h"
 
 namespace {
 
@@ -42,47 +40,51 @@ bool ask_file_name(LoanWorksheet& ws, FileCommand command, char* reply, std::siz
 
 // The command loop redraws the main screen as soon as the command returns,
 // which would wipe the message at once: it stays until Enter.
-void hold_message() {
+void hold_message(const ReplySource& next_reply) {
     std::printf("     Press [Enter] to return to main screen... ");
-    read_reply();
+    next_reply();
 }
 
-void show_save_failure(FileOutcome outcome, const char* name) {
+void show_save_failure(FileOutcome outcome, const char* name, const ReplySource& next_reply) {
     if (outcome == FILE_CANNOT_WRITE) {
         std::printf("\n %%ERROR : Cannot write %s\n", name);
     } else {
         std::printf("\n %%ERROR : Cannot open %s \n", name);
     }
-    hold_message();
+    hold_message(next_reply);
 }
 
-void show_read_failure(const char* name) {
+void show_read_failure(const char* name, const ReplySource& next_reply) {
     std::printf("\n %%ERROR : Cannot open %s\n", name);
-    hold_message();
+    hold_message(next_reply);
 }
 
 }  // namespace
 
-void save_analysis(LoanWorksheet& ws) {
-    CalendarDate date = today();
+void save_analysis(LoanWorksheet& ws, CalendarDate date, const ReplySource& next_reply) {
     char reply[NAME_REPLY_CAPACITY];
     if (!ask_file_name(ws, COMMAND_SAVE, reply, sizeof reply, nullptr)) {
-        show_save_failure(FILE_CANNOT_OPEN, reply);
+        show_save_failure(FILE_CANNOT_OPEN, reply, next_reply);
         return;
     }
     FileOutcome outcome = save_analysis_as(ws, ws.title, date);
-    if (outcome != FILE_DONE) show_save_failure(outcome, ws.title);
+    if (outcome != FILE_DONE) show_save_failure(outcome, ws.title, next_reply);
 }
 
-void read_analysis(LoanWorksheet& ws) { read_analysis_as_typed(ws, nullptr); }
+void read_analysis(LoanWorksheet& ws, const ReplySource& next_reply) {
+    read_analysis_as_typed(ws, nullptr, next_reply);
+}
 
-void read_analysis_as_typed(LoanWorksheet& ws, const char* reply_typed) {
+void read_analysis_as_typed(LoanWorksheet& ws, const char* reply_typed,
+                            const ReplySource& next_reply) {
     char reply[NAME_REPLY_CAPACITY];
     if (!ask_file_name(ws, COMMAND_READ, reply, sizeof reply, reply_typed)) {
-        show_read_failure(reply);
+        show_read_failure(reply, next_reply);
         return;
     }
-    if (read_analysis_named(ws, ws.title) == FILE_CANNOT_OPEN) show_read_failure(ws.title);
+    if (read_analysis_named(ws, ws.title) == FILE_CANNOT_OPEN) {
+        show_read_failure(ws.title, next_reply);
+    }
 }
 
 bool take_name_reply(LoanWorksheet& ws, const char* reply, ReplyLength length) {

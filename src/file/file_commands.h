@@ -1,18 +1,21 @@
 // The commands behind `s` and `r`: ask for the file name over the main
 // screen, then save or read. A failure is shown as one message line, held on
-// screen until Enter.
+// screen until a reply from `next_reply`.
 #pragma once
 
 #include <cstdint>
 
+#include "console/input.h"
+#include "model/clock.h"
 #include "model/worksheet.h"
 
-void save_analysis(LoanWorksheet& ws);
-void read_analysis(LoanWorksheet& ws);
+// `date` is the date of analysis the file shows.
+void save_analysis(LoanWorksheet& ws, CalendarDate date, const ReplySource& next_reply);
+void read_analysis(LoanWorksheet& ws, const ReplySource& next_reply);
 
 // The `r` command as if `reply` had been typed at its prompt: the prompt
 // shows it, and the same rules, messages and title follow.
-void read_analysis_as_typed(LoanWorksheet& ws, const char* reply);
+void read_analysis_as_typed(LoanWorksheet& ws, const char* reply, const ReplySource& next_reply);
 
 enum ReplyLength : std::int8_t {
     REPLY_WHOLE,     // the reply buffer holds everything typed

@@ -1,7 +1,6 @@
 #include "reports/amortization.h"
 
 #include "calc/loan_math.h"
-#include "console/input.h"
 #include "console/screen.h"
 #include "model/text_output.h"
 
@@ -59,8 +58,6 @@ YearMonth payment_due_date(MonthIndex first_payment, int payment_number) {
     // Payment k falls due k - 1 months after the first.
     return decode_month_index(static_cast<MonthIndex>(first_payment + (payment_number - 1)));
 }
-
-void show_amortization(const LoanWorksheet& ws) { show_amortization(ws, read_reply); }
 
 void show_amortization(const LoanWorksheet& ws, const ReplySource& next_reply) {
     ScheduleState state{ws.amount_financed, 1};

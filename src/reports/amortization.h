@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "console/input.h"
 #include "model/worksheet.h"
-#include "reports/reply_source.h"
 
 constexpr int AMORT_ROWS_PER_SCREEN = 15;
 constexpr int AMORT_ROWS_PER_PAGE = 57;
@@ -28,8 +28,8 @@ AmortizationRow amortization_row(float balance, float annual_rate, float monthly
 // the month of `first_payment`, each later one a month after the one before.
 YearMonth payment_due_date(MonthIndex first_payment, int payment_number);
 
-// Pages the schedule on the console, 15 rows to a screen.
-void show_amortization(const LoanWorksheet& ws);
+// Pages the schedule on the console, 15 rows to a screen, with a reply from
+// `next_reply` after each.
 void show_amortization(const LoanWorksheet& ws, const ReplySource& next_reply);
 
 // Writes the schedule into `dest` in printed pages of 57 rows.

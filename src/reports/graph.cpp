@@ -3,7 +3,6 @@
 #include <climits>
 #include <cmath>
 
-#include "console/input.h"
 #include "console/screen.h"
 #include "model/text_output.h"
 
@@ -55,12 +54,6 @@ int graph_bar_length(float value, float x) {
     int count = 0;
     while (steps > count && count < INT16_MAX) ++count;
     return count;
-}
-
-void draw_graph(const LoanWorksheet& ws, std::FILE* dest) { draw_graph(ws, dest, today()); }
-
-void draw_graph(const LoanWorksheet& ws, std::FILE* dest, const CalendarDate& date) {
-    draw_graph(ws, dest, date, read_reply);
 }
 
 void draw_graph(const LoanWorksheet& ws, std::FILE* dest, const CalendarDate& date,

@@ -3,9 +3,9 @@
 
 #include <cstdio>
 
+#include "console/input.h"
 #include "model/clock.h"
 #include "model/worksheet.h"
-#include "reports/reply_source.h"
 
 constexpr float GRAPH_UNIT = 50.0f;
 constexpr float GRAPH_STEPS = 47.0f;
@@ -24,9 +24,8 @@ GraphScale graph_scale(float total_investment);
 // value / x; none when the scale is not a positive finite number.
 int graph_bar_length(float value, float x);
 
-// Draws the graph into `dest`; on the console it clears the screen first and
-// waits for Enter at the end. The heading shows `date`, or today.
-void draw_graph(const LoanWorksheet& ws, std::FILE* dest);
-void draw_graph(const LoanWorksheet& ws, std::FILE* dest, const CalendarDate& date);
+// Draws the graph into `dest`, with `date` in its heading. On the console it
+// clears the screen first and waits at the end for a reply from
+// `next_reply`; a file has no prompt, and `next_reply` may be nullptr there.
 void draw_graph(const LoanWorksheet& ws, std::FILE* dest, const CalendarDate& date,
                 const ReplySource& next_reply);

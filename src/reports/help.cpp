@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "console/input.h"
 #include "console/screen.h"
 #include "model/text_output.h"
 
@@ -140,8 +139,6 @@ constexpr const char* const HELP_PAGES[HELP_PAGE_COUNT][HELP_LINES_PER_PAGE] = {
         HELP_RULE.data(),
     },
 };
-
-void show_help() { show_help(read_reply); }
 
 void show_help(const ReplySource& next_reply) {
     for (int page = 0; page < HELP_PAGE_COUNT; ++page) {

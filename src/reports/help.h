@@ -1,7 +1,7 @@
 // The five help pages.
 #pragma once
 
-#include "reports/reply_source.h"
+#include "console/input.h"
 
 constexpr int HELP_PAGE_COUNT = 5;
 constexpr int HELP_LINES_PER_PAGE = 21;
@@ -14,7 +14,6 @@ extern const char* const HELP_PAGES[HELP_PAGE_COUNT][HELP_LINES_PER_PAGE];
 constexpr char HELP_PROMPT[] =
     "     Press [Enter] to continue help or press [0] and [Enter] to quit: ";
 
-// Shows the pages one screen each, with a reply after each; a reply beginning
-// with 0 leaves at once.
-void show_help();
+// Shows the pages one screen each, with a reply from `next_reply` after each;
+// a reply beginning with 0 leaves at once.
 void show_help(const ReplySource& next_reply);

@@ -14,6 +14,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/key_table.h"
+
 #ifndef TALLYVISTA_CMAKE
 #define TALLYVISTA_CMAKE "cmake"
 #endif
@@ -180,26 +182,17 @@ TEST(ManPage, KeysSectionNamesEveryCommandKey) {
     for (const char* key : NAMED_KEYS) EXPECT_TRUE(tags.count(key)) << key;
 }
 
-// A key added to the command loop must be added to the page too: every
-// character case label there is one of the keys above.
+// A key added to the command loop must be added to the page too: every key
+// of the loop's table is named there.
 TEST(ManPage, CommandLoopActsOnNoKeyThePageLeavesOut) {
-    std::string loop = read_file(SOURCE_DIR / "src/app/command_loop.cpp");
-    std::set<std::string> documented(std::begin(NAMED_KEYS), std::end(NAMED_KEYS));
-    for (const char* key = SINGLE_KEYS; *key != '\0'; ++key)
-        documented.insert(std::string(1, *key));
-    int labels = 0;
-    for (std::size_t at = 0; (at = loop.find("case '", at)) != std::string::npos; ++at) {
-        if (loop.compare(at + 7, 2, "':") != 0) continue;
-        char key = loop[at + 6];
-        if (key >= 'A' && key <= 'Z') key = static_cast<char>(key - 'A' + 'a');
-        EXPECT_TRUE(documented.count(page_name(key)))
-            << "undocumented key '" << loop[at + 6] << "'";
-        ++labels;
+    std::set<std::string> tags = key_section_tags(read_file(MAN_PAGE));
+    ASSERT_FALSE(tags.empty()) << "no KEYS section with .TP items in " << MAN_PAGE;
+    for (const CommandKey& command : COMMAND_KEYS) {
+        std::string name =
+            command.key == KEY_ENTER ? "Enter" : page_name(static_cast<char>(command.key));
+        EXPECT_TRUE(tags.count(name)) << "undocumented key '" << name << "'";
     }
-    EXPECT_NE(loop.find("case KEY_ENTER:"), std::string::npos);
-    // 30 character labels (all 31 keys but Enter): fewer means the key table
-    // has moved and this test no longer sees it.
-    EXPECT_EQ(labels, 30);
+    EXPECT_EQ(std::size(COMMAND_KEYS), 31u);
 }
 
 TEST(ManPage, PassesMandocLint) {

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
@@ -159,11 +160,13 @@ bool TerminalSession::pump(int timeout_ms) {
 bool TerminalSession::waiting_for_input() const {
     // Blocked in poll() or ppoll() without a timeout: the wait for a key or a line.
     std::ifstream file("/proc/" + std::to_string(program_pid_) + "/syscall");
-    std::string number, fds, count, timeout;
+    // The call's number, then its arguments; "running" when in none.
+    long number = -1;
+    std::string fds, count, timeout;
     if (!(file >> number >> fds >> count >> timeout)) return false;
-    if (number == "7") return timeout == "0xffffffff" || timeout == "0xffffffffffffffff";
-    if (number == "271") return timeout == "0x0";
-    if (number == "0") return fds == "0x0";
+    if (number == SYS_poll) return timeout == "0xffffffff" || timeout == "0xffffffffffffffff";
+    if (number == SYS_ppoll) return timeout == "0x0";
+    if (number == SYS_read) return fds == "0x0";
     return false;
 }
 
@@ -312,7 +315,13 @@ int run_with_piped_input(std::string_view input, std::string* output,
     close(from_child[1]);
     fcntl(from_child[0], F_SETFL, fcntl(from_child[0], F_GETFL) | O_NONBLOCK);
     fcntl(to_child[1], F_SETFL, fcntl(to_child[1], F_GETFL) | O_NONBLOCK);
-    signal(SIGPIPE, SIG_IGN);
+    // A program that ends before taking all its input must not end the test:
+    // the write fails with EPIPE instead. Put back as it was once writing is over.
+    struct sigaction ignore_pipe {};
+    ignore_pipe.sa_handler = SIG_IGN;
+    sigemptyset(&ignore_pipe.sa_mask);
+    struct sigaction saved_pipe {};
+    sigaction(SIGPIPE, &ignore_pipe, &saved_pipe);
 
     output->clear();
     std::size_t written = 0;
@@ -338,6 +347,7 @@ int run_with_piped_input(std::string_view input, std::string* output,
         if (n == 0) output_open = false;
     }
     if (input_open) close(to_child[1]);
+    sigaction(SIGPIPE, &saved_pipe, nullptr);
     close(from_child[0]);
     int status = 0;
     if (output_open) {

@@ -92,7 +92,7 @@ TEST(GraphBar, SmallestWholeCountNotBelowTheSteps) {
 
 TEST(Graph, FileFormOfTheWorkedLoan) {
     LoanWorksheet ws = worked_loan();
-    std::string text = capture_file([&](std::FILE* f) { draw_graph(ws, f, DRAWN_ON); });
+    std::string text = capture_file([&](std::FILE* f) { draw_graph(ws, f, DRAWN_ON, nullptr); });
     const std::string expected =
         std::string("\n") + "\n     " + BANNER_LINE + "     " + RULE_LINE +
         "     Analysis Title :   Devoziro          Expenditure Comparisons  12-20-2026\n"
@@ -115,7 +115,8 @@ TEST(Graph, FileFormOfTheWorkedLoan) {
 
 TEST(Graph, ConsoleAndFileShowTheSameText) {
     LoanWorksheet ws = worked_loan();
-    std::string printed = lf_only(capture_file([&](std::FILE* f) { draw_graph(ws, f, DRAWN_ON); }));
+    std::string printed =
+        lf_only(capture_file([&](std::FILE* f) { draw_graph(ws, f, DRAWN_ON, nullptr); }));
     ConsoleRun run = run_on_console({'x'}, [&](const ReplySource& next_reply) {
         draw_graph(ws, stdout, DRAWN_ON, next_reply);
     });
@@ -136,7 +137,8 @@ TEST(Graph, ConsoleAndFileShowTheSameText) {
 TEST(Graph, EndsWithoutBarsWhenThereIsNoScale) {
     LoanWorksheet ws = worked_loan();
     ws.total_investment = 0.0f;
-    std::string text = lf_only(capture_file([&](std::FILE* f) { draw_graph(ws, f, DRAWN_ON); }));
+    std::string text =
+        lf_only(capture_file([&](std::FILE* f) { draw_graph(ws, f, DRAWN_ON, nullptr); }));
     EXPECT_EQ(count_of(text, "\n"), 23u);
     EXPECT_EQ(count_of(text, "|X"), 0u);
     EXPECT_NE(text.find("     X = 0.00         0        10X"), std::string::npos);
@@ -146,14 +148,14 @@ TEST(Graph, HeadingDateAndLongTitle) {
     LoanWorksheet ws = worked_loan();
     std::strcpy(ws.title, "Q");
     std::string text = lf_only(capture_file([&](std::FILE* f) {
-        draw_graph(ws, f, {2024, 3, 5});
+        draw_graph(ws, f, {2024, 3, 5}, nullptr);
     }));
     EXPECT_NE(
         text.find(
             "\n     Analysis Title :          Q          Expenditure Comparisons   3-05-2024\n"),
         std::string::npos);
     std::strcpy(ws.title, "TenLetters");
-    text = lf_only(capture_file([&](std::FILE* f) { draw_graph(ws, f, {2024, 11, 30}); }));
+    text = lf_only(capture_file([&](std::FILE* f) { draw_graph(ws, f, {2024, 11, 30}, nullptr); }));
     EXPECT_NE(
         text.find(
             "\n     Analysis Title : TenLetters          Expenditure Comparisons  11-30-2024\n"),

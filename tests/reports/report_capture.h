@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "reports/reply_source.h"
+#include "console/input.h"
 #include "support/captured_text.h"
 #include "support/worksheets.h"
 

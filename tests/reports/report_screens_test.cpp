@@ -173,7 +173,7 @@ TEST(GraphScreen, ShowsWhatTheFileHolds) {
     // The same worksheet, as the recalculation leaves it, drawn into a file.
     const LoanWorksheet ws = worked_loan();
     auto file_lines = [&](const CalendarDate& date) {
-        return split_lines(capture_file([&](std::FILE* f) { draw_graph(ws, f, date); }));
+        return split_lines(capture_file([&](std::FILE* f) { draw_graph(ws, f, date, nullptr); }));
     };
     std::vector<std::string> lines = file_lines(before);
     if (term.row(4) != padded(lines[4])) lines = file_lines(after);  // drawn across midnight
