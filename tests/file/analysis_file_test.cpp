@@ -21,9 +21,9 @@ const std::string BANNER =
     "     Tallyvista 1.1                       Copyright (c) Tallyvista Software";
 
 TEST(WorksheetBlock, MatchesTheFixtureByteForByte) {
-    LoanWorksheet ws = worked_loan();
+    LoanWorksheet ws = fixture_loan();
     std::string block =
-        captured([&](std::FILE* file) { write_worksheet_block(ws, file, FIXED_DATE); });
+        capture_file([&](std::FILE* file) { write_worksheet_block(ws, file, FIXED_DATE); });
     EXPECT_EQ(block, fixture("worksheet_block.txt"));
 
     // Every line ends with CR LF; no bare LF or CR anywhere.
@@ -47,7 +47,7 @@ TEST(WorksheetBlock, MatchesTheFixtureByteForByte) {
 }
 
 TEST(WorksheetBlock, WholeFileBeginsWithTheBlock) {
-    LoanWorksheet ws = worked_loan();
+    LoanWorksheet ws = fixture_loan();
     std::string block = fixture("worksheet_block.txt");
     EXPECT_EQ(analysis_text(ws).substr(0, block.size()), block);
 }
@@ -55,7 +55,7 @@ TEST(WorksheetBlock, WholeFileBeginsWithTheBlock) {
 // The three shapes of a file. The block alone passes as long as the block is
 // right; the other two need the graph and the schedule written into files.
 TEST(FileShapes, NothingFinancedGivesTheBlockAlone) {
-    LoanWorksheet ws = worked_loan();
+    LoanWorksheet ws = fixture_loan();
     ws.amount_financed = 0;  // a payment alone does not bring graph or schedule
     std::string text = analysis_text(ws);
     EXPECT_EQ(crlf_lines(text).size(), 23u);
@@ -74,7 +74,7 @@ void expect_graph_after_block(const std::vector<std::string>& lines) {
 }
 
 TEST(FileShapes, FinancedWithoutPaymentGivesBlockAndGraph) {
-    LoanWorksheet ws = worked_loan();
+    LoanWorksheet ws = fixture_loan();
     ws.monthly_payment = 0;
     std::vector<std::string> lines = crlf_lines(analysis_text(ws));
     EXPECT_EQ(lines.size(), 46u);
@@ -88,7 +88,7 @@ TEST(FileShapes, FinancedWithoutPaymentGivesBlockAndGraph) {
 }
 
 TEST(FileShapes, FullAnalysisGivesBlockGraphAndSchedulePages) {
-    LoanWorksheet ws = worked_loan();
+    LoanWorksheet ws = fixture_loan();
     ws.term_months = 120;  // pages of 57, 57 and 6 payments
     std::vector<std::string> lines = crlf_lines(analysis_text(ws));
     expect_graph_after_block(lines);
@@ -174,7 +174,7 @@ TEST(RoundTrip, SavedValuesReadBackToTwoDecimals) {
 }
 
 TEST(RoundTrip, ThreeDigitYearIsWrittenInFourColumns) {
-    LoanWorksheet ws = worked_loan();
+    LoanWorksheet ws = fixture_loan();
     ws.first_payment = 999 * 12 + 5;
     ws.last_payment = 999 * 12 + 16;
     ws.interest_year = 999;

@@ -10,13 +10,14 @@
 #include "calc/recalculate.h"
 #include "file/analysis_writer.h"
 #include "file_test_support.h"
+#include "support/screen_rows.h"
+#include "support/worksheets.h"
 #include "terminal_session.h"
 
 namespace {
 
 using namespace file_test;
-
-std::string padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
+using test_support::padded;
 
 TerminalSession::Options in_folder(const ScratchFolder& folder) {
     TerminalSession::Options options;
@@ -122,24 +123,11 @@ TEST(FileCommands, FailuresAreShownUntilEnter) {
 // screen, and saved again the same file.
 TEST(FileCommands, ReadShowsTheSavedWorksheetAndSavesItAgain) {
     ScratchFolder folder;
-    LoanWorksheet ws{};
-    reset_worksheet(ws);
+    // The worked loan as the editor leaves it, then three payments made.
+    LoanWorksheet ws = test_support::worked_loan();
     std::strcpy(ws.title, "loan");
-    // The worked loan, entered field by field as the editor would.
-    ws.first_payment = 24289;
-    recalculate(ws, FIELD_FIRST_PAYMENT);
-    ws.purchase_price = 12000;
-    recalculate(ws, FIELD_PURCHASE_PRICE);
-    ws.down_payment = 2000;
-    recalculate(ws, FIELD_DOWN_PAYMENT);
-    ws.term_months = 12;
-    recalculate(ws, FIELD_TERM_MONTHS);
-    ws.annual_rate = 12;
-    recalculate(ws, FIELD_ANNUAL_RATE);
     ws.payments_paid = 3;
     recalculate(ws, FIELD_PAYMENTS_PAID);
-    ws.interest_year = 2024;
-    recalculate(ws, FIELD_INTEREST_YEAR);
     ASSERT_EQ(save_analysis_as(ws, (folder / "loan").c_str(), today()), FILE_DONE);
     const std::string saved = read_all(folder / "loan");
     const std::vector<std::string> lines = crlf_lines(saved);

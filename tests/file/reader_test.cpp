@@ -39,7 +39,7 @@ bool record_recalculation(LoanWorksheet& ws, FieldId field, void* context) {
 }
 
 LoanWorksheet starting_worksheet() {
-    LoanWorksheet ws = worked_loan();
+    LoanWorksheet ws = fixture_loan();
     set_input_values(ws, STARTING);
     return ws;
 }
@@ -124,7 +124,7 @@ TEST(Reader, TakesWhatItCanAndKeepsTheRest) {
     const Case cases[] = {
         {"the fixture", block, FROM_FIXTURE},
         {"line feeds without carriage returns", replaced_all(block, "\r\n", "\n"), FROM_FIXTURE},
-        {"a whole saved analysis", analysis_text(worked_loan()), FROM_FIXTURE},
+        {"a whole saved analysis", analysis_text(fixture_loan()), FROM_FIXTURE},
         {"blanks in the labels match any run of white space, also none", loose_blanks, loose},
         {"purchase price of 100,000,000.00: line 9 of 79 characters",
          with_line(
@@ -217,7 +217,7 @@ TEST(Reader, TermWithoutPaymentsKeepsTheTerm) {
         std::string text = with_line(fixture("worksheet_block.txt"), 12,
                                      std::string("     Loan Term (Months) [ ] ") + term +
                                          "    Loan Term (Years)  [ ]       1.00");
-        LoanWorksheet ws = read_text(text, nullptr, worked_loan());
+        LoanWorksheet ws = read_text(text, nullptr, fixture_loan());
         EXPECT_EQ(ws.term_months, 12) << term;
         EXPECT_EQ(ws.first_payment, FROM_FIXTURE.first_payment);
         EXPECT_GE(ws.last_payment, ws.first_payment);

@@ -61,12 +61,12 @@ TEST(FileFailures, AreReportedAndLeaveEverythingAsItWas) {
         const std::set<std::string> before = folder.entries();
         std::string name = c.name.empty() || c.name[0] == '/' ? c.name : folder / c.name;
 
-        LoanWorksheet ws = worked_loan();
+        LoanWorksheet ws = fixture_loan();
         if (c.saving) {
             EXPECT_EQ(save_analysis_as(ws, name.c_str(), FIXED_DATE), c.expected);
         } else {
             EXPECT_EQ(read_analysis_named(ws, name.c_str()), c.expected);
-            expect_input_values(ws, input_values(worked_loan()));
+            expect_input_values(ws, input_values(fixture_loan()));
         }
         EXPECT_EQ(folder.entries(), before);  // nothing created, nothing left behind
         EXPECT_EQ(read_all(folder / "plain"), "plain text\r\n");
@@ -120,7 +120,7 @@ TEST(SafeSave, FailureHalfWayKeepsTheOldFileAndLeavesNoTemporary) {
         ScratchFolder folder;
         write_all(folder / "old", "old analysis\r\n");
         ASSERT_EQ(chmod((folder / "old").c_str(), 0640), 0);
-        LoanWorksheet ws = worked_loan();
+        LoanWorksheet ws = fixture_loan();
         FailingWriter writer{&ws, &folder, {}};
         auto save = [&](const std::string& name) {
             return c.through_writer ? save_file_safely(name.c_str(), write_then_fail, &writer)
@@ -147,7 +147,7 @@ TEST(SafeSave, ReplacesTheFileAndKeepsItsPermissionBits) {
     ScratchFolder folder;
     write_all(folder / "loan", "old analysis\r\n");
     ASSERT_EQ(chmod((folder / "loan").c_str(), 0604), 0);
-    LoanWorksheet ws = worked_loan();
+    LoanWorksheet ws = fixture_loan();
     ASSERT_EQ(save_analysis_as(ws, (folder / "loan").c_str(), FIXED_DATE), FILE_DONE);
     EXPECT_EQ(read_all(folder / "loan"), analysis_text(ws));
     EXPECT_EQ(mode_of(folder / "loan"), 0604u);
@@ -157,7 +157,7 @@ TEST(SafeSave, ReplacesTheFileAndKeepsItsPermissionBits) {
 TEST(SafeSave, NewFileGetsTheModeFopenWouldGive) {
     ScratchFolder folder;
     mode_t saved_mask = umask(027);
-    FileOutcome outcome = save_analysis_as(worked_loan(), (folder / "loan").c_str(), FIXED_DATE);
+    FileOutcome outcome = save_analysis_as(fixture_loan(), (folder / "loan").c_str(), FIXED_DATE);
     umask(saved_mask);
     ASSERT_EQ(outcome, FILE_DONE);
     EXPECT_EQ(mode_of(folder / "loan"), 0640u);
@@ -172,7 +172,7 @@ TEST(SafeSave, FollowsLinksAndKeepsThem) {
     ASSERT_EQ(symlink("target", (folder / "sub/inner").c_str()), 0);
     ASSERT_EQ(symlink("sub/inner", (folder / "chain").c_str()), 0);
     ASSERT_EQ(symlink((folder / "sub/fresh").c_str(), (folder / "dangling").c_str()), 0);
-    LoanWorksheet ws = worked_loan();
+    LoanWorksheet ws = fixture_loan();
     const std::string expected = analysis_text(ws);
 
     for (const char* name : {"link", "chain"}) {
@@ -193,7 +193,7 @@ TEST(SafeSave, WritesAFifoInPlace) {
     ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0644), 0);
     int reader = open((folder / "pipe").c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    LoanWorksheet ws = worked_loan();
+    LoanWorksheet ws = fixture_loan();
     ASSERT_EQ(save_analysis_as(ws, (folder / "pipe").c_str(), FIXED_DATE), FILE_DONE);
     std::string received;
     char buffer[4096];
