@@ -4,23 +4,19 @@
 #include <vector>
 
 #include "model/clock.h"
+#include "support/screen_rows.h"
 #include "terminal_session.h"
 
 namespace {
 
-std::vector<std::string> rows_1_to_21(const TerminalSession& term) {
-    std::vector<std::string> rows;
-    for (int r = 1; r <= 21; ++r) rows.push_back(term.row(r));
-    return rows;
-}
-
-std::string padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
+using test_support::padded;
+using test_support::screen_rows;
 
 // The prompt stands on row 23 from column 6, the cursor right after it, and
 // the worksheet above is untouched.
 void expect_prompt(const TerminalSession& term, const std::vector<std::string>& above,
                    const std::string& prompt) {
-    EXPECT_EQ(rows_1_to_21(term), above);
+    EXPECT_EQ(screen_rows(term, 1, 21), above);
     EXPECT_EQ(term.row(22), padded(""));
     EXPECT_EQ(term.row(23), padded("     " + prompt));
     EXPECT_EQ(term.cursor_row(), 23);
@@ -62,7 +58,7 @@ TEST(ChangeCommand, PromptsOnRow23AndShowsTheResult) {
         TerminalSession term;
         ASSERT_TRUE(term.settle());
         for (const char* key = c.moves; *key; ++key) term.press(std::string(1, *key));
-        const std::vector<std::string> above = rows_1_to_21(term);
+        const std::vector<std::string> above = screen_rows(term, 1, 21);
         term.press(c.command);
         expect_prompt(term, above, c.prompt);
         term.press(c.typed);
@@ -75,7 +71,7 @@ TEST(ChangeCommand, PromptsOnRow23AndShowsTheResult) {
 // The loan of 12000 with 2000 down, 12 months at 12 %, first payment 1-2024,
 // typed through the six prompts of a new loan.
 void type_worked_loan(TerminalSession& term) {
-    const std::vector<std::string> above = rows_1_to_21(term);
+    const std::vector<std::string> above = screen_rows(term, 1, 21);
     term.press("n");
     expect_prompt(term, above, "Enter analysis title (10 char max) (Devoziro) : ");
     term.press("\r");
@@ -122,7 +118,7 @@ TEST(NewLoan, EmptyEntryOnMonthlyPaymentShortensTheTerm) {
     ASSERT_TRUE(term.settle());
     type_worked_loan(term);
     term.press("b");  // back from the title to Monthly Payment
-    const std::vector<std::string> above = rows_1_to_21(term);
+    const std::vector<std::string> above = screen_rows(term, 1, 21);
     term.press("\r");
     expect_prompt(term, above, "Enter monthly payment for loan. (888.49) : ");
     term.press("\r");

@@ -4,47 +4,15 @@
 
 #include "entry/field_editor.h"
 #include "model/worksheet.h"
+#include "support/same_worksheet.h"
+#include "support/worksheets.h"
 
 namespace {
 
+using test_support::expect_same_worksheet;
+using test_support::first_screen_worksheet;
+
 using Change = void (*)(LoanWorksheet&);
-
-// Every member, compared exactly.
-void expect_same_worksheet(const LoanWorksheet& actual, const LoanWorksheet& expected) {
-    EXPECT_STREQ(actual.title, expected.title);
-#define SAME(member) EXPECT_EQ(actual.member, expected.member) << #member
-    SAME(first_payment);
-    SAME(purchase_price);
-    SAME(down_payment);
-    SAME(term_months);
-    SAME(annual_rate);
-    SAME(balloon_years);
-    SAME(payments_paid);
-    SAME(remaining_payment);
-    SAME(interest_year);
-    SAME(last_payment);
-    SAME(amount_financed);
-    SAME(percent_down);
-    SAME(term_years);
-    SAME(monthly_payment);
-    SAME(balloon_balance);
-    SAME(remaining_balance);
-    SAME(remaining_payments);
-    SAME(interest_paid);
-    SAME(total_loan_cost);
-    SAME(total_interest);
-    SAME(total_investment);
-#undef SAME
-}
-
-// A worksheet as the first screen leaves it, before the case's own members.
-LoanWorksheet start_sheet() {
-    LoanWorksheet ws{};
-    reset_worksheet(ws);
-    std::strcpy(ws.title, "Devoziro");
-    apply_clock_defaults(ws, 2024, 3);  // first and last payment April 2024
-    return ws;
-}
 
 struct EntryCase {
     FieldId field;
@@ -60,7 +28,7 @@ void run_cases(const EntryCase* cases, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         const EntryCase& c = cases[i];
         SCOPED_TRACE(testing::Message() << "field " << c.field << ", line \"" << c.line << "\"");
-        LoanWorksheet ws = start_sheet();
+        LoanWorksheet ws = first_screen_worksheet(2024, 3);  // first and last payment April 2024
         c.before(ws);
         LoanWorksheet expected = ws;
         if (c.after) c.after(expected);
@@ -311,7 +279,7 @@ TEST(EnterFieldValue, ConvertsChecksAndStores) { run_cases(ENTRY_CASES, std::siz
 
 TEST(EnterFieldValue, IgnoresFieldsOutsideTheWorksheet) {
     for (FieldId field : {FieldId{-1}, FieldId{15}}) {
-        LoanWorksheet ws = start_sheet();
+        LoanWorksheet ws = first_screen_worksheet(2024, 3);
         LoanWorksheet expected = ws;
         EXPECT_FALSE(enter_field_value(ws, field, "5"));
         expect_same_worksheet(ws, expected);
@@ -320,8 +288,9 @@ TEST(EnterFieldValue, IgnoresFieldsOutsideTheWorksheet) {
 
 // Values that pass their own checks but whose recalculation would put a count
 // or a date beyond 16 bits, or a result beyond single precision: refused, and
-// an adjustment is undone with them.
-void worked_loan(LoanWorksheet& w) {
+// an adjustment is undone with them. The loans are the worked loan's dates,
+// term and rate alone, with nothing financed.
+void worked_loan_terms(LoanWorksheet& w) {
     w.first_payment = 24289;
     w.last_payment = 24300;
     w.term_months = 12;
@@ -332,24 +301,24 @@ void worked_loan(LoanWorksheet& w) {
 
 // Payments from January of year 1, so that the years alone decide.
 void early_loan(LoanWorksheet& w) {
-    worked_loan(w);
+    worked_loan_terms(w);
     w.first_payment = 13;
     w.last_payment = 24;
 }
 
 const EntryCase OVERFLOW_CASES[] = {
     {FIELD_TERM_YEARS, early_loan, "3000", false, nullptr},  // 36000 months
-    {FIELD_TERM_MONTHS, worked_loan, "20000", false, nullptr},
-    {FIELD_FIRST_PAYMENT, worked_loan, "1-2730", false, nullptr},  // last payment past 32767
+    {FIELD_TERM_MONTHS, worked_loan_terms, "20000", false, nullptr},
+    {FIELD_FIRST_PAYMENT, worked_loan_terms, "1-2730", false, nullptr},  // last payment past 32767
     {FIELD_DOWN_PAYMENT,
      [](LoanWorksheet& w) {
-         worked_loan(w);
+         worked_loan_terms(w);
          w.amount_financed = 3.3e38f;
      },
      "1e37", false, nullptr},
     // Below the limits they pass.
     {FIELD_TERM_YEARS, early_loan, "2000", true, [](LoanWorksheet& w) { w.term_years = 2000; }},
-    {FIELD_FIRST_PAYMENT, worked_loan, "1-2729", true,
+    {FIELD_FIRST_PAYMENT, worked_loan_terms, "1-2729", true,
      [](LoanWorksheet& w) { w.first_payment = 32749; }},
 };
 
