@@ -10,20 +10,21 @@
 #include <string>
 #include <vector>
 
-#include "../file/file_test_support.h"
 #include "app/command_line.h"
 #include "calc/recalculate.h"
 #include "file/analysis_reader.h"
 #include "file/analysis_writer.h"
 #include "file/file_commands.h"
 #include "program_run.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
 using app_test::ProgramRun;
 using app_test::run_program;
-using app_test::whole_file;
-using file_test::ScratchFolder;
+using test_support::read_all;
+using test_support::ScratchFolder;
+using test_support::write_all;
 
 CommandLine parsed(const std::vector<const char*>& arguments) {
     std::vector<const char*> argv = {"tallyvista"};
@@ -117,8 +118,8 @@ TEST(CommandLine, StatusAndOutputOfEachForm) {
     ScratchFolder folder;
     save_short_loan(folder / "car");
     save_nothing_financed(folder / "empty");
-    file_test::write_all(folder / "notes", "Shopping list\r\nmilk\r\n");
-    file_test::write_all(folder / "blank", "");
+    write_all(folder / "notes", "Shopping list\r\nmilk\r\n");
+    write_all(folder / "blank", "");
     ASSERT_EQ(mkdir((folder / "folder").c_str(), 0755), 0);
 
     const std::string help = HELP_TEXT;
@@ -218,8 +219,8 @@ TEST(CommandLine, HelpManualAndReadmeNameEveryOption) {
         std::string text;
     } documents[] = {
         {"--help", help.out},
-        {"the manual page", page_text(whole_file(source + "/doc/tallyvista.1"))},
-        {"the README", whole_file(source + "/README.md")},
+        {"the manual page", page_text(read_all(source + "/doc/tallyvista.1"))},
+        {"the README", read_all(source + "/README.md")},
     };
     for (const auto& document : documents) {
         SCOPED_TRACE(document.what);

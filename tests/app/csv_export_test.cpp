@@ -8,18 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "../file/file_test_support.h"
 #include "calc/recalculate.h"
 #include "file/analysis_reader.h"
 #include "file/analysis_writer.h"
 #include "file/file_commands.h"
 #include "program_run.h"
+#include "support/captured_text.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
-using file_test::crlf_lines;
-using file_test::read_all;
-using file_test::ScratchFolder;
+using test_support::crlf_lines;
+using test_support::read_all;
+using test_support::ScratchFolder;
 
 // A thirty-year loan entered as the field editor would enter it, with a year
 // of payments made.

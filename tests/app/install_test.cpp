@@ -6,8 +6,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -15,6 +13,7 @@
 #include <unistd.h>
 
 #include "app/key_table.h"
+#include "support/scratch_folder.h"
 
 #ifndef TALLYVISTA_CMAKE
 #define TALLYVISTA_CMAKE "cmake"
@@ -23,6 +22,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::read_all;
 
 const fs::path SOURCE_DIR = TALLYVISTA_SOURCE_DIR;
 const fs::path MAN_PAGE = SOURCE_DIR / "doc" / "tallyvista.1";
@@ -48,25 +48,8 @@ CommandResult run(const std::string& command) {
     return result;
 }
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class StagedInstall : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/tallyvista-install-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        stage_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(stage_, ignored);
-    }
-
     // cmake --install of the tree that built the program under test.
     CommandResult install(const std::string& prefix) {
         fs::path build_dir = fs::path(TALLYVISTA_BINARY).parent_path();
@@ -82,7 +65,8 @@ protected:
         return files;
     }
 
-    fs::path stage_;
+    test_support::ScratchFolder scratch_;
+    const fs::path stage_ = scratch_.path();
 };
 
 TEST_F(StagedInstall, PutsProgramPageAndReadmeUnderThePrefixAndNothingElse) {
@@ -103,8 +87,8 @@ TEST_F(StagedInstall, PutsProgramPageAndReadmeUnderThePrefixAndNothingElse) {
 
         fs::path program = stage_ / root / "bin/tallyvista";
         EXPECT_EQ(access(program.c_str(), X_OK), 0);
-        EXPECT_EQ(read_file(stage_ / root / "share/doc/tallyvista/README.md"),
-                  read_file(SOURCE_DIR / "README.md"));
+        EXPECT_EQ(read_all(stage_ / root / "share/doc/tallyvista/README.md"),
+                  read_all(SOURCE_DIR / "README.md"));
     }
 }
 
@@ -114,7 +98,7 @@ TEST_F(StagedInstall, InstalledPageIsTheCurrentPageAndTheProgramRuns) {
 
     CommandResult page = run("gzip -dc " + quoted(stage_ / "usr/share/man/man1/tallyvista.1.gz"));
     ASSERT_EQ(page.status, 0) << page.output;
-    EXPECT_TRUE(page.output == read_file(MAN_PAGE))
+    EXPECT_TRUE(page.output == read_all(MAN_PAGE))
         << "the installed page differs from " << MAN_PAGE;
 
     // The confirmed exit of a scripted run, as the page's first example shows it.
@@ -171,7 +155,7 @@ std::string page_name(char key) {
 }
 
 TEST(ManPage, KeysSectionNamesEveryCommandKey) {
-    std::set<std::string> tags = key_section_tags(read_file(MAN_PAGE));
+    std::set<std::string> tags = key_section_tags(read_all(MAN_PAGE));
     ASSERT_FALSE(tags.empty()) << "no KEYS section with .TP items in " << MAN_PAGE;
     for (const char* key = SINGLE_KEYS; *key != '\0'; ++key) {
         EXPECT_TRUE(tags.count(std::string(1, *key))) << *key;
@@ -185,7 +169,7 @@ TEST(ManPage, KeysSectionNamesEveryCommandKey) {
 // A key added to the command loop must be added to the page too: every key
 // of the loop's table is named there.
 TEST(ManPage, CommandLoopActsOnNoKeyThePageLeavesOut) {
-    std::set<std::string> tags = key_section_tags(read_file(MAN_PAGE));
+    std::set<std::string> tags = key_section_tags(read_all(MAN_PAGE));
     ASSERT_FALSE(tags.empty()) << "no KEYS section with .TP items in " << MAN_PAGE;
     for (const CommandKey& command : COMMAND_KEYS) {
         std::string name =

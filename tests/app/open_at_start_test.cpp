@@ -9,18 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "../file/file_test_support.h"
 #include "calc/recalculate.h"
 #include "file/analysis_reader.h"
 #include "file/analysis_writer.h"
 #include "file/file_commands.h"
+#include "support/scratch_folder.h"
+#include "support/screen_rows.h"
 #include "terminal_session.h"
 
 namespace {
 
-using file_test::ScratchFolder;
-
-std::string padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
+using test_support::padded;
+using test_support::ScratchFolder;
 
 TerminalSession::Options in_folder(const ScratchFolder& folder,
                                    std::vector<std::string> arguments = {}) {

@@ -7,11 +7,10 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "support/captured_text.h"
 
 namespace app_test {
 
@@ -21,23 +20,10 @@ struct ProgramRun {
     std::string err;
 };
 
-inline std::string whole_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// `stdout_path` empty: standard output is caught; otherwise it is that file
-// (/dev/full for a write error).
-inline ProgramRun run_program(const std::vector<std::string>& arguments,
-                              const std::string& working_directory = "",
-                              const std::string& stdout_path = "") {
-    char out_name[] = "/tmp/tallyvista-out-XXXXXX";
-    char err_name[] = "/tmp/tallyvista-err-XXXXXX";
-    int out_fd = stdout_path.empty() ? mkstemp(out_name) : open(stdout_path.c_str(), O_WRONLY);
-    int err_fd = mkstemp(err_name);
-    ProgramRun run{-1, "", ""};
-    if (out_fd < 0 || err_fd < 0) return run;
-
+// Runs the program with its standard input empty and its output streams on
+// `out_fd` and `err_fd`; gives its exit status, or -1.
+inline int exit_status_of(const std::vector<std::string>& arguments,
+                          const std::string& working_directory, int out_fd, int err_fd) {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>("tallyvista"));
     for (const std::string& argument : arguments)
@@ -56,16 +42,29 @@ inline ProgramRun run_program(const std::vector<std::string>& arguments,
     }
     int status = 0;
     if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
-        run.status = WEXITSTATUS(status);
+        return WEXITSTATUS(status);
     }
-    close(out_fd);
-    close(err_fd);
-    if (stdout_path.empty()) {
-        run.out = whole_file(out_name);
-        unlink(out_name);
-    }
-    run.err = whole_file(err_name);
-    unlink(err_name);
+    return -1;
+}
+
+// `stdout_path` empty: standard output is caught; otherwise it is that file
+// (/dev/full for a write error).
+inline ProgramRun run_program(const std::vector<std::string>& arguments,
+                              const std::string& working_directory = "",
+                              const std::string& stdout_path = "") {
+    ProgramRun run{-1, "", ""};
+    run.err = test_support::capture_file([&](std::FILE* err) {
+        if (stdout_path.empty()) {
+            run.out = test_support::capture_file([&](std::FILE* out) {
+                run.status = exit_status_of(arguments, working_directory, fileno(out), fileno(err));
+            });
+            return;
+        }
+        int out_fd = open(stdout_path.c_str(), O_WRONLY);
+        if (out_fd < 0) return;
+        run.status = exit_status_of(arguments, working_directory, out_fd, fileno(err));
+        close(out_fd);
+    });
     return run;
 }
 
