@@ -14,5 +14,6 @@ void run_command_loop(LoanWorksheet& ws);
 // -1 at end of input).
 std::int16_t confirm_exit();
 
-// Writes the closing notice from row 2 of a cleared screen.
+// Writes the closing notice: on a terminal below the screen the user had
+// before the start, otherwise from row 2 of a cleared screen.
 void show_closing_notice();

@@ -16,6 +16,7 @@
 #include "console/screen.h"
 #include "console/terminal.h"
 #include "model/text_output.h"
+#include "model/utf8_text.h"
 #include "reports/amortization.h"
 #include "reports/graph.h"
 
@@ -307,10 +308,14 @@ void read_analysis(LoanWorksheet& ws) {
 }
 
 bool take_name_reply(LoanWorksheet& ws, const char* reply, bool too_long) {
-    std::size_t length = std::strlen(reply);
-    if (too_long || length > static_cast<std::size_t>(TITLE_MAX_CHARS)) return false;
-    if (length == 0 || reply[0] == ' ') return true;
-    std::memcpy(ws.title, reply, length + 1);
+    TextMeasure name = measure_text(reply);
+    if (too_long || name.characters > static_cast<std::size_t>(TITLE_MAX_CHARS) ||
+        name.columns > TITLE_MAX_COLUMNS) {
+        return false;
+    }
+    if (reply[0] == '\0' || reply[0] == ' ') return true;
+    if (!title_fits(reply)) return false;
+    std::memcpy(ws.title, reply, std::strlen(reply) + 1);
     return true;
 }
 
@@ -327,7 +332,7 @@ void write_worksheet_block(const LoanWorksheet& ws, std::FILE* dest, CalendarDat
     // The full year, as on the main screen: a count of years since 1900
     // would read 12-20-126.
     write_text(dest, "Analysis Title     [ ] %10s    Date of Analysis         %2d-%02d-%4d\n",
-               ws.title, date.month, date.day, date.year);
+               right_aligned_title(ws).text, date.month, date.day, date.year);
     write_text(dest, "\n     ");
     write_text(dest, "First Payment Date [ ] %2d-01-%4d    Last Payment Date  [ ] %2d-01-%4d\n",
                first.month, first.year, last.month, last.year);

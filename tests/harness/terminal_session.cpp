@@ -107,6 +107,7 @@ TerminalSession::TerminalSession(const Options& options)
     vt_ = vterm_new(rows_, columns_);
     vterm_set_utf8(vt_, 1);
     screen_ = vterm_obtain_screen(vt_);
+    vterm_screen_enable_altscreen(screen_, 1);
     vterm_screen_set_callbacks(screen_, &SCREEN_CALLBACKS, &cursor_visible_);
     vterm_screen_reset(screen_, 1);
 }
