@@ -122,12 +122,18 @@ void take_terminal_size() {
         resize_screen(g_screen, rows, columns);
         return;
     }
-    char notice[160];
-    int length = std::snprintf(notice, sizeof notice,
-                               "\x1b[?25l\x1b[H\x1b[2JTallyvista needs a terminal of at least "
-                               "%dx%d; this one is %dx%d.",
-                               SCREEN_MIN_COLUMNS, SCREEN_MIN_ROWS, columns, rows);
-    if (length > 0) g_frame.append(notice, static_cast<std::size_t>(length));
+    char needs[64];
+    char has[64];
+    int needs_length =
+        std::snprintf(needs, sizeof needs, "Tallyvista needs a terminal of at least %dx%d;",
+                      SCREEN_MIN_COLUMNS, SCREEN_MIN_ROWS);
+    int has_length = std::snprintf(has, sizeof has, "this one is %dx%d.", columns, rows);
+    if (needs_length < 0 || has_length < 0) return;
+    g_frame += "\x1b[?25l\x1b[H\x1b[2J";
+    g_frame += needs;
+    // One line where it fits, else broken where the sentence allows.
+    g_frame += needs_length + 1 + has_length <= columns ? " " : "\r\n";
+    g_frame += has;
 }
 
 void enter_alternate_screen() {
