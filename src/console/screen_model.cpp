@@ -15,6 +15,9 @@ enum ParseState : std::uint8_t {
 
 constexpr GridCell BLANK_CELL = {{}, 0, 1};
 constexpr GridCell RIGHT_HALF = {{}, 0, 0};
+// A cell of the terminal's screen whose content is not known: terminals
+// differ in what they leave of a wide character half overwritten.
+constexpr GridCell UNKNOWN_CELL = {{}, 0, 3};
 constexpr char REPLACEMENT[] = "\xef\xbf\xbd";  // U+FFFD, for bytes that are no character
 
 bool same_cell(const GridCell& a, const GridCell& b) {
@@ -339,14 +342,29 @@ void set_visibility(TerminalCursor& cursor, bool visible, std::string& frame) {
     cursor.visible = visible;
 }
 
-// True when the row is blank from `column` to its end, and so costs less
-// to erase than to write.
-bool blank_to_end(const ScreenGrid& grid, int row, int column) {
-    if (grid.columns - column < 4) return false;
+// True when the row is blank from `column` to its end and erasing it costs
+// less than writing the cells that differ.
+bool erase_to_end_pays(const ScreenGrid& grid, const ScreenGrid& shown, int row, int column) {
+    int differing = 0;
     for (int c = column; c < grid.columns; ++c) {
         if (!is_blank(cell_at(grid, row, c))) return false;
+        if (!same_cell(cell_at(grid, row, c), cell_at(shown, row, c))) ++differing;
     }
-    return true;
+    return differing > 3;
+}
+
+// Notes a cell written to the terminal. Where it covers half of a wide
+// character shown before, the other half is written again too.
+void note_written(ScreenGrid& shown, int row, int column, const GridCell& cell) {
+    GridCell& old = cell_at(shown, row, column);
+    if (old.width == 2 && cell.width != 2) cell_at(shown, row, column + 1) = UNKNOWN_CELL;
+    if (cell.width == 2) {
+        GridCell& next = cell_at(shown, row, column + 1);
+        if (next.width == 2 && column + 2 < shown.columns)
+            cell_at(shown, row, column + 2) = UNKNOWN_CELL;
+        next = RIGHT_HALF;
+    }
+    old = cell;
 }
 
 void append_changes(const ScreenModel& model, ScreenGrid& shown, TerminalCursor& cursor,
@@ -363,14 +381,14 @@ void append_changes(const ScreenModel& model, ScreenGrid& shown, TerminalCursor&
             if (!(cursor.known && cursor.row == r && cursor.column == at))
                 set_visibility(cursor, false, frame);
             move_cursor_to(grid, cursor, r, at, frame);
-            if (blank_to_end(grid, r, at)) {
+            if (erase_to_end_pays(grid, shown, r, at)) {
                 frame += "\x1b[K";  // erase to the end of the row
                 for (int k = at; k < grid.columns; ++k) cell_at(shown, r, k) = BLANK_CELL;
                 break;
             }
             const GridCell& cell = cell_at(grid, r, at);
             append_cell(frame, cell);
-            put_cell(shown, r, at, cell);
+            note_written(shown, r, at, cell);
             cursor.column += cell.width;
             // Past the last column the terminal's cursor waits to wrap: the
             // next cell is placed by a move, never by the wrap.
