@@ -44,6 +44,26 @@ TEST(WorksheetBlock, MatchesTheFixtureByteForByte) {
     for (int number : empty_lines) EXPECT_EQ(lines[number - 1], "") << "line " << number;
 }
 
+// A title stands right-aligned in ten columns, whatever its bytes.
+TEST(WorksheetBlock, TitleIsAlignedByItsWidth) {
+    struct Case {
+        const char* title;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"Déjà vu", "     Analysis Title     [ ]    Déjà vu    Date of Analysis"},
+        {"日本語", "     Analysis Title     [ ]     日本語    Date of Analysis"},
+    };
+    for (const Case& c : cases) {
+        LoanWorksheet ws = worked_loan();
+        std::strcpy(ws.title, c.title);
+        std::vector<std::string> lines = crlf_lines(
+            captured([&](std::FILE* file) { write_worksheet_block(ws, file, FIXED_DATE); }));
+        ASSERT_GE(lines.size(), 5u);
+        EXPECT_EQ(lines[4].substr(0, std::strlen(c.line)), c.line);
+    }
+}
+
 TEST(WorksheetBlock, WholeFileBeginsWithTheBlock) {
     LoanWorksheet ws = worked_loan();
     std::string block = fixture("worksheet_block.txt");
@@ -193,10 +213,14 @@ TEST(NameReply, KeepsReplacesOrRefusesTheTitle) {
         {"", false, true, "Devoziro"},        // Enter alone: the current name
         {" other", false, true, "Devoziro"},  // a leading blank counts as no reply
         {"loan", false, true, "loan"},
-        {"abcdefghij", false, true, "abcdefghij"},  // ten characters: stored whole
-        {"abcdefghijk", false, false, "Devoziro"},  // eleven: refused, nothing cut
-        {"abc", true, false, "Devoziro"},           // more typed than the reply buffer holds
-        {"           ", false, false, "Devoziro"},  // eleven blanks are over-long as well
+        {"abcdefghij", false, true, "abcdefghij"},   // ten characters: stored whole
+        {"abcdefghijk", false, false, "Devoziro"},   // eleven: refused, nothing cut
+        {"abc", true, false, "Devoziro"},            // more typed than the reply buffer holds
+        {"           ", false, false, "Devoziro"},   // eleven blanks are over-long as well
+        {"Crédit€€", false, true, "Crédit€€"},       // characters are counted, not bytes
+        {"日本語日本語", false, false, "Devoziro"},  // twelve columns
+        {"ab\xff", false, false, "Devoziro"},        // no UTF-8
+        {"a\x01", false, false, "Devoziro"},         // a control character
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "reply '" << c.reply << "'");
