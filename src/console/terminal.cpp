@@ -51,8 +51,8 @@ const char LEAVE_ALTERNATE_SCREEN[] = "\x1b[?25h\x1b[?1049l";
 bool g_own_screen = false;
 volatile std::sig_atomic_t g_in_alternate_screen = 0;  // read by the crash handler
 std::FILE* g_terminal_stream = nullptr;                // the real standard output
-char* g_frame_bytes = nullptr;
-std::size_t g_frame_size = 0;
+char* g_output_bytes = nullptr;                        // what the program wrote since the last wait
+std::size_t g_output_size = 0;
 
 ScreenModel g_screen;
 ScreenGrid g_shown;  // what the terminal shows
@@ -78,8 +78,8 @@ void write_to_terminal(const char* bytes, std::size_t size) {
 // when it wrote nothing.
 bool read_program_output() {
     std::fflush(stdout);
-    if (g_frame_size == 0) return false;
-    feed_screen(g_screen, std::string_view(g_frame_bytes, g_frame_size));
+    if (g_output_size == 0) return false;
+    feed_screen(g_screen, std::string_view(g_output_bytes, g_output_size));
     fseeko(stdout, 0, SEEK_SET);
     std::fflush(stdout);
     return true;
@@ -151,10 +151,10 @@ void leave_alternate_screen() {
     g_in_alternate_screen = 0;
 }
 
-bool start_own_screen() {
-    if (!isatty(OUTPUT_FD)) return false;
-    std::FILE* frames = open_memstream(&g_frame_bytes, &g_frame_size);
-    if (frames == nullptr) return false;
+void start_own_screen() {
+    if (!isatty(OUTPUT_FD)) return;
+    std::FILE* frames = open_memstream(&g_output_bytes, &g_output_size);
+    if (frames == nullptr) return;
     g_terminal_stream = stdout;
     // The C library's stdout is an ordinary variable: every printf of the
     // program now writes into the model's buffer.
@@ -162,7 +162,6 @@ bool start_own_screen() {
     g_own_screen = true;
     resize_screen(g_screen, SCREEN_MIN_ROWS, SCREEN_MIN_COLUMNS);
     enter_alternate_screen();
-    return true;
 }
 
 // ------------------------------------------------------------ signals
@@ -411,9 +410,9 @@ bool terminal_leave_full_screen() {
     if (!g_own_screen) return false;
     leave_alternate_screen();
     std::fclose(stdout);
-    std::free(g_frame_bytes);
-    g_frame_bytes = nullptr;
-    g_frame_size = 0;
+    std::free(g_output_bytes);
+    g_output_bytes = nullptr;
+    g_output_size = 0;
     stdout = g_terminal_stream;
     g_own_screen = false;
     return true;
