@@ -24,6 +24,7 @@ endfunction()
 tallyvista_layer(model SOURCES
   src/model/clock.cpp
   src/model/text_output.cpp
+  src/model/utf8_text.cpp
   src/model/worksheet.cpp)
 
 tallyvista_layer(calc DEPENDS model SOURCES
@@ -33,9 +34,11 @@ tallyvista_layer(calc DEPENDS model SOURCES
 tallyvista_layer(console DEPENDS model SOURCES
   src/console/input.cpp
   src/console/keys.cpp
+  src/console/line_editor.cpp
   src/console/main_screen.cpp
   src/console/marker.cpp
   src/console/screen.cpp
+  src/console/screen_model.cpp
   src/console/terminal.cpp)
 
 tallyvista_layer(entry DEPENDS calc console SOURCES

@@ -9,6 +9,7 @@
 #include "console/main_screen.h"
 #include "console/marker.h"
 #include "console/screen.h"
+#include "console/terminal.h"
 #include "entry/field_editor.h"
 #include "file/file_commands.h"
 #include "model/clock.h"
@@ -26,7 +27,9 @@ std::int16_t confirm_exit(const ReplySource& next_reply) {
 }
 
 void show_closing_notice() {
-    clear_screen();
+    // On a terminal the notice goes below the user's own screen, given back
+    // as it was, so that it stays in the scrollback.
+    if (!terminal_leave_full_screen()) clear_screen();
     std::printf("\n Tallyvista can be configured to run on DOS, VMS, and UNIX machines.\n");
     std::printf("\n Thank you for analysing your loan with Tallyvista 1.1.\n");
     std::printf(" Questions and suggestions are welcome by post:\n");

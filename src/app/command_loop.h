@@ -17,5 +17,6 @@ void run_command_loop(LoanWorksheet& ws, const char* first_read = nullptr);
 // first character ('\n' for an empty line, -1 at end of input).
 std::int16_t confirm_exit(const ReplySource& next_reply);
 
-// Writes the closing notice from row 2 of a cleared screen.
+// Writes the closing notice: on a terminal below the screen the user had
+// before the start, otherwise from row 2 of a cleared screen.
 void show_closing_notice();

@@ -28,10 +28,11 @@ void draw_main_screen(LoanWorksheet& ws, FieldId marked, CalendarDate date) {
     if (worksheet_has_sufficient_data(ws)) {
         // The full year: a count of years since 1900 would read 12-20-126.
         std::printf("Analysis Title     [%c] %10s    Date of Analysis         %2d-%02d-%4d\n",
-                    marker[FIELD_TITLE], ws.title, date.month, date.day, date.year);
+                    marker[FIELD_TITLE], right_aligned_title(ws).text, date.month, date.day,
+                    date.year);
     } else {
         std::printf("Analysis Title     [%c] %10s    Insufficient Data - Need Input\n",
-                    marker[FIELD_TITLE], ws.title);
+                    marker[FIELD_TITLE], right_aligned_title(ws).text);
     }
     std::printf("\n     ");
     std::printf("First Payment Date [%c] %2d-01-%4d    Last Payment Date  [%c] %2d-01-%4d\n",

@@ -1,18 +1,25 @@
 #include "console/terminal.h"
 
+#include <sys/ioctl.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include "console/line_editor.h"
+#include "console/screen_model.h"
+
 namespace {
 
 constexpr int INPUT_FD = 0;
+constexpr int OUTPUT_FD = 1;
 
 enum class Mode { UNTOUCHED, KEY, LINE };
 
@@ -31,6 +38,133 @@ std::size_t g_input_head = 0;
 std::size_t g_input_tail = 0;
 
 const char SHOW_CURSOR[] = "\x1b[?25h";
+const char ENTER_ALTERNATE_SCREEN[] = "\x1b[?1049h";
+// The cursor is shown first: leaving restores the cursor's place, not whether it shows.
+const char LEAVE_ALTERNATE_SCREEN[] = "\x1b[?25h\x1b[?1049l";
+
+// ------------------------------------------------------------ the screen
+
+// When standard output is a terminal the program has a screen of its own:
+// the terminal's alternate screen, drawn from a model. Standard output is
+// then a buffer in memory; at every wait its bytes are read into the model
+// and the terminal gets only what changed, in one write.
+bool g_own_screen = false;
+volatile std::sig_atomic_t g_in_alternate_screen = 0;  // read by the crash handler
+std::FILE* g_terminal_stream = nullptr;                // the real standard output
+char* g_output_bytes = nullptr;                        // what the program wrote since the last wait
+std::size_t g_output_size = 0;
+
+ScreenModel g_screen;
+ScreenGrid g_shown;  // what the terminal shows
+TerminalCursor g_cursor;
+bool g_shown_known = false;  // false: the next frame clears and draws everything
+bool g_too_small = false;
+// The next write to the terminal: what has to go ahead of the frame
+// (entering the alternate screen, the notice of a terminal too small), then
+// the frame, all in one write.
+std::string g_frame;
+
+void write_to_terminal(const char* bytes, std::size_t size) {
+    while (size > 0) {
+        ssize_t done = write(OUTPUT_FD, bytes, size);
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return;  // the terminal has gone: nothing more to show
+        bytes += done;
+        size -= static_cast<std::size_t>(done);
+    }
+}
+
+// Reads what the program wrote since the last call into the model. False
+// when it wrote nothing.
+bool read_program_output() {
+    std::fflush(stdout);
+    if (g_output_size == 0) return false;
+    feed_screen(g_screen, std::string_view(g_output_bytes, g_output_size));
+    fseeko(stdout, 0, SEEK_SET);
+    std::fflush(stdout);
+    return true;
+}
+
+// Brings the terminal in step with what the program has drawn: one write of
+// the cells that changed, or of the whole screen when the terminal's is unknown.
+void show_frame() {
+    if (!g_own_screen) {
+        std::fflush(stdout);
+        return;
+    }
+    bool needed = read_program_output() || !g_shown_known;
+    if (needed && !g_too_small && g_in_alternate_screen) {
+        if (g_shown_known) {
+            append_screen_frame(g_screen, g_shown, g_cursor, g_frame);
+        } else {
+            append_screen_repaint(g_screen, g_shown, g_cursor, g_frame);
+            g_shown_known = true;
+        }
+    }
+    write_to_terminal(g_frame.data(), g_frame.size());
+    g_frame.clear();
+}
+
+// Takes the terminal's size. Below the size the screens need, the terminal
+// shows only what is missing until it is large enough again; the model keeps
+// the program's screen meanwhile, to be drawn whole once it fits.
+void take_terminal_size() {
+    winsize size{};
+    int rows = SCREEN_MIN_ROWS;
+    int columns = SCREEN_MIN_COLUMNS;
+    if (ioctl(OUTPUT_FD, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        rows = size.ws_row;
+        columns = size.ws_col;
+    }
+    g_shown_known = false;
+    g_too_small = rows < SCREEN_MIN_ROWS || columns < SCREEN_MIN_COLUMNS;
+    if (!g_too_small) {
+        resize_screen(g_screen, rows, columns);
+        return;
+    }
+    char needs[64];
+    char has[64];
+    int needs_length =
+        std::snprintf(needs, sizeof needs, "Tallyvista needs a terminal of at least %dx%d;",
+                      SCREEN_MIN_COLUMNS, SCREEN_MIN_ROWS);
+    int has_length = std::snprintf(has, sizeof has, "this one is %dx%d.", columns, rows);
+    if (needs_length < 0 || has_length < 0) return;
+    g_frame += "\x1b[?25l\x1b[H\x1b[2J";
+    g_frame += needs;
+    // One line where it fits, else broken where the sentence allows.
+    g_frame += needs_length + 1 + has_length <= columns ? " " : "\r\n";
+    g_frame += has;
+}
+
+void enter_alternate_screen() {
+    g_frame += ENTER_ALTERNATE_SCREEN;
+    g_in_alternate_screen = 1;
+    take_terminal_size();
+}
+
+void leave_alternate_screen() {
+    if (!g_in_alternate_screen) return;
+    read_program_output();  // the model stays whole for the return
+    g_frame += LEAVE_ALTERNATE_SCREEN;
+    write_to_terminal(g_frame.data(), g_frame.size());
+    g_frame.clear();
+    g_in_alternate_screen = 0;
+}
+
+void start_own_screen() {
+    if (!isatty(OUTPUT_FD)) return;
+    std::FILE* frames = open_memstream(&g_output_bytes, &g_output_size);
+    if (frames == nullptr) return;
+    g_terminal_stream = stdout;
+    // The C library's stdout is an ordinary variable: every printf of the
+    // program now writes into the model's buffer.
+    stdout = frames;
+    g_own_screen = true;
+    resize_screen(g_screen, SCREEN_MIN_ROWS, SCREEN_MIN_COLUMNS);
+    enter_alternate_screen();
+}
+
+// ------------------------------------------------------------ signals
 
 void record_signal(int signal_number) {
     int saved_errno = errno;
@@ -48,7 +182,10 @@ struct sigaction g_crash_previous[sizeof CRASH_SIGNALS / sizeof CRASH_SIGNALS[0]
 // to whoever handled it before (the default action, or a sanitizer's report).
 void restore_after_crash(int signal_number) {
     if (g_is_terminal) tcsetattr(INPUT_FD, TCSANOW, &g_saved_modes);
-    ssize_t ignored = write(STDOUT_FILENO, SHOW_CURSOR, sizeof SHOW_CURSOR - 1);
+    ssize_t ignored =
+        g_in_alternate_screen
+            ? write(OUTPUT_FD, LEAVE_ALTERNATE_SCREEN, sizeof LEAVE_ALTERNATE_SCREEN - 1)
+            : write(STDOUT_FILENO, SHOW_CURSOR, sizeof SHOW_CURSOR - 1);
     (void)ignored;
     for (std::size_t i = 0; i < sizeof CRASH_SIGNALS / sizeof CRASH_SIGNALS[0]; ++i) {
         if (CRASH_SIGNALS[i] == signal_number)
@@ -95,6 +232,30 @@ void reenter_mode(Mode mode) {
     set_mode(mode);
 }
 
+void restore_modes() {
+    if (g_is_terminal && g_mode != Mode::UNTOUCHED) tcsetattr(INPUT_FD, TCSANOW, &g_saved_modes);
+    g_mode = Mode::UNTOUCHED;
+}
+
+// Ctrl-Z: the shell gets its own screen and modes back while the program
+// is stopped; once continued the program's screen is drawn again whole.
+void stop_and_continue() {
+    Mode mode = g_mode;
+    if (g_own_screen) {
+        leave_alternate_screen();
+    } else {
+        std::fputs(SHOW_CURSOR, stdout);
+        std::fflush(stdout);
+    }
+    restore_modes();
+    signal(SIGTSTP, SIG_DFL);
+    raise(SIGTSTP);
+    // Continued.
+    install_handler(SIGTSTP, record_signal, 0);
+    reenter_mode(mode == Mode::UNTOUCHED ? Mode::KEY : mode);
+    if (g_own_screen) enter_alternate_screen();
+}
+
 // Acts on the signals recorded since the last wait. Returns true when the
 // program was stopped and has been continued.
 bool handle_recorded_signals() {
@@ -105,21 +266,19 @@ bool handle_recorded_signals() {
         for (ssize_t i = 0; i < count; ++i) {
             int signal_number = recorded[i];
             switch (signal_number) {
-                case SIGTSTP: {
-                    Mode mode = g_mode;
-                    terminal_finish();
-                    signal(SIGTSTP, SIG_DFL);
-                    raise(SIGTSTP);
-                    // Continued.
-                    install_handler(SIGTSTP, record_signal, 0);
-                    g_started = true;
-                    reenter_mode(mode == Mode::UNTOUCHED ? Mode::KEY : mode);
+                case SIGTSTP:
+                    stop_and_continue();
                     resumed = true;
                     break;
-                }
                 case SIGCONT:
+                    // Also after a stop from outside: whatever the shell
+                    // wrote meanwhile is drawn over.
                     reenter_mode(g_mode == Mode::UNTOUCHED ? Mode::KEY : g_mode);
+                    g_shown_known = false;
                     resumed = true;
+                    break;
+                case SIGWINCH:
+                    if (g_own_screen && g_in_alternate_screen) take_terminal_size();
                     break;
                 default:  // SIGINT, SIGTERM, SIGHUP
                     terminal_finish();
@@ -134,11 +293,14 @@ bool handle_recorded_signals() {
 
 enum class Fill { DATA, ENDED, TIMEOUT, RESUMED };
 
-// Waits until input or a signal arrives and reads what is there.
+// Shows what the program has drawn, then waits until input or a signal
+// arrives and reads what is there.
 Fill fill_input(int timeout_ms) {
     if (g_input_ended) return Fill::ENDED;
-    std::fflush(stdout);
     for (;;) {
+        bool resumed = handle_recorded_signals();
+        show_frame();
+        if (resumed) return Fill::RESUMED;
         pollfd waits[2] = {{INPUT_FD, POLLIN, 0}, {g_signal_pipe[0], POLLIN, 0}};
         int ready = poll(waits, 2, timeout_ms);
         if (ready < 0) {
@@ -146,10 +308,7 @@ Fill fill_input(int timeout_ms) {
             g_input_ended = true;
             return Fill::ENDED;
         }
-        if (waits[1].revents & POLLIN) {
-            if (handle_recorded_signals()) return Fill::RESUMED;
-            continue;
-        }
+        if (waits[1].revents & POLLIN) continue;
         if (ready == 0) return Fill::TIMEOUT;
         if (waits[0].revents & POLLNVAL) {
             g_input_ended = true;
@@ -157,6 +316,8 @@ Fill fill_input(int timeout_ms) {
         }
         ssize_t count = read(INPUT_FD, g_input, sizeof g_input);
         if (count > 0) {
+            // Keys typed while the terminal is too small do nothing.
+            if (g_too_small) continue;
             g_input_head = 0;
             g_input_tail = static_cast<std::size_t>(count);
             return Fill::DATA;
@@ -167,6 +328,53 @@ Fill fill_input(int timeout_ms) {
         if (!g_is_terminal || count < 0) g_input_ended = true;
         return Fill::ENDED;
     }
+}
+
+LineKeys own_line_keys() {
+    LineKeys keys;
+    keys.erase = g_saved_modes.c_cc[VERASE];
+    keys.word_erase = g_saved_modes.c_cc[VWERASE];
+    keys.kill = g_saved_modes.c_cc[VKILL];
+    keys.end = g_saved_modes.c_cc[VEOF];
+    return keys;
+}
+
+// A typed line on the program's own screen: read key by key and edited by
+// the program, so the screen model holds the text typed so far.
+bool read_edited_line(char* buffer, std::size_t capacity, bool* too_long) {
+    static LineEditor editor;
+    static std::string echo;
+    editor.length = 0;
+    editor.keys = own_line_keys();
+    editor.sequence = KeyDecoder{};
+    bool ended = false;
+    for (;;) {
+        int byte = terminal_read_key_byte(line_sequence_pending(editor) ? ESCAPE_TIMEOUT_MS : -1);
+        if (byte == INPUT_RESUMED) continue;
+        if (byte == INPUT_TIMEOUT) {
+            end_line_sequence(editor);
+            continue;
+        }
+        if (byte == INPUT_END) {
+            ended = editor.length == 0;
+            break;
+        }
+        echo.clear();
+        LineStep step = edit_line(editor, static_cast<unsigned char>(byte), echo);
+        std::fwrite(echo.data(), 1, echo.size(), stdout);
+        if (step == LINE_ENTERED) break;
+        if (step == LINE_END_OF_INPUT) {
+            ended = true;
+            break;
+        }
+    }
+    std::size_t kept = capacity > 0 && editor.length > capacity - 1 ? capacity - 1 : editor.length;
+    if (capacity > 0) {
+        std::memcpy(buffer, editor.text, kept);
+        buffer[kept] = '\0';
+    }
+    *too_long = kept < editor.length;
+    return !ended;
 }
 
 }  // namespace
@@ -183,12 +391,14 @@ void terminal_start() {
     }
     g_is_terminal = isatty(INPUT_FD) && tcgetattr(INPUT_FD, &g_saved_modes) == 0;
     g_started = true;
+    start_own_screen();
 
     install_handler(SIGINT, record_signal, 0);
     install_handler(SIGTERM, record_signal, 0);
     install_handler(SIGHUP, record_signal, 0);
     install_handler(SIGTSTP, record_signal, 0);
     install_handler(SIGCONT, record_signal, 0);
+    install_handler(SIGWINCH, record_signal, 0);
     for (std::size_t i = 0; i < sizeof CRASH_SIGNALS / sizeof CRASH_SIGNALS[0]; ++i) {
         sigaction(CRASH_SIGNALS[i], nullptr, &g_crash_previous[i]);
         install_handler(CRASH_SIGNALS[i], restore_after_crash, SA_RESETHAND | SA_NODEFER);
@@ -196,14 +406,23 @@ void terminal_start() {
     std::atexit(terminal_finish);
 }
 
+bool terminal_leave_full_screen() {
+    if (!g_own_screen) return false;
+    leave_alternate_screen();
+    std::fclose(stdout);
+    std::free(g_output_bytes);
+    g_output_bytes = nullptr;
+    g_output_size = 0;
+    stdout = g_terminal_stream;
+    g_own_screen = false;
+    return true;
+}
+
 void terminal_finish() {
     if (!g_started) return;
-    std::fputs(SHOW_CURSOR, stdout);
+    if (!terminal_leave_full_screen()) std::fputs(SHOW_CURSOR, stdout);
     std::fflush(stdout);
-    if (g_is_terminal && g_mode != Mode::UNTOUCHED) {
-        tcsetattr(INPUT_FD, TCSANOW, &g_saved_modes);
-    }
-    g_mode = Mode::UNTOUCHED;
+    restore_modes();
     g_started = false;
 }
 
@@ -225,12 +444,13 @@ int terminal_read_key_byte(int timeout_ms) {
 }
 
 bool terminal_read_line(char* buffer, std::size_t capacity, bool* too_long) {
+    *too_long = false;
+    if (g_is_terminal && g_own_screen) return read_edited_line(buffer, capacity, too_long);
     // Line mode first, then the flush of the prompt: a reply typed the moment
     // the prompt shows is already echoed and edited by the terminal.
     set_mode(Mode::LINE);
     std::size_t length = 0;
     bool any = false;
-    *too_long = false;
     for (;;) {
         if (g_input_head == g_input_tail) {
             Fill fill = fill_input(-1);

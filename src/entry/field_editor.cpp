@@ -228,15 +228,15 @@ bool apply_field_rule(LoanWorksheet& ws, FieldId field, const TypedValue& value)
 bool enter_field_value(LoanWorksheet& ws, FieldId field, std::string_view line) {
     if (field < 0 || field >= FIELD_COUNT) return false;
     if (line.empty() || line.front() == ' ') return false;
-    if (line.size() > LINE_MAX_CHARS) return false;
 
     if (FIELD_FORMS[field].form == SCAN_LINE) {
         // The title is also a file name: a longer one is refused, not cut.
-        if (line.size() > static_cast<std::size_t>(TITLE_MAX_CHARS)) return false;
+        if (!title_fits(line)) return false;
         std::memcpy(ws.title, line.data(), line.size());
         ws.title[line.size()] = '\0';
         return true;
     }
+    if (line.size() > LINE_MAX_CHARS) return false;
 
     TypedValue value;
     if (!convert_value(line, FIELD_FORMS[field].form, value)) return false;
@@ -262,14 +262,15 @@ void edit_field(LoanWorksheet& ws, FieldId field) {
     std::printf("\n     ");
     print_field_prompt(ws, FIELD_FORMS[field]);
 
-    // One spare character, so a line of 11 ending in CR LF from a file still
-    // fits once the CR is dropped, and a 12th character shows the line too long.
-    char line[LINE_MAX_CHARS + 2];
+    // Room for a title of ten four-byte characters, and one spare character,
+    // so a line ending in CR LF from a file still fits once the CR is
+    // dropped, and one character more shows the line too long.
+    char line[TITLE_MAX_BYTES + 2];
+    static_assert(sizeof line >= LINE_MAX_CHARS + 2);
     bool too_long = false;
     if (!terminal_read_line(line, sizeof line, &too_long)) return;
-    std::size_t length = std::strlen(line);
-    if (too_long || length > LINE_MAX_CHARS) return;
-    enter_field_value(ws, field, std::string_view(line, length));
+    if (too_long) return;
+    enter_field_value(ws, field, std::string_view(line, std::strlen(line)));
 }
 
 void enter_new_loan(LoanWorksheet& ws) {

@@ -17,7 +17,7 @@ void write_worksheet_block(const LoanWorksheet& ws, std::FILE* dest, CalendarDat
     // The full year, as on the main screen: a count of years since 1900
     // would read 12-20-126.
     write_text(dest, "Analysis Title     [ ] %10s    Date of Analysis         %2d-%02d-%4d\n",
-               ws.title, date.month, date.day, date.year);
+               right_aligned_title(ws).text, date.month, date.day, date.year);
     write_text(dest, "\n     ");
     write_text(dest, "First Payment Date [ ] %2d-01-%4d    Last Payment Date  [ ] %2d-01-%4d\n",
                first.month, first.year, last.month, last.year);

@@ -7,6 +7,7 @@
 #include "console/terminal.h"
 #include "file/analysis_reader.h"
 #include "file/analysis_writer.h"
+#include "model/utf8_text.h"
 
 namespace {
 
@@ -88,9 +89,13 @@ void read_analysis_as_typed(LoanWorksheet& ws, const char* reply_typed,
 }
 
 bool take_name_reply(LoanWorksheet& ws, const char* reply, ReplyLength length) {
-    std::size_t chars = std::strlen(reply);
-    if (length == REPLY_TOO_LONG || chars > static_cast<std::size_t>(TITLE_MAX_CHARS)) return false;
-    if (chars == 0 || reply[0] == ' ') return true;
-    std::memcpy(ws.title, reply, chars + 1);
+    TextMeasure name = measure_text(reply);
+    if (length == REPLY_TOO_LONG || name.characters > static_cast<std::size_t>(TITLE_MAX_CHARS) ||
+        name.columns > TITLE_MAX_COLUMNS) {
+        return false;
+    }
+    if (reply[0] == '\0' || reply[0] == ' ') return true;
+    if (!title_fits(reply)) return false;
+    std::memcpy(ws.title, reply, std::strlen(reply) + 1);
     return true;
 }

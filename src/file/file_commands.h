@@ -23,7 +23,7 @@ enum ReplyLength : std::int8_t {
 };
 
 // The name reply of either prompt: an empty reply or one that begins with a
-// blank keeps the title; any other reply of at most TITLE_MAX_CHARS
-// characters becomes the title. Returns false, leaving the title as it was,
-// for a longer reply.
+// blank keeps the title; any other reply that fits a title (title_fits)
+// becomes the title. Returns false, leaving the title as it was, for a
+// longer reply, for invalid UTF-8 and for control characters.
 bool take_name_reply(LoanWorksheet& ws, const char* reply, ReplyLength length);

@@ -1,5 +1,7 @@
 #include "model/worksheet.h"
 
+#include "model/utf8_text.h"
+
 YearMonth decode_month_index(MonthIndex index) {
     std::int16_t year = static_cast<std::int16_t>(index / 12);
     std::int16_t month = static_cast<std::int16_t>(index - 12 * year);
@@ -39,4 +41,16 @@ void apply_clock_defaults(LoanWorksheet& ws, int year, int month) {
     ws.last_payment = ws.first_payment;
     ws.term_years = static_cast<float>(static_cast<long double>(ws.term_months) / MONTHS_PER_YEAR);
     ws.interest_year = decode_month_index(ws.first_payment).year;
+}
+
+bool title_fits(std::string_view text) {
+    TextMeasure measure = measure_text(text);
+    return measure.printable && measure.characters <= static_cast<std::size_t>(TITLE_MAX_CHARS) &&
+           measure.columns <= TITLE_MAX_COLUMNS;
+}
+
+AlignedTitle right_aligned_title(const LoanWorksheet& ws) {
+    AlignedTitle aligned;
+    pad_to_columns(ws.title, TITLE_MAX_COLUMNS, aligned.text, sizeof aligned.text);
+    return aligned;
 }

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cfloat>
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 // Every printed cent depends on intermediate results carried with a 64-bit
 // significand; a platform whose long double is narrower would print other cents.
@@ -44,9 +46,12 @@ constexpr float MONTHS_PER_YEAR = 12.0f;
 constexpr float PERCENT_SCALE = 100.0f;
 constexpr double MIN_TERM_YEARS = 0.08;
 constexpr int TITLE_MAX_CHARS = 10;
+// The title is UTF-8: ten characters of up to four bytes, shown in ten columns.
+constexpr int TITLE_MAX_COLUMNS = 10;
+constexpr std::size_t TITLE_MAX_BYTES = std::size_t{4} * TITLE_MAX_CHARS;
 
 struct LoanWorksheet {
-    char title[TITLE_MAX_CHARS + 1];
+    char title[TITLE_MAX_BYTES + 1];
     MonthIndex first_payment;
     float purchase_price;
     float down_payment;
@@ -102,6 +107,17 @@ struct YearMonth {
 
 // A December index is month 12 of its own year, not month 0 of the next.
 YearMonth decode_month_index(MonthIndex index);
+
+// True when `text` can be a title: valid UTF-8 without control characters,
+// at most TITLE_MAX_CHARS characters and TITLE_MAX_COLUMNS columns wide.
+bool title_fits(std::string_view text);
+
+// The title right-aligned in TITLE_MAX_COLUMNS columns: blanks before it by
+// its display width, so that a "%10s", which counts bytes, adds none.
+struct AlignedTitle {
+    char text[TITLE_MAX_COLUMNS + TITLE_MAX_BYTES + 1];
+};
+AlignedTitle right_aligned_title(const LoanWorksheet& ws);
 
 // Program-start values of every member but the title.
 void reset_worksheet(LoanWorksheet& ws);

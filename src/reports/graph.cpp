@@ -64,7 +64,7 @@ void draw_graph(const LoanWorksheet& ws, std::FILE* dest, const CalendarDate& da
     write_text(dest, "\n     %s", BANNER_LINE);
     write_text(dest, "     %s     ", RULE_LINE);
     write_text(dest, "Analysis Title : %10s          Expenditure Comparisons  %2d-%02d-%4d\n",
-               ws.title, date.month, date.day, date.year);
+               right_aligned_title(ws).text, date.month, date.day, date.year);
     write_text(dest, "                      +\n");
     for (const GraphBar& bar : GRAPH_BARS) {
         write_text(dest, "%s", bar.label);

@@ -78,6 +78,20 @@ const EntryCase ENTRY_CASES[] = {
     {FIELD_TITLE, nothing, "0123456789", true,
      [](LoanWorksheet& w) { std::strcpy(w.title, "0123456789"); }},
     {FIELD_TITLE, nothing, "0123456789A", false, nullptr},
+    // Characters are counted, not bytes: thirteen bytes, eight characters.
+    {FIELD_TITLE, nothing, "Crédit€€", true,
+     [](LoanWorksheet& w) { std::strcpy(w.title, "Crédit€€"); }},
+    {FIELD_TITLE, nothing, "€€€€€€€€€€", true,
+     [](LoanWorksheet& w) { std::strcpy(w.title, "€€€€€€€€€€"); }},
+    {FIELD_TITLE, nothing, "€€€€€€€€€€€", false, nullptr},
+    {FIELD_TITLE, nothing, "日本語日本", true,
+     [](LoanWorksheet& w) { std::strcpy(w.title, "日本語日本"); }},
+    {FIELD_TITLE, nothing, "日本語日本語", false, nullptr},  // twelve columns
+    {FIELD_TITLE, nothing, "ab\xff", false, nullptr},
+    {FIELD_TITLE, nothing, "a\tb", false, nullptr},
+    // Numbers keep their limit of eleven bytes.
+    {FIELD_PURCHASE_PRICE, nothing, "500€", true, [](LoanWorksheet& w) { w.purchase_price = 500; }},
+    {FIELD_PURCHASE_PRICE, nothing, "500000000€", false, nullptr},
 
     {FIELD_FIRST_PAYMENT, nothing, "3-1995", true,
      [](LoanWorksheet& w) { w.first_payment = 23943; }},

@@ -46,6 +46,26 @@ TEST(WorksheetBlock, MatchesTheFixtureByteForByte) {
     for (int number : empty_lines) EXPECT_EQ(lines[number - 1], "") << "line " << number;
 }
 
+// A title stands right-aligned in ten columns, whatever its bytes.
+TEST(WorksheetBlock, TitleIsAlignedByItsWidth) {
+    struct Case {
+        const char* title;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"Déjà vu", "     Analysis Title     [ ]    Déjà vu    Date of Analysis"},
+        {"日本語", "     Analysis Title     [ ]     日本語    Date of Analysis"},
+    };
+    for (const Case& c : cases) {
+        LoanWorksheet ws = fixture_loan();
+        std::strcpy(ws.title, c.title);
+        std::vector<std::string> lines = crlf_lines(
+            capture_file([&](std::FILE* file) { write_worksheet_block(ws, file, FIXED_DATE); }));
+        ASSERT_GE(lines.size(), 5u);
+        EXPECT_EQ(lines[4].substr(0, std::strlen(c.line)), c.line);
+    }
+}
+
 TEST(WorksheetBlock, WholeFileBeginsWithTheBlock) {
     LoanWorksheet ws = fixture_loan();
     std::string block = fixture("worksheet_block.txt");
@@ -195,10 +215,14 @@ TEST(NameReply, KeepsReplacesOrRefusesTheTitle) {
         {"", REPLY_WHOLE, true, "Devoziro"},        // Enter alone: the current name
         {" other", REPLY_WHOLE, true, "Devoziro"},  // a leading blank counts as no reply
         {"loan", REPLY_WHOLE, true, "loan"},
-        {"abcdefghij", REPLY_WHOLE, true, "abcdefghij"},  // ten characters: stored whole
-        {"abcdefghijk", REPLY_WHOLE, false, "Devoziro"},  // eleven: refused, nothing cut
-        {"abc", REPLY_TOO_LONG, false, "Devoziro"},       // more typed than the reply buffer holds
-        {"           ", REPLY_WHOLE, false, "Devoziro"},  // eleven blanks are over-long as well
+        {"abcdefghij", REPLY_WHOLE, true, "abcdefghij"},   // ten characters: stored whole
+        {"abcdefghijk", REPLY_WHOLE, false, "Devoziro"},   // eleven: refused, nothing cut
+        {"abc", REPLY_TOO_LONG, false, "Devoziro"},        // more typed than the reply buffer holds
+        {"           ", REPLY_WHOLE, false, "Devoziro"},   // eleven blanks are over-long as well
+        {"Crédit€€", REPLY_WHOLE, true, "Crédit€€"},       // characters are counted, not bytes
+        {"日本語日本語", REPLY_WHOLE, false, "Devoziro"},  // twelve columns
+        {"ab\xff", REPLY_WHOLE, false, "Devoziro"},        // no UTF-8
+        {"a\x01", REPLY_WHOLE, false, "Devoziro"},         // a control character
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "reply '" << c.reply << "'");

@@ -81,6 +81,23 @@ TEST(FileCommands, EmptyOrBlankReplySavesUnderTheTitle) {
     }
 }
 
+// The file is named by the title's UTF-8 bytes.
+TEST(FileCommands, SavesUnderAUtf8Name) {
+    ScratchFolder folder;
+    TerminalSession term(in_folder(folder));
+    ASSERT_TRUE(term.settle());
+    term.press("s");
+    term.press("Crédit€€\r");
+    const std::string shown = "     Analysis Title     [X]   Crédit€€    Insufficient Data";
+    EXPECT_EQ(term.row_text(4).substr(0, shown.size()), shown);
+    quit(term);
+    EXPECT_EQ(folder.entries(), std::set<std::string>{"Crédit€€"});
+    std::vector<std::string> lines = crlf_lines(read_all(folder / "Crédit€€"));
+    ASSERT_GE(lines.size(), 5u);
+    const std::string saved = "     Analysis Title     [ ]   Crédit€€    Date of Analysis";
+    EXPECT_EQ(lines[4].substr(0, saved.size()), saved);
+}
+
 TEST(FileCommands, FailuresAreShownUntilEnter) {
     struct Case {
         const char* key;

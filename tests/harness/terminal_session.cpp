@@ -4,6 +4,8 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,7 +31,9 @@ int remaining_ms(Clock::time_point deadline) {
 }
 
 int on_settermprop(VTermProp prop, VTermValue* value, void* user) {
-    if (prop == VTERM_PROP_CURSORVISIBLE) *static_cast<bool*>(user) = value->boolean;
+    auto* props = static_cast<TerminalProps*>(user);
+    if (prop == VTERM_PROP_CURSORVISIBLE) props->cursor_visible = value->boolean;
+    if (prop == VTERM_PROP_ALTSCREEN) props->alternate_screen = value->boolean;
     return 1;
 }
 
@@ -52,6 +56,9 @@ const VTermScreenCallbacks SCREEN_CALLBACKS = make_callbacks();
                                const std::vector<std::string>& arguments = {}) {
     if (!working_directory.empty() && chdir(working_directory.c_str()) != 0) _exit(127);
     for (const std::string& pair : extra_env) putenv(const_cast<char*>(pair.c_str()));
+    // A crash a test provokes leaves no core file behind.
+    rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
     setenv("TERM", "xterm", 1);
     // Sanitizer runs: a finding must fail the test, not just print.
     std::vector<char*> argv;
@@ -115,8 +122,11 @@ TerminalSession::TerminalSession(const Options& options)
     vt_ = vterm_new(rows_, columns_);
     vterm_set_utf8(vt_, 1);
     screen_ = vterm_obtain_screen(vt_);
-    vterm_screen_set_callbacks(screen_, &SCREEN_CALLBACKS, &cursor_visible_);
+    vterm_screen_enable_altscreen(screen_, 1);
+    vterm_screen_set_callbacks(screen_, &SCREEN_CALLBACKS, &props_);
     vterm_screen_reset(screen_, 1);
+    if (!options.earlier_output.empty())
+        vterm_input_write(vt_, options.earlier_output.data(), options.earlier_output.size());
 }
 
 TerminalSession::~TerminalSession() {
@@ -201,6 +211,17 @@ bool TerminalSession::settle(int timeout_ms) {
     return false;
 }
 
+void TerminalSession::resize(int rows, int columns) {
+    pump(0);
+    rows_ = rows;
+    columns_ = columns;
+    vterm_set_size(vt_, rows, columns);
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    ioctl(master_, TIOCSWINSZ, &size);
+}
+
 int TerminalSession::wait_exit(int timeout_ms) {
     auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
     while (!exited_ && Clock::now() < deadline) {
@@ -233,6 +254,39 @@ std::string TerminalSession::screen_text() const {
         text += row(r);
         text += '\n';
     }
+    return text;
+}
+
+std::string TerminalSession::row_text(int r) const {
+    std::string text;
+    for (int c = 1; c <= columns_; ++c) {
+        VTermScreenCell screen_cell{};
+        if (!vterm_screen_get_cell(screen_, VTermPos{r - 1, c - 1}, &screen_cell)) break;
+        if (screen_cell.chars[0] == 0) {
+            text += ' ';
+            continue;
+        }
+        if (screen_cell.chars[0] == UINT32_MAX) continue;  // the right half of a wide character
+        for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && screen_cell.chars[i] != 0; ++i) {
+            uint32_t ch = screen_cell.chars[i];
+            if (ch < 0x80) {
+                text += static_cast<char>(ch);
+            } else if (ch < 0x800) {
+                text += static_cast<char>(0xc0 | (ch >> 6));
+                text += static_cast<char>(0x80 | (ch & 0x3f));
+            } else if (ch < 0x10000) {
+                text += static_cast<char>(0xe0 | (ch >> 12));
+                text += static_cast<char>(0x80 | ((ch >> 6) & 0x3f));
+                text += static_cast<char>(0x80 | (ch & 0x3f));
+            } else {
+                text += static_cast<char>(0xf0 | (ch >> 18));
+                text += static_cast<char>(0x80 | ((ch >> 12) & 0x3f));
+                text += static_cast<char>(0x80 | ((ch >> 6) & 0x3f));
+                text += static_cast<char>(0x80 | (ch & 0x3f));
+            }
+        }
+    }
+    while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
 }
 

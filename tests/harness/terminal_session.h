@@ -12,6 +12,12 @@
 struct VTerm;
 struct VTermScreen;
 
+// What the terminal reports besides its cells.
+struct TerminalProps {
+    bool cursor_visible = true;
+    bool alternate_screen = false;
+};
+
 class TerminalSession {
 public:
     struct Options {
@@ -23,6 +29,9 @@ public:
         // Runs the program in a process group of its own under a small
         // job-control parent, as a shell would, so that Ctrl-Z can stop it.
         bool job_control = false;
+        // What the terminal shows before the program starts, as a shell
+        // would have printed it.
+        std::string earlier_output;
     };
 
     TerminalSession();
@@ -40,6 +49,10 @@ public:
         settle();
     }
 
+    // Changes the window's size as a user dragging its corner would: the
+    // program is told by SIGWINCH. Call it once the program has settled.
+    void resize(int rows, int columns);
+
     // Waits until the program waits for input with nothing left to show, or
     // has exited. Returns false when the deadline passed first.
     bool settle(int timeout_ms = 10000);
@@ -53,9 +66,12 @@ public:
     std::string row(int r) const;
     char cell(int r, int c) const;
     std::string screen_text() const;  // all rows joined with '\n'
+    // The row as UTF-8, each wide character once, without trailing blanks.
+    std::string row_text(int r) const;
     int cursor_row() const;
     int cursor_column() const;
-    bool cursor_visible() const { return cursor_visible_; }
+    bool cursor_visible() const { return props_.cursor_visible; }
+    bool alternate_screen() const { return props_.alternate_screen; }
 
     // The terminal's modes as the program has set them.
     termios modes() const;
@@ -87,7 +103,7 @@ private:
     int columns_;
     VTerm* vt_ = nullptr;
     VTermScreen* screen_ = nullptr;
-    bool cursor_visible_ = true;
+    TerminalProps props_;
     termios original_modes_{};
     std::string raw_;
 };

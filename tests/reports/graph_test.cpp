@@ -160,6 +160,12 @@ TEST(Graph, HeadingDateAndLongTitle) {
         text.find(
             "\n     Analysis Title : TenLetters          Expenditure Comparisons  11-30-2024\n"),
         std::string::npos);
+    std::strcpy(ws.title, "日本語");  // aligned by its six columns
+    text = lf_only(capture_file([&](std::FILE* f) { draw_graph(ws, f, {2024, 11, 30}, nullptr); }));
+    EXPECT_NE(
+        text.find(
+            "\n     Analysis Title :     日本語          Expenditure Comparisons  11-30-2024\n"),
+        std::string::npos);
 }
 
 }  // namespace

@@ -157,15 +157,20 @@ TEST(Terminal, ModesAreKeyModeWhileWaitingAndRestoredAfterCtrlC) {
     EXPECT_TRUE(term.cursor_visible());
 }
 
-TEST(Terminal, LineModeEchoesAndEditsTheReply) {
+TEST(Terminal, PromptEchoesAndEditsTheReplyInKeyMode) {
     TerminalSession term;
     ASSERT_TRUE(term.settle());
     term.press("e");
+    // The program edits the line itself, so that a repaint can show it.
     termios modes = term.modes();
-    EXPECT_TRUE(modes.c_lflag & ICANON);
-    EXPECT_TRUE(modes.c_lflag & ECHO);
-    // "n", erased, then "y": the terminal's own line editing gives "y".
-    term.type("n\x7fy\r");
+    EXPECT_FALSE(modes.c_lflag & ICANON);
+    EXPECT_FALSE(modes.c_lflag & ECHO);
+    term.press("n");
+    EXPECT_EQ(term.row(23),
+              padded("     Press [y]es and [Enter] to comfirm exiting tallyvista program: n"));
+    EXPECT_EQ(term.cursor_column(), 70);
+    // "n", erased, then "y" gives "y".
+    term.type("\x7fy\r");
     int status = term.wait_exit();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);

@@ -1,0 +1,83 @@
+#include "model/utf8_text.h"
+
+#include <locale.h>
+#include <wchar.h>
+
+Utf8Char decode_utf8(std::string_view text) {
+    if (text.empty()) return {0, 0};
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    unsigned char lead = byte(0);
+    if (lead < 0x80) return {lead, 1};
+    std::size_t length = 0;
+    char32_t code = 0;
+    char32_t smallest = 0;  // below this the form is overlong
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+        code = lead & 0x1fU;
+        smallest = 0x80;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        code = lead & 0x0fU;
+        smallest = 0x800;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        code = lead & 0x07U;
+        smallest = 0x10000;
+    } else {
+        return {0, 0};
+    }
+    if (text.size() < length) return {0, 0};
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xc0U) != 0x80) return {0, 0};
+        code = (code << 6) | (byte(i) & 0x3fU);
+    }
+    if (code < smallest || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return {0, 0};
+    return {code, length};
+}
+
+int char_columns(char32_t code) {
+    if (code < 0x20 || code == 0x7f) return -1;
+    if (code < 0x7f) return 1;
+    // The widths of the C library's UTF-8 locale, taken without touching the
+    // program's own locale: numbers stay in the C locale.
+    static const locale_t utf8 =
+        newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    if (utf8 == static_cast<locale_t>(nullptr)) return 1;
+    locale_t previous = uselocale(utf8);
+    int columns = wcwidth(static_cast<wchar_t>(code));
+    uselocale(previous);
+    return columns;
+}
+
+TextMeasure measure_text(std::string_view text) {
+    TextMeasure measure{0, 0, true};
+    while (!text.empty()) {
+        Utf8Char ch = decode_utf8(text);
+        int columns = ch.length == 0 ? -1 : char_columns(ch.code);
+        if (columns < 0) {
+            measure.printable = false;
+            columns = 1;
+        }
+        ++measure.characters;
+        measure.columns += columns;
+        text.remove_prefix(ch.length == 0 ? 1 : ch.length);
+    }
+    return measure;
+}
+
+void pad_to_columns(std::string_view text, int columns, char* out, std::size_t capacity) {
+    if (capacity == 0) return;
+    std::size_t used = 0;
+    for (int blanks = columns - measure_text(text).columns; blanks > 0 && used + 1 < capacity;
+         --blanks) {
+        out[used++] = ' ';
+    }
+    while (!text.empty()) {
+        Utf8Char ch = decode_utf8(text);
+        std::size_t length = ch.length == 0 ? 1 : ch.length;
+        if (used + length >= capacity) break;
+        for (std::size_t i = 0; i < length; ++i) out[used++] = text[i];
+        text.remove_prefix(length);
+    }
+    out[used] = '\0';
+}

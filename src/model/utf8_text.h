@@ -1,0 +1,35 @@
+// Text as UTF-8: decoding one character, and how many characters and
+// terminal columns a text takes. Titles and file names are stored as UTF-8
+// and shown aligned by their width on the screen, not by their bytes.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+// One decoded character. `length` is 0 when the bytes at the start are no
+// valid UTF-8 (a stray continuation byte, an overlong form, a surrogate, a
+// code point beyond U+10FFFF, or a sequence cut off by the end).
+struct Utf8Char {
+    char32_t code;
+    std::size_t length;
+};
+
+Utf8Char decode_utf8(std::string_view text);
+
+// Columns the character takes on a terminal: 1, 2 for East Asian wide
+// characters, 0 for combining marks, -1 for control and other characters
+// that cannot be shown.
+int char_columns(char32_t code);
+
+struct TextMeasure {
+    std::size_t characters;  // an invalid byte counts as one
+    int columns;             // an invalid byte or an unshowable character counts as one
+    bool printable;          // valid UTF-8 with every character showable
+};
+
+TextMeasure measure_text(std::string_view text);
+
+// Writes `text` into `out`, after as many blanks as it takes to fill
+// `columns` terminal columns; a text as wide or wider gets none. `out` ends
+// with a terminator and is cut to `capacity` bytes, never within a character.
+void pad_to_columns(std::string_view text, int columns, char* out, std::size_t capacity);
