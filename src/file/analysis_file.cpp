@@ -154,6 +154,10 @@ FileOutcome save_replacing(const LoanWorksheet& ws, const char* path, mode_t mod
         unlink(temporary);
         return FILE_CANNOT_WRITE;
     }
+    // The file goes out in a few large writes rather than hundreds of small
+    // ones; the buffer outlives the stream, which is closed below.
+    char buffer[FILE_BUFFER_BYTES];
+    std::setvbuf(file, buffer, _IOFBF, sizeof buffer);
     bool written = writer(ws, file, date);
     if (!finish_stream(file, written, true) || std::rename(temporary, path) != 0) {
         unlink(temporary);
