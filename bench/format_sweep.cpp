@@ -49,8 +49,9 @@ int format_pattern(char* out, std::size_t capacity, SweepKind kind, std::uint32_
                     : std::snprintf(out, capacity, FLOAT_FORMAT, value, value, value, value);
     }
     int value = std::bit_cast<std::int32_t>(bits);
-    return mine ? format_text(out, capacity, INT_FORMAT, value, value, value, value, value, value)
-                : std::snprintf(out, capacity, INT_FORMAT, value, value, value, value, value, value);
+    return mine
+               ? format_text(out, capacity, INT_FORMAT, value, value, value, value, value, value)
+               : std::snprintf(out, capacity, INT_FORMAT, value, value, value, value, value, value);
 }
 
 void show_difference(Sweep& sweep, std::uint32_t bits, const char* mine, int mine_length,
@@ -83,9 +84,9 @@ void sweep_blocks(Sweep& sweep) {
         }
         std::uint64_t done = ++sweep.blocks_done;
         if (done % BLOCKS_PER_REPORT == 0) {
-            double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() -
-                                                           sweep.start)
-                                 .count();
+            double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - sweep.start)
+                    .count();
             std::lock_guard<std::mutex> hold(sweep.report);
             std::fprintf(stderr, "%s: %llu of %llu patterns, %.0f s\n",
                          sweep.kind == SWEEP_FLOATS ? "floats" : "ints",
@@ -105,8 +106,7 @@ bool run_sweep(SweepKind kind, int threads) {
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - sweep.start).count();
     std::printf("%s: %llu patterns through \"%s\", %llu differences, %.0f s on %d thread%s\n",
-                kind == SWEEP_FLOATS ? "floats" : "ints",
-                static_cast<unsigned long long>(PATTERNS),
+                kind == SWEEP_FLOATS ? "floats" : "ints", static_cast<unsigned long long>(PATTERNS),
                 kind == SWEEP_FLOATS ? FLOAT_FORMAT : INT_FORMAT,
                 static_cast<unsigned long long>(sweep.differences.load()), seconds, threads,
                 threads == 1 ? "" : "s");
