@@ -148,6 +148,8 @@ TEST(ShortBuffer, CutAsPrintf) {
         EXPECT_EQ(both.mine_length, both.printf_length) << capacity;
         EXPECT_EQ(both.mine, both.printf) << capacity;
     }
+    // With no buffer at all only the length is wanted.
+    EXPECT_EQ(format_text(nullptr, 0, "%10.2f|%s", 1.5, "x"), 12);
 }
 
 // Formats outside the understood set go to vsnprintf whole, arguments and all.
