@@ -4,17 +4,26 @@
 // per row nor the memory may grow with the term. peak_rss_kb is the
 // process's peak resident size so far: run one case per process
 // (--benchmark_filter=BM_SaveAnalysis/32767) to compare the terms.
+//
+// BM_SaveAgainstBareLoop sets the longest save beside the formatting limit of
+// plain stdio: a bare loop that fprintfs the same schedule rows into a file
+// of the same folder, timed in the same iterations. Its counters are the
+// medians of both and their ratio.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "file/analysis_writer.h"
 #include "model/clock.h"
+#include "reports/amortization.h"
 
 namespace {
 
@@ -50,6 +59,28 @@ void report_peak_memory(benchmark::State& state) {
     state.counters["peak_rss_kb"] = static_cast<double>(usage.ru_maxrss);
 }
 
+// A scratch folder under TMPDIR, removed with what it holds by remove_scratch.
+bool make_scratch(std::string& folder) {
+    const char* base = std::getenv("TMPDIR");
+    folder =
+        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/tallyvista-bench-XXXXXX";
+    return mkdtemp(folder.data()) != nullptr;
+}
+
+void remove_scratch(const std::string& folder, const std::string& name) {
+    std::remove(name.c_str());
+    rmdir(folder.c_str());
+}
+
+double file_bytes(const std::string& name) {
+    std::FILE* saved = std::fopen(name.c_str(), "r");
+    if (saved == nullptr) return 0;
+    std::fseek(saved, 0, SEEK_END);
+    double bytes = static_cast<double>(std::ftell(saved));
+    std::fclose(saved);
+    return bytes;
+}
+
 // The whole file formatted into a stream that discards it.
 void BM_WriteAnalysis(benchmark::State& state) {
     const LoanWorksheet ws = loan_of(static_cast<std::int16_t>(state.range(0)));
@@ -68,10 +99,8 @@ BENCHMARK(BM_WriteAnalysis)->Arg(360)->Arg(32767)->Unit(benchmark::kMillisecond)
 // rename over the file saved before.
 void BM_SaveAnalysis(benchmark::State& state) {
     const LoanWorksheet ws = loan_of(static_cast<std::int16_t>(state.range(0)));
-    const char* base = std::getenv("TMPDIR");
-    std::string folder =
-        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/tallyvista-bench-XXXXXX";
-    if (mkdtemp(folder.data()) == nullptr) {
+    std::string folder;
+    if (!make_scratch(folder)) {
         state.SkipWithError("cannot make a scratch folder");
         return;
     }
@@ -82,16 +111,73 @@ void BM_SaveAnalysis(benchmark::State& state) {
             break;
         }
     }
-    std::FILE* saved = std::fopen(name.c_str(), "r");
-    if (saved != nullptr) {
-        std::fseek(saved, 0, SEEK_END);
-        state.counters["file_bytes"] = static_cast<double>(std::ftell(saved));
-        std::fclose(saved);
-    }
-    std::remove(name.c_str());
-    rmdir(folder.c_str());
+    state.counters["file_bytes"] = file_bytes(name);
+    remove_scratch(folder, name);
     report_peak_memory(state);
 }
-BENCHMARK(BM_SaveAnalysis)->Arg(360)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAnalysis)->Arg(360)->Arg(4096)->Arg(32767)->Unit(benchmark::kMillisecond);
+
+// The schedule's rows as one fprintf each, with CR LF written in the format:
+// no worksheet block, no graph, no headings, no flush to disk.
+bool write_rows_bare(const LoanWorksheet& ws, const char* name) {
+    std::FILE* file = std::fopen(name, "w");
+    if (file == nullptr) return false;
+    float balance = ws.amount_financed;
+    for (int k = 1; k <= ws.term_months; ++k) {
+        AmortizationRow row = amortization_row(balance, ws.annual_rate, ws.monthly_payment);
+        balance = row.balance;
+        YearMonth due = decode_month_index(static_cast<MonthIndex>(ws.first_payment + (k - 1)));
+        std::fprintf(file, "     %4d-[%c]  %2d-1-%2d  %10.2f   %10.2f   %10.2f   %10.2f \r\n", k,
+                     k <= ws.payments_paid ? 'X' : ' ', due.month, due.year,
+                     static_cast<double>(ws.monthly_payment), static_cast<double>(row.principal),
+                     static_cast<double>(row.interest), static_cast<double>(row.balance));
+    }
+    return std::fclose(file) == 0;
+}
+
+double median_of(std::vector<double>& times) {
+    std::sort(times.begin(), times.end());
+    std::size_t half = times.size() / 2;
+    return times.size() % 2 == 1 ? times[half] : (times[half - 1] + times[half]) / 2;
+}
+
+void BM_SaveAgainstBareLoop(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const LoanWorksheet ws = loan_of(32767);
+    std::string folder;
+    if (!make_scratch(folder)) {
+        state.SkipWithError("cannot make a scratch folder");
+        return;
+    }
+    const std::string saved = folder + "/longest";
+    const std::string bare = folder + "/bare";
+    std::vector<double> save_ms;
+    std::vector<double> bare_ms;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        bool ok = save_analysis_as(ws, saved.c_str(), DATE) == FILE_DONE;
+        Clock::time_point between = Clock::now();
+        ok = write_rows_bare(ws, bare.c_str()) && ok;
+        Clock::time_point end = Clock::now();
+        if (!ok) {
+            state.SkipWithError("a write failed");
+            break;
+        }
+        save_ms.push_back(std::chrono::duration<double, std::milli>(between - start).count());
+        bare_ms.push_back(std::chrono::duration<double, std::milli>(end - between).count());
+    }
+    if (!save_ms.empty()) {
+        double save = median_of(save_ms);
+        double loop = median_of(bare_ms);
+        state.counters["save_ms"] = save;
+        state.counters["bare_ms"] = loop;
+        state.counters["save_per_bare"] = save / loop;
+    }
+    state.counters["file_bytes"] = file_bytes(saved);
+    state.counters["bare_bytes"] = file_bytes(bare);
+    std::remove(bare.c_str());
+    remove_scratch(folder, saved);
+}
+BENCHMARK(BM_SaveAgainstBareLoop)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,9 +1,16 @@
+# The format sweep needs no benchmark library: every 32-bit pattern through
+# the program's conversions, against snprintf. Run by hand, never by ctest.
+find_package(Threads REQUIRED)
+add_executable(format_sweep bench/format_sweep.cpp)
+target_link_libraries(format_sweep PRIVATE tallyvista_model Threads::Threads)
+tallyvista_options(format_sweep)
+
 find_package(benchmark QUIET)
 if(NOT benchmark_FOUND)
   message(STATUS "Google Benchmark not found: benchmarks are not built")
   return()
 endif()
-file(GLOB bench_sources CONFIGURE_DEPENDS bench/*.cpp)
+file(GLOB bench_sources CONFIGURE_DEPENDS bench/*_bench.cpp)
 foreach(src IN LISTS bench_sources)
   get_filename_component(name ${src} NAME_WE)
   add_executable(${name} ${src})

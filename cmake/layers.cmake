@@ -23,6 +23,7 @@ endfunction()
 
 tallyvista_layer(model SOURCES
   src/model/clock.cpp
+  src/model/number_format.cpp
   src/model/text_output.cpp
   src/model/utf8_text.cpp
   src/model/worksheet.cpp)

@@ -12,7 +12,7 @@ bench_dir=$(dirname "$0")/../bench
 
 status=0
 found=0
-for source in "$bench_dir"/*.cpp; do
+for source in "$bench_dir"/*_bench.cpp; do
     [ -e "$source" ] || continue
     name=$(basename "$source" .cpp)
     program=$build_dir/$name

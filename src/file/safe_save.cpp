@@ -12,6 +12,10 @@
 
 namespace {
 
+// The stdio buffer a file is saved through: a whole analysis of the longest
+// term goes out in a few dozen writes.
+constexpr std::size_t FILE_BUFFER_BYTES = std::size_t{64} * 1024;
+
 // As many symbolic links as the kernel itself follows before giving up.
 constexpr int LINK_HOPS_MAX = 40;
 
@@ -106,6 +110,10 @@ FileOutcome save_replacing(const char* path, mode_t mode, FileWriter writer, voi
         unlink(temporary);
         return FILE_CANNOT_WRITE;
     }
+    // The file goes out in a few large writes rather than hundreds of small
+    // ones; the buffer outlives the stream, which is closed below.
+    char buffer[FILE_BUFFER_BYTES];
+    std::setvbuf(file, buffer, _IOFBF, sizeof buffer);
     bool written = writer(file, context);
     if (!finish_stream(file, written, SYNCED_TO_DISK) || std::rename(temporary, path) != 0) {
         unlink(temporary);

@@ -32,9 +32,11 @@ void write_rows(const LoanWorksheet& ws, std::FILE* dest, ScheduleState& state, 
         state.balance = row.balance;
         YearMonth due = payment_due_date(ws.first_payment, k);
         char paid = k <= ws.payments_paid ? 'X' : ' ';
-        write_text(dest, "     ");
-        write_text(dest, "%4d-[%c]  %2d-1-%2d  %10.2f   %10.2f   %10.2f   %10.2f \n", k, paid,
-                   due.month, due.year, static_cast<double>(ws.monthly_payment),
+        // The margin joins the row's own format, so a row is one write.
+        write_text(dest,
+                   "     "
+                   "%4d-[%c]  %2d-1-%2d  %10.2f   %10.2f   %10.2f   %10.2f \n",
+                   k, paid, due.month, due.year, static_cast<double>(ws.monthly_payment),
                    static_cast<double>(row.principal), static_cast<double>(row.interest),
                    static_cast<double>(row.balance));
     }

@@ -1,0 +1,132 @@
+// Sweeps every 32-bit pattern through the conversions the program prints
+// with and compares the formatter with snprintf byte for byte: each float bit
+// pattern, widened to double, through "%10.2f", "%12.2f", "%.2f" and
+// "%-10.2f"; each 32-bit int through "%d", "%2d", "%02d", "%4d", "%7d" and
+// "%c". One format holds all conversions of a kind, so a pattern costs one
+// call of each side while every conversion still sees every value.
+//
+// Usage: format_sweep [floats|ints|all] [THREADS]
+// Prints progress to stderr and a summary to stdout; exits 1 on any difference.
+// Not part of the tests: the float sweep takes hours of one core.
+#include <atomic>
+#include <bit>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "model/number_format.h"
+
+namespace {
+
+constexpr const char* FLOAT_FORMAT = "%10.2f|%12.2f|%.2f|%-10.2f";
+constexpr const char* INT_FORMAT = "%d|%2d|%02d|%4d|%7d|%c";
+
+constexpr std::uint64_t PATTERNS = std::uint64_t{1} << 32;
+constexpr std::uint64_t BLOCK = std::uint64_t{1} << 20;
+constexpr std::uint64_t BLOCKS_PER_REPORT = 256;  // progress every 2^28 patterns
+constexpr int DIFFERENCES_SHOWN = 20;
+
+enum SweepKind : std::int16_t { SWEEP_FLOATS, SWEEP_INTS };
+
+struct Sweep {
+    SweepKind kind;
+    std::atomic<std::uint64_t> next_block{0};
+    std::atomic<std::uint64_t> blocks_done{0};
+    std::atomic<std::uint64_t> differences{0};
+    std::mutex report;
+    std::chrono::steady_clock::time_point start;
+};
+
+int format_pattern(char* out, std::size_t capacity, SweepKind kind, std::uint32_t bits, bool mine) {
+    if (kind == SWEEP_FLOATS) {
+        double value = static_cast<double>(std::bit_cast<float>(bits));
+        return mine ? format_text(out, capacity, FLOAT_FORMAT, value, value, value, value)
+                    : std::snprintf(out, capacity, FLOAT_FORMAT, value, value, value, value);
+    }
+    int value = std::bit_cast<std::int32_t>(bits);
+    return mine
+               ? format_text(out, capacity, INT_FORMAT, value, value, value, value, value, value)
+               : std::snprintf(out, capacity, INT_FORMAT, value, value, value, value, value, value);
+}
+
+void show_difference(Sweep& sweep, std::uint32_t bits, const char* mine, int mine_length,
+                     const char* theirs, int their_length) {
+    std::uint64_t count = ++sweep.differences;
+    if (count > DIFFERENCES_SHOWN) return;
+    std::lock_guard<std::mutex> hold(sweep.report);
+    std::printf("DIFFERENCE 0x%08x\n  mine   (%d) [%s]\n  printf (%d) [%s]\n", bits, mine_length,
+                mine, their_length, theirs);
+    std::fflush(stdout);
+}
+
+void sweep_blocks(Sweep& sweep) {
+    // Room for the widest float in all four fields: 4 x 42 characters and more.
+    char mine[256];
+    char theirs[256];
+    for (;;) {
+        std::uint64_t block = sweep.next_block++;
+        if (block * BLOCK >= PATTERNS) return;
+        for (std::uint64_t pattern = block * BLOCK; pattern < (block + 1) * BLOCK; ++pattern) {
+            std::uint32_t bits = static_cast<std::uint32_t>(pattern);
+            int mine_length = format_pattern(mine, sizeof mine, sweep.kind, bits, true);
+            int their_length = format_pattern(theirs, sizeof theirs, sweep.kind, bits, false);
+            // %c of a zero byte writes a NUL, so the lengths decide how much to compare.
+            std::size_t compared = static_cast<std::size_t>(mine_length) + 1;
+            if (compared > sizeof mine) compared = sizeof mine;
+            if (mine_length != their_length || std::memcmp(mine, theirs, compared) != 0) {
+                show_difference(sweep, bits, mine, mine_length, theirs, their_length);
+            }
+        }
+        std::uint64_t done = ++sweep.blocks_done;
+        if (done % BLOCKS_PER_REPORT == 0) {
+            double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - sweep.start)
+                    .count();
+            std::lock_guard<std::mutex> hold(sweep.report);
+            std::fprintf(stderr, "%s: %llu of %llu patterns, %.0f s\n",
+                         sweep.kind == SWEEP_FLOATS ? "floats" : "ints",
+                         static_cast<unsigned long long>(done * BLOCK),
+                         static_cast<unsigned long long>(PATTERNS), seconds);
+        }
+    }
+}
+
+bool run_sweep(SweepKind kind, int threads) {
+    Sweep sweep;
+    sweep.kind = kind;
+    sweep.start = std::chrono::steady_clock::now();
+    std::vector<std::thread> workers;
+    for (int i = 0; i < threads; ++i) workers.emplace_back(sweep_blocks, std::ref(sweep));
+    for (std::thread& worker : workers) worker.join();
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - sweep.start).count();
+    std::printf("%s: %llu patterns through \"%s\", %llu differences, %.0f s on %d thread%s\n",
+                kind == SWEEP_FLOATS ? "floats" : "ints", static_cast<unsigned long long>(PATTERNS),
+                kind == SWEEP_FLOATS ? FLOAT_FORMAT : INT_FORMAT,
+                static_cast<unsigned long long>(sweep.differences.load()), seconds, threads,
+                threads == 1 ? "" : "s");
+    std::fflush(stdout);
+    return sweep.differences.load() == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* what = argc > 1 ? argv[1] : "all";
+    int threads = argc > 2 ? std::atoi(argv[2]) : 1;
+    bool floats = std::strcmp(what, "floats") == 0 || std::strcmp(what, "all") == 0;
+    bool ints = std::strcmp(what, "ints") == 0 || std::strcmp(what, "all") == 0;
+    if ((!floats && !ints) || threads < 1 || argc > 3) {
+        std::fprintf(stderr, "usage: %s [floats|ints|all] [THREADS]\n", argv[0]);
+        return 2;
+    }
+    bool same = true;
+    if (floats) same = run_sweep(SWEEP_FLOATS, threads) && same;
+    if (ints) same = run_sweep(SWEEP_INTS, threads) && same;
+    return same ? 0 : 1;
+}

@@ -1,0 +1,20 @@
+// Formatted text without printf's floating-point path: the same characters
+// std::vsnprintf gives in the C locale, with money and other fixed-point
+// values converted by std::to_chars.
+#pragma once
+
+#include <cstdarg>
+#include <cstddef>
+
+// Formats like std::vsnprintf: at most capacity - 1 characters and a NUL go
+// into `out`, and the result is the length of the whole text.
+//
+// Understood directly: literal text, "%%", and the conversions d, f, s and c
+// with the flag '-' (all four) or '0' (d only), a field width, and a
+// precision for f. Any other conversion, flag, length or a null string makes
+// the whole text go through std::vsnprintf instead, so nothing is ever
+// printed differently.
+int vformat_text(char* out, std::size_t capacity, const char* format, std::va_list args);
+
+int format_text(char* out, std::size_t capacity, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));

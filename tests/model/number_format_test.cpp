@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "model/number_format.h"
+#include "model/text_output.h"
+
+namespace {
+
+// What the formatter and snprintf give for the same format and arguments:
+// the text, NUL bytes included, and the length each reports.
+struct Both {
+    std::string mine;
+    std::string printf;
+    int mine_length;
+    int printf_length;
+};
+
+template <typename... Args>
+Both format_both(std::size_t capacity, const char* format, Args... args) {
+    char mine[512];
+    char theirs[512];
+    std::memset(mine, '#', sizeof mine);
+    std::memset(theirs, '#', sizeof theirs);
+    Both both{};
+    both.mine_length = format_text(mine, capacity, format, args...);
+    both.printf_length = std::snprintf(theirs, capacity, format, args...);
+    // Everything up to the first untouched byte, so the NUL and a cut are compared too.
+    std::size_t shown = capacity < sizeof mine ? capacity + 1 : sizeof mine;
+    both.mine.assign(mine, shown);
+    both.printf.assign(theirs, shown);
+    return both;
+}
+
+template <typename... Args>
+void expect_as_printf(const char* format, Args... args) {
+    Both both = format_both(512, format, args...);
+    EXPECT_EQ(both.mine_length, both.printf_length) << format;
+    EXPECT_EQ(both.mine.substr(0, static_cast<std::size_t>(both.printf_length) + 1),
+              both.printf.substr(0, static_cast<std::size_t>(both.printf_length) + 1))
+        << format;
+}
+
+// Every fixed-point conversion of the program, and a few other precisions
+// the formatter takes without falling back.
+constexpr const char* FIXED_FORMATS[] = {"%10.2f", "%12.2f", "%.2f",  "%-10.2f",
+                                         "%f",     "%.0f",   "%8.3f", "%.17f"};
+
+struct FixedCase {
+    const char* name;
+    double value;
+};
+
+void PrintTo(const FixedCase& c, std::ostream* os) { *os << c.name; }
+
+class FixedPoint : public testing::TestWithParam<FixedCase> {};
+
+TEST_P(FixedPoint, AsPrintf) {
+    for (const char* format : FIXED_FORMATS) expect_as_printf(format, GetParam().value);
+}
+
+// Floats widened to double, as the program prints them, unless the name says double.
+const FixedCase FIXED_CASES[] = {
+    {"Zero", 0.0f},
+    {"NegativeZero", -0.0f},
+    {"HalfCentRoundsToEven", 0.125f},           // 0.12
+    {"HalfCentRoundsUpToEven", 0.375f},         // 0.38
+    {"HalfCentNegative", -0.625f},              // -0.62
+    {"HalfCentLarge", 1234567.125f},            // 1234567.12
+    {"FiveThousandthsDouble", 0.005},           // just above the half cent
+    {"FiveThousandthsFloat", 0.005f},           // just below it
+    {"FifteenThousandths", 0.015f},             // 0.01
+    {"TwentyFiveThousandths", 0.025f},          // 0.03
+    {"OneAndHalfCent", 1.005f},                 // 1.00
+    {"TwoSixSevenFive", 2.675f},                // 2.67
+    {"NegativeRoundsToZero", -0.004f},          // -0.00
+    {"Payment", 599.55f},                       //
+    {"Balance", 119919.48f},                    //
+    {"LargestFittingTen", 9999999.0f},          // "9999999.00"
+    {"FirstOverflowingTen", 10000000.0f},       // 11 characters in a field of 10
+    {"LargestFittingTwelve", 999999936.0f},     // "999999936.00"
+    {"FirstOverflowingTwelve", 1000000000.0f},  // 13 characters
+    {"HundredMillion", 1e8f},
+    {"LargestFloat", FLT_MAX},
+    {"LargestFloatNegative", -FLT_MAX},
+    {"SmallestNormalFloat", FLT_MIN},
+    {"SmallestDenormalFloat", 1.4e-45f},
+    {"SmallestDenormalFloatNegative", -1.4e-45f},
+    {"LargestDenormalFloat", 1.1754942e-38f},
+    {"SmallestDenormalDouble", 4.9406564584124654e-324},
+    {"LargestDouble", DBL_MAX},
+    {"Infinity", HUGE_VAL},
+    {"InfinityNegative", -HUGE_VAL},
+    {"NotANumber", std::nan("")},
+    {"NotANumberNegative", -std::nan("")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Values, FixedPoint, testing::ValuesIn(FIXED_CASES),
+                         [](const testing::TestParamInfo<FixedCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(WholeNumbers, AsPrintf) {
+    const int values[] = {INT_MIN, -32768, -1000,   -100,    -5,       -1,    0,
+                          1,       9,      10,      99,      100,      999,   1000,
+                          9999,    10000,  1234567, 9999999, 10000000, 32767, INT_MAX};
+    const char* formats[] = {"%d", "%2d", "%02d", "%4d", "%7d", "%-4d", "%05d", "%-05d"};
+    for (int value : values) {
+        for (const char* format : formats) expect_as_printf(format, value);
+    }
+}
+
+TEST(TextAndCharacters, AsPrintf) {
+    const char* texts[] = {"", "a", "Devoziro", "exactly10c", "longer than ten", "two\nlines"};
+    for (const char* text : texts) {
+        for (const char* format : {"%s", "%10s", "%-10s", "[%3s]"}) expect_as_printf(format, text);
+    }
+    const int characters[] = {'X', ' ', '\0', '\xff', 'X' + 256};
+    for (int ch : characters) {
+        for (const char* format : {"%c", "%3c", "%-3c", "-[%c]-"}) expect_as_printf(format, ch);
+    }
+    expect_as_printf("%%");
+    expect_as_printf("100%% sure");
+    expect_as_printf("no conversion at all\n");
+    expect_as_printf("");
+}
+
+TEST(WholeLines, AsPrintf) {
+    expect_as_printf("     %4d-[%c]  %2d-1-%2d  %10.2f   %10.2f   %10.2f   %10.2f \n", 32767, 'X',
+                     12, 4754, static_cast<double>(500.01f), static_cast<double>(0.01f),
+                     static_cast<double>(500.0f), static_cast<double>(99999.99f));
+    expect_as_printf("Annual Rate (%%)    [ ] %10.2f    Monthly Payment    [ ] %10.2f\n",
+                     static_cast<double>(7.1875f), static_cast<double>(1e8f));
+    expect_as_printf("Analysis Title     [ ] %10s    Date of Analysis         %2d-%02d-%4d\n",
+                     "Devoziro", 3, 7, 2026);
+    expect_as_printf("     X = %-10.2f   0        10X\n", static_cast<double>(2553.0f));
+}
+
+// A buffer too small keeps what fits and a NUL, and still reports the whole length.
+TEST(ShortBuffer, CutAsPrintf) {
+    for (std::size_t capacity : {0, 1, 2, 5, 10, 11, 12, 40}) {
+        Both both = format_both(capacity, "%10.2f|%-4d|%s", 1234.5, -7, "tail");
+        EXPECT_EQ(both.mine_length, both.printf_length) << capacity;
+        EXPECT_EQ(both.mine, both.printf) << capacity;
+    }
+    // With no buffer at all only the length is wanted.
+    EXPECT_EQ(format_text(nullptr, 0, "%10.2f|%s", 1.5, "x"), 12);
+}
+
+// Formats outside the understood set go to vsnprintf whole, arguments and all.
+TEST(OtherConversions, LeftToPrintf) {
+    expect_as_printf("%x and %10.2f", 255u, 1.5);
+    expect_as_printf("%10.2f and %+d", 1.5, 5);
+    expect_as_printf("% d", 5);
+    expect_as_printf("%#o", 8u);
+    expect_as_printf("%e", 0.005);
+    expect_as_printf("%g %s", 1e-5, "after");
+    expect_as_printf("%5.3d", 7);
+    expect_as_printf("%ld", 1L << 40);
+    expect_as_printf("%*d|%d", 6, 42, 43);
+    expect_as_printf("%.3s", "truncated");
+    expect_as_printf("%010.2f", -1.5);
+    expect_as_printf("%F", HUGE_VAL);
+    expect_as_printf("%.100f", 1.0 / 3);  // more decimals than the direct path takes
+    expect_as_printf("%5000d", 1);        // a field wider than it takes
+}
+
+// A file's line ends are CR LF, also those that come in with an argument.
+TEST(FileText, LineEndsBecomeCrLf) {
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    write_text(file, "\n\n     %s", "Tallyvista\n");
+    write_text(file, "%4d-[%c] %10.2f \n", 7, 'X', static_cast<double>(880.52f));
+    write_text(file, "no line end");
+    std::rewind(file);
+    char text[128] = {};
+    std::size_t length = std::fread(text, 1, sizeof text, file);
+    std::fclose(file);
+    EXPECT_EQ(std::string(text, length),
+              "\r\n\r\n     Tallyvista\r\n   7-[X]     880.52 \r\nno line end");
+}
+
+}  // namespace
