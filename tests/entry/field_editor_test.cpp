@@ -91,15 +91,14 @@ const EntryCase ENTRY_CASES[] = {
     {FIELD_PURCHASE_PRICE, nothing, "0.01", true,
      [](LoanWorksheet& w) { w.purchase_price = 0.01f; }},
     // Eleven characters are a line; twelve are refused whole, not cut.
-    {FIELD_PURCHASE_PRICE, nothing, "12345678901", true,
-     [](LoanWorksheet& w) { w.purchase_price = 12345678848.0f; }},
-    {FIELD_PURCHASE_PRICE, nothing, "123456789012", false, nullptr},
+    {FIELD_PURCHASE_PRICE, nothing, "1234567.891", true,
+     [](LoanWorksheet& w) { w.purchase_price = 1234567.875f; }},
+    {FIELD_PURCHASE_PRICE, nothing, "1234567.8912", false, nullptr},
     // Numbers the worksheet cannot hold.
     {FIELD_PURCHASE_PRICE, nothing, "1e39", false, nullptr},
     {FIELD_PURCHASE_PRICE, nothing, "inf", false, nullptr},
     {FIELD_PURCHASE_PRICE, nothing, "nan", false, nullptr},
-    {FIELD_PURCHASE_PRICE, nothing, "3.4e38", true,
-     [](LoanWorksheet& w) { w.purchase_price = 3.4e38f; }},
+    {FIELD_PURCHASE_PRICE, nothing, "3.4e38", false, nullptr},
     {FIELD_ANNUAL_RATE, nothing, "0x1p3", true, [](LoanWorksheet& w) { w.annual_rate = 8; }},
 
     {FIELD_TITLE, nothing, "two words", true,
