@@ -13,9 +13,14 @@
 
 namespace {
 
-// A typed line holds at most 11 characters. A longer one is refused whole:
-// cutting it would store a different number than the one typed.
+// A typed line holds at most 11 characters, grouping commas not counted. A
+// longer one is refused whole: cutting it would store a different number
+// than the one typed.
 constexpr std::size_t LINE_MAX_CHARS = 11;
+
+// Room for a line of 11 characters with its grouping commas and a CR that a
+// line from a file may bring; a line that does not fit is too long anyway.
+constexpr std::size_t TYPED_LINE_CAPACITY = 64;
 
 enum ScanForm : std::uint8_t {
     SCAN_LINE,     // the title: the line itself
@@ -30,20 +35,12 @@ constexpr ScanForm FIELD_SCAN_FORMS[FIELD_COUNT] = {
     SCAN_DATE,  SCAN_FLOAT, SCAN_FLOAT,   SCAN_FLOAT, SCAN_FLOAT,
 };
 
-struct Entry {
-    float x = 0;
-    std::int16_t n = 0;
-    std::int16_t month = 0;
-    std::int16_t year = 0;
-};
-
-bool convert_entry(std::string_view line, ScanForm form, Entry& entry) {
+bool convert_entry(std::string_view line, ScanForm form, FieldValue& entry) {
     // The scans read a terminated copy; a NUL inside the line ends it, as it
     // would end any number there.
-    char text[LINE_MAX_CHARS + 1];
-    if (line.size() > LINE_MAX_CHARS) return false;
-    std::memcpy(text, line.data(), line.size());
-    text[line.size()] = '\0';
+    char text[TYPED_LINE_CAPACITY];
+    std::ptrdiff_t length = drop_digit_grouping(line, text, sizeof text);
+    if (length < 0 || static_cast<std::size_t>(length) > LINE_MAX_CHARS) return false;
     const char* at = text;
     switch (form) {
         case SCAN_DATE:
@@ -68,17 +65,29 @@ bool rounded_sum(float a, float b, float& sum) {
 }
 
 // Typed dates must be a MonthIndex; y * 12 + m is formed where it cannot wrap.
-bool month_index_of(const Entry& entry, MonthIndex& index) {
+bool month_index_of(const FieldValue& entry, MonthIndex& index) {
     int value = entry.year * 12 + entry.month;
     if (value > INT16_MAX) return false;
     index = static_cast<MonthIndex>(value);
     return true;
 }
 
+// A file holds two decimals: a value above `bound` that prints as the bound
+// does was the bound when it was written (a balloon at the end of a term of
+// 5/12 years is written 0.42).
+float bound_within_cents(float x, float bound) {
+    if (!(x > bound)) return x;
+    char written[64];
+    char limit[64];
+    std::snprintf(written, sizeof written, "%.2f", static_cast<double>(x));
+    std::snprintf(limit, sizeof limit, "%.2f", static_cast<double>(bound));
+    return std::strcmp(written, limit) == 0 ? bound : x;
+}
+
 // The field's adjustment, its checks in order, and the store, all on `ws`.
 // The adjustments of the down payment and the amount financed are made
 // before the checks and stay when a check then fails.
-bool apply_field_rule(LoanWorksheet& ws, FieldId field, const Entry& e) {
+bool apply_typed_rule(LoanWorksheet& ws, FieldId field, const FieldValue& e) {
     const float x = e.x;
     const std::int16_t n = e.n;
     MonthIndex index = 0;
@@ -165,6 +174,36 @@ bool apply_field_rule(LoanWorksheet& ws, FieldId field, const Entry& e) {
     }
 }
 
+}  // namespace
+
+bool apply_field_rule(LoanWorksheet& ws, FieldId field, const FieldValue& value,
+                      ValueSource source) {
+    if (source == VALUE_TYPED) return apply_typed_rule(ws, field, value);
+    FieldValue read = value;
+    switch (field) {
+        case FIELD_PURCHASE_PRICE:
+        case FIELD_REMAINING_PAYMENT:
+            // No price yet, or a remaining payment the recalculation cleared:
+            // the file says so with 0.00, which the prompt would refuse.
+            if (read.x == 0) {
+                (field == FIELD_PURCHASE_PRICE ? ws.purchase_price : ws.remaining_payment) = 0;
+                return true;
+            }
+            if (field == FIELD_REMAINING_PAYMENT) {
+                read.x = bound_within_cents(read.x, ws.remaining_balance);
+            }
+            break;
+        case FIELD_BALLOON_YEARS:
+            read.x = bound_within_cents(read.x, ws.term_years);
+            break;
+        default:
+            break;
+    }
+    return apply_typed_rule(ws, field, read);
+}
+
+namespace {
+
 void print_field_prompt(const LoanWorksheet& ws, FieldId field) {
     YearMonth first = decode_month_index(ws.first_payment);
     YearMonth last = decode_month_index(ws.last_payment);
@@ -232,7 +271,6 @@ void print_field_prompt(const LoanWorksheet& ws, FieldId field) {
 bool enter_field_value(LoanWorksheet& ws, FieldId field, std::string_view line) {
     if (field < 0 || field >= FIELD_COUNT) return false;
     if (line.empty() || line.front() == ' ') return false;
-    if (line.size() > LINE_MAX_CHARS) return false;
 
     if (field == FIELD_TITLE) {
         // The title is also a file name: a longer one is refused, not cut.
@@ -242,20 +280,23 @@ bool enter_field_value(LoanWorksheet& ws, FieldId field, std::string_view line) 
         return true;
     }
 
-    Entry entry;
-    if (!convert_entry(line, FIELD_SCAN_FORMS[field], entry)) return false;
+    FieldValue value;
+    if (!convert_entry(line, FIELD_SCAN_FORMS[field], value)) return false;
 
     LoanWorksheet edited = ws;
-    if (!apply_field_rule(edited, field, entry)) {
+    const bool stored = apply_typed_rule(edited, field, value);
+    if (!stored && edited.purchase_price == ws.purchase_price) return false;
+    // A value whose recalculation would not fit the worksheet (a count or a
+    // date beyond 16 bits, a result too wide for the screen) is refused
+    // before anything changes, and so is an adjustment that stands alone
+    // (a price made from a down payment of -1e30). Only the edit itself is
+    // kept: the caller runs the recalculation again.
+    LoanWorksheet trial = edited;
+    if (!recalculate(trial, field)) return false;
+    if (!stored) {
         ws.purchase_price = edited.purchase_price;  // an adjustment stands
         return false;
     }
-    // A value whose recalculation would not fit the worksheet (a count or a
-    // date beyond 16 bits, a result beyond single precision) is refused
-    // before anything changes. Only the edit itself is kept: the caller runs
-    // the recalculation again.
-    LoanWorksheet trial = edited;
-    if (!recalculate(trial, field)) return false;
     ws = edited;
     return true;
 }
@@ -266,14 +307,11 @@ void edit_field(LoanWorksheet& ws, FieldId field) {
     std::printf("\n     ");
     print_field_prompt(ws, field);
 
-    // One spare character, so a line of 11 ending in CR LF from a file still
-    // fits once the CR is dropped, and a 12th character shows the line too long.
-    char line[LINE_MAX_CHARS + 2];
+    char line[TYPED_LINE_CAPACITY];
     bool too_long = false;
     if (!terminal_read_line(line, sizeof line, &too_long)) return;
-    std::size_t length = std::strlen(line);
-    if (too_long || length > LINE_MAX_CHARS) return;
-    enter_field_value(ws, field, std::string_view(line, length));
+    if (too_long) return;
+    enter_field_value(ws, field, std::string_view(line, std::strlen(line)));
 }
 
 void enter_new_loan(LoanWorksheet& ws) {
