@@ -38,17 +38,29 @@ void hold_message() {
     read_reply();
 }
 
+// A name that cannot be a title: nothing is opened and the title stays.
+void show_name_too_long(const char* reply) {
+    std::printf("\n %%ERROR : %s is longer than %d characters\n", reply, TITLE_MAX_CHARS);
+    hold_message();
+}
+
 void show_save_failure(FileOutcome outcome, const char* name) {
     if (outcome == FILE_CANNOT_WRITE) {
         std::printf("\n %%ERROR : Cannot write %s\n", name);
+    } else if (outcome == FILE_NOT_ANALYSIS) {
+        std::printf("\n %%ERROR : %s is not an analysis file; it was not replaced\n", name);
     } else {
         std::printf("\n %%ERROR : Cannot open %s \n", name);
     }
     hold_message();
 }
 
-void show_read_failure(const char* name) {
-    std::printf("\n %%ERROR : Cannot open %s\n", name);
+void show_read_failure(FileOutcome outcome, const char* name) {
+    if (outcome == FILE_NOT_ANALYSIS) {
+        std::printf("\n %%ERROR : %s is not an analysis file\n", name);
+    } else {
+        std::printf("\n %%ERROR : Cannot open %s\n", name);
+    }
     hold_message();
 }
 
@@ -58,7 +70,7 @@ void save_analysis(LoanWorksheet& ws) {
     CalendarDate date = today();
     char reply[NAME_REPLY_CAPACITY];
     if (!ask_file_name(ws, COMMAND_SAVE, reply, sizeof reply)) {
-        show_save_failure(FILE_CANNOT_OPEN, reply);
+        show_name_too_long(reply);
         return;
     }
     FileOutcome outcome = save_analysis_as(ws, ws.title, date);
@@ -66,12 +78,21 @@ void save_analysis(LoanWorksheet& ws) {
 }
 
 void read_analysis(LoanWorksheet& ws) {
+    char title_before[sizeof ws.title];
+    std::memcpy(title_before, ws.title, sizeof title_before);
     char reply[NAME_REPLY_CAPACITY];
     if (!ask_file_name(ws, COMMAND_READ, reply, sizeof reply)) {
-        show_read_failure(reply);
+        show_name_too_long(reply);
         return;
     }
-    if (read_analysis_named(ws, ws.title) != FILE_DONE) show_read_failure(ws.title);
+    FileOutcome outcome = read_analysis_named(ws, ws.title);
+    if (outcome == FILE_DONE) return;
+    char name[sizeof ws.title];
+    std::memcpy(name, ws.title, sizeof name);
+    // A file that is no analysis is not taken for one: not even its name
+    // becomes the title, so a save that follows cannot aim at it.
+    if (outcome == FILE_NOT_ANALYSIS) std::memcpy(ws.title, title_before, sizeof ws.title);
+    show_read_failure(outcome, name);
 }
 
 bool take_name_reply(LoanWorksheet& ws, const char* reply, ReplyLength length) {
