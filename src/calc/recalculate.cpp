@@ -246,6 +246,19 @@ bool derive_results(LoanWorksheet& ws) {
     return true;
 }
 
+bool all_floats_finite(const LoanWorksheet& ws) {
+    const float values[] = {
+        ws.purchase_price,    ws.down_payment,    ws.annual_rate,       ws.balloon_years,
+        ws.remaining_payment, ws.amount_financed, ws.percent_down,      ws.term_years,
+        ws.monthly_payment,   ws.balloon_balance, ws.remaining_balance, ws.interest_paid,
+        ws.total_loan_cost,   ws.total_interest,  ws.total_investment,
+    };
+    for (float value : values) {
+        if (!std::isfinite(value)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 // The one rule that keeps absurd values off the screen and out of files: the
@@ -274,6 +287,16 @@ bool recalculate(LoanWorksheet& ws, FieldId changed) {
     if (next.term_months < 1) return false;
     if (!derive_results(next)) return false;
     if (!worksheet_fits_screen(next)) return false;
+    ws = next;
+    return true;
+}
+
+bool recalculate_finite(LoanWorksheet& ws, FieldId changed) {
+    LoanWorksheet next = ws;
+    if (!propagate_change(next, changed)) return false;
+    if (next.term_months < 1) return false;
+    if (!derive_results(next)) return false;
+    if (!all_floats_finite(next)) return false;
     ws = next;
     return true;
 }

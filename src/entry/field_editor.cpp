@@ -55,13 +55,13 @@ bool convert_entry(std::string_view line, ScanForm form, FieldValue& entry) {
     return false;
 }
 
-// A sum of two members, rounded to single precision where it is stored.
-// False when the sum is beyond the single-precision range.
-bool rounded_sum(float a, float b, float& sum) {
-    float rounded = static_cast<float>(static_cast<long double>(a) + b);
-    if (!std::isfinite(rounded)) return false;
-    sum = rounded;
-    return true;
+// The price an adjustment makes: the entry plus another member, rounded to
+// single precision where it is stored. It is made only where the price field
+// would take it, finite and above 0: a negative down payment typed before any
+// price would otherwise leave a negative price, on screen and in the file.
+void adjust_price(LoanWorksheet& ws, float x, float other) {
+    float sum = static_cast<float>(static_cast<long double>(x) + other);
+    if (std::isfinite(sum) && sum > 0) ws.purchase_price = sum;
 }
 
 // Typed dates must be a MonthIndex; y * 12 + m is formed where it cannot wrap.
@@ -72,16 +72,16 @@ bool month_index_of(const FieldValue& entry, MonthIndex& index) {
     return true;
 }
 
-// A file holds two decimals: a value above `bound` that prints as the bound
-// does was the bound when it was written (a balloon at the end of a term of
-// 5/12 years is written 0.42).
-float bound_within_cents(float x, float bound) {
-    if (!(x > bound)) return x;
+// A file holds two decimals: a value that prints as `member` does was taken
+// to be that member when it was written. A balloon at the end of a term of
+// 5/12 years is written 0.42, above the term; one of 2815 months is written
+// 234.58, below it, and would then fall due before the end.
+float as_written_member(float x, float member) {
     char written[64];
-    char limit[64];
+    char shown[64];
     std::snprintf(written, sizeof written, "%.2f", static_cast<double>(x));
-    std::snprintf(limit, sizeof limit, "%.2f", static_cast<double>(bound));
-    return std::strcmp(written, limit) == 0 ? bound : x;
+    std::snprintf(shown, sizeof shown, "%.2f", static_cast<double>(member));
+    return std::strcmp(written, shown) == 0 ? member : x;
 }
 
 // The field's adjustment, its checks in order, and the store, all on `ws`.
@@ -101,9 +101,7 @@ bool apply_typed_rule(LoanWorksheet& ws, FieldId field, const FieldValue& e) {
             ws.purchase_price = x;
             return true;
         case FIELD_DOWN_PAYMENT:
-            if (!(ws.purchase_price > 0)) {
-                if (!rounded_sum(x, ws.amount_financed, ws.purchase_price)) return false;
-            }
+            if (!(ws.purchase_price > 0)) adjust_price(ws, x, ws.amount_financed);
             if (!(x >= 0) || !(x <= ws.purchase_price)) return false;
             ws.down_payment = x;
             return true;
@@ -145,9 +143,7 @@ bool apply_typed_rule(LoanWorksheet& ws, FieldId field, const FieldValue& e) {
             ws.last_payment = index;
             return true;
         case FIELD_AMOUNT_FINANCED:
-            if (!(ws.purchase_price > x)) {
-                if (!rounded_sum(x, ws.down_payment, ws.purchase_price)) return false;
-            }
+            if (!(ws.purchase_price > x)) adjust_price(ws, x, ws.down_payment);
             if (!(x >= 0) || !(x <= ws.purchase_price)) return false;
             ws.amount_financed = x;
             return true;
@@ -182,19 +178,24 @@ bool apply_field_rule(LoanWorksheet& ws, FieldId field, const FieldValue& value,
     FieldValue read = value;
     switch (field) {
         case FIELD_PURCHASE_PRICE:
-        case FIELD_REMAINING_PAYMENT:
-            // No price yet, or a remaining payment the recalculation cleared:
-            // the file says so with 0.00, which the prompt would refuse.
+            // No price yet: the file says so with 0.00, which the prompt would refuse.
             if (read.x == 0) {
-                (field == FIELD_PURCHASE_PRICE ? ws.purchase_price : ws.remaining_payment) = 0;
+                ws.purchase_price = 0;
                 return true;
             }
-            if (field == FIELD_REMAINING_PAYMENT) {
-                read.x = bound_within_cents(read.x, ws.remaining_balance);
-            }
             break;
+        case FIELD_REMAINING_PAYMENT:
+            // None, or one the recalculation cleared, is 0.00. The remaining
+            // balance may have fallen below the payment since it was typed
+            // (more payments made, a larger down payment), and the worksheet
+            // keeps it so: only the month's interest bounds it here.
+            if (read.x != 0 && !(read.x > month_interest(ws.remaining_balance, ws.annual_rate))) {
+                return false;
+            }
+            ws.remaining_payment = read.x;
+            return true;
         case FIELD_BALLOON_YEARS:
-            read.x = bound_within_cents(read.x, ws.term_years);
+            read.x = as_written_member(read.x, ws.term_years);
             break;
         default:
             break;
@@ -288,9 +289,9 @@ bool enter_field_value(LoanWorksheet& ws, FieldId field, std::string_view line) 
     if (!stored && edited.purchase_price == ws.purchase_price) return false;
     // A value whose recalculation would not fit the worksheet (a count or a
     // date beyond 16 bits, a result too wide for the screen) is refused
-    // before anything changes, and so is an adjustment that stands alone
-    // (a price made from a down payment of -1e30). Only the edit itself is
-    // kept: the caller runs the recalculation again.
+    // before anything changes, and so is an adjustment that would stand
+    // alone. Only the edit itself is kept: the caller runs the recalculation
+    // again.
     LoanWorksheet trial = edited;
     if (!recalculate(trial, field)) return false;
     if (!stored) {

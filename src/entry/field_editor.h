@@ -25,9 +25,10 @@ enum ValueSource : std::int8_t {
 // price set from a down payment or an amount financed) is made before the
 // checks and stays when a check then fails. A value from a file passes where
 // the same value typed would, and also where it is what the file holds for a
-// value the program itself keeps: 0.00 for no price or no remaining payment,
-// and a balloon or remaining payment above its bound only by what two
-// decimals hide, which is that bound.
+// worksheet the program itself keeps: 0.00 for no price or no remaining
+// payment, a balloon that two decimals show as the term (it is the term), and
+// a remaining payment above a remaining balance that has fallen since it was
+// typed.
 bool apply_field_rule(LoanWorksheet& ws, FieldId field, const FieldValue& value,
                       ValueSource source);
 

@@ -75,9 +75,30 @@ bool recalculate_field(LoanWorksheet& ws, FieldId field, void* /*context*/) {
     return recalculate(ws, field);
 }
 
+bool recalculate_field_finite(LoanWorksheet& ws, FieldId field, void* /*context*/) {
+    return recalculate_finite(ws, field);
+}
+
 }  // namespace
 
 std::int16_t read_analysis_from(LoanWorksheet& ws, std::FILE* source) {
+    // The lines come in FieldId order, not in the order the values were
+    // typed: halfway through, a rate may stand beside the full term before
+    // the balloon that shortens the total has been read, and that total need
+    // not fit its column. So the file is read first with results that need
+    // only be finite, and taken when the worksheet it ends with fits the
+    // screen, as every file the program writes does. Otherwise it is read
+    // again, each value refused whose results do not fit.
+    const long start = std::ftell(source);
+    if (start >= 0) {
+        LoanWorksheet whole = ws;
+        std::int16_t found = read_analysis_from(whole, source, recalculate_field_finite, nullptr);
+        if (worksheet_fits_screen(whole)) {
+            ws = whole;
+            return found;
+        }
+        if (std::fseek(source, start, SEEK_SET) != 0) return found;
+    }
     return read_analysis_from(ws, source, recalculate_field, nullptr);
 }
 

@@ -25,6 +25,10 @@ using Recalculation = bool (*)(LoanWorksheet& ws, FieldId field, void* context);
 // whether or not its value was taken.
 std::int16_t read_analysis_from(LoanWorksheet& ws, std::FILE* source, Recalculation recalc,
                                 void* context);
+
+// The same with the recalculation itself. The worksheet it leaves fits the
+// screen; on the way, results of the values read so far need not, where the
+// source can be read twice.
 std::int16_t read_analysis_from(LoanWorksheet& ws, std::FILE* source);
 
 // Opens `name` for reading, as a regular file only: a FIFO, a device or a

@@ -162,10 +162,12 @@ const EntryCase ENTRY_CASES[] = {
      },
      "-500", false, [](LoanWorksheet& w) { w.purchase_price = 7500; }},
     // An adjustment beyond single precision is not made, nor one that would
-    // not fit the screen.
+    // leave a price of 0 or below, which the price field would refuse.
     {FIELD_DOWN_PAYMENT, [](LoanWorksheet& w) { w.amount_financed = 3e38f; }, "3e38", false,
      nullptr},
+    {FIELD_DOWN_PAYMENT, nothing, "-500", false, nullptr},
     {FIELD_DOWN_PAYMENT, nothing, "-1e30", false, nullptr},
+    {FIELD_DOWN_PAYMENT, [](LoanWorksheet& w) { w.amount_financed = 300; }, "-500", false, nullptr},
     {FIELD_DOWN_PAYMENT, [](LoanWorksheet& w) { w.purchase_price = 10000; }, "x", false, nullptr},
 
     {FIELD_TERM_MONTHS, nothing, "0", false, nullptr},

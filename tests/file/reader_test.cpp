@@ -344,6 +344,9 @@ TEST(ReadNamed, RefusesWhatIsNoAnalysisAndWhatCouldNotBeTyped) {
         {"a down payment above the price",
          with_line(saved, 10, "     Down Payment       [ ]  400001.00"), nullptr, FILE_DONE,
          but([&](InputValues& v) { v.down_payment = 40000; })},
+        {"a negative remaining payment",
+         with_line(saved, 17, "     Remaining Payment  [ ]    -500.00"), nullptr, FILE_DONE,
+         but([&](InputValues& v) { v.remaining_payment = screen.remaining_payment; })},
         {"a negative rate", with_line(saved, 13, "     Annual Rate (%)    [ ]      -6.88"), nullptr,
          FILE_DONE, but([&](InputValues& v) { v.annual_rate = screen.annual_rate; })},
         {"a balloon beyond the term",
@@ -380,7 +383,7 @@ TEST(ReadNamed, RefusesWhatIsNoAnalysisAndWhatCouldNotBeTyped) {
 // Files the program wrote read back the same whatever loan was on screen:
 // a missing price or remaining payment is written 0.00 and read as such, and
 // a balloon at the end of a term is read as the end of the term, though two
-// decimals round it up.
+// decimals round it up or down.
 TEST(ReadNamed, FilesTheProgramWroteReadBackWhateverWasOnScreen) {
     struct Case {
         const char* what;
@@ -398,12 +401,33 @@ TEST(ReadNamed, FilesTheProgramWroteReadBackWhateverWasOnScreen) {
           {FIELD_PAYMENTS_PAID, "3"},
           {FIELD_REMAINING_PAYMENT, "1000"}}},
         {"no price yet", {{FIELD_FIRST_PAYMENT, "6-2027"}, {FIELD_TERM_MONTHS, "48"}}},
+        {"a remaining payment above the balance left after more payments",
+         {{FIELD_PURCHASE_PRICE, "12000"},
+          {FIELD_DOWN_PAYMENT, "2000"},
+          {FIELD_TERM_MONTHS, "12"},
+          {FIELD_ANNUAL_RATE, "12"},
+          {FIELD_REMAINING_PAYMENT, "5000"},
+          {FIELD_PAYMENTS_PAID, "8"}}},
         {"a balloon cut to a term of 5 months",
          {{FIELD_PURCHASE_PRICE, "9000"},
           {FIELD_TERM_MONTHS, "24"},
           {FIELD_ANNUAL_RATE, "9"},
           {FIELD_BALLOON_YEARS, "1.5"},
           {FIELD_TERM_MONTHS, "5"}}},
+        {"a balloon cut to a term of 7 months, written rounded down",
+         {{FIELD_PURCHASE_PRICE, "9000"},
+          {FIELD_TERM_MONTHS, "24"},
+          {FIELD_ANNUAL_RATE, "9"},
+          {FIELD_BALLOON_YEARS, "1.5"},
+          {FIELD_TERM_MONTHS, "7"}}},
+        // Read in FieldId order, the rate comes before the balloon: at that
+        // point 360 payments of about 3,000,000 would not fit the total's
+        // column, though the loan settled after a year does.
+        {"a total that only the balloon keeps in its column",
+         {{FIELD_PURCHASE_PRICE, "9,000,000"},
+          {FIELD_TERM_MONTHS, "360"},
+          {FIELD_BALLOON_YEARS, "1"},
+          {FIELD_ANNUAL_RATE, "400"}}},
         {"the largest price",
          {{FIELD_PURCHASE_PRICE, "9,999,999"},
           {FIELD_TERM_MONTHS, "360"},
