@@ -12,13 +12,14 @@ namespace {
 // 32767 months from the first MonthIndex month to the last, every payment
 // made, the balloon due at the end, and a typed payment a hair above the
 // month's interest on a balance so large that the payment count runs to the
-// step limit without finishing.
+// step limit without finishing. 3,000,000 is about the largest amount whose
+// 32767 payments still fit the total's column.
 LoanWorksheet longest_loan() {
     LoanWorksheet ws{};
     reset_worksheet(ws);
     ws.first_payment = 1;
     ws.interest_year = 1000;
-    ws.purchase_price = 1e30f;
+    ws.purchase_price = 3e6f;
     ws.annual_rate = 12.0f;
     ws.term_months = 32767;
     recalculate(ws, FIELD_PURCHASE_PRICE);

@@ -1,7 +1,9 @@
-// Invariants every fuzz target checks on the worksheet.
+// Invariants every fuzz target checks on the worksheet after every accepted
+// entry or file.
 #pragma once
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "model/worksheet.h"
@@ -10,6 +12,44 @@
 // The worksheet as the program's first screen leaves it in December 2026.
 inline LoanWorksheet first_screen_worksheet() {
     return test_support::first_screen_worksheet(2026, 12);
+}
+
+// Aborts unless `value` printed with `format` takes at most `columns`
+// characters, as the main screen prints it.
+template <typename Value>
+void check_width(const char* format, Value value, int columns) {
+    char text[128];
+    int length = std::snprintf(text, sizeof text, format, value);
+    if (length < 0 || length > columns) {
+        std::fprintf(stderr, "%s is wider than %d columns\n", text, columns);
+        std::abort();
+    }
+}
+
+// No value on the main screen is wider than its column, so none pushes its
+// row aside: the formats and widths of the screen, checked by printing.
+inline void check_screen_columns(const LoanWorksheet& ws) {
+    const float fields[] = {
+        ws.purchase_price,  ws.amount_financed, ws.down_payment,
+        ws.percent_down,    ws.term_years,      ws.annual_rate,
+        ws.monthly_payment, ws.balloon_years,   ws.remaining_payment,
+    };
+    const float totals[] = {
+        ws.balloon_balance, ws.remaining_balance, ws.interest_paid,
+        ws.total_loan_cost, ws.total_interest,    ws.total_investment,
+    };
+    for (float value : fields) check_width("%10.2f", static_cast<double>(value), 10);
+    for (float value : totals) check_width("%12.2f", static_cast<double>(value), 12);
+    const YearMonth dates[] = {decode_month_index(ws.first_payment),
+                               decode_month_index(ws.last_payment)};
+    for (const YearMonth& date : dates) {
+        check_width("%2d", date.month, 2);
+        check_width("%4d", date.year, 4);
+    }
+    check_width("%7d", ws.term_months, 7);
+    check_width("%7d", ws.payments_paid, 7);
+    check_width("%7d", ws.remaining_payments, 7);
+    check_width("%4d", ws.interest_year, 4);
 }
 
 inline void check_worksheet(const LoanWorksheet& ws) {
@@ -26,4 +66,7 @@ inline void check_worksheet(const LoanWorksheet& ws) {
     bool terminated = false;
     for (char ch : ws.title) terminated = terminated || ch == '\0';
     if (!terminated) std::abort();
+    // A balloon never falls due after the end of the loan.
+    if (!(ws.balloon_years <= ws.term_years)) std::abort();
+    check_screen_columns(ws);
 }

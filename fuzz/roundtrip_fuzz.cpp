@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The file does not hold the amount financed: the reader derives it from
     // the price and the down payment, which are written to the cent. Where
     // they no longer give it back exactly (a down payment derived with more
-    // decimals, a price in the tens of millions where a float has no cents),
+    // decimals, a price in the millions where a float has no cents),
     // the loan read back is another loan, and what the recalculation makes of
     // the later values (clearing a remaining payment, refusing a balloon
     // whose balance now grows beyond single precision) may differ. The term
@@ -110,7 +110,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     expect_same_text("%.2f", ws.annual_rate, back.annual_rate);
-    expect_same_text("%.2f", ws.balloon_years, back.balloon_years);
+    // The balloon is written with two decimals as well. One at the end of
+    // the term comes back as the term; any other that two decimals do not
+    // carry exactly (5 months, 0.4166..., is written 0.42, which is 6 steps)
+    // is another balloon, whose balance the recalculation may then refuse as
+    // too wide for its column.
+    char balloon_text[64];
+    std::snprintf(balloon_text, sizeof balloon_text, "%.2f", ws.balloon_years);
+    if (ws.balloon_years == ws.term_years || std::strtof(balloon_text, nullptr) == ws.balloon_years)
+        expect_same_text("%.2f", ws.balloon_years, back.balloon_years);
     expect_same_text("%.2f", ws.remaining_payment, back.remaining_payment);
     return 0;
 }

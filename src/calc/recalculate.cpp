@@ -24,8 +24,13 @@ void tie_term_years(LoanWorksheet& ws) {
     ws.term_years = static_cast<float>(months / static_cast<long double>(MONTHS_PER_YEAR));
 }
 
-void limit_payments_paid(LoanWorksheet& ws) {
+// After every change of the term: payments beyond its end would step the
+// remaining balance past it, and a balloon beyond it would step the balloon
+// balance past it, below zero, and inflate the totals with payments the loan
+// never has. A balloon limited so is the end of the loan, with no balance.
+void limit_to_term(LoanWorksheet& ws) {
     if (ws.payments_paid > ws.term_months) ws.payments_paid = ws.term_months;
+    if (ws.balloon_years > ws.term_years) ws.balloon_years = ws.term_years;
 }
 
 // (down_payment ÷ purchase_price) × 100, only for a positive price.
@@ -65,14 +70,14 @@ bool propagate_change(LoanWorksheet& ws, FieldId changed) {
         case FIELD_TERM_MONTHS:
             tie_term_years(ws);
             if (!tie_last_payment(ws)) return false;
-            limit_payments_paid(ws);
+            limit_to_term(ws);
             return true;
         case FIELD_LAST_PAYMENT: {
             const int months = ws.last_payment - ws.first_payment + 1;
             if (!fits_count(months)) return false;
             ws.term_months = static_cast<std::int16_t>(months);
             tie_term_years(ws);
-            limit_payments_paid(ws);
+            limit_to_term(ws);
             return true;
         }
         case FIELD_AMOUNT_FINANCED:
@@ -89,16 +94,14 @@ bool propagate_change(LoanWorksheet& ws, FieldId changed) {
             if (!(months > INT16_MIN - 1 && months < INT16_MAX + 1)) return false;
             ws.term_months = static_cast<std::int16_t>(months);
             if (!tie_last_payment(ws)) return false;
-            limit_payments_paid(ws);
+            limit_to_term(ws);
             return true;
         }
         case FIELD_MONTHLY_PAYMENT:
             payment_count(ws.amount_financed, ws.monthly_payment, ws.annual_rate, ws.term_months);
             tie_term_years(ws);
             if (!tie_last_payment(ws)) return false;
-            // As for the other changes of the term: payments beyond the new end
-            // of the loan would step the remaining balance past it.
-            limit_payments_paid(ws);
+            limit_to_term(ws);  // as for the other changes of the term
             return true;
         default:
             return true;
@@ -258,11 +261,13 @@ bool all_floats_finite(const LoanWorksheet& ws) {
 
 }  // namespace
 
-// The one rule that keeps inf and nan off the screen and out of files: the
+// The one rule that keeps absurd values off the screen and out of files: the
 // recalculation runs on a copy and commits it only when
-//   - every float member of the result is finite (single precision overflows
-//     long before a real loan would: a price near 3e38, a rate of millions of
-//     percent; an "inf" or "nan" typed into a field fails here too), and
+//   - every value of the result fits its column on the main screen: up to
+//     9,999,999 for a field, 999,999,936 for a balance or total (the float
+//     just below 10^9), and a sign takes a column. A wider value would push
+//     the rest of its row aside, under the marker's brackets, and wrap the
+//     screen; inf and nan never fit, and
 //   - the loan keeps at least one payment: a term of 0 months or fewer (a term
 //     in years just above 0.08, a one-month loan whose payment exceeds the
 //     amount, a term read from a file) would leave a stale payment beside a
@@ -277,6 +282,16 @@ bool all_floats_finite(const LoanWorksheet& ws) {
 // A payment count that would need more than COUNT_LIMIT steps is not a refusal:
 // it is no count, and the field that would take it keeps its value.
 bool recalculate(LoanWorksheet& ws, FieldId changed) {
+    LoanWorksheet next = ws;
+    if (!propagate_change(next, changed)) return false;
+    if (next.term_months < 1) return false;
+    if (!derive_results(next)) return false;
+    if (!worksheet_fits_screen(next)) return false;
+    ws = next;
+    return true;
+}
+
+bool recalculate_finite(LoanWorksheet& ws, FieldId changed) {
     LoanWorksheet next = ws;
     if (!propagate_change(next, changed)) return false;
     if (next.term_months < 1) return false;

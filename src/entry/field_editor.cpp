@@ -13,9 +13,14 @@
 
 namespace {
 
-// A typed line holds at most 11 characters. A longer one is refused whole:
-// cutting it would store a different number than the one typed.
+// A typed line holds at most 11 characters, grouping commas not counted. A
+// longer one is refused whole: cutting it would store a different number
+// than the one typed.
 constexpr std::size_t LINE_MAX_CHARS = 11;
+
+// Room for a line of 11 characters with its grouping commas and a CR that a
+// line from a file may bring; a line that does not fit is too long anyway.
+constexpr std::size_t TYPED_LINE_CAPACITY = 64;
 
 // How a field is read from the typed line, and so how its value is shown.
 enum ScanForm : std::uint8_t {
@@ -99,20 +104,12 @@ void print_field_prompt(const LoanWorksheet& ws, const FieldForm& field) {
     }
 }
 
-struct TypedValue {
-    float x = 0;
-    std::int16_t n = 0;
-    std::int16_t month = 0;
-    std::int16_t year = 0;
-};
-
-bool convert_value(std::string_view line, ScanForm form, TypedValue& value) {
+bool convert_value(std::string_view line, ScanForm form, FieldValue& value) {
     // The scans read a terminated copy; a NUL inside the line ends it, as it
     // would end any number there.
-    char text[LINE_MAX_CHARS + 1];
-    if (line.size() > LINE_MAX_CHARS) return false;
-    std::memcpy(text, line.data(), line.size());
-    text[line.size()] = '\0';
+    char text[TYPED_LINE_CAPACITY];
+    std::ptrdiff_t length = drop_digit_grouping(line, text, sizeof text);
+    if (length < 0 || static_cast<std::size_t>(length) > LINE_MAX_CHARS) return false;
     const char* at = text;
     switch (form) {
         case SCAN_DATE:
@@ -127,18 +124,30 @@ bool convert_value(std::string_view line, ScanForm form, TypedValue& value) {
     return false;
 }
 
-// A sum of two members, rounded to single precision where it is stored.
-// False when the sum is beyond the single-precision range.
-bool rounded_sum(float a, float b, float& sum) {
-    float rounded = static_cast<float>(static_cast<long double>(a) + b);
-    if (!std::isfinite(rounded)) return false;
-    sum = rounded;
-    return true;
+// The price an adjustment makes: the entry plus another member, rounded to
+// single precision where it is stored. It is made only where the price field
+// would take it, finite and above 0: a negative down payment typed before any
+// price would otherwise leave a negative price, on screen and in the file.
+void adjust_price(LoanWorksheet& ws, float x, float other) {
+    float sum = static_cast<float>(static_cast<long double>(x) + other);
+    if (std::isfinite(sum) && sum > 0) ws.purchase_price = sum;
+}
+
+// A file holds two decimals: a value that prints as `member` does was taken
+// to be that member when it was written. A balloon at the end of a term of
+// 5/12 years is written 0.42, above the term; one of 2815 months is written
+// 234.58, below it, and would then fall due before the end.
+float as_written_member(float x, float member) {
+    char written[64];
+    char shown[64];
+    std::snprintf(written, sizeof written, "%.2f", static_cast<double>(x));
+    std::snprintf(shown, sizeof shown, "%.2f", static_cast<double>(member));
+    return std::strcmp(written, shown) == 0 ? member : x;
 }
 
 // A typed date needs a month and a year above 0, and must be a MonthIndex:
 // y * 12 + m is formed where it cannot wrap.
-bool typed_month_index(const TypedValue& value, MonthIndex& index) {
+bool typed_month_index(const FieldValue& value, MonthIndex& index) {
     if (!(value.month > 0) || !(value.year > 0)) return false;
     int months = value.year * 12 + value.month;
     if (months > INT16_MAX) return false;
@@ -149,7 +158,7 @@ bool typed_month_index(const TypedValue& value, MonthIndex& index) {
 // The field's adjustment and its checks in order, on `ws`. The adjustments
 // of the down payment and the amount financed are made before the checks and
 // stay when a check then fails. A date's `index` has passed its own checks.
-bool passes_field_rule(LoanWorksheet& ws, FieldId field, const TypedValue& value,
+bool passes_field_rule(LoanWorksheet& ws, FieldId field, const FieldValue& value,
                        MonthIndex index) {
     const float x = value.x;
     const std::int16_t n = value.n;
@@ -159,9 +168,7 @@ bool passes_field_rule(LoanWorksheet& ws, FieldId field, const TypedValue& value
         case FIELD_PURCHASE_PRICE:
             return x > 0;
         case FIELD_DOWN_PAYMENT:
-            if (!(ws.purchase_price > 0)) {
-                if (!rounded_sum(x, ws.amount_financed, ws.purchase_price)) return false;
-            }
+            if (!(ws.purchase_price > 0)) adjust_price(ws, x, ws.amount_financed);
             return x >= 0 && x <= ws.purchase_price;
         case FIELD_TERM_MONTHS:
             return n > 0;
@@ -182,9 +189,7 @@ bool passes_field_rule(LoanWorksheet& ws, FieldId field, const TypedValue& value
         case FIELD_LAST_PAYMENT:
             return index >= ws.first_payment;
         case FIELD_AMOUNT_FINANCED:
-            if (!(ws.purchase_price > x)) {
-                if (!rounded_sum(x, ws.down_payment, ws.purchase_price)) return false;
-            }
+            if (!(ws.purchase_price > x)) adjust_price(ws, x, ws.down_payment);
             return x >= 0 && x <= ws.purchase_price;
         case FIELD_PERCENT_DOWN:
             return ws.purchase_price > 0 && x >= 0 && x <= PERCENT_SCALE;
@@ -202,7 +207,7 @@ bool passes_field_rule(LoanWorksheet& ws, FieldId field, const TypedValue& value
 }
 
 // The field's rule, then the store into its member, all on `ws`.
-bool apply_field_rule(LoanWorksheet& ws, FieldId field, const TypedValue& value) {
+bool apply_typed_rule(LoanWorksheet& ws, FieldId field, const FieldValue& value) {
     const FieldForm& form = FIELD_FORMS[field];
     MonthIndex index = 0;
     if (form.form == SCAN_DATE && !typed_month_index(value, index)) return false;
@@ -225,6 +230,37 @@ bool apply_field_rule(LoanWorksheet& ws, FieldId field, const TypedValue& value)
 
 }  // namespace
 
+bool apply_field_rule(LoanWorksheet& ws, FieldId field, const FieldValue& value,
+                      ValueSource source) {
+    if (source == VALUE_TYPED) return apply_typed_rule(ws, field, value);
+    FieldValue read = value;
+    switch (field) {
+        case FIELD_PURCHASE_PRICE:
+            // No price yet: the file says so with 0.00, which the prompt would refuse.
+            if (read.x == 0) {
+                ws.purchase_price = 0;
+                return true;
+            }
+            break;
+        case FIELD_REMAINING_PAYMENT:
+            // None, or one the recalculation cleared, is 0.00. The remaining
+            // balance may have fallen below the payment since it was typed
+            // (more payments made, a larger down payment), and the worksheet
+            // keeps it so: only the month's interest bounds it here.
+            if (read.x != 0 && !(read.x > month_interest(ws.remaining_balance, ws.annual_rate))) {
+                return false;
+            }
+            ws.remaining_payment = read.x;
+            return true;
+        case FIELD_BALLOON_YEARS:
+            read.x = as_written_member(read.x, ws.term_years);
+            break;
+        default:
+            break;
+    }
+    return apply_typed_rule(ws, field, read);
+}
+
 bool enter_field_value(LoanWorksheet& ws, FieldId field, std::string_view line) {
     if (field < 0 || field >= FIELD_COUNT) return false;
     if (line.empty() || line.front() == ' ') return false;
@@ -236,22 +272,24 @@ bool enter_field_value(LoanWorksheet& ws, FieldId field, std::string_view line) 
         ws.title[line.size()] = '\0';
         return true;
     }
-    if (line.size() > LINE_MAX_CHARS) return false;
 
-    TypedValue value;
+    FieldValue value;
     if (!convert_value(line, FIELD_FORMS[field].form, value)) return false;
 
     LoanWorksheet edited = ws;
-    if (!apply_field_rule(edited, field, value)) {
+    const bool stored = apply_typed_rule(edited, field, value);
+    if (!stored && edited.purchase_price == ws.purchase_price) return false;
+    // A value whose recalculation would not fit the worksheet (a count or a
+    // date beyond 16 bits, a result too wide for the screen) is refused
+    // before anything changes, and so is an adjustment that would stand
+    // alone. Only the edit itself is kept: the caller runs the recalculation
+    // again.
+    LoanWorksheet trial = edited;
+    if (!recalculate(trial, field)) return false;
+    if (!stored) {
         ws.purchase_price = edited.purchase_price;  // an adjustment stands
         return false;
     }
-    // A value whose recalculation would not fit the worksheet (a count or a
-    // date beyond 16 bits, a result beyond single precision) is refused
-    // before anything changes. Only the edit itself is kept: the caller runs
-    // the recalculation again.
-    LoanWorksheet trial = edited;
-    if (!recalculate(trial, field)) return false;
     ws = edited;
     return true;
 }
@@ -262,11 +300,11 @@ void edit_field(LoanWorksheet& ws, FieldId field) {
     std::printf("\n     ");
     print_field_prompt(ws, FIELD_FORMS[field]);
 
-    // Room for a title of ten four-byte characters, and one spare character,
-    // so a line ending in CR LF from a file still fits once the CR is
-    // dropped, and one character more shows the line too long.
-    char line[TITLE_MAX_BYTES + 2];
-    static_assert(sizeof line >= LINE_MAX_CHARS + 2);
+    // Room for a title of ten four-byte characters, or a number of 11
+    // characters with its grouping commas, and a CR that a line from a file
+    // may bring; a line that does not fit is too long anyway.
+    char line[TYPED_LINE_CAPACITY];
+    static_assert(sizeof line >= TITLE_MAX_BYTES + 2);
     bool too_long = false;
     if (!terminal_read_line(line, sizeof line, &too_long)) return;
     if (too_long) return;

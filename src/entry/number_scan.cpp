@@ -7,6 +7,36 @@ namespace {
 
 bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
 
+bool is_letter(char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
+
+// The digits from `at` on, up to the first other character.
+std::size_t digit_run(std::string_view text, std::size_t at) {
+    std::size_t end = at;
+    while (end < text.size() && is_digit(text[end])) ++end;
+    return end - at;
+}
+
+// Length of the grouped whole part that starts at `start` (a run of digits
+// followed by a comma), or 0 when its commas do not group it in threes. The
+// first group has one to three digits and no leading zero; each later group
+// has exactly three; a digit or a comma right after the last group spoils it.
+// A run after a decimal point, an exponent's e or a hex x is no whole part.
+std::size_t grouped_whole_part(std::string_view text, std::size_t start) {
+    if (start > 0) {
+        char before = text[start - 1];
+        if (before == '.' || is_letter(before)) return 0;
+    }
+    std::size_t first = digit_run(text, start);
+    if (first < 1 || first > 3 || text[start] == '0') return 0;
+    std::size_t at = start + first;
+    while (at < text.size() && text[at] == ',') {
+        if (digit_run(text, at + 1) != 3) return 0;
+        at += 4;
+    }
+    if (at < text.size() && is_digit(text[at])) return 0;
+    return at - start;
+}
+
 }  // namespace
 
 bool is_scan_space(char ch) {
@@ -51,4 +81,34 @@ bool scan_month_year(const char*& text, std::int16_t& month, std::int16_t& year)
     year = scanned_year;
     text = at;
     return true;
+}
+
+std::ptrdiff_t drop_digit_grouping(std::string_view typed, char* out, std::size_t capacity) {
+    std::size_t length = 0;
+    auto put = [&](char ch) {
+        if (length + 1 >= capacity) return false;
+        out[length++] = ch;
+        return true;
+    };
+    std::size_t at = 0;
+    while (at < typed.size()) {
+        char ch = typed[at];
+        if (ch == ',') return -1;  // a comma that groups nothing
+        std::size_t run =
+            is_digit(ch) && (at == 0 || !is_digit(typed[at - 1])) ? digit_run(typed, at) : 0;
+        if (run > 0 && at + run < typed.size() && typed[at + run] == ',') {
+            std::size_t whole = grouped_whole_part(typed, at);
+            if (whole == 0) return -1;
+            for (std::size_t i = at; i < at + whole; ++i) {
+                if (typed[i] != ',' && !put(typed[i])) return -1;
+            }
+            at += whole;
+            continue;
+        }
+        if (!put(ch)) return -1;
+        ++at;
+    }
+    if (capacity == 0) return -1;
+    out[length] = '\0';
+    return static_cast<std::ptrdiff_t>(length);
 }

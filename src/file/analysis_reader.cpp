@@ -1,11 +1,14 @@
 #include "file/analysis_reader.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 
 #include "calc/recalculate.h"
+#include "entry/field_editor.h"
 #include "entry/number_scan.h"
 
 namespace {
@@ -13,35 +16,25 @@ namespace {
 enum ValueKind : std::int16_t { VALUE_DATE, VALUE_FLOAT, VALUE_COUNT };
 
 // One of the nine lines read back: the text in front of its value (blanks in
-// it match any run of white space, also none), the member it fills and the
-// field recalculated after it.
+// it match any run of white space, also none), the field whose rule takes the
+// value and whose recalculation follows, and the form of the value.
 struct ReadLine {
     std::int16_t line;  // counted from 1
     const char* label;
     FieldId field;
     ValueKind kind;
-    float LoanWorksheet::*float_member;
-    std::int16_t LoanWorksheet::*count_member;
 };
 
 constexpr ReadLine READ_LINES[] = {
-    {7, "     First Payment Date [ ] ", FIELD_FIRST_PAYMENT, VALUE_DATE, nullptr, nullptr},
-    {9, "     Purchase Price     [ ] ", FIELD_PURCHASE_PRICE, VALUE_FLOAT,
-     &LoanWorksheet::purchase_price, nullptr},
-    {10, "     Down Payment       [ ] ", FIELD_DOWN_PAYMENT, VALUE_FLOAT,
-     &LoanWorksheet::down_payment, nullptr},
-    {12, "     Loan Term (Months) [ ] ", FIELD_TERM_MONTHS, VALUE_COUNT, nullptr,
-     &LoanWorksheet::term_months},
-    {13, "     Annual Rate (%)    [ ] ", FIELD_ANNUAL_RATE, VALUE_FLOAT,
-     &LoanWorksheet::annual_rate, nullptr},
-    {14, "     Balloon (Years)    [ ] ", FIELD_BALLOON_YEARS, VALUE_FLOAT,
-     &LoanWorksheet::balloon_years, nullptr},
-    {16, "     No. Payments Paid  [ ] ", FIELD_PAYMENTS_PAID, VALUE_COUNT, nullptr,
-     &LoanWorksheet::payments_paid},
-    {17, "     Remaining Payment  [ ] ", FIELD_REMAINING_PAYMENT, VALUE_FLOAT,
-     &LoanWorksheet::remaining_payment, nullptr},
-    {18, "     Interest Loan Year [ ]       ", FIELD_INTEREST_YEAR, VALUE_COUNT, nullptr,
-     &LoanWorksheet::interest_year},
+    {7, "     First Payment Date [ ] ", FIELD_FIRST_PAYMENT, VALUE_DATE},
+    {9, "     Purchase Price     [ ] ", FIELD_PURCHASE_PRICE, VALUE_FLOAT},
+    {10, "     Down Payment       [ ] ", FIELD_DOWN_PAYMENT, VALUE_FLOAT},
+    {12, "     Loan Term (Months) [ ] ", FIELD_TERM_MONTHS, VALUE_COUNT},
+    {13, "     Annual Rate (%)    [ ] ", FIELD_ANNUAL_RATE, VALUE_FLOAT},
+    {14, "     Balloon (Years)    [ ] ", FIELD_BALLOON_YEARS, VALUE_FLOAT},
+    {16, "     No. Payments Paid  [ ] ", FIELD_PAYMENTS_PAID, VALUE_COUNT},
+    {17, "     Remaining Payment  [ ] ", FIELD_REMAINING_PAYMENT, VALUE_FLOAT},
+    {18, "     Interest Loan Year [ ]       ", FIELD_INTEREST_YEAR, VALUE_COUNT},
 };
 
 // Matches `literal` at `text`: a blank matches any run of white space, also
@@ -61,33 +54,19 @@ bool match_literal(const char*& text, const char* literal) {
     return true;
 }
 
-bool scan_value(LoanWorksheet& ws, const ReadLine& entry, const char* line) {
+// The value of one line, converted as its field's prompt converts a typed
+// one; the field's rule decides later whether it is taken.
+bool scan_value(const ReadLine& entry, const char* line, FieldValue& value) {
     const char* at = line;
     if (!match_literal(at, entry.label)) return false;
     switch (entry.kind) {
-        case VALUE_DATE: {
-            std::int16_t month = 0;
-            std::int16_t year = 0;
-            if (!scan_int16(at, month) || !match_literal(at, "-01-") || !scan_int16(at, year)) {
-                return false;
-            }
-            int index = year * 12 + month;
-            if (index < INT16_MIN || index > INT16_MAX) return false;
-            ws.first_payment = static_cast<MonthIndex>(index);
-            return true;
-        }
-        case VALUE_FLOAT: {
-            float number = 0;
-            if (!scan_float(at, number)) return false;
-            ws.*entry.float_member = number;
-            return true;
-        }
-        case VALUE_COUNT: {
-            std::int16_t number = 0;
-            if (!scan_int16(at, number)) return false;
-            ws.*entry.count_member = number;
-            return true;
-        }
+        case VALUE_DATE:
+            return scan_int16(at, value.month) && match_literal(at, "-01-") &&
+                   scan_int16(at, value.year);
+        case VALUE_FLOAT:
+            return scan_float(at, value.x);
+        case VALUE_COUNT:
+            return scan_int16(at, value.n);
     }
     return false;
 }
@@ -96,9 +75,30 @@ bool recalculate_field(LoanWorksheet& ws, FieldId field, void* /*context*/) {
     return recalculate(ws, field);
 }
 
+bool recalculate_field_finite(LoanWorksheet& ws, FieldId field, void* /*context*/) {
+    return recalculate_finite(ws, field);
+}
+
 }  // namespace
 
 std::int16_t read_analysis_from(LoanWorksheet& ws, std::FILE* source) {
+    // The lines come in FieldId order, not in the order the values were
+    // typed: halfway through, a rate may stand beside the full term before
+    // the balloon that shortens the total has been read, and that total need
+    // not fit its column. So the file is read first with results that need
+    // only be finite, and taken when the worksheet it ends with fits the
+    // screen, as every file the program writes does. Otherwise it is read
+    // again, each value refused whose results do not fit.
+    const long start = std::ftell(source);
+    if (start >= 0) {
+        LoanWorksheet whole = ws;
+        std::int16_t found = read_analysis_from(whole, source, recalculate_field_finite, nullptr);
+        if (worksheet_fits_screen(whole)) {
+            ws = whole;
+            return found;
+        }
+        if (std::fseek(source, start, SEEK_SET) != 0) return found;
+    }
     return read_analysis_from(ws, source, recalculate_field, nullptr);
 }
 
@@ -106,7 +106,7 @@ std::int16_t read_analysis_from(LoanWorksheet& ws, std::FILE* source, Recalculat
                                 void* context) {
     char line[FILE_LINE_CAPACITY] = {};
     std::int16_t line_number = 0;
-    std::int16_t values_found = 0;
+    std::int16_t found = 0;
     for (const ReadLine& entry : READ_LINES) {
         // The lines in between are skipped; past the end of the file every
         // line reads as empty and matches nothing.
@@ -116,9 +116,15 @@ std::int16_t read_analysis_from(LoanWorksheet& ws, std::FILE* source, Recalculat
             ++line_number;
         }
         LoanWorksheet before = ws;
-        bool stored = have_line && scan_value(ws, entry, line);
-        if (stored) ++values_found;
-        if (!recalc(ws, entry.field, context) && stored) {
+        FieldValue value;
+        const bool matched = have_line && scan_value(entry, line, value);
+        if (matched) {
+            ++found;
+            // A hand-edited value the editor would refuse (a negative price,
+            // payments beyond the term) is refused here too.
+            apply_field_rule(ws, entry.field, value, VALUE_FROM_FILE);
+        }
+        if (!recalc(ws, entry.field, context) && matched) {
             // The recalculation refused the value (its results would not fit
             // the worksheet) and changed nothing. Take the value back and go
             // on as for a line that does not match, so a crafted file cannot
@@ -127,23 +133,54 @@ std::int16_t read_analysis_from(LoanWorksheet& ws, std::FILE* source, Recalculat
             recalc(ws, entry.field, context);
         }
     }
-    return values_found;
+    return found;
+}
+
+std::FILE* open_regular_file(const char* name) {
+    // Without O_NONBLOCK the open of a FIFO would wait for a writer.
+    int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat found {};
+    if (fstat(fd, &found) != 0) {
+        int reason = errno;
+        close(fd);
+        errno = reason;
+        return nullptr;
+    }
+    if (!S_ISREG(found.st_mode)) {
+        close(fd);
+        errno = S_ISDIR(found.st_mode) ? EISDIR : EINVAL;
+        return nullptr;
+    }
+    int flags = fcntl(fd, F_GETFL);
+    std::FILE* file =
+        flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 ? fdopen(fd, "r") : nullptr;
+    if (file == nullptr) close(fd);
+    return file;
 }
 
 FileOutcome read_analysis_named(LoanWorksheet& ws, const char* name) {
-    std::FILE* source = std::fopen(name, "r");
+    std::FILE* source = open_regular_file(name);
     if (source == nullptr) return FILE_CANNOT_OPEN;
-    // A folder opens for reading but holds no lines.
-    struct stat found {};
-    if (fstat(fileno(source), &found) != 0 || S_ISDIR(found.st_mode)) {
-        int reason = S_ISDIR(found.st_mode) ? EISDIR : errno;
-        std::fclose(source);
-        errno = reason;
-        return FILE_CANNOT_OPEN;
-    }
-    std::int16_t values_found = read_analysis_from(ws, source);
+    // Read into a copy: a file that is no analysis changes nothing at all.
+    LoanWorksheet read = ws;
+    std::int16_t found = read_analysis_from(read, source);
     std::fclose(source);
-    return values_found == 0 ? FILE_NOT_ANALYSIS : FILE_DONE;
+    if (found == 0) return FILE_NOT_ANALYSIS;
+    ws = read;
+    return FILE_DONE;
+}
+
+namespace {
+
+bool keep_worksheet(LoanWorksheet& /*ws*/, FieldId /*field*/, void* /*context*/) { return true; }
+
+}  // namespace
+
+bool holds_analysis(std::FILE* source) {
+    LoanWorksheet scratch{};
+    reset_worksheet(scratch);
+    return read_analysis_from(scratch, source, keep_worksheet, nullptr) > 0;
 }
 
 bool read_file_line(std::FILE* source, char* buffer, std::size_t capacity) {

@@ -15,19 +15,35 @@
 using Recalculation = bool (*)(LoanWorksheet& ws, FieldId field, void* context);
 
 // Reads the nine input values from `source`, each followed at once by the
-// recalculation of its field, in FieldId order 1 to 9. A line that does not
-// match, a value that is not finite or does not fit its 16-bit member, and a
+// recalculation of its field, in FieldId order 1 to 9. Each value is taken
+// where the same value typed at its prompt would be, by the field's own rule
+// (see apply_field_rule). A line that does not match, a value that is not
+// finite or does not fit its 16-bit member, a value its rule refuses and a
 // value the recalculation refuses all leave the worksheet as that line found
 // it, and the field's recalculation runs all the same. Returns how many of
-// the nine lines gave their value.
+// the nine lines were found, each with its label and a number after it,
+// whether or not its value was taken.
 std::int16_t read_analysis_from(LoanWorksheet& ws, std::FILE* source, Recalculation recalc,
                                 void* context);
+
+// The same with the recalculation itself. The worksheet it leaves fits the
+// screen; on the way, results of the values read so far need not, where the
+// source can be read twice.
 std::int16_t read_analysis_from(LoanWorksheet& ws, std::FILE* source);
 
-// Opens `name` for reading only and reads it. A directory cannot be opened.
-// FILE_CANNOT_OPEN leaves the reason in errno; FILE_NOT_ANALYSIS means none
-// of the nine value lines was found.
+// Opens `name` for reading, as a regular file only: a FIFO, a device or a
+// folder is not opened, so no name can hold the program waiting. Null with
+// errno set when it cannot be opened so.
+std::FILE* open_regular_file(const char* name);
+
+// Reads the file `name` into `ws`. A file in which none of the nine value
+// lines is found (another kind of file, an empty one) is FILE_NOT_ANALYSIS
+// and changes nothing.
 FileOutcome read_analysis_named(LoanWorksheet& ws, const char* name);
+
+// True when at least one of the nine value lines is found in `source`: the
+// same test as for reading, made without a worksheet.
+bool holds_analysis(std::FILE* source);
 
 // Longest line the reader looks at, line end included. Every line the
 // program writes is far shorter; a longer one is still read to its end, so

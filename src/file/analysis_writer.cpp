@@ -1,6 +1,11 @@
 #include "file/analysis_writer.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
 #include "console/screen.h"
+#include "file/analysis_reader.h"
 #include "file/safe_save.h"
 #include "model/text_output.h"
 #include "reports/amortization.h"
@@ -84,9 +89,25 @@ bool write_saved_analysis(std::FILE* dest, void* context) {
     return write_analysis(*save->ws, dest, save->date);
 }
 
+// A save may replace a new file, an empty one or an analysis; any other
+// regular file (a program, a letter) is someone's data that the name happens
+// to match. One that cannot be read to tell is not replaced either.
+FileOutcome check_replaceable(const char* name) {
+    struct stat found {};
+    if (stat(name, &found) != 0) return FILE_DONE;  // a new file, or the save reports the fault
+    if (!S_ISREG(found.st_mode) || found.st_size == 0) return FILE_DONE;
+    std::FILE* existing = open_regular_file(name);
+    if (existing == nullptr) return FILE_CANNOT_OPEN;
+    bool analysis = holds_analysis(existing);
+    std::fclose(existing);
+    return analysis ? FILE_DONE : FILE_NOT_ANALYSIS;
+}
+
 }  // namespace
 
 FileOutcome save_analysis_as(const LoanWorksheet& ws, const char* name, CalendarDate date) {
+    FileOutcome replaceable = check_replaceable(name);
+    if (replaceable != FILE_DONE) return replaceable;
     AnalysisSave save{&ws, date};
     return save_file_safely(name, write_saved_analysis, &save);
 }

@@ -18,5 +18,7 @@ void write_worksheet_block(const LoanWorksheet& ws, std::FILE* dest, CalendarDat
 bool write_analysis(const LoanWorksheet& ws, std::FILE* dest, CalendarDate date);
 
 // Saves the whole file under `name` through the safe save, so that a failed
-// save leaves a file saved before as it was.
+// save leaves a file saved before as it was. An existing non-empty regular
+// file in which no value line of an analysis is found is FILE_NOT_ANALYSIS
+// and stays untouched.
 FileOutcome save_analysis_as(const LoanWorksheet& ws, const char* name, CalendarDate date);

@@ -17,10 +17,16 @@ constexpr std::size_t NAME_REPLY_CAPACITY = 256;
 
 enum FileCommand : std::int8_t { COMMAND_SAVE, COMMAND_READ };
 
+enum NameReply : std::int8_t {
+    NAME_TAKEN,     // the title is the name to open
+    NAME_TOO_LONG,  // over TITLE_MAX_CHARS characters or columns: nothing is opened
+    NAME_REFUSED,   // no title (invalid UTF-8, a control character): nothing is opened
+};
+
 // `typed` is a reply given before the prompt was shown: it is written after
 // the prompt as the terminal would have echoed it, and taken as typed.
-bool ask_file_name(LoanWorksheet& ws, FileCommand command, char* reply, std::size_t capacity,
-                   const char* typed) {
+NameReply ask_file_name(LoanWorksheet& ws, FileCommand command, char* reply, std::size_t capacity,
+                        const char* typed) {
     open_prompt_area();
     std::printf("\n     ");
     if (command == COMMAND_SAVE) {
@@ -36,7 +42,14 @@ bool ask_file_name(LoanWorksheet& ws, FileCommand command, char* reply, std::siz
     } else if (!terminal_read_line(reply, capacity, &too_long)) {
         reply[0] = '\0';
     }
-    return take_name_reply(ws, reply, too_long ? REPLY_TOO_LONG : REPLY_WHOLE);
+    ReplyLength length = too_long ? REPLY_TOO_LONG : REPLY_WHOLE;
+    if (take_name_reply(ws, reply, length)) return NAME_TAKEN;
+    TextMeasure name = measure_text(reply);
+    if (length == REPLY_TOO_LONG || name.characters > static_cast<std::size_t>(TITLE_MAX_CHARS) ||
+        name.columns > TITLE_MAX_COLUMNS) {
+        return NAME_TOO_LONG;
+    }
+    return NAME_REFUSED;
 }
 
 // The command loop redraws the main screen as soon as the command returns,
@@ -46,17 +59,29 @@ void hold_message(const ReplySource& next_reply) {
     next_reply();
 }
 
+// A name that cannot be a title: nothing is opened and the title stays.
+void show_name_too_long(const char* reply, const ReplySource& next_reply) {
+    std::printf("\n %%ERROR : %s is longer than %d characters\n", reply, TITLE_MAX_CHARS);
+    hold_message(next_reply);
+}
+
 void show_save_failure(FileOutcome outcome, const char* name, const ReplySource& next_reply) {
     if (outcome == FILE_CANNOT_WRITE) {
         std::printf("\n %%ERROR : Cannot write %s\n", name);
+    } else if (outcome == FILE_NOT_ANALYSIS) {
+        std::printf("\n %%ERROR : %s is not an analysis file; it was not replaced\n", name);
     } else {
         std::printf("\n %%ERROR : Cannot open %s \n", name);
     }
     hold_message(next_reply);
 }
 
-void show_read_failure(const char* name, const ReplySource& next_reply) {
-    std::printf("\n %%ERROR : Cannot open %s\n", name);
+void show_read_failure(FileOutcome outcome, const char* name, const ReplySource& next_reply) {
+    if (outcome == FILE_NOT_ANALYSIS) {
+        std::printf("\n %%ERROR : %s is not an analysis file\n", name);
+    } else {
+        std::printf("\n %%ERROR : Cannot open %s\n", name);
+    }
     hold_message(next_reply);
 }
 
@@ -64,8 +89,13 @@ void show_read_failure(const char* name, const ReplySource& next_reply) {
 
 void save_analysis(LoanWorksheet& ws, CalendarDate date, const ReplySource& next_reply) {
     char reply[NAME_REPLY_CAPACITY];
-    if (!ask_file_name(ws, COMMAND_SAVE, reply, sizeof reply, nullptr)) {
-        show_save_failure(FILE_CANNOT_OPEN, reply, next_reply);
+    NameReply name = ask_file_name(ws, COMMAND_SAVE, reply, sizeof reply, nullptr);
+    if (name != NAME_TAKEN) {
+        if (name == NAME_TOO_LONG) {
+            show_name_too_long(reply, next_reply);
+        } else {
+            show_save_failure(FILE_CANNOT_OPEN, reply, next_reply);
+        }
         return;
     }
     FileOutcome outcome = save_analysis_as(ws, ws.title, date);
@@ -78,14 +108,26 @@ void read_analysis(LoanWorksheet& ws, const ReplySource& next_reply) {
 
 void read_analysis_as_typed(LoanWorksheet& ws, const char* reply_typed,
                             const ReplySource& next_reply) {
+    char title_before[sizeof ws.title];
+    std::memcpy(title_before, ws.title, sizeof title_before);
     char reply[NAME_REPLY_CAPACITY];
-    if (!ask_file_name(ws, COMMAND_READ, reply, sizeof reply, reply_typed)) {
-        show_read_failure(reply, next_reply);
+    NameReply name_reply = ask_file_name(ws, COMMAND_READ, reply, sizeof reply, reply_typed);
+    if (name_reply != NAME_TAKEN) {
+        if (name_reply == NAME_TOO_LONG) {
+            show_name_too_long(reply, next_reply);
+        } else {
+            show_read_failure(FILE_CANNOT_OPEN, reply, next_reply);
+        }
         return;
     }
-    if (read_analysis_named(ws, ws.title) == FILE_CANNOT_OPEN) {
-        show_read_failure(ws.title, next_reply);
-    }
+    FileOutcome outcome = read_analysis_named(ws, ws.title);
+    if (outcome == FILE_DONE) return;
+    char name[sizeof ws.title];
+    std::memcpy(name, ws.title, sizeof name);
+    // A file that is no analysis is not taken for one: not even its name
+    // becomes the title, so a save that follows cannot aim at it.
+    if (outcome == FILE_NOT_ANALYSIS) std::memcpy(ws.title, title_before, sizeof ws.title);
+    show_read_failure(outcome, name, next_reply);
 }
 
 bool take_name_reply(LoanWorksheet& ws, const char* reply, ReplyLength length) {

@@ -65,10 +65,23 @@ bool finish_stream(std::FILE* file, bool written, Durability durability) {
     return ok;
 }
 
-// Devices and FIFOs cannot be replaced by a rename: they are written where they are.
+// Devices and FIFOs cannot be replaced by a rename: they are written where
+// they are. The open must not wait: a FIFO without a reader, or a device that
+// blocks on open, fails at once and is reported as not opened. Once open,
+// writes block as they would on any file.
 FileOutcome save_in_place(const char* path, FileWriter writer, void* context) {
-    std::FILE* file = std::fopen(path, "w");
-    if (file == nullptr) return FILE_CANNOT_OPEN;
+    int fd = open(path, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return FILE_CANNOT_OPEN;
+    struct stat found {};
+    int flags = fcntl(fd, F_GETFL);
+    // Written in place and never truncated, so it must still be no regular file.
+    bool usable = fstat(fd, &found) == 0 && !S_ISREG(found.st_mode) && flags >= 0 &&
+                  fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+    std::FILE* file = usable ? fdopen(fd, "w") : nullptr;
+    if (file == nullptr) {
+        close(fd);
+        return FILE_CANNOT_OPEN;
+    }
     bool written = writer(file, context);
     return finish_stream(file, written, LEFT_TO_THE_SYSTEM) ? FILE_DONE : FILE_CANNOT_WRITE;
 }

@@ -1,6 +1,47 @@
 #include "model/worksheet.h"
 
 #include "model/utf8_text.h"
+namespace {
+
+// The open range of values that print in 10 or 12 characters with two
+// decimals: below 10^7 or 10^9 once rounded to cents, and above -10^6 or
+// -10^8, the sign taking a column. No float lies within a cent of either end
+// (floats there are whole numbers or multiples of 1/16), so comparing the
+// widened float with these doubles decides exactly as printing it would.
+struct ColumnRange {
+    double lowest;   // exclusive
+    double highest;  // exclusive
+};
+
+constexpr ColumnRange VALUE_RANGE = {-999999.995, 9999999.995};
+constexpr ColumnRange TOTAL_RANGE = {-99999999.995, 999999999.995};
+
+}  // namespace
+
+bool fits_columns(float value, int columns) {
+    const ColumnRange& range = columns >= TOTAL_COLUMNS ? TOTAL_RANGE : VALUE_RANGE;
+    const double widened = value;
+    return widened > range.lowest && widened < range.highest;
+}
+
+bool worksheet_fits_screen(const LoanWorksheet& ws) {
+    const float fields[] = {
+        ws.purchase_price,  ws.amount_financed, ws.down_payment,
+        ws.percent_down,    ws.term_years,      ws.annual_rate,
+        ws.monthly_payment, ws.balloon_years,   ws.remaining_payment,
+    };
+    const float totals[] = {
+        ws.balloon_balance, ws.remaining_balance, ws.interest_paid,
+        ws.total_loan_cost, ws.total_interest,    ws.total_investment,
+    };
+    for (float value : fields) {
+        if (!fits_columns(value, VALUE_COLUMNS)) return false;
+    }
+    for (float value : totals) {
+        if (!fits_columns(value, TOTAL_COLUMNS)) return false;
+    }
+    return true;
+}
 
 YearMonth decode_month_index(MonthIndex index) {
     std::int16_t year = static_cast<std::int16_t>(index / 12);

@@ -118,6 +118,19 @@ struct AlignedTitle {
     char text[TITLE_MAX_COLUMNS + TITLE_MAX_BYTES + 1];
 };
 AlignedTitle right_aligned_title(const LoanWorksheet& ws);
+// Columns of a value on the main screen and in the file's worksheet block:
+// "%10.2f" for the fields, "%12.2f" for the balances and totals.
+constexpr int VALUE_COLUMNS = 10;
+constexpr int TOTAL_COLUMNS = 12;
+
+// True when `value` printed with two decimals takes at most `columns`
+// characters (10 or 12), so that it stands in its column and pushes nothing
+// aside. Not finite values never fit.
+bool fits_columns(float value, int columns);
+
+// True when every value of the main screen fits its column. The 16-bit counts
+// and dates always do.
+bool worksheet_fits_screen(const LoanWorksheet& ws);
 
 // Program-start values of every member but the title.
 void reset_worksheet(LoanWorksheet& ws);

@@ -98,11 +98,13 @@ TEST(OpenAtStart, ReadsTheAnalysisAndShowsItUnderItsName) {
 TEST(OpenAtStart, ShowsTheOpenErrorUntilEnter) {
     struct Case {
         std::string name;
+        std::string message;
         std::string title_after;
     };
     const Case cases[] = {
-        {"missing", "missing"},
-        {"elevenchars", "Devoziro"},  // longer than a title: refused, as when typed
+        {"missing", " %ERROR : Cannot open missing", "missing"},
+        // Longer than a title: refused, as when typed.
+        {"elevenchars", " %ERROR : elevenchars is longer than 10 characters", "Devoziro"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,7 +113,7 @@ TEST(OpenAtStart, ShowsTheOpenErrorUntilEnter) {
         ASSERT_TRUE(term.settle());
         int message_row = row_with(term, "%ERROR");
         ASSERT_GT(message_row, 0) << term.screen_text();
-        EXPECT_EQ(term.row(message_row), padded(" %ERROR : Cannot open " + c.name));
+        EXPECT_EQ(term.row(message_row), padded(c.message));
         EXPECT_EQ(term.row(message_row + 1),
                   padded("     Press [Enter] to return to main screen..."));
         EXPECT_EQ(term.cursor_row(), message_row + 1);

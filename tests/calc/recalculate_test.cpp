@@ -384,40 +384,48 @@ TEST(FieldOutsideTheWorksheet, RunsOnlyTheDerivedResults) {
     }
 }
 
-// Values that would drive the worksheet beyond single precision or beyond its
-// 16-bit counts are refused, and the worksheet stays as it was.
-TEST(Refusal, ResultsBeyondSinglePrecision) {
+// Values that would not fit their columns on the main screen, or would drive
+// the worksheet beyond its 16-bit counts, are refused, and the worksheet
+// stays as it was.
+TEST(Refusal, ValuesTooWideForTheScreen) {
     LoanWorksheet ws = example_loan();
     ws.term_months = 360;
     ASSERT_TRUE(recalculate(ws, FIELD_TERM_MONTHS));
-
-    LoanWorksheet price = ws;
-    price.purchase_price = 3e38f;  // fits, but 360 payments of it do not
-    expect_refused(price, FIELD_PURCHASE_PRICE);
-
-    // Five million percent: the rule is single precision, not plausibility, so
-    // on 10000 it stands; on 1e33 the payments pass the float range.
-    LoanWorksheet rate = ws;
-    rate.annual_rate = 5e6f;
-    ASSERT_TRUE(recalculate(rate, FIELD_ANNUAL_RATE));
-    EXPECT_EQ(rate.monthly_payment, 41666668.0f);
-    rate.purchase_price = 1e33f;
-    expect_refused(rate, FIELD_PURCHASE_PRICE);
-
-    for (float typed : {INFINITY, NAN}) {
+    struct Case {
+        const char* what;
+        float price;
+        float rate;
+        bool kept;
+    };
+    const Case cases[] = {
+        // 9,999,999 is the largest float that prints in 10 columns;
+        // 9,999,999.99 is stored as 10,000,000 and would take 11.
+        {"the largest price", 9999999.0f, 12.0f, true},
+        {"9,999,999.99 as stored", 9999999.99f, 12.0f, false},
+        {"12,500,000", 12500000.0f, 12.0f, false},
+        {"a price near the float range", 3e38f, 12.0f, false},
+        {"a monthly payment of 10 columns", 9999999.0f, 99.0f, true},
+        // 40 % a month on the amount financed of the largest price: a
+        // payment of about 3,333,333 fits its 10 columns, 360 of them do not
+        // fit 12.
+        {"a total beyond 12 columns", 9999999.0f, 480.0f, false},
+        // Five million percent on 10000: 41,666,668 a month.
+        {"a payment beyond 10 columns", 10000.0f, 5e6f, false},
+        {"infinity", INFINITY, 12.0f, false},
+        {"not a number", NAN, 12.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         LoanWorksheet entry = ws;
-        entry.purchase_price = typed;
-        expect_refused(entry, FIELD_PURCHASE_PRICE);
+        entry.annual_rate = c.rate;
+        entry.purchase_price = c.price;
+        if (c.kept) {
+            ASSERT_TRUE(recalculate(entry, FIELD_PURCHASE_PRICE));
+            EXPECT_TRUE(worksheet_fits_screen(entry));
+        } else {
+            expect_refused(entry, FIELD_PURCHASE_PRICE);
+        }
     }
-}
-
-TEST(Refusal, HugeButFiniteLoanIsKept) {
-    LoanWorksheet ws = example_loan();
-    ws.purchase_price = 3e38f;
-    ws.percent_down = 0.0f;
-    ASSERT_TRUE(recalculate(ws, FIELD_PURCHASE_PRICE));
-    EXPECT_EQ(ws.amount_financed, 3e38f);
-    EXPECT_TRUE(std::isfinite(ws.total_investment));
 }
 
 TEST(Refusal, CountsAndDatesBeyondSixteenBits) {
@@ -484,10 +492,12 @@ TEST(StepLimit, MonthlyPaymentCountGivesUp) {
         float payment;
     };
     const Case cases[] = {
-        // A hair above the month's interest on a huge balance.
-        {1e30f, 12.0f, std::nextafter(static_cast<float>(month_interest(1e30f, 12.0f)), 1e38f)},
+        // A hair above the month's interest on the largest balance: the
+        // principal is below half the float spacing of the balance.
+        {9999999.0f, 12.0f,
+         std::nextafter(static_cast<float>(month_interest(9999999.0f, 12.0f)), 1e38f)},
         // Below half the float spacing of the balance.
-        {1e10f, 0.0f, 100.0f},
+        {9999999.0f, 0.0f, 0.4f},
         // Steps that lower the balance but need more than 32767 of them.
         {40000.0f, 0.0f, 1.0f},
     };
@@ -507,10 +517,11 @@ TEST(StepLimit, MonthlyPaymentCountGivesUp) {
 
 TEST(StepLimit, RemainingPaymentsKeepTheirValue) {
     LoanWorksheet ws = example_loan();
-    ws.purchase_price = 1e30f;
+    ws.purchase_price = 9999999.0f;
     ws.down_payment = 0.0f;
     ASSERT_TRUE(recalculate(ws, FIELD_DOWN_PAYMENT));
-    ws.remaining_payment = std::nextafter(static_cast<float>(month_interest(1e30f, 12.0f)), 1e38f);
+    ws.remaining_payment =
+        std::nextafter(static_cast<float>(month_interest(9999999.0f, 12.0f)), 1e38f);
     ws.remaining_payments = 42;
     ASSERT_TRUE(recalculate(ws, FIELD_REMAINING_PAYMENT));
     EXPECT_GT(ws.remaining_payment, 0.0f);

@@ -52,6 +52,17 @@ TEST(ChangeCommand, PromptsOnRow23AndShowsTheResult) {
          "     Purchase Price     [X]       0.00"},
         {"term by c", "ffff", "c", "Enter the length of loan in months (1) : ", "24\r", 11,
          "     Loan Term (Months) [X]      24.00    Loan Term (Years)  [ ]       2.00"},
+        // Grouping commas, beyond the 11 characters of the value itself.
+        {"price with grouping", "ff", "c",
+         "Enter purchase price (af + dp) (0.00) : ", "1,234,567.891\r", 8,
+         "     Purchase Price     [X] 1234567.88    Amount Financed    [ ] 1234567.88"},
+        // Too wide for its column: refused, and the row keeps its brackets.
+        {"price of 12,500,000", "ff", "c",
+         "Enter purchase price (af + dp) (0.00) : ", "12,500,000\r", 8,
+         "     Purchase Price     [X]       0.00    Amount Financed    [ ]       0.00"},
+        {"rate with a decimal comma", "fffff", "c",
+         "Enter annual interest percentage rate (0.00) : ", "6,5\r", 12,
+         "     Annual Rate (%)    [X]       0.00"},
     };
     for (const ChangeCase& c : cases) {
         SCOPED_TRACE(c.name);

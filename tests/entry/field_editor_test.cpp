@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
+#include "calc/recalculate.h"
 #include "entry/field_editor.h"
 #include "model/worksheet.h"
 #include "support/same_worksheet.h"
@@ -52,22 +54,20 @@ const EntryCase ENTRY_CASES[] = {
      [](LoanWorksheet& w) { w.purchase_price = 500; }},
     {FIELD_PURCHASE_PRICE, nothing, "500abc", true,
      [](LoanWorksheet& w) { w.purchase_price = 500; }},
-    {FIELD_PURCHASE_PRICE, nothing, "1,500", true, [](LoanWorksheet& w) { w.purchase_price = 1; }},
     {FIELD_PURCHASE_PRICE, nothing, "abc", false, nullptr},
     {FIELD_PURCHASE_PRICE, nothing, "0", false, nullptr},
     {FIELD_PURCHASE_PRICE, nothing, "-5", false, nullptr},
     {FIELD_PURCHASE_PRICE, nothing, "0.01", true,
      [](LoanWorksheet& w) { w.purchase_price = 0.01f; }},
     // Eleven characters are a line; twelve are refused whole, not cut.
-    {FIELD_PURCHASE_PRICE, nothing, "12345678901", true,
-     [](LoanWorksheet& w) { w.purchase_price = 12345678848.0f; }},
-    {FIELD_PURCHASE_PRICE, nothing, "123456789012", false, nullptr},
+    {FIELD_PURCHASE_PRICE, nothing, "1234567.891", true,
+     [](LoanWorksheet& w) { w.purchase_price = 1234567.875f; }},
+    {FIELD_PURCHASE_PRICE, nothing, "1234567.8912", false, nullptr},
     // Numbers the worksheet cannot hold.
     {FIELD_PURCHASE_PRICE, nothing, "1e39", false, nullptr},
     {FIELD_PURCHASE_PRICE, nothing, "inf", false, nullptr},
     {FIELD_PURCHASE_PRICE, nothing, "nan", false, nullptr},
-    {FIELD_PURCHASE_PRICE, nothing, "3.4e38", true,
-     [](LoanWorksheet& w) { w.purchase_price = 3.4e38f; }},
+    {FIELD_PURCHASE_PRICE, nothing, "3.4e38", false, nullptr},
     {FIELD_ANNUAL_RATE, nothing, "0x1p3", true, [](LoanWorksheet& w) { w.annual_rate = 8; }},
 
     {FIELD_TITLE, nothing, "two words", true,
@@ -143,9 +143,13 @@ const EntryCase ENTRY_CASES[] = {
          w.down_payment = 1;
      },
      "-500", false, [](LoanWorksheet& w) { w.purchase_price = 7500; }},
-    // An adjustment beyond single precision is not made.
+    // An adjustment beyond single precision is not made, nor one that would
+    // leave a price of 0 or below, which the price field would refuse.
     {FIELD_DOWN_PAYMENT, [](LoanWorksheet& w) { w.amount_financed = 3e38f; }, "3e38", false,
      nullptr},
+    {FIELD_DOWN_PAYMENT, nothing, "-500", false, nullptr},
+    {FIELD_DOWN_PAYMENT, nothing, "-1e30", false, nullptr},
+    {FIELD_DOWN_PAYMENT, [](LoanWorksheet& w) { w.amount_financed = 300; }, "-500", false, nullptr},
     {FIELD_DOWN_PAYMENT, [](LoanWorksheet& w) { w.purchase_price = 10000; }, "x", false, nullptr},
 
     {FIELD_TERM_MONTHS, nothing, "0", false, nullptr},
@@ -338,6 +342,130 @@ const EntryCase OVERFLOW_CASES[] = {
 
 TEST(EnterFieldValue, RefusesWhatTheRecalculationCannotHold) {
     run_cases(OVERFLOW_CASES, std::size(OVERFLOW_CASES));
+}
+
+void largest_loan(LoanWorksheet& w) {
+    w.purchase_price = 9999999;
+    w.amount_financed = 9999999;
+    w.term_months = 360;
+}
+
+// Commas that group the whole part in threes are grouping, and do not count
+// toward the 11 characters; any other comma refuses the entry. Every value
+// must fit its column on the main screen: 9,999,999 does, 9,999,999.99 is
+// stored as 10,000,000 and does not.
+const EntryCase GROUPING_AND_COLUMN_CASES[] = {
+    {FIELD_PURCHASE_PRICE, nothing, "250,000", true,
+     [](LoanWorksheet& w) { w.purchase_price = 250000; }},
+    {FIELD_PURCHASE_PRICE, nothing, "1,234,567.89", true,
+     [](LoanWorksheet& w) { w.purchase_price = 1234567.875f; }},
+    {FIELD_PURCHASE_PRICE, nothing, "1,234,567.891", true,  // 11 characters without commas
+     [](LoanWorksheet& w) { w.purchase_price = 1234567.875f; }},
+    {FIELD_PURCHASE_PRICE, nothing, "1,234,567.8912", false, nullptr},  // 12
+    {FIELD_PURCHASE_PRICE, nothing, "9,999,999", true,
+     [](LoanWorksheet& w) { w.purchase_price = 9999999; }},
+    {FIELD_PURCHASE_PRICE, nothing, "9,999,999.99", false, nullptr},
+    {FIELD_PURCHASE_PRICE, nothing, "12,500,000", false, nullptr},
+    {FIELD_PURCHASE_PRICE, nothing, "1e30", false, nullptr},
+    {FIELD_TERM_MONTHS, nothing, "1,000", true, [](LoanWorksheet& w) { w.term_months = 1000; }},
+    {FIELD_DOWN_PAYMENT, [](LoanWorksheet& w) { w.purchase_price = 25000; }, "2,500.50", true,
+     [](LoanWorksheet& w) { w.down_payment = 2500.5f; }},
+    {FIELD_FIRST_PAYMENT, nothing, "3-2,027", true,
+     [](LoanWorksheet& w) { w.first_payment = 2027 * 12 + 3; }},
+    // Any other comma: a decimal comma, groups not of three, a group
+    // starting with zero, a comma after the decimal point, in an exponent,
+    // on its own or after the number.
+    {FIELD_ANNUAL_RATE, nothing, "6,5", false, nullptr},
+    {FIELD_PURCHASE_PRICE, nothing, "25,00", false, nullptr},
+    {FIELD_PURCHASE_PRICE, nothing, "1,2345", false, nullptr},
+    {FIELD_PURCHASE_PRICE, nothing, "1234,567", false, nullptr},
+    {FIELD_PURCHASE_PRICE, nothing, "1,234,56", false, nullptr},
+    {FIELD_PURCHASE_PRICE, nothing, "0,500", false, nullptr},
+    {FIELD_PURCHASE_PRICE, nothing, "1.234,567", false, nullptr},
+    {FIELD_PURCHASE_PRICE, nothing, "1e1,000", false, nullptr},
+    {FIELD_PURCHASE_PRICE, nothing, "250,", false, nullptr},
+    {FIELD_PURCHASE_PRICE, nothing, ",250", false, nullptr},
+    {FIELD_PURCHASE_PRICE, nothing, "500 x,y", false, nullptr},
+    // Results too wide for the screen: on the largest amount over 30 years,
+    // 40 % a month makes a payment of about 4,000,000, which fits its 10
+    // columns, but 360 of them would not fit 12.
+    {FIELD_ANNUAL_RATE, largest_loan, "200", true, [](LoanWorksheet& w) { w.annual_rate = 200; }},
+    {FIELD_ANNUAL_RATE, largest_loan, "480", false, nullptr},
+    // A title is no number: its commas are its own.
+    {FIELD_TITLE, nothing, "6,5", true, [](LoanWorksheet& w) { std::strcpy(w.title, "6,5"); }},
+};
+
+TEST(EnterFieldValue, DigitGroupingAndColumns) {
+    run_cases(GROUPING_AND_COLUMN_CASES, std::size(GROUPING_AND_COLUMN_CASES));
+}
+
+// Entries as the change command makes them: each followed by the
+// recalculation of its field, whether or not it was stored.
+struct Typed {
+    FieldId field;
+    const char* line;
+};
+
+// When the term becomes shorter than the balloon, the balloon is the end of
+// the loan: limited to the term in years, with nothing owed then and the
+// payments up to it as the cost. However the term changes.
+TEST(EnterFieldValue, BalloonAfterATermChange) {
+    struct Case {
+        const char* what;
+        std::vector<Typed> typed;
+        float balloon_years;
+        bool at_the_end;  // the balloon falls due with the last payment
+    };
+    const std::vector<Typed> ten_years = {{FIELD_PURCHASE_PRICE, "100,000"},
+                                          {FIELD_TERM_MONTHS, "120"},
+                                          {FIELD_ANNUAL_RATE, "6"},
+                                          {FIELD_BALLOON_YEARS, "7"}};
+    auto then = [&](std::vector<Typed> more) {
+        std::vector<Typed> all = ten_years;
+        all.insert(all.end(), more.begin(), more.end());
+        return all;
+    };
+    const Case cases[] = {
+        {"a term of 72 months", then({{FIELD_TERM_MONTHS, "72"}}), 6, true},
+        {"a term of 5 years", then({{FIELD_TERM_YEARS, "5"}}), 5, true},
+        {"a term of 6.5 years, kept as typed", then({{FIELD_TERM_YEARS, "6.5"}}), 6.5f, true},
+        {"a last payment 36 months on", then({{FIELD_LAST_PAYMENT, "12-2027"}}), 3, true},
+        // 3000 a month pays the 100,000 in 36 months at 6 %.
+        {"a payment that shortens the term", then({{FIELD_MONTHLY_PAYMENT, "3,000"}}), 3, true},
+        {"a term still longer than the balloon", then({{FIELD_TERM_MONTHS, "96"}}), 7, false},
+        {"a balloon entered after the shorter term",
+         then({{FIELD_TERM_MONTHS, "72"}, {FIELD_BALLOON_YEARS, "7"}}), 6, true},
+        {"balloon 10 years at 24 %, then a term of 1 month",
+         {{FIELD_PURCHASE_PRICE, "100,000"},
+          {FIELD_TERM_MONTHS, "120"},
+          {FIELD_ANNUAL_RATE, "24"},
+          {FIELD_BALLOON_YEARS, "10"},
+          {FIELD_TERM_MONTHS, "1"}},
+         1.0f / 12,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoanWorksheet ws = first_screen_worksheet(2024, 3);
+        ws.first_payment = 2025 * 12 + 1;
+        ASSERT_TRUE(recalculate(ws, FIELD_FIRST_PAYMENT));
+        for (const Typed& t : c.typed) {
+            enter_field_value(ws, t.field, t.line);
+            ASSERT_TRUE(recalculate(ws, t.field)) << t.line;
+        }
+        EXPECT_EQ(ws.balloon_years, c.balloon_years);
+        EXPECT_LE(ws.balloon_years, ws.term_years);
+        if (!c.at_the_end) {
+            EXPECT_GT(ws.balloon_balance, 0.0f);
+            continue;
+        }
+        EXPECT_EQ(ws.balloon_years, ws.term_years);
+        EXPECT_EQ(ws.balloon_balance, 0.0f);
+        EXPECT_EQ(ws.total_loan_cost,
+                  static_cast<float>(static_cast<long double>(ws.balloon_years) * MONTHS_PER_YEAR *
+                                     ws.monthly_payment));
+        EXPECT_EQ(ws.total_investment, ws.total_loan_cost);
+    }
 }
 
 }  // namespace

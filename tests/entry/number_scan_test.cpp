@@ -1,8 +1,9 @@
 // The one number scanner of the editor and the reader: what each form takes,
-// where it stops, and what it refuses.
+// where it stops, and what it refuses; and the digit grouping of typed lines.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <string>
 
@@ -130,6 +131,64 @@ INSTANTIATE_TEST_SUITE_P(Cases, NumberScan, testing::ValuesIn(CASES),
                          [](const testing::TestParamInfo<ScanCase>& info) {
                              return std::string(info.param.name);
                          });
+
+struct GroupingCase {
+    const char* name;
+    const char* typed;
+    const char* without;  // nullptr: refused
+};
+
+void PrintTo(const GroupingCase& c, std::ostream* os) { *os << c.name; }
+
+const GroupingCase GROUPING_CASES[] = {
+    {"NoComma", "6.5 x", "6.5 x"},
+    {"Thousands", "250,000", "250000"},
+    {"MillionsWithCents", "1,234,567.89", "1234567.89"},
+    {"SignedAndAfterBlanks", "	-12,345", "	-12345"},
+    {"YearOfADate", "3-2,027", "3-2027"},
+    {"LettersAfter", "1,000abc", "1000abc"},
+    {"TwoNumbers", "1,000 2,000", "1000 2000"},
+    {"DecimalComma", "6,5", nullptr},
+    {"TwoDigitGroup", "25,00", nullptr},
+    {"FourDigitGroup", "1,2345", nullptr},
+    {"FirstGroupOfFour", "1234,567", nullptr},
+    {"ShortLastGroup", "1,234,56", nullptr},
+    {"LeadingZeroGroup", "0,500", nullptr},
+    {"InTheFraction", "1.234,567", nullptr},
+    {"InAnExponent", "1e1,000", nullptr},
+    {"InAHexNumber", "0x1,000", nullptr},
+    {"TrailingComma", "250,", nullptr},
+    {"LeadingComma", ",250", nullptr},
+    {"CommaAlone", ",", nullptr},
+    {"CommaInWhatFollows", "500 a,b", nullptr},
+    {"DoubleComma", "1,,000", nullptr},
+};
+
+class DigitGrouping : public testing::TestWithParam<GroupingCase> {};
+
+TEST_P(DigitGrouping, DropsGroupingCommasAndRefusesAnyOther) {
+    const GroupingCase& c = GetParam();
+    char out[32];
+    std::ptrdiff_t length = drop_digit_grouping(c.typed, out, sizeof out);
+    if (c.without == nullptr) {
+        EXPECT_EQ(length, -1);
+        return;
+    }
+    ASSERT_EQ(length, static_cast<std::ptrdiff_t>(std::strlen(c.without)));
+    EXPECT_STREQ(out, c.without);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DigitGrouping, testing::ValuesIn(GROUPING_CASES),
+                         [](const testing::TestParamInfo<GroupingCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(DigitGrouping, OutputThatDoesNotFitIsRefused) {
+    char out[7];
+    EXPECT_EQ(drop_digit_grouping("250,000", out, sizeof out), 6);  // six and the terminator
+    EXPECT_EQ(drop_digit_grouping("2,500,000", out, sizeof out), -1);
+    EXPECT_EQ(drop_digit_grouping("1234567", out, sizeof out), -1);
+}
 
 TEST(ScanSpace, TheSixCharactersOfTheCLocale) {
     std::string spaces;

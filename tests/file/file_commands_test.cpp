@@ -1,9 +1,11 @@
 // The save and read commands as a user meets them on a real terminal.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,14 @@ TEST(FileCommands, SavesUnderAUtf8Name) {
     EXPECT_EQ(lines[4].substr(0, saved.size()), saved);
 }
 
+// What each case's folder holds: a copy of a program, an empty file and a
+// FIFO that no one writes or reads.
+void fill_folder(const ScratchFolder& folder) {
+    write_all(folder / "ls", read_all("/bin/ls"));
+    write_all(folder / "empty", "");
+    ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0644), 0);
+}
+
 TEST(FileCommands, FailuresAreShownUntilEnter) {
     struct Case {
         const char* key;
@@ -108,13 +118,21 @@ TEST(FileCommands, FailuresAreShownUntilEnter) {
     const Case cases[] = {
         {"s", "none/loan", " %ERROR : Cannot open none/loan ", "none/loan"},
         {"s", "/dev/full", " %ERROR : Cannot write /dev/full", "/dev/full"},
-        {"s", "elevenchars", " %ERROR : Cannot open elevenchars ", "Devoziro"},
+        {"s", "elevenchars", " %ERROR : elevenchars is longer than 10 characters", "Devoziro"},
+        {"s", "ls", " %ERROR : ls is not an analysis file; it was not replaced", "ls"},
+        {"s", "pipe", " %ERROR : Cannot open pipe ", "pipe"},
         {"r", "missing", " %ERROR : Cannot open missing", "missing"},
-        {"r", "elevenchars", " %ERROR : Cannot open elevenchars", "Devoziro"},
+        {"r", "elevenchars", " %ERROR : elevenchars is longer than 10 characters", "Devoziro"},
+        {"r", "ls", " %ERROR : ls is not an analysis file", "Devoziro"},
+        {"r", "empty", " %ERROR : empty is not an analysis file", "Devoziro"},
+        {"r", "pipe", " %ERROR : Cannot open pipe", "pipe"},
+        {"r", "/dev/zero", " %ERROR : Cannot open /dev/zero", "/dev/zero"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.key << " " << c.reply);
         ScratchFolder folder;
+        fill_folder(folder);
+        const std::set<std::string> before = folder.entries();
         TerminalSession term(in_folder(folder));
         ASSERT_TRUE(term.settle());
         term.press(c.key);
@@ -132,8 +150,41 @@ TEST(FileCommands, FailuresAreShownUntilEnter) {
                                                  std::string(10 - std::strlen(c.title_after), ' ') +
                                                  c.title_after);
         quit(term);
-        EXPECT_TRUE(folder.entries().empty());
+        EXPECT_EQ(folder.entries(), before);
+        EXPECT_EQ(read_all(folder / "ls"), read_all("/bin/ls"));
+        EXPECT_EQ(read_all(folder / "empty"), "");
     }
+}
+
+// A copy of a program read with `r` and then saved over with `s`, under its
+// own name and then with Enter under the title: it is never taken for an
+// analysis and never replaced by one.
+TEST(FileCommands, ProgramSurvivesReadAndSave) {
+    ScratchFolder folder;
+    const std::string program = read_all("/bin/ls");
+    write_all(folder / "ls", program);
+    TerminalSession term(in_folder(folder));
+    ASSERT_TRUE(term.settle());
+    const char* read_message = " %ERROR : ls is not an analysis file";
+    const char* save_message = " %ERROR : ls is not an analysis file; it was not replaced";
+    const char* steps[][3] = {
+        {"r", "ls\r", read_message},
+        {"s", "ls\r", save_message},
+        {"s", "\r", save_message},  // the refused save left the name as the title
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::Message() << step[0] << " " << step[1]);
+        term.press(step[0]);
+        term.press(step[1]);
+        int message_row = row_with(term, "%ERROR");
+        ASSERT_GT(message_row, 0) << term.screen_text();
+        EXPECT_EQ(term.row(message_row), padded(step[2]));
+        term.press("\r");
+        EXPECT_EQ(read_all(folder / "ls"), program);
+    }
+    quit(term);
+    EXPECT_EQ(folder.entries(), std::set<std::string>{"ls"});
+    EXPECT_EQ(read_all(folder / "ls"), program);
 }
 
 // Saved with `s`, read with `r` in a new run: the same worksheet on the

@@ -1,11 +1,16 @@
-// Reading a file back: whole lines, the parse rules, and files that are not
-// analyses or have been damaged.
+// Reading a file back: whole lines, the parse rules, the field rules, and
+// files that are not analyses or have been damaged.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "calc/recalculate.h"
+#include "entry/field_editor.h"
 #include "file/analysis_reader.h"
 #include "file_test_support.h"
 
@@ -146,11 +151,14 @@ TEST(Reader, TakesWhatItCanAndKeepsTheRest) {
          "    return 0;\n}\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n",
          STARTING},
         {"binary bytes", binary_bytes(), STARTING},
+        // The price is not read, so the down payment of 2000 is above the
+        // price and refused as it would be typed.
         {"a NUL byte in a line",
          with_line(block, 9, std::string("     Purchase Price     [ ]   1\0 ", 34)),
          [] {
              InputValues v = FROM_FIXTURE;
              v.purchase_price = STARTING.purchase_price;
+             v.down_payment = STARTING.down_payment;
              return v;
          }()},
     };
@@ -272,6 +280,211 @@ TEST(Reader, CountsTheValueLinesFound) {
         write_all(folder / "file", c.text);
         ws = starting_worksheet();
         EXPECT_EQ(read_analysis_named(ws, (folder / "file").c_str()), c.outcome);
+    }
+}
+
+// A loan typed in as the user would, each entry followed by its
+// recalculation.
+struct Typed {
+    FieldId field;
+    const char* line;
+};
+
+LoanWorksheet typed_loan(const std::vector<Typed>& typed) {
+    LoanWorksheet ws{};
+    reset_worksheet(ws);
+    std::strcpy(ws.title, "Typed");
+    apply_clock_defaults(ws, 2026, 12);
+    for (const Typed& t : typed) {
+        enter_field_value(ws, t.field, t.line);
+        recalculate(ws, t.field);
+    }
+    return ws;
+}
+
+// 400,000 over 30 years with 12 payments made, the file's loan; and another
+// loan on screen when it is read.
+const std::vector<Typed> THIRTY_YEARS = {
+    {FIELD_FIRST_PAYMENT, "1-2025"}, {FIELD_PURCHASE_PRICE, "400,000"},
+    {FIELD_DOWN_PAYMENT, "80,000"},  {FIELD_TERM_MONTHS, "360"},
+    {FIELD_ANNUAL_RATE, "6.88"},     {FIELD_PAYMENTS_PAID, "12"},
+    {FIELD_INTEREST_YEAR, "2026"},
+};
+const std::vector<Typed> ON_SCREEN = {
+    {FIELD_FIRST_PAYMENT, "3-2024"}, {FIELD_PURCHASE_PRICE, "500,000"},
+    {FIELD_DOWN_PAYMENT, "50,000"},  {FIELD_TERM_MONTHS, "120"},
+    {FIELD_ANNUAL_RATE, "4"},        {FIELD_BALLOON_YEARS, "5"},
+    {FIELD_PAYMENTS_PAID, "6"},      {FIELD_REMAINING_PAYMENT, "9,000"},
+};
+
+// Every member but the title, compared exactly. Without a price the
+// percentage down is never derived: it keeps whatever the worksheet held.
+void expect_same_worksheet(const LoanWorksheet& a, const LoanWorksheet& b) {
+    expect_input_values(a, input_values(b));
+#define SAME(member) EXPECT_EQ(a.member, b.member) << #member
+    SAME(last_payment);
+    SAME(amount_financed);
+    if (b.purchase_price > 0) {
+        SAME(percent_down);
+    }
+    SAME(term_years);
+    SAME(monthly_payment);
+    SAME(balloon_balance);
+    SAME(remaining_balance);
+    SAME(remaining_payments);
+    SAME(interest_paid);
+    SAME(total_loan_cost);
+    SAME(total_interest);
+    SAME(total_investment);
+#undef SAME
+}
+
+// Named files as the `r` command reads them: what is no analysis changes
+// nothing at all; what no one could type is refused line by line; no name
+// holds the program.
+TEST(ReadNamed, RefusesWhatIsNoAnalysisAndWhatCouldNotBeTyped) {
+    const LoanWorksheet on_screen = typed_loan(ON_SCREEN);
+    const LoanWorksheet file_loan = typed_loan(THIRTY_YEARS);
+    const std::string saved = analysis_text(file_loan);
+    InputValues from_file = input_values(file_loan);
+    auto but = [&](auto change) {
+        InputValues v = from_file;
+        change(v);
+        return v;
+    };
+    const InputValues screen = input_values(on_screen);
+    struct Case {
+        const char* what;
+        std::string content;  // the file's text; empty name: see `name`
+        const char* name;     // a name other than the scratch file's
+        FileOutcome outcome;
+        InputValues expected;
+    };
+    const Case cases[] = {
+        {"a copy of a program", read_all("/bin/ls"), nullptr, FILE_NOT_ANALYSIS, screen},
+        {"an empty file", "", nullptr, FILE_NOT_ANALYSIS, screen},
+        {"text of another kind", "Dear Sir,\r\n\r\nThe Purchase Price is 12000.\r\n", nullptr,
+         FILE_NOT_ANALYSIS, screen},
+        {"a FIFO no one writes", "", "pipe", FILE_CANNOT_OPEN, screen},
+        {"a device", "", "/dev/zero", FILE_CANNOT_OPEN, screen},
+        {"a device that is empty", "", "/dev/null", FILE_CANNOT_OPEN, screen},
+        {"the file as the program wrote it", saved, nullptr, FILE_DONE, from_file},
+        {"payments paid beyond the term",
+         with_line(saved, 16, "     No. Payments Paid  [ ]     999.00"), nullptr, FILE_DONE,
+         but([&](InputValues& v) { v.payments_paid = screen.payments_paid; })},
+        {"a negative price", with_line(saved, 9, "     Purchase Price     [ ] -300000.00"), nullptr,
+         FILE_DONE, but([&](InputValues& v) { v.purchase_price = screen.purchase_price; })},
+        {"a price too wide for its column",
+         with_line(saved, 9, "     Purchase Price     [ ] 12500000.00"), nullptr, FILE_DONE,
+         but([&](InputValues& v) { v.purchase_price = screen.purchase_price; })},
+        {"a price of 1e30", with_line(saved, 9, "     Purchase Price     [ ] 1e30"), nullptr,
+         FILE_DONE, but([&](InputValues& v) { v.purchase_price = screen.purchase_price; })},
+        // Refused, the down payment stays as the file's price and the
+        // percentage on screen (10 %) made it.
+        {"a down payment above the price",
+         with_line(saved, 10, "     Down Payment       [ ]  400001.00"), nullptr, FILE_DONE,
+         but([&](InputValues& v) { v.down_payment = 40000; })},
+        {"a negative remaining payment",
+         with_line(saved, 17, "     Remaining Payment  [ ]    -500.00"), nullptr, FILE_DONE,
+         but([&](InputValues& v) { v.remaining_payment = screen.remaining_payment; })},
+        {"a negative rate", with_line(saved, 13, "     Annual Rate (%)    [ ]      -6.88"), nullptr,
+         FILE_DONE, but([&](InputValues& v) { v.annual_rate = screen.annual_rate; })},
+        {"a balloon beyond the term",
+         with_line(saved, 14, "     Balloon (Years)    [ ]      40.00"), nullptr, FILE_DONE,
+         but([&](InputValues& v) { v.balloon_years = screen.balloon_years; })},
+        {"a first payment in month 0",
+         with_line(saved, 7, "     First Payment Date [ ]  0-01-2025"), nullptr, FILE_DONE,
+         but([&](InputValues& v) { v.first_payment = screen.first_payment; })},
+        {"an interest year after the loan",
+         with_line(saved, 18, "     Interest Loan Year [ ]       2100"), nullptr, FILE_DONE,
+         but([&](InputValues& v) { v.interest_year = 2025; })},  // the first year, as derived
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        write_all(folder / "loan", c.content);
+        ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0644), 0);
+        std::string name = c.name == nullptr  ? folder / "loan"
+                           : c.name[0] == '/' ? std::string(c.name)
+                                              : folder / c.name;
+        LoanWorksheet ws = on_screen;
+        EXPECT_EQ(read_analysis_named(ws, name.c_str()), c.outcome);
+        if (c.outcome != FILE_DONE) {
+            expect_same_worksheet(ws, on_screen);
+            continue;
+        }
+        expect_input_values(ws, c.expected);
+        EXPECT_TRUE(worksheet_fits_screen(ws));
+        EXPECT_LE(ws.balloon_years, ws.term_years);
+        EXPECT_EQ(ws.payments_paid <= ws.term_months, true);
+    }
+}
+
+// Files the program wrote read back the same whatever loan was on screen:
+// a missing price or remaining payment is written 0.00 and read as such, and
+// a balloon at the end of a term is read as the end of the term, though two
+// decimals round it up or down.
+TEST(ReadNamed, FilesTheProgramWroteReadBackWhateverWasOnScreen) {
+    struct Case {
+        const char* what;
+        std::vector<Typed> typed;
+    };
+    const Case cases[] = {
+        {"thirty years", THIRTY_YEARS},
+        {"the worked loan",
+         {{FIELD_FIRST_PAYMENT, "1-2024"},
+          {FIELD_PURCHASE_PRICE, "12000"},
+          {FIELD_DOWN_PAYMENT, "2000"},
+          {FIELD_TERM_MONTHS, "12"},
+          {FIELD_ANNUAL_RATE, "12"},
+          {FIELD_BALLOON_YEARS, "0.5"},
+          {FIELD_PAYMENTS_PAID, "3"},
+          {FIELD_REMAINING_PAYMENT, "1000"}}},
+        {"no price yet", {{FIELD_FIRST_PAYMENT, "6-2027"}, {FIELD_TERM_MONTHS, "48"}}},
+        {"a remaining payment above the balance left after more payments",
+         {{FIELD_PURCHASE_PRICE, "12000"},
+          {FIELD_DOWN_PAYMENT, "2000"},
+          {FIELD_TERM_MONTHS, "12"},
+          {FIELD_ANNUAL_RATE, "12"},
+          {FIELD_REMAINING_PAYMENT, "5000"},
+          {FIELD_PAYMENTS_PAID, "8"}}},
+        {"a balloon cut to a term of 5 months",
+         {{FIELD_PURCHASE_PRICE, "9000"},
+          {FIELD_TERM_MONTHS, "24"},
+          {FIELD_ANNUAL_RATE, "9"},
+          {FIELD_BALLOON_YEARS, "1.5"},
+          {FIELD_TERM_MONTHS, "5"}}},
+        {"a balloon cut to a term of 7 months, written rounded down",
+         {{FIELD_PURCHASE_PRICE, "9000"},
+          {FIELD_TERM_MONTHS, "24"},
+          {FIELD_ANNUAL_RATE, "9"},
+          {FIELD_BALLOON_YEARS, "1.5"},
+          {FIELD_TERM_MONTHS, "7"}}},
+        // Read in FieldId order, the rate comes before the balloon: at that
+        // point 360 payments of about 3,000,000 would not fit the total's
+        // column, though the loan settled after a year does.
+        {"a total that only the balloon keeps in its column",
+         {{FIELD_PURCHASE_PRICE, "9,000,000"},
+          {FIELD_TERM_MONTHS, "360"},
+          {FIELD_BALLOON_YEARS, "1"},
+          {FIELD_ANNUAL_RATE, "400"}}},
+        {"the largest price",
+         {{FIELD_PURCHASE_PRICE, "9,999,999"},
+          {FIELD_TERM_MONTHS, "360"},
+          {FIELD_ANNUAL_RATE, "7"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LoanWorksheet saved = typed_loan(c.typed);
+        ScratchFolder folder;
+        ASSERT_EQ(save_analysis_as(saved, (folder / "loan").c_str(), FIXED_DATE), FILE_DONE);
+        LoanWorksheet fresh = typed_loan({});
+        LoanWorksheet busy = typed_loan(ON_SCREEN);
+        ASSERT_EQ(read_analysis_named(fresh, (folder / "loan").c_str()), FILE_DONE);
+        ASSERT_EQ(read_analysis_named(busy, (folder / "loan").c_str()), FILE_DONE);
+        expect_same_worksheet(busy, fresh);
+        // Every value typed came back: these were typed to the cent.
+        expect_same_worksheet(fresh, saved);
     }
 }
 

@@ -106,6 +106,9 @@ FileOutcome save_with_file_size_limit(const LoanWorksheet& ws, const char* name)
     return outcome;
 }
 
+// An analysis saved before, as the save replaces it.
+std::string old_analysis() { return fixture("worksheet_block.txt"); }
+
 TEST(SafeSave, FailureHalfWayKeepsTheOldFileAndLeavesNoTemporary) {
     struct Case {
         const char* what;
@@ -118,7 +121,7 @@ TEST(SafeSave, FailureHalfWayKeepsTheOldFileAndLeavesNoTemporary) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ScratchFolder folder;
-        write_all(folder / "old", "old analysis\r\n");
+        write_all(folder / "old", old_analysis());
         ASSERT_EQ(chmod((folder / "old").c_str(), 0640), 0);
         LoanWorksheet ws = fixture_loan();
         FailingWriter writer{&ws, &folder, {}};
@@ -134,7 +137,7 @@ TEST(SafeSave, FailureHalfWayKeepsTheOldFileAndLeavesNoTemporary) {
             EXPECT_EQ(writer.entries_while_writing.size(), 2u);
             EXPECT_EQ(writer.entries_while_writing.count("old"), 1u);
         }
-        EXPECT_EQ(read_all(folder / "old"), "old analysis\r\n");
+        EXPECT_EQ(read_all(folder / "old"), old_analysis());
         EXPECT_EQ(mode_of(folder / "old"), 0640u);
         EXPECT_EQ(folder.entries(), std::set<std::string>{"old"});
 
@@ -145,7 +148,7 @@ TEST(SafeSave, FailureHalfWayKeepsTheOldFileAndLeavesNoTemporary) {
 
 TEST(SafeSave, ReplacesTheFileAndKeepsItsPermissionBits) {
     ScratchFolder folder;
-    write_all(folder / "loan", "old analysis\r\n");
+    write_all(folder / "loan", old_analysis());
     ASSERT_EQ(chmod((folder / "loan").c_str(), 0604), 0);
     LoanWorksheet ws = fixture_loan();
     ASSERT_EQ(save_analysis_as(ws, (folder / "loan").c_str(), FIXED_DATE), FILE_DONE);
@@ -166,7 +169,7 @@ TEST(SafeSave, NewFileGetsTheModeFopenWouldGive) {
 TEST(SafeSave, FollowsLinksAndKeepsThem) {
     ScratchFolder folder;
     ASSERT_EQ(mkdir((folder / "sub").c_str(), 0755), 0);
-    write_all(folder / "sub/target", "old analysis\r\n");
+    write_all(folder / "sub/target", old_analysis());
     // A relative link is relative to its own folder; links may chain.
     ASSERT_EQ(symlink("sub/target", (folder / "link").c_str()), 0);
     ASSERT_EQ(symlink("target", (folder / "sub/inner").c_str()), 0);
@@ -177,7 +180,7 @@ TEST(SafeSave, FollowsLinksAndKeepsThem) {
 
     for (const char* name : {"link", "chain"}) {
         SCOPED_TRACE(name);
-        write_all(folder / "sub/target", "old analysis\r\n");
+        write_all(folder / "sub/target", old_analysis());
         ASSERT_EQ(save_analysis_as(ws, (folder / name).c_str(), FIXED_DATE), FILE_DONE);
         EXPECT_TRUE(is_link(folder / name));
         EXPECT_EQ(read_all(folder / "sub/target"), expected);

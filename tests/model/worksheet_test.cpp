@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+
 #include "model/worksheet.h"
 
 namespace {
@@ -55,6 +58,51 @@ TEST(ResetWorksheet, LeavesTheTitleAndATermOfOneMonth) {
     EXPECT_EQ(ws.purchase_price, 0.0f);
     EXPECT_EQ(ws.payments_paid, 0);
     EXPECT_EQ(ws.title[0], 'T');
+}
+
+// The float at each end of the two columns and its neighbour outside, each
+// judged as printing it with two decimals judges it.
+TEST(FitsColumns, AsWideAsTheValuePrints) {
+    struct Case {
+        float value;
+        int columns;
+        bool fits;
+    };
+    const Case cases[] = {
+        {9999999.0f, VALUE_COLUMNS, true},
+        {9999999.99f, VALUE_COLUMNS, false},  // stored as 10,000,000
+        {-999999.9375f, VALUE_COLUMNS, true},
+        {-1000000.0f, VALUE_COLUMNS, false},
+        {999999936.0f, TOTAL_COLUMNS, true},
+        {1e9f, TOTAL_COLUMNS, false},
+        {-99999992.0f, TOTAL_COLUMNS, true},
+        {-1e8f, TOTAL_COLUMNS, false},
+        {-0.004f, VALUE_COLUMNS, true},  // -0.00
+        {INFINITY, TOTAL_COLUMNS, false},
+        {NAN, TOTAL_COLUMNS, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fits_columns(c.value, c.columns), c.fits) << c.value << " in " << c.columns;
+        if (std::isfinite(c.value)) {
+            int printed = std::snprintf(nullptr, 0, "%.2f", static_cast<double>(c.value));
+            EXPECT_EQ(printed <= c.columns, c.fits) << c.value;
+        }
+    }
+}
+
+TEST(WorksheetFitsScreen, EveryValueInItsColumn) {
+    LoanWorksheet ws{};
+    reset_worksheet(ws);
+    EXPECT_TRUE(worksheet_fits_screen(ws));
+    ws.total_investment = 999999936.0f;
+    ws.purchase_price = 9999999.0f;
+    EXPECT_TRUE(worksheet_fits_screen(ws));
+    LoanWorksheet wide_field = ws;
+    wide_field.remaining_payment = 1e7f;
+    EXPECT_FALSE(worksheet_fits_screen(wide_field));
+    LoanWorksheet wide_total = ws;
+    wide_total.balloon_balance = -1e8f;  // the sign takes the twelfth column
+    EXPECT_FALSE(worksheet_fits_screen(wide_total));
 }
 
 }  // namespace
