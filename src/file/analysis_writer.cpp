@@ -2,8 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <cerrno>
-
 #include "console/screen.h"
 #include "file/analysis_reader.h"
 #include "file/safe_save.h"

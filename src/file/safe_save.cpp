@@ -66,9 +66,9 @@ bool finish_stream(std::FILE* file, bool written, Durability durability) {
 }
 
 // Devices and FIFOs cannot be replaced by a rename: they are written where
-// they are. The open must not wait: a FIFO without a reader, or a device that
-// blocks on open, fails at once and is reported as not opened. Once open,
-// writes block as they would on any file.
+// they are. The open must not wait: a FIFO without a reader fails at once and
+// is reported as not opened, and a device that would wait for its line opens
+// without waiting. Once open, writes block as they would on any file.
 FileOutcome save_in_place(const char* path, FileWriter writer, void* context) {
     int fd = open(path, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return FILE_CANNOT_OPEN;
