@@ -6,10 +6,11 @@
 // call of each side while every conversion still sees every value.
 //
 // Usage: format_sweep [floats|ints|all] [THREADS] [FIRST LAST]
-// FIRST and LAST (hex or decimal, LAST included) bound the patterns swept, so
-// that parts of a sweep can run on several machines or at several times.
+// FIRST and LAST (as strtoul reads them, e.g. 0x80000000 0xffffffff) bound the
+// patterns swept, both included, so a sweep of hours can be run in parts.
 // Prints progress to stderr and a summary to stdout; exits 1 on any difference.
 // Not part of the tests: the float sweep takes hours of one core.
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <chrono>
@@ -28,7 +29,7 @@ namespace {
 constexpr const char* FLOAT_FORMAT = "%10.2f|%12.2f|%.2f|%-10.2f";
 constexpr const char* INT_FORMAT = "%d|%2d|%02d|%4d|%7d|%c";
 
-constexpr std::uint64_t PATTERNS = std::uint64_t{1} << 32;
+constexpr std::uint64_t PATTERN_LAST = 0xffffffff;
 constexpr std::uint64_t BLOCK = std::uint64_t{1} << 20;
 constexpr std::uint64_t BLOCKS_PER_REPORT = 256;  // progress every 2^28 patterns
 constexpr int DIFFERENCES_SHOWN = 20;
@@ -37,8 +38,8 @@ enum SweepKind : std::int16_t { SWEEP_FLOATS, SWEEP_INTS };
 
 struct Sweep {
     SweepKind kind;
-    std::uint64_t first = 0;
-    std::uint64_t end = PATTERNS;  // one past the last pattern
+    std::uint64_t first;
+    std::uint64_t end;  // one past the last pattern
     std::atomic<std::uint64_t> next_block{0};
     std::atomic<std::uint64_t> blocks_done{0};
     std::atomic<std::uint64_t> differences{0};
@@ -73,11 +74,10 @@ void sweep_blocks(Sweep& sweep) {
     char mine[256];
     char theirs[256];
     for (;;) {
-        std::uint64_t block = sweep.next_block++;
-        std::uint64_t from = sweep.first + block * BLOCK;
-        if (from >= sweep.end) return;
-        std::uint64_t to = from + BLOCK < sweep.end ? from + BLOCK : sweep.end;
-        for (std::uint64_t pattern = from; pattern < to; ++pattern) {
+        std::uint64_t block_first = sweep.first + sweep.next_block++ * BLOCK;
+        if (block_first >= sweep.end) return;
+        std::uint64_t block_end = std::min(block_first + BLOCK, sweep.end);
+        for (std::uint64_t pattern = block_first; pattern < block_end; ++pattern) {
             std::uint32_t bits = static_cast<std::uint32_t>(pattern);
             int mine_length = format_pattern(mine, sizeof mine, sweep.kind, bits, true);
             int their_length = format_pattern(theirs, sizeof theirs, sweep.kind, bits, false);
@@ -102,11 +102,11 @@ void sweep_blocks(Sweep& sweep) {
     }
 }
 
-bool run_sweep(SweepKind kind, int threads, std::uint64_t first, std::uint64_t end) {
+bool run_sweep(SweepKind kind, int threads, std::uint64_t first, std::uint64_t last) {
     Sweep sweep;
     sweep.kind = kind;
     sweep.first = first;
-    sweep.end = end;
+    sweep.end = last + 1;
     sweep.start = std::chrono::steady_clock::now();
     std::vector<std::thread> workers;
     for (int i = 0; i < threads; ++i) workers.emplace_back(sweep_blocks, std::ref(sweep));
@@ -114,11 +114,11 @@ bool run_sweep(SweepKind kind, int threads, std::uint64_t first, std::uint64_t e
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - sweep.start).count();
     std::printf(
-        "%s: %llu patterns (0x%08llx to 0x%08llx) through \"%s\", %llu differences, "
-        "%.0f s on %d thread%s\n",
-        kind == SWEEP_FLOATS ? "floats" : "ints", static_cast<unsigned long long>(end - first),
-        static_cast<unsigned long long>(first), static_cast<unsigned long long>(end - 1),
-        kind == SWEEP_FLOATS ? FLOAT_FORMAT : INT_FORMAT,
+        "%s: %llu patterns, 0x%08llx to 0x%08llx, through \"%s\": %llu differences, %.0f s on %d "
+        "thread%s\n",
+        kind == SWEEP_FLOATS ? "floats" : "ints",
+        static_cast<unsigned long long>(sweep.end - first), static_cast<unsigned long long>(first),
+        static_cast<unsigned long long>(last), kind == SWEEP_FLOATS ? FLOAT_FORMAT : INT_FORMAT,
         static_cast<unsigned long long>(sweep.differences.load()), seconds, threads,
         threads == 1 ? "" : "s");
     std::fflush(stdout);
@@ -130,21 +130,17 @@ bool run_sweep(SweepKind kind, int threads, std::uint64_t first, std::uint64_t e
 int main(int argc, char** argv) {
     const char* what = argc > 1 ? argv[1] : "all";
     int threads = argc > 2 ? std::atoi(argv[2]) : 1;
+    std::uint64_t first = argc > 4 ? std::strtoull(argv[3], nullptr, 0) : 0;
+    std::uint64_t last = argc > 4 ? std::strtoull(argv[4], nullptr, 0) : PATTERN_LAST;
     bool floats = std::strcmp(what, "floats") == 0 || std::strcmp(what, "all") == 0;
     bool ints = std::strcmp(what, "ints") == 0 || std::strcmp(what, "all") == 0;
-    std::uint64_t first = 0;
-    std::uint64_t end = PATTERNS;
-    if (argc == 5) {
-        first = std::strtoull(argv[3], nullptr, 0);
-        end = std::strtoull(argv[4], nullptr, 0) + 1;
-    }
-    if ((!floats && !ints) || threads < 1 || (argc != 5 && argc > 3) || first >= end ||
-        end > PATTERNS) {
+    if ((!floats && !ints) || threads < 1 || argc == 4 || argc > 5 || first > last ||
+        last > PATTERN_LAST) {
         std::fprintf(stderr, "usage: %s [floats|ints|all] [THREADS] [FIRST LAST]\n", argv[0]);
         return 2;
     }
     bool same = true;
-    if (floats) same = run_sweep(SWEEP_FLOATS, threads, first, end) && same;
-    if (ints) same = run_sweep(SWEEP_INTS, threads, first, end) && same;
+    if (floats) same = run_sweep(SWEEP_FLOATS, threads, first, last) && same;
+    if (ints) same = run_sweep(SWEEP_INTS, threads, first, last) && same;
     return same ? 0 : 1;
 }

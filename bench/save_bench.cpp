@@ -8,9 +8,12 @@
 // BM_SaveAgainstBareLoop sets the longest save beside the formatting limit of
 // plain stdio: a bare loop that fprintfs the same schedule rows into a file
 // of the same folder, timed in the same iterations. Its counters are the
-// medians of both and their ratio.
+// medians of both and their ratio, in wall-clock time (save_per_bare, the
+// save's flush to disk included) and in the process's CPU time
+// (save_cpu_per_bare, which other programs on the machine disturb less).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -141,6 +144,12 @@ double median_of(std::vector<double>& times) {
     return times.size() % 2 == 1 ? times[half] : (times[half - 1] + times[half]) / 2;
 }
 
+double cpu_ms() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 void BM_SaveAgainstBareLoop(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     const LoanWorksheet ws = loan_of(32767);
@@ -153,18 +162,25 @@ void BM_SaveAgainstBareLoop(benchmark::State& state) {
     const std::string bare = folder + "/bare";
     std::vector<double> save_ms;
     std::vector<double> bare_ms;
+    std::vector<double> save_cpu;
+    std::vector<double> bare_cpu;
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
+        double cpu_start = cpu_ms();
         bool ok = save_analysis_as(ws, saved.c_str(), DATE) == FILE_DONE;
         Clock::time_point between = Clock::now();
+        double cpu_between = cpu_ms();
         ok = write_rows_bare(ws, bare.c_str()) && ok;
         Clock::time_point end = Clock::now();
+        double cpu_end = cpu_ms();
         if (!ok) {
             state.SkipWithError("a write failed");
             break;
         }
         save_ms.push_back(std::chrono::duration<double, std::milli>(between - start).count());
         bare_ms.push_back(std::chrono::duration<double, std::milli>(end - between).count());
+        save_cpu.push_back(cpu_between - cpu_start);
+        bare_cpu.push_back(cpu_end - cpu_between);
     }
     if (!save_ms.empty()) {
         double save = median_of(save_ms);
@@ -172,6 +188,11 @@ void BM_SaveAgainstBareLoop(benchmark::State& state) {
         state.counters["save_ms"] = save;
         state.counters["bare_ms"] = loop;
         state.counters["save_per_bare"] = save / loop;
+        double save_work = median_of(save_cpu);
+        double loop_work = median_of(bare_cpu);
+        state.counters["save_cpu_ms"] = save_work;
+        state.counters["bare_cpu_ms"] = loop_work;
+        state.counters["save_cpu_per_bare"] = save_work / loop_work;
     }
     state.counters["file_bytes"] = file_bytes(saved);
     state.counters["bare_bytes"] = file_bytes(bare);
