@@ -22,7 +22,7 @@ struct TextSink {
     std::size_t length;
 };
 
-// Characters of a piece of `count` that still fit.
+// What fits of a piece of `count` characters.
 std::size_t fitting(const TextSink& sink, std::size_t count) {
     if (sink.length >= sink.room) return 0;
     std::size_t left = sink.room - sink.length;
@@ -41,71 +41,37 @@ void put_fill(TextSink& sink, char ch, std::size_t count) {
     sink.length += count;
 }
 
-// `text` in a field of `width` characters: blanks before it, or after it
-// when left-justified.
-void put_field(TextSink& sink, const char* text, std::size_t count, int width, bool left) {
-    std::size_t field = static_cast<std::size_t>(width);
-    std::size_t pad = field > count ? field - count : 0;
+// A field that does not fit whole: what fits of it, and its full length counted.
+void put_field_cut(TextSink& sink, const char* text, std::size_t count, std::size_t pad,
+                   bool left) {
     if (!left) put_fill(sink, ' ', pad);
     put_run(sink, text, count);
     if (left) put_fill(sink, ' ', pad);
 }
 
-struct ConversionSpec {
-    bool left;
-    bool zero;
-    int width;
-    int precision;  // -1 when none is given
-    char conversion;
-};
-
-// Reads the conversion that follows a '%'. False for anything outside the
-// understood set, which the caller then leaves to vsnprintf.
-bool parse_spec(const char*& at, ConversionSpec& spec) {
-    spec = {false, false, 0, -1, '\0'};
-    for (;; ++at) {
-        if (*at == '-') {
-            spec.left = true;
-        } else if (*at == '0') {
-            spec.zero = true;
-        } else {
-            break;
-        }
+// `text` in a field of `width` characters: blanks before it, or after it
+// when left-justified. Kept small so that it is inlined where the fields
+// are written: the whole field nearly always fits and takes two copies.
+inline void put_field(TextSink& sink, const char* text, std::size_t count, int width, bool left) {
+    std::size_t field = static_cast<std::size_t>(width);
+    std::size_t pad = field > count ? field - count : 0;
+    if (pad + count == 0) return;
+    if (sink.length + pad + count > sink.room) {
+        put_field_cut(sink, text, count, pad, left);
+        return;
     }
-    for (; *at >= '0' && *at <= '9'; ++at) {
-        spec.width = spec.width * 10 + (*at - '0');
-        if (spec.width > WIDTH_MAX) return false;
-    }
-    if (*at == '.') {
-        spec.precision = 0;
-        for (++at; *at >= '0' && *at <= '9'; ++at) {
-            spec.precision = spec.precision * 10 + (*at - '0');
-            if (spec.precision > PRECISION_MAX) return false;
-        }
-    }
-    spec.conversion = *at;
-    switch (spec.conversion) {
-        case '%':
-            return !spec.left && !spec.zero && spec.width == 0 && spec.precision < 0;
-        case 'd':
-            return spec.precision < 0;
-        case 'f':
-            // A zero-filled fixed-point field pads infinities with blanks: not worth it.
-            return !spec.zero;
-        case 's':
-        case 'c':
-            return !spec.zero && spec.precision < 0;
-        default:
-            return false;
-    }
+    char* at = sink.out + sink.length;
+    std::memset(left ? at + count : at, ' ', pad);
+    std::memcpy(left ? at : at + pad, text, count);
+    sink.length += pad + count;
 }
 
-void put_integer(TextSink& sink, int value, const ConversionSpec& spec) {
+void put_integer(TextSink& sink, int value, int width, bool left, bool zero) {
     char digits[16];
-    std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, value);
-    std::size_t count = static_cast<std::size_t>(result.ptr - digits);
-    std::size_t field = static_cast<std::size_t>(spec.width);
-    if (spec.zero && !spec.left && field > count) {
+    std::size_t count =
+        static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+    std::size_t field = static_cast<std::size_t>(width);
+    if (zero && !left && field > count) {
         // Zeros go between the sign and the digits.
         std::size_t sign = value < 0 ? 1 : 0;
         put_run(sink, digits, sign);
@@ -113,60 +79,90 @@ void put_integer(TextSink& sink, int value, const ConversionSpec& spec) {
         put_run(sink, digits + sign, count - sign);
         return;
     }
-    put_field(sink, digits, count, spec.width, spec.left);
+    put_field(sink, digits, count, width, left);
 }
 
 // False when the number does not fit its buffer, so the caller falls back.
-bool put_fixed(TextSink& sink, double value, const ConversionSpec& spec) {
+bool put_fixed(TextSink& sink, double value, int width, bool left, int precision) {
     char number[NUMBER_CAPACITY];
-    int precision = spec.precision < 0 ? 6 : spec.precision;
     // With a precision to_chars rounds exactly as printf does in the C
     // locale, ties included, and writes "-0.00", "inf" and "nan" alike.
     std::to_chars_result result =
         std::to_chars(number, number + sizeof number, value, std::chars_format::fixed, precision);
     if (result.ec != std::errc{}) return false;
-    put_field(sink, number, static_cast<std::size_t>(result.ptr - number), spec.width, spec.left);
+    put_field(sink, number, static_cast<std::size_t>(result.ptr - number), width, left);
     return true;
 }
 
-// Formats the whole text; false as soon as something is outside the understood set.
+// Formats the whole text; false as soon as a conversion is outside the
+// understood set. The conversion's parts are read into locals as they come,
+// which keeps this loop, run for every line written, short.
 bool format_directly(TextSink& sink, const char* format, std::va_list args) {
     const char* at = format;
-    while (*at != '\0') {
+    for (;;) {
         const char* literal = at;
         while (*at != '%' && *at != '\0') ++at;
-        put_run(sink, literal, static_cast<std::size_t>(at - literal));
-        if (*at == '\0') break;
+        if (at != literal) put_run(sink, literal, static_cast<std::size_t>(at - literal));
+        if (*at == '\0') return true;
         ++at;
-        ConversionSpec spec;
-        if (!parse_spec(at, spec)) return false;
-        ++at;
-        switch (spec.conversion) {
-            case '%':
-                put_run(sink, "%", 1);
+        bool left = false;
+        bool zero = false;
+        for (;; ++at) {
+            if (*at == '-') {
+                left = true;
+            } else if (*at == '0') {
+                zero = true;
+            } else {
+                break;
+            }
+        }
+        int width = 0;
+        for (; *at >= '0' && *at <= '9'; ++at) {
+            width = width * 10 + (*at - '0');
+            if (width > WIDTH_MAX) return false;
+        }
+        int precision = -1;  // none given
+        if (*at == '.') {
+            precision = 0;
+            for (++at; *at >= '0' && *at <= '9'; ++at) {
+                precision = precision * 10 + (*at - '0');
+                if (precision > PRECISION_MAX) return false;
+            }
+        }
+        switch (*at++) {
+            case 'f':
+                // A zero-filled fixed-point field pads infinities with blanks: not worth it.
+                if (zero) return false;
+                if (!put_fixed(sink, va_arg(args, double), width, left,
+                               precision < 0 ? 6 : precision)) {
+                    return false;
+                }
                 break;
             case 'd':
-                put_integer(sink, va_arg(args, int), spec);
-                break;
-            case 'f':
-                if (!put_fixed(sink, va_arg(args, double), spec)) return false;
+                if (precision >= 0) return false;
+                put_integer(sink, va_arg(args, int), width, left, zero);
                 break;
             case 's': {
+                if (zero || precision >= 0) return false;
                 const char* text = va_arg(args, const char*);
                 if (text == nullptr) return false;  // printf's own stand-in text
-                put_field(sink, text, std::strlen(text), spec.width, spec.left);
+                put_field(sink, text, std::strlen(text), width, left);
                 break;
             }
             case 'c': {
+                if (zero || precision >= 0) return false;
                 char ch = static_cast<char>(static_cast<unsigned char>(va_arg(args, int)));
-                put_field(sink, &ch, 1, spec.width, spec.left);
+                put_field(sink, &ch, 1, width, left);
                 break;
             }
+            case '%':
+                if (left || zero || width != 0 || precision >= 0) return false;
+                put_run(sink, "%", 1);
+                break;
             default:
                 return false;
         }
     }
-    return true;
 }
 
 }  // namespace

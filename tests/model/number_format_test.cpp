@@ -149,7 +149,7 @@ TEST(ShortBuffer, CutAsPrintf) {
         EXPECT_EQ(both.mine, both.printf) << capacity;
     }
     // With no buffer at all only the length is wanted.
-    EXPECT_EQ(format_text(nullptr, 0, "%10.2f|%s", 1.5, "x"), 12);
+    EXPECT_EQ(format_text(nullptr, 0, "%s%10.2f|%s", "", 1.5, "x"), 12);
 }
 
 // Formats outside the understood set go to vsnprintf whole, arguments and all.
