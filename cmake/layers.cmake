@@ -26,7 +26,8 @@ tallyvista_layer(model SOURCES
   src/model/number_format.cpp
   src/model/text_output.cpp
   src/model/utf8_text.cpp
-  src/model/worksheet.cpp)
+  src/model/worksheet.cpp
+  src/model/worksheet_layout.cpp)
 
 tallyvista_layer(calc DEPENDS model SOURCES
   src/calc/loan_math.cpp

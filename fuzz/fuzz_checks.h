@@ -29,17 +29,10 @@ void check_width(const char* format, Value value, int columns) {
 // No value on the main screen is wider than its column, so none pushes its
 // row aside: the formats and widths of the screen, checked by printing.
 inline void check_screen_columns(const LoanWorksheet& ws) {
-    const float fields[] = {
-        ws.purchase_price,  ws.amount_financed, ws.down_payment,
-        ws.percent_down,    ws.term_years,      ws.annual_rate,
-        ws.monthly_payment, ws.balloon_years,   ws.remaining_payment,
-    };
-    const float totals[] = {
-        ws.balloon_balance, ws.remaining_balance, ws.interest_paid,
-        ws.total_loan_cost, ws.total_interest,    ws.total_investment,
-    };
-    for (float value : fields) check_width("%10.2f", static_cast<double>(value), 10);
-    for (float value : totals) check_width("%12.2f", static_cast<double>(value), 12);
+    for (const FloatMember& value : FLOAT_MEMBERS) {
+        const char* format = value.columns == TOTAL_COLUMNS ? "%12.2f" : "%10.2f";
+        check_width(format, static_cast<double>(ws.*value.member), value.columns);
+    }
     const YearMonth dates[] = {decode_month_index(ws.first_payment),
                                decode_month_index(ws.last_payment)};
     for (const YearMonth& date : dates) {
@@ -53,14 +46,8 @@ inline void check_screen_columns(const LoanWorksheet& ws) {
 }
 
 inline void check_worksheet(const LoanWorksheet& ws) {
-    const float values[] = {
-        ws.purchase_price,    ws.down_payment,    ws.annual_rate,       ws.balloon_years,
-        ws.remaining_payment, ws.amount_financed, ws.percent_down,      ws.term_years,
-        ws.monthly_payment,   ws.balloon_balance, ws.remaining_balance, ws.interest_paid,
-        ws.total_loan_cost,   ws.total_interest,  ws.total_investment,
-    };
-    for (float value : values) {
-        if (!std::isfinite(value)) std::abort();
+    for (const FloatMember& value : FLOAT_MEMBERS) {
+        if (!std::isfinite(ws.*value.member)) std::abort();
     }
     if (ws.term_months < 1) std::abort();
     bool terminated = false;

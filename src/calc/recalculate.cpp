@@ -247,14 +247,8 @@ bool derive_results(LoanWorksheet& ws) {
 }
 
 bool all_floats_finite(const LoanWorksheet& ws) {
-    const float values[] = {
-        ws.purchase_price,    ws.down_payment,    ws.annual_rate,       ws.balloon_years,
-        ws.remaining_payment, ws.amount_financed, ws.percent_down,      ws.term_years,
-        ws.monthly_payment,   ws.balloon_balance, ws.remaining_balance, ws.interest_paid,
-        ws.total_loan_cost,   ws.total_interest,  ws.total_investment,
-    };
-    for (float value : values) {
-        if (!std::isfinite(value)) return false;
+    for (const FloatMember& value : FLOAT_MEMBERS) {
+        if (!std::isfinite(ws.*value.member)) return false;
     }
     return true;
 }

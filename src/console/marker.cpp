@@ -1,6 +1,7 @@
 #include "console/marker.h"
 
 #include "console/screen.h"
+#include "model/worksheet_layout.h"
 
 FieldId next_marker_field(FieldId current, MarkerMode mode) {
     switch (mode) {

@@ -4,16 +4,11 @@
 
 #include <cstdint>
 
+#include "model/banner.h"
 #include "model/worksheet.h"
 
 // Right after the command prompt on row 23.
 constexpr ScreenCell CURSOR_REST = {23, 73};
-
-constexpr char BANNER_LINE[] =
-    "Tallyvista 1.1                       Copyright (c) Tallyvista Software\n";
-constexpr char RULE_LINE[] =
-    "----------------------------------------------------------------------\n";
-static_assert(sizeof BANNER_LINE == 72 && sizeof RULE_LINE == 72);
 
 // Clears the whole screen; the cursor ends at column 1 of row 1.
 void clear_screen();

@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdint>
 
 #include "calc/recalculate.h"
 #include "entry/field_editor.h"
 #include "entry/number_scan.h"
+#include "model/worksheet_layout.h"
 
 namespace {
 
@@ -20,22 +22,38 @@ enum ValueKind : std::int16_t { VALUE_DATE, VALUE_FLOAT, VALUE_COUNT };
 // value and whose recalculation follows, and the form of the value.
 struct ReadLine {
     std::int16_t line;  // counted from 1
-    const char* label;
+    const char* label;  // the item's label; the row's indent before it, "[ ] " after it
     FieldId field;
     ValueKind kind;
 };
 
-constexpr ReadLine READ_LINES[] = {
-    {7, "     First Payment Date [ ] ", FIELD_FIRST_PAYMENT, VALUE_DATE},
-    {9, "     Purchase Price     [ ] ", FIELD_PURCHASE_PRICE, VALUE_FLOAT},
-    {10, "     Down Payment       [ ] ", FIELD_DOWN_PAYMENT, VALUE_FLOAT},
-    {12, "     Loan Term (Months) [ ] ", FIELD_TERM_MONTHS, VALUE_COUNT},
-    {13, "     Annual Rate (%)    [ ] ", FIELD_ANNUAL_RATE, VALUE_FLOAT},
-    {14, "     Balloon (Years)    [ ] ", FIELD_BALLOON_YEARS, VALUE_FLOAT},
-    {16, "     No. Payments Paid  [ ] ", FIELD_PAYMENTS_PAID, VALUE_COUNT},
-    {17, "     Remaining Payment  [ ] ", FIELD_REMAINING_PAYMENT, VALUE_FLOAT},
-    {18, "     Interest Loan Year [ ]       ", FIELD_INTEREST_YEAR, VALUE_COUNT},
-};
+constexpr FieldId FIRST_READ_FIELD = FIELD_FIRST_PAYMENT;
+constexpr int READ_LINE_COUNT = FIELD_INTEREST_YEAR - FIRST_READ_FIELD + 1;
+
+// The input fields 1 to 9 where the worksheet block shows them.
+constexpr std::array<ReadLine, READ_LINE_COUNT> read_lines() {
+    std::array<ReadLine, READ_LINE_COUNT> lines{};
+    for (int i = 0; i < READ_LINE_COUNT; ++i) {
+        const auto field = static_cast<FieldId>(FIRST_READ_FIELD + i);
+        const LayoutItem* item = layout_item_of(field);
+        const ValueKind kind = item->value == LAYOUT_MONTH   ? VALUE_DATE
+                               : item->value == LAYOUT_FIELD ? VALUE_FLOAT
+                                                             : VALUE_COUNT;
+        lines[i] = {file_line_of(layout_row_of(field)->screen_row), item->label, field, kind};
+    }
+    return lines;
+}
+
+constexpr std::array<ReadLine, READ_LINE_COUNT> READ_LINES = read_lines();
+
+// The reader takes the lines in one pass, so FieldId order must be line order.
+constexpr bool read_lines_in_order() {
+    for (int i = 1; i < READ_LINE_COUNT; ++i) {
+        if (READ_LINES[i].line <= READ_LINES[i - 1].line) return false;
+    }
+    return true;
+}
+static_assert(read_lines_in_order());
 
 // Matches `literal` at `text`: a blank matches any run of white space, also
 // none; every other character matches itself.
@@ -58,7 +76,9 @@ bool match_literal(const char*& text, const char* literal) {
 // one; the field's rule decides later whether it is taken.
 bool scan_value(const ReadLine& entry, const char* line, FieldValue& value) {
     const char* at = line;
-    if (!match_literal(at, entry.label)) return false;
+    if (!match_literal(at, "     ") || !match_literal(at, entry.label) ||
+        !match_literal(at, "[ ] "))
+        return false;
     switch (entry.kind) {
         case VALUE_DATE:
             return scan_int16(at, value.month) && match_literal(at, "-01-") &&

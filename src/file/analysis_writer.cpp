@@ -2,60 +2,28 @@
 
 #include <sys/stat.h>
 
-#include "console/screen.h"
 #include "file/analysis_reader.h"
 #include "file/safe_save.h"
+#include "model/banner.h"
 #include "model/text_output.h"
+#include "model/worksheet_layout.h"
 #include "reports/amortization.h"
 #include "reports/graph.h"
 
 void write_worksheet_block(const LoanWorksheet& ws, std::FILE* dest, CalendarDate date) {
-    YearMonth first = decode_month_index(ws.first_payment);
-    YearMonth last = decode_month_index(ws.last_payment);
+    const LayoutView view{NO_FIELD, false, true};
     write_text(dest, "\n\n     ");
     write_text(dest, "%s", BANNER_LINE);
     write_text(dest, "     ");
     write_text(dest, "%s", RULE_LINE);
-    write_text(dest, "     ");
-    // The full year, as on the main screen: a count of years since 1900
-    // would read 12-20-126.
-    write_text(dest, "Analysis Title     [ ] %10s    Date of Analysis         %2d-%02d-%4d\n",
-               right_aligned_title(ws).text, date.month, date.day, date.year);
-    write_text(dest, "\n     ");
-    write_text(dest, "First Payment Date [ ] %2d-01-%4d    Last Payment Date  [ ] %2d-01-%4d\n",
-               first.month, first.year, last.month, last.year);
-    write_text(dest, "\n     ");
-    write_text(dest, "Purchase Price     [ ] %10.2f    Amount Financed    [ ] %10.2f\n",
-               static_cast<double>(ws.purchase_price), static_cast<double>(ws.amount_financed));
-    write_text(dest, "     ");
-    write_text(dest, "Down Payment       [ ] %10.2f    Percentage Down    [ ] %10.2f\n",
-               static_cast<double>(ws.down_payment), static_cast<double>(ws.percent_down));
-    write_text(dest, "\n");
-    write_text(dest, "     ");
-    write_text(dest, "Loan Term (Months) [ ] %7d.00    Loan Term (Years)  [ ] %10.2f\n",
-               ws.term_months, static_cast<double>(ws.term_years));
-    write_text(dest, "     ");
-    write_text(dest, "Annual Rate (%%)    [ ] %10.2f    Monthly Payment    [ ] %10.2f\n",
-               static_cast<double>(ws.annual_rate), static_cast<double>(ws.monthly_payment));
-    write_text(dest, "     ");
-    write_text(dest, "Balloon (Years)    [ ] %10.2f    Balloon Balance      %12.2f\n",
-               static_cast<double>(ws.balloon_years), static_cast<double>(ws.balloon_balance));
-    write_text(dest, "\n");
-    write_text(dest, "     ");
-    write_text(dest, "No. Payments Paid  [ ] %7d.00    Remaining Balance    %12.2f\n",
-               ws.payments_paid, static_cast<double>(ws.remaining_balance));
-    write_text(dest, "     ");
-    write_text(dest, "Remaining Payment  [ ] %10.2f    Remaining Payments     %7d.00\n",
-               static_cast<double>(ws.remaining_payment), ws.remaining_payments);
-    write_text(dest, "     ");
-    write_text(dest, "Interest Loan Year [ ]       %4d    Interest Paid        %12.2f\n",
-               ws.interest_year, static_cast<double>(ws.interest_paid));
-    write_text(dest, "\n");
-    write_text(dest, "     ");
-    write_text(dest, "Total Loan Cost      %12.2f    Total Interest Cost  %12.2f\n",
-               static_cast<double>(ws.total_loan_cost), static_cast<double>(ws.total_interest));
-    write_text(dest, "     ");
-    write_text(dest, "Total Investment     %12.2f    \n", static_cast<double>(ws.total_investment));
+    std::int16_t screen_row = WORKSHEET_LAYOUT[0].screen_row;
+    for (const LayoutRow& row : WORKSHEET_LAYOUT) {
+        for (; screen_row < row.screen_row; ++screen_row) write_text(dest, "\n");
+        char text[LAYOUT_ROW_CAPACITY];
+        format_layout_row(text, sizeof text, row, ws, view, date);
+        write_text(dest, "%s", text);
+        ++screen_row;
+    }
     write_text(dest, "     ");
     write_text(dest, "%s", RULE_LINE);
     write_text(dest, "\n");

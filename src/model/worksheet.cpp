@@ -25,20 +25,8 @@ bool fits_columns(float value, int columns) {
 }
 
 bool worksheet_fits_screen(const LoanWorksheet& ws) {
-    const float fields[] = {
-        ws.purchase_price,  ws.amount_financed, ws.down_payment,
-        ws.percent_down,    ws.term_years,      ws.annual_rate,
-        ws.monthly_payment, ws.balloon_years,   ws.remaining_payment,
-    };
-    const float totals[] = {
-        ws.balloon_balance, ws.remaining_balance, ws.interest_paid,
-        ws.total_loan_cost, ws.total_interest,    ws.total_investment,
-    };
-    for (float value : fields) {
-        if (!fits_columns(value, VALUE_COLUMNS)) return false;
-    }
-    for (float value : totals) {
-        if (!fits_columns(value, TOTAL_COLUMNS)) return false;
+    for (const FloatMember& value : FLOAT_MEMBERS) {
+        if (!fits_columns(ws.*value.member, value.columns)) return false;
     }
     return true;
 }

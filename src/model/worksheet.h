@@ -81,25 +81,6 @@ struct ScreenCell {
     std::int16_t column;
 };
 
-// The cell between the brackets after each field's label, by FieldId.
-constexpr ScreenCell MARKER_CELLS[FIELD_COUNT] = {
-    {4, 26},   // FIELD_TITLE
-    {6, 26},   // FIELD_FIRST_PAYMENT
-    {8, 26},   // FIELD_PURCHASE_PRICE
-    {9, 26},   // FIELD_DOWN_PAYMENT
-    {11, 26},  // FIELD_TERM_MONTHS
-    {12, 26},  // FIELD_ANNUAL_RATE
-    {13, 26},  // FIELD_BALLOON_YEARS
-    {15, 26},  // FIELD_PAYMENTS_PAID
-    {16, 26},  // FIELD_REMAINING_PAYMENT
-    {17, 26},  // FIELD_INTEREST_YEAR
-    {6, 63},   // FIELD_LAST_PAYMENT
-    {8, 63},   // FIELD_AMOUNT_FINANCED
-    {9, 63},   // FIELD_PERCENT_DOWN
-    {11, 63},  // FIELD_TERM_YEARS
-    {12, 63},  // FIELD_MONTHLY_PAYMENT
-};
-
 struct YearMonth {
     std::int16_t year;
     std::int16_t month;
@@ -122,6 +103,47 @@ AlignedTitle right_aligned_title(const LoanWorksheet& ws);
 // "%10.2f" for the fields, "%12.2f" for the balances and totals.
 constexpr int VALUE_COLUMNS = 10;
 constexpr int TOTAL_COLUMNS = 12;
+
+// Every float member of the worksheet, with the columns the main screen
+// shows it in: each list of them is this one.
+struct FloatMember {
+    float LoanWorksheet::*member;
+    const char* name;
+    int columns;
+};
+
+constexpr FloatMember FLOAT_MEMBERS[] = {
+    {&LoanWorksheet::purchase_price, "purchase_price", VALUE_COLUMNS},
+    {&LoanWorksheet::down_payment, "down_payment", VALUE_COLUMNS},
+    {&LoanWorksheet::annual_rate, "annual_rate", VALUE_COLUMNS},
+    {&LoanWorksheet::balloon_years, "balloon_years", VALUE_COLUMNS},
+    {&LoanWorksheet::remaining_payment, "remaining_payment", VALUE_COLUMNS},
+    {&LoanWorksheet::amount_financed, "amount_financed", VALUE_COLUMNS},
+    {&LoanWorksheet::percent_down, "percent_down", VALUE_COLUMNS},
+    {&LoanWorksheet::term_years, "term_years", VALUE_COLUMNS},
+    {&LoanWorksheet::monthly_payment, "monthly_payment", VALUE_COLUMNS},
+    {&LoanWorksheet::balloon_balance, "balloon_balance", TOTAL_COLUMNS},
+    {&LoanWorksheet::remaining_balance, "remaining_balance", TOTAL_COLUMNS},
+    {&LoanWorksheet::interest_paid, "interest_paid", TOTAL_COLUMNS},
+    {&LoanWorksheet::total_loan_cost, "total_loan_cost", TOTAL_COLUMNS},
+    {&LoanWorksheet::total_interest, "total_interest", TOTAL_COLUMNS},
+    {&LoanWorksheet::total_investment, "total_investment", TOTAL_COLUMNS},
+};
+
+// The 16-bit members: counts, dates and the interest year.
+struct CountMember {
+    std::int16_t LoanWorksheet::*member;
+    const char* name;
+};
+
+constexpr CountMember COUNT_MEMBERS[] = {
+    {&LoanWorksheet::first_payment, "first_payment"},
+    {&LoanWorksheet::term_months, "term_months"},
+    {&LoanWorksheet::payments_paid, "payments_paid"},
+    {&LoanWorksheet::interest_year, "interest_year"},
+    {&LoanWorksheet::last_payment, "last_payment"},
+    {&LoanWorksheet::remaining_payments, "remaining_payments"},
+};
 
 // True when `value` printed with two decimals takes at most `columns`
 // characters (10 or 12), so that it stands in its column and pushes nothing

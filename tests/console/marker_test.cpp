@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "console/marker.h"
-#include "model/worksheet.h"
+#include "model/worksheet_layout.h"
 #include "terminal_session.h"
 
 namespace {

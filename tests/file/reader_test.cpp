@@ -320,23 +320,12 @@ const std::vector<Typed> ON_SCREEN = {
 // Every member but the title, compared exactly. Without a price the
 // percentage down is never derived: it keeps whatever the worksheet held.
 void expect_same_worksheet(const LoanWorksheet& a, const LoanWorksheet& b) {
-    expect_input_values(a, input_values(b));
-#define SAME(member) EXPECT_EQ(a.member, b.member) << #member
-    SAME(last_payment);
-    SAME(amount_financed);
-    if (b.purchase_price > 0) {
-        SAME(percent_down);
+    for (const CountMember& count : COUNT_MEMBERS)
+        EXPECT_EQ(a.*count.member, b.*count.member) << count.name;
+    for (const FloatMember& value : FLOAT_MEMBERS) {
+        if (value.member == &LoanWorksheet::percent_down && !(b.purchase_price > 0)) continue;
+        EXPECT_EQ(a.*value.member, b.*value.member) << value.name;
     }
-    SAME(term_years);
-    SAME(monthly_payment);
-    SAME(balloon_balance);
-    SAME(remaining_balance);
-    SAME(remaining_payments);
-    SAME(interest_paid);
-    SAME(total_loan_cost);
-    SAME(total_interest);
-    SAME(total_investment);
-#undef SAME
 }
 
 // Named files as the `r` command reads them: what is no analysis changes

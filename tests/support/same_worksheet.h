@@ -10,29 +10,10 @@ namespace test_support {
 
 inline void expect_same_worksheet(const LoanWorksheet& actual, const LoanWorksheet& expected) {
     EXPECT_STREQ(actual.title, expected.title);
-#define TEST_SUPPORT_SAME(member) EXPECT_EQ(actual.member, expected.member) << #member
-    TEST_SUPPORT_SAME(first_payment);
-    TEST_SUPPORT_SAME(purchase_price);
-    TEST_SUPPORT_SAME(down_payment);
-    TEST_SUPPORT_SAME(term_months);
-    TEST_SUPPORT_SAME(annual_rate);
-    TEST_SUPPORT_SAME(balloon_years);
-    TEST_SUPPORT_SAME(payments_paid);
-    TEST_SUPPORT_SAME(remaining_payment);
-    TEST_SUPPORT_SAME(interest_year);
-    TEST_SUPPORT_SAME(last_payment);
-    TEST_SUPPORT_SAME(amount_financed);
-    TEST_SUPPORT_SAME(percent_down);
-    TEST_SUPPORT_SAME(term_years);
-    TEST_SUPPORT_SAME(monthly_payment);
-    TEST_SUPPORT_SAME(balloon_balance);
-    TEST_SUPPORT_SAME(remaining_balance);
-    TEST_SUPPORT_SAME(remaining_payments);
-    TEST_SUPPORT_SAME(interest_paid);
-    TEST_SUPPORT_SAME(total_loan_cost);
-    TEST_SUPPORT_SAME(total_interest);
-    TEST_SUPPORT_SAME(total_investment);
-#undef TEST_SUPPORT_SAME
+    for (const CountMember& count : COUNT_MEMBERS)
+        EXPECT_EQ(actual.*count.member, expected.*count.member) << count.name;
+    for (const FloatMember& value : FLOAT_MEMBERS)
+        EXPECT_EQ(actual.*value.member, expected.*value.member) << value.name;
 }
 
 }  // namespace test_support
