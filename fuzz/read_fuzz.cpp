@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::FILE* source = size > 0 ? fmemopen(const_cast<std::uint8_t*>(data), size, "r")
                                  : std::fopen("/dev/null", "r");
     if (source == nullptr) return 0;
-    read_analysis_from(ws, source);
+    static_cast<void>(read_analysis_from(ws, source));  // every worksheet is checked
     std::fclose(source);
     check_worksheet(ws);
     return 0;

@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::rewind(file);
     LoanWorksheet back = first_screen_worksheet();
-    read_analysis_from(back, file);
+    static_cast<void>(read_analysis_from(back, file));  // the values are compared below
     std::fclose(file);
     check_worksheet(back);
 

@@ -257,7 +257,8 @@ bool all_floats_finite(const LoanWorksheet& ws) {
 
 // The one rule that keeps absurd values off the screen and out of files: the
 // recalculation runs on a copy and commits it only when
-//   - every value of the result fits its column on the main screen: up to
+//   - every value of the result fits its column on the main screen (or, with
+//     ACCEPT_FINITE, is finite): up to
 //     9,999,999 for a field, 999,999,936 for a balance or total (the float
 //     just below 10^9), and a sign takes a column. A wider value would push
 //     the rest of its row aside, under the marker's brackets, and wrap the
@@ -275,22 +276,14 @@ bool all_floats_finite(const LoanWorksheet& ws) {
 // field editor and the file reader refuse the value that led there.
 // A payment count that would need more than COUNT_LIMIT steps is not a refusal:
 // it is no count, and the field that would take it keeps its value.
-bool recalculate(LoanWorksheet& ws, FieldId changed) {
+bool recalculate(LoanWorksheet& ws, FieldId changed, Acceptance acceptance) {
     LoanWorksheet next = ws;
     if (!propagate_change(next, changed)) return false;
     if (next.term_months < 1) return false;
     if (!derive_results(next)) return false;
-    if (!worksheet_fits_screen(next)) return false;
-    ws = next;
-    return true;
-}
-
-bool recalculate_finite(LoanWorksheet& ws, FieldId changed) {
-    LoanWorksheet next = ws;
-    if (!propagate_change(next, changed)) return false;
-    if (next.term_months < 1) return false;
-    if (!derive_results(next)) return false;
-    if (!all_floats_finite(next)) return false;
+    const bool accepted =
+        acceptance == ACCEPT_FINITE ? all_floats_finite(next) : worksheet_fits_screen(next);
+    if (!accepted) return false;
     ws = next;
     return true;
 }

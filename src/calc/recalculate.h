@@ -1,14 +1,24 @@
 // Recalculation: brings the worksheet into step after one field has changed.
 #pragma once
 
+#include <cstdint>
+
 #include "model/worksheet.h"
+
+// What a recalculation's results must satisfy to be taken.
+enum Acceptance : std::int8_t {
+    // Every value fits its column on the main screen: the rule for all that
+    // is shown or saved.
+    ACCEPT_FITS_SCREEN,
+    // The values need only be finite: for the steps of reading a file, which
+    // hold the values read so far beside the rest of the worksheet, and
+    // whose end is checked against the screen.
+    ACCEPT_FINITE,
+};
 
 // Step 1 propagates the change of `changed` to the fields tied to it; Step 2
 // recomputes every derived result. Returns false, leaving the worksheet as it
-// was, when the results would not fit the worksheet.
-bool recalculate(LoanWorksheet& ws, FieldId changed);
-
-// As recalculate, but the results need only be finite, not fit the screen:
-// for the steps of reading a file, which hold the values read so far beside
-// the rest of the worksheet, and whose end is checked against the screen.
-bool recalculate_finite(LoanWorksheet& ws, FieldId changed);
+// was, when the results would not fit the worksheet or fail `acceptance`.
+// The result may be dropped where a refusal is the worksheet's own rule: the
+// worksheet then stays as it was.
+bool recalculate(LoanWorksheet& ws, FieldId changed, Acceptance acceptance = ACCEPT_FITS_SCREEN);

@@ -91,42 +91,19 @@ bool scan_value(const ReadLine& entry, const char* line, FieldValue& value) {
     return false;
 }
 
-bool recalculate_field(LoanWorksheet& ws, FieldId field, void* /*context*/) {
-    return recalculate(ws, field);
-}
+bool recalculate_fitting(LoanWorksheet& ws, FieldId field) { return recalculate(ws, field); }
 
-bool recalculate_field_finite(LoanWorksheet& ws, FieldId field, void* /*context*/) {
-    return recalculate_finite(ws, field);
+bool recalculate_finite(LoanWorksheet& ws, FieldId field) {
+    return recalculate(ws, field, ACCEPT_FINITE);
 }
 
 }  // namespace
 
-std::int16_t read_analysis_from(LoanWorksheet& ws, std::FILE* source) {
-    // The lines come in FieldId order, not in the order the values were
-    // typed: halfway through, a rate may stand beside the full term before
-    // the balloon that shortens the total has been read, and that total need
-    // not fit its column. So the file is read first with results that need
-    // only be finite, and taken when the worksheet it ends with fits the
-    // screen, as every file the program writes does. Otherwise it is read
-    // again, each value refused whose results do not fit.
-    const long start = std::ftell(source);
-    if (start >= 0) {
-        LoanWorksheet whole = ws;
-        std::int16_t found = read_analysis_from(whole, source, recalculate_field_finite, nullptr);
-        if (worksheet_fits_screen(whole)) {
-            ws = whole;
-            return found;
-        }
-        if (std::fseek(source, start, SEEK_SET) != 0) return found;
-    }
-    return read_analysis_from(ws, source, recalculate_field, nullptr);
-}
-
-std::int16_t read_analysis_from(LoanWorksheet& ws, std::FILE* source, Recalculation recalc,
-                                void* context) {
+AnalysisRecord parse_analysis(std::FILE* source) {
+    static_assert(READ_LINE_COUNT == ANALYSIS_VALUE_COUNT);
+    AnalysisRecord record;
     char line[FILE_LINE_CAPACITY] = {};
     std::int16_t line_number = 0;
-    std::int16_t found = 0;
     for (const ReadLine& entry : READ_LINES) {
         // The lines in between are skipped; past the end of the file every
         // line reads as empty and matches nothing.
@@ -135,25 +112,51 @@ std::int16_t read_analysis_from(LoanWorksheet& ws, std::FILE* source, Recalculat
             have_line = read_file_line(source, line, sizeof line);
             ++line_number;
         }
+        FoundValue& found = record.values[entry.field - FIRST_READ_FIELD];
+        found.matched = have_line && scan_value(entry, line, found.value);
+        if (found.matched) ++record.found;
+    }
+    return record;
+}
+
+void apply_analysis(LoanWorksheet& ws, const AnalysisRecord& record, Recalculation recalc) {
+    for (const ReadLine& entry : READ_LINES) {
+        const FoundValue& found = record.values[entry.field - FIRST_READ_FIELD];
         LoanWorksheet before = ws;
-        FieldValue value;
-        const bool matched = have_line && scan_value(entry, line, value);
-        if (matched) {
-            ++found;
+        if (found.matched) {
             // A hand-edited value the editor would refuse (a negative price,
             // payments beyond the term) is refused here too.
-            apply_field_rule(ws, entry.field, value, VALUE_FROM_FILE);
+            apply_field_rule(ws, entry.field, found.value, VALUE_FROM_FILE);
         }
-        if (!recalc(ws, entry.field, context) && matched) {
+        if (!recalc(ws, entry.field) && found.matched) {
             // The recalculation refused the value (its results would not fit
             // the worksheet) and changed nothing. Take the value back and go
             // on as for a line that does not match, so a crafted file cannot
-            // leave the worksheet in a state the recalculation refused.
+            // leave the worksheet in a state the recalculation refused. A
+            // refusal of this second run leaves the worksheet as it was too.
             ws = before;
-            recalc(ws, entry.field, context);
+            static_cast<void>(recalc(ws, entry.field));
         }
     }
-    return found;
+}
+
+std::int16_t read_analysis_from(LoanWorksheet& ws, std::FILE* source) {
+    // The lines come in FieldId order, not in the order the values were
+    // typed: halfway through, a rate may stand beside the full term before
+    // the balloon that shortens the total has been read, and that total need
+    // not fit its column. So the record is applied first with results that
+    // need only be finite, and taken when the worksheet it ends with fits the
+    // screen, as every file the program writes does. Otherwise it is applied
+    // again, each value refused whose results do not fit.
+    const AnalysisRecord record = parse_analysis(source);
+    LoanWorksheet whole = ws;
+    apply_analysis(whole, record, recalculate_finite);
+    if (worksheet_fits_screen(whole)) {
+        ws = whole;
+    } else {
+        apply_analysis(ws, record, recalculate_fitting);
+    }
+    return record.found;
 }
 
 std::FILE* open_regular_file(const char* name) {
@@ -191,17 +194,7 @@ FileOutcome read_analysis_named(LoanWorksheet& ws, const char* name) {
     return FILE_DONE;
 }
 
-namespace {
-
-bool keep_worksheet(LoanWorksheet& /*ws*/, FieldId /*field*/, void* /*context*/) { return true; }
-
-}  // namespace
-
-bool holds_analysis(std::FILE* source) {
-    LoanWorksheet scratch{};
-    reset_worksheet(scratch);
-    return read_analysis_from(scratch, source, keep_worksheet, nullptr) > 0;
-}
+bool holds_analysis(std::FILE* source) { return parse_analysis(source).found > 0; }
 
 bool read_file_line(std::FILE* source, char* buffer, std::size_t capacity) {
     std::size_t length = 0;

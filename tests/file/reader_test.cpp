@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "calc/recalculate.h"
@@ -36,11 +38,25 @@ struct RecordingRecalculation {
     bool refuses_down_payment = false;
 };
 
-bool record_recalculation(LoanWorksheet& ws, FieldId field, void* context) {
-    auto* recording = static_cast<RecordingRecalculation*>(context);
+// The recording that record_recalculation notes its calls in.
+RecordingRecalculation* active_recording = nullptr;
+
+bool record_recalculation(LoanWorksheet& ws, FieldId field) {
+    RecordingRecalculation* recording = active_recording;
     recording->calls.push_back({field, input_values(ws)});
     return !(recording->refuses_down_payment && field == FIELD_DOWN_PAYMENT &&
              ws.down_payment == 2000);
+}
+
+// Parses `source` once and applies it through `recording`; returns how many
+// value lines were found.
+std::int16_t read_recorded(LoanWorksheet& ws, std::FILE* source,
+                           RecordingRecalculation* recording) {
+    const AnalysisRecord record = parse_analysis(source);
+    active_recording = recording;
+    apply_analysis(ws, record, record_recalculation);
+    active_recording = nullptr;
+    return record.found;
 }
 
 LoanWorksheet starting_worksheet() {
@@ -57,9 +73,9 @@ LoanWorksheet read_text(const std::string& text, RecordingRecalculation* recordi
     std::fwrite(text.data(), 1, text.size(), file);
     std::rewind(file);
     if (recording != nullptr) {
-        read_analysis_from(ws, file, record_recalculation, recording);
+        read_recorded(ws, file, recording);
     } else {
-        read_analysis_from(ws, file);
+        static_cast<void>(read_analysis_from(ws, file));
     }
     std::fclose(file);
     return ws;
@@ -237,7 +253,7 @@ TEST(Reader, EndlessInputWithoutLineEndsEnds) {
     std::FILE* zeros = std::fopen("/dev/zero", "r");
     ASSERT_NE(zeros, nullptr);
     RecordingRecalculation recording;
-    read_analysis_from(ws, zeros, record_recalculation, &recording);
+    read_recorded(ws, zeros, &recording);
     std::fclose(zeros);
     expect_input_values(ws, STARTING);
     EXPECT_EQ(recording.calls.size(), 9u);
@@ -274,7 +290,7 @@ TEST(Reader, CountsTheValueLinesFound) {
         std::fwrite(c.text.data(), 1, c.text.size(), file);
         std::rewind(file);
         RecordingRecalculation recording;
-        EXPECT_EQ(read_analysis_from(ws, file, record_recalculation, &recording), c.found);
+        EXPECT_EQ(read_recorded(ws, file, &recording), c.found);
         std::fclose(file);
 
         write_all(folder / "file", c.text);
@@ -475,6 +491,72 @@ TEST(ReadNamed, FilesTheProgramWroteReadBackWhateverWasOnScreen) {
         // Every value typed came back: these were typed to the cent.
         expect_same_worksheet(fresh, saved);
     }
+}
+
+// The reader reads once and never seeks, so bytes that come through a pipe
+// give the worksheet the same bytes give from a file, also where the values
+// read halfway do not fit the screen and where the end does not either.
+TEST(ReadFrom, PipeAndFileGiveTheSameWorksheet) {
+    const LoanWorksheet balloon_kept = typed_loan({{FIELD_PURCHASE_PRICE, "9,000,000"},
+                                                   {FIELD_TERM_MONTHS, "360"},
+                                                   {FIELD_BALLOON_YEARS, "1"},
+                                                   {FIELD_ANNUAL_RATE, "400"}});
+    std::string without_balloon =
+        with_line(analysis_text(balloon_kept), 14, "     Balloon (Years)    [ ]       0.00");
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"the worksheet block", fixture("worksheet_block.txt")},
+        {"a total that only the balloon keeps in its column", analysis_text(balloon_kept)},
+        {"the same without its balloon, whose end does not fit", without_balloon},
+        {"an empty file", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoanWorksheet from_file = typed_loan(ON_SCREEN);
+        std::FILE* file = std::tmpfile();
+        std::fwrite(c.text.data(), 1, c.text.size(), file);
+        std::rewind(file);
+        const std::int16_t found_in_file = read_analysis_from(from_file, file);
+        std::fclose(file);
+
+        int ends[2];
+        ASSERT_EQ(pipe(ends), 0);
+        std::thread writer([&] {
+            std::size_t sent = 0;
+            while (sent < c.text.size()) {
+                ssize_t n = write(ends[1], c.text.data() + sent, c.text.size() - sent);
+                if (n <= 0) break;
+                sent += static_cast<std::size_t>(n);
+            }
+            close(ends[1]);
+        });
+        std::FILE* pipe_source = fdopen(ends[0], "r");
+        ASSERT_NE(pipe_source, nullptr);
+        LoanWorksheet from_pipe = typed_loan(ON_SCREEN);
+        const std::int16_t found_in_pipe = read_analysis_from(from_pipe, pipe_source);
+        // The reader stops after the last value line; the rest of the pipe
+        // is drained so the writer can finish.
+        char rest[4096];
+        while (std::fread(rest, 1, sizeof rest, pipe_source) > 0) {
+        }
+        writer.join();
+        std::fclose(pipe_source);
+
+        EXPECT_EQ(found_in_pipe, found_in_file);
+        expect_same_worksheet(from_pipe, from_file);
+    }
+    // The balloon's loan comes back whole through the pipe as well.
+    LoanWorksheet back = typed_loan({});
+    std::FILE* file = std::tmpfile();
+    const std::string text = analysis_text(balloon_kept);
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::rewind(file);
+    EXPECT_EQ(read_analysis_from(back, file), 9);
+    std::fclose(file);
+    expect_same_worksheet(back, balloon_kept);
 }
 
 TEST(ReadFileLine, WholeLinesWithoutTheirLineEnds) {
