@@ -24,12 +24,14 @@ endfunction()
 tallyvista_layer(model SOURCES
   src/model/clock.cpp
   src/model/number_format.cpp
+  src/model/number_scan.cpp
   src/model/text_output.cpp
   src/model/utf8_text.cpp
   src/model/worksheet.cpp
   src/model/worksheet_layout.cpp)
 
 tallyvista_layer(calc DEPENDS model SOURCES
+  src/calc/field_rules.cpp
   src/calc/loan_math.cpp
   src/calc/recalculate.cpp)
 
@@ -44,8 +46,7 @@ tallyvista_layer(console DEPENDS model SOURCES
   src/console/terminal.cpp)
 
 tallyvista_layer(entry DEPENDS calc console SOURCES
-  src/entry/field_editor.cpp
-  src/entry/number_scan.cpp)
+  src/entry/field_editor.cpp)
 
 tallyvista_layer(reports DEPENDS calc console SOURCES
   src/reports/amortization.cpp

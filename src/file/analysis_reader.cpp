@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "calc/field_rules.h"
 #include "calc/recalculate.h"
-#include "entry/field_editor.h"
-#include "entry/number_scan.h"
+#include "model/number_scan.h"
 #include "model/worksheet_layout.h"
 
 namespace {
@@ -125,8 +125,10 @@ void apply_analysis(LoanWorksheet& ws, const AnalysisRecord& record, Recalculati
         LoanWorksheet before = ws;
         if (found.matched) {
             // A hand-edited value the editor would refuse (a negative price,
-            // payments beyond the term) is refused here too.
-            apply_field_rule(ws, entry.field, found.value, VALUE_FROM_FILE);
+            // payments beyond the term) is refused here too, and the line
+            // then counts as one that gave nothing: the recalculation runs all
+            // the same.
+            static_cast<void>(apply_field_rule(ws, entry.field, found.value, VALUE_FROM_FILE));
         }
         if (!recalc(ws, entry.field) && found.matched) {
             // The recalculation refused the value (its results would not fit

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "entry/field_editor.h"
+#include "calc/field_rules.h"
 #include "file/file_outcome.h"
 #include "model/worksheet.h"
 

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "entry/number_scan.h"
+#include "model/number_scan.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "entry/number_scan.h"
+#include "model/number_scan.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,0 +1,157 @@
+#include "calc/field_rules.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "calc/loan_math.h"
+
+namespace {
+
+constexpr bool members_fit_their_forms() {
+    for (const FieldMember& field : FIELD_MEMBERS) {
+        if ((field.real != nullptr) != (field.form == SCAN_FLOAT)) return false;
+        bool whole = field.form == SCAN_INTEGER || field.form == SCAN_DATE;
+        if ((field.whole != nullptr) != whole) return false;
+    }
+    return true;
+}
+static_assert(members_fit_their_forms(), "a field's member does not fit its form");
+
+// The price an adjustment makes: the entry plus another member, rounded to
+// single precision where it is stored. It is made only where the price field
+// would take it, finite and above 0: a negative down payment typed before any
+// price would otherwise leave a negative price, on screen and in the file.
+void adjust_price(LoanWorksheet& ws, float x, float other) {
+    float sum = static_cast<float>(static_cast<long double>(x) + other);
+    if (std::isfinite(sum) && sum > 0) ws.purchase_price = sum;
+}
+
+// A file holds two decimals: a value that prints as `member` does was taken
+// to be that member when it was written. A balloon at the end of a term of
+// 5/12 years is written 0.42, above the term; one of 2815 months is written
+// 234.58, below it, and would then fall due before the end.
+float as_written_member(float x, float member) {
+    char written[64];
+    char shown[64];
+    std::snprintf(written, sizeof written, "%.2f", static_cast<double>(x));
+    std::snprintf(shown, sizeof shown, "%.2f", static_cast<double>(member));
+    return std::strcmp(written, shown) == 0 ? member : x;
+}
+
+// A typed date needs a month and a year above 0, and must be a MonthIndex:
+// y * 12 + m is formed where it cannot wrap.
+bool typed_month_index(const FieldValue& value, MonthIndex& index) {
+    if (!(value.month > 0) || !(value.year > 0)) return false;
+    int months = value.year * 12 + value.month;
+    if (months > INT16_MAX) return false;
+    index = static_cast<MonthIndex>(months);
+    return true;
+}
+
+// The field's adjustment and its checks in order, on `ws`. The adjustments
+// of the down payment and the amount financed are made before the checks and
+// stay when a check then fails. A date's `index` has passed its own checks.
+bool passes_field_rule(LoanWorksheet& ws, FieldId field, const FieldValue& value,
+                       MonthIndex index) {
+    const float x = value.x;
+    const std::int16_t n = value.n;
+    switch (field) {
+        case FIELD_FIRST_PAYMENT:
+            return true;
+        case FIELD_PURCHASE_PRICE:
+            return x > 0;
+        case FIELD_DOWN_PAYMENT:
+            if (!(ws.purchase_price > 0)) adjust_price(ws, x, ws.amount_financed);
+            return x >= 0 && x <= ws.purchase_price;
+        case FIELD_TERM_MONTHS:
+            return n > 0;
+        case FIELD_ANNUAL_RATE:
+            return x >= 0;
+        case FIELD_BALLOON_YEARS:
+            return x <= ws.term_years;
+        case FIELD_PAYMENTS_PAID:
+            return n >= 0 && n <= ws.term_months;
+        case FIELD_REMAINING_PAYMENT:
+            // The typed payment against the unrounded interest: an entry equal
+            // to the interest in single precision may still lie above it.
+            return x > month_interest(ws.remaining_balance, ws.annual_rate) &&
+                   x <= ws.remaining_balance;
+        case FIELD_INTEREST_YEAR:
+            return n >= decode_month_index(ws.first_payment).year &&
+                   n <= decode_month_index(ws.last_payment).year;
+        case FIELD_LAST_PAYMENT:
+            return index >= ws.first_payment;
+        case FIELD_AMOUNT_FINANCED:
+            if (!(ws.purchase_price > x)) adjust_price(ws, x, ws.down_payment);
+            return x >= 0 && x <= ws.purchase_price;
+        case FIELD_PERCENT_DOWN:
+            return ws.purchase_price > 0 && x >= 0 && x <= PERCENT_SCALE;
+        case FIELD_TERM_YEARS:
+            // Single-precision 0.08 lies below the double 0.08 and so fails.
+            return x > MIN_TERM_YEARS;
+        case FIELD_MONTHLY_PAYMENT:
+            // The bound is the interest on the remaining balance, even though
+            // the payment is for the whole amount financed.
+            return x > month_interest(ws.remaining_balance, ws.annual_rate) &&
+                   x <= ws.amount_financed;
+        default:
+            return false;
+    }
+}
+
+// The field's rule, then the store into its member, all on `ws`.
+bool apply_typed_rule(LoanWorksheet& ws, FieldId field, const FieldValue& value) {
+    const FieldMember& form = FIELD_MEMBERS[field];
+    MonthIndex index = 0;
+    if (form.form == SCAN_DATE && !typed_month_index(value, index)) return false;
+    if (!passes_field_rule(ws, field, value, index)) return false;
+    switch (form.form) {
+        case SCAN_DATE:
+            ws.*form.whole = index;
+            break;
+        case SCAN_FLOAT:
+            ws.*form.real = value.x;
+            break;
+        case SCAN_INTEGER:
+            ws.*form.whole = value.n;
+            break;
+        case SCAN_LINE:
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool apply_field_rule(LoanWorksheet& ws, FieldId field, const FieldValue& value,
+                      ValueSource source) {
+    if (source == VALUE_TYPED) return apply_typed_rule(ws, field, value);
+    FieldValue read = value;
+    switch (field) {
+        case FIELD_PURCHASE_PRICE:
+            // No price yet: the file says so with 0.00, which the prompt would refuse.
+            if (read.x == 0) {
+                ws.purchase_price = 0;
+                return true;
+            }
+            break;
+        case FIELD_REMAINING_PAYMENT:
+            // None, or one the recalculation cleared, is 0.00. The remaining
+            // balance may have fallen below the payment since it was typed
+            // (more payments made, a larger down payment), and the worksheet
+            // keeps it so: only the month's interest bounds it here.
+            if (read.x != 0 && !(read.x > month_interest(ws.remaining_balance, ws.annual_rate))) {
+                return false;
+            }
+            ws.remaining_payment = read.x;
+            return true;
+        case FIELD_BALLOON_YEARS:
+            read.x = as_written_member(read.x, ws.term_years);
+            break;
+        default:
+            break;
+    }
+    return apply_typed_rule(ws, field, read);
+}
