@@ -2,12 +2,17 @@
 # Each links only the layers below it, so a call running upwards has no
 # definition to link against:
 #
-#   app      main, the command loop, the key dispatch
-#   file     the analysis file: writer, reader, safe save, commands
-#   entry    the field editor          reports  schedule, graph, help
-#   console  the terminal, the main screen, the marker
-#   calc     recalculation and loan arithmetic
-#   model    the worksheet record, the clock, text output
+#   app      main, the command line, the command loop, the key dispatch
+#   screens  the schedule pages, the graph screen, help, the s and r commands
+#   entry    the field editor, the new-loan prompts
+#   console  the terminal, the main screen, the marker  |  file     reader, writer, safe save
+#                                                       |  reports  schedule rows, CSV, graph
+#   calc     recalculation, the field rules, loan arithmetic
+#   model    the worksheet record, the layout table, banner and rule, the
+#            clock, text output, number formatting and scanning, UTF-8
+#
+# Persistence and the reports link no terminal code: file and reports stand
+# on calc alone, beside console and entry.
 #
 # scripts/check-layers.sh (run by `make lint`) refuses an include that runs upwards.
 
@@ -48,21 +53,25 @@ tallyvista_layer(console DEPENDS model SOURCES
 tallyvista_layer(entry DEPENDS calc console SOURCES
   src/entry/field_editor.cpp)
 
-tallyvista_layer(reports DEPENDS calc console SOURCES
+tallyvista_layer(reports DEPENDS calc SOURCES
   src/reports/amortization.cpp
   src/reports/graph.cpp
-  src/reports/help.cpp
   src/reports/schedule_csv.cpp)
 
-tallyvista_layer(file DEPENDS entry reports SOURCES
+tallyvista_layer(file DEPENDS reports SOURCES
   src/file/analysis_reader.cpp
   src/file/analysis_writer.cpp
-  src/file/file_commands.cpp
   src/file/safe_save.cpp)
 
-tallyvista_layer(app DEPENDS file SOURCES
+tallyvista_layer(screens DEPENDS entry file SOURCES
+  src/screens/amortization_screen.cpp
+  src/screens/file_commands.cpp
+  src/screens/graph_screen.cpp
+  src/screens/help.cpp)
+
+tallyvista_layer(app DEPENDS screens SOURCES
   src/app/command_line.cpp
   src/app/command_loop.cpp)
 
 # Every folder's library in order from the bottom: what a layer's tests link.
-set(TALLYVISTA_LAYERS model calc console entry reports file app)
+set(TALLYVISTA_LAYERS model calc console entry reports file screens app)

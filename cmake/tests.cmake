@@ -19,7 +19,7 @@ include(cmake/test_support.cmake)
 # commands. The screen tests drive the real binary and need only the model;
 # so do the tests of the shared support.
 set(TALLYVISTA_TEST_LAYERS model:model calc:calc console:console entry:entry
-  reports:reports file:file app:app screen:model support:model)
+  reports:reports file:file screens:screens app:app screen:model support:model)
 foreach(pair IN LISTS TALLYVISTA_TEST_LAYERS)
   string(REPLACE ":" ";" pair "${pair}")
   list(GET pair 0 dir)

@@ -11,11 +11,11 @@
 #include "console/screen.h"
 #include "console/terminal.h"
 #include "entry/field_editor.h"
-#include "file/file_commands.h"
 #include "model/clock.h"
-#include "reports/amortization.h"
-#include "reports/graph.h"
-#include "reports/help.h"
+#include "screens/amortization_screen.h"
+#include "screens/file_commands.h"
+#include "screens/graph_screen.h"
+#include "screens/help.h"
 
 std::int16_t confirm_exit(const ReplySource& next_reply) {
     open_prompt_area();
@@ -99,7 +99,7 @@ void run_command_loop(LoanWorksheet& ws, const char* first_read) {
                 recalculate(ws, FIELD_PERCENT_DOWN);
                 break;
             case ACTION_GRAPH:
-                if (ws.purchase_price > 0) draw_graph(ws, stdout, today(), read_reply);
+                if (ws.purchase_price > 0) show_graph(ws, today(), read_reply);
                 break;
             case ACTION_HELP:
                 show_help(read_reply);

@@ -7,7 +7,7 @@
 #include "console/terminal.h"
 #include "file/analysis_reader.h"
 #include "file/analysis_writer.h"
-#include "file/file_commands.h"
+#include "screens/file_commands.h"
 #include "model/clock.h"
 #include "model/worksheet.h"
 #include "reports/schedule_csv.h"

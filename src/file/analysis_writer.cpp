@@ -36,7 +36,7 @@ bool write_analysis(const LoanWorksheet& ws, std::FILE* dest, CalendarDate date)
     if (std::ferror(dest)) return false;
     if (ws.amount_financed > 0) {
         // The graph heading shows the same date as line 5, also across midnight.
-        draw_graph(ws, dest, date, nullptr);
+        write_graph(ws, dest, date);
         if (std::ferror(dest)) return false;
     }
     if (ws.monthly_payment > 0 && ws.amount_financed > 0) write_amortization(ws, dest);

@@ -1,19 +1,10 @@
 #include "reports/amortization.h"
 
 #include "calc/loan_math.h"
-#include "console/screen.h"
+#include "model/banner.h"
 #include "model/text_output.h"
 
-namespace {
-
-// The running computation that both forms share. Payment numbers are ints: a
-// term of 32767 months must reach its last row without the count wrapping.
-struct ScheduleState {
-    float balance;
-    int payment_number;
-};
-
-void write_headings(std::FILE* dest) {
+void write_schedule_headings(std::FILE* dest) {
     write_text(dest, "     %s", RULE_LINE);
     write_text(dest, "     ");
     write_text(dest, "Payment    Payment      Monthly    Principal     Interest    Remaining\n");
@@ -22,8 +13,7 @@ void write_headings(std::FILE* dest) {
     write_text(dest, "     %s", RULE_LINE);
 }
 
-// Writes the rows of one page, at most `rows` of them, and advances the state.
-void write_rows(const LoanWorksheet& ws, std::FILE* dest, ScheduleState& state, int rows) {
+void write_schedule_rows(const LoanWorksheet& ws, std::FILE* dest, ScheduleState& state, int rows) {
     int page_end = state.payment_number + rows - 1;
     for (; state.payment_number <= page_end && state.payment_number <= ws.term_months;
          ++state.payment_number) {
@@ -42,8 +32,6 @@ void write_rows(const LoanWorksheet& ws, std::FILE* dest, ScheduleState& state, 
     }
 }
 
-}  // namespace
-
 AmortizationRow amortization_row(float balance, float annual_rate, float monthly_payment) {
     // Unlike the worksheet's own monthly step the schedule stores interest and
     // principal before using them, so its balances can differ from the
@@ -61,27 +49,14 @@ YearMonth payment_due_date(MonthIndex first_payment, int payment_number) {
     return decode_month_index(static_cast<MonthIndex>(first_payment + (payment_number - 1)));
 }
 
-void show_amortization(const LoanWorksheet& ws, const ReplySource& next_reply) {
-    ScheduleState state{ws.amount_financed, 1};
-    while (state.payment_number <= ws.term_months) {
-        clear_screen();
-        write_text(stdout, "\n     %s", BANNER_LINE);
-        write_headings(stdout);
-        write_rows(ws, stdout, state, AMORT_ROWS_PER_SCREEN);
-        write_text(stdout, "     %s", RULE_LINE);
-        write_text(stdout, "     %s", AMORT_PROMPT);
-        if (next_reply() == '0') return;
-    }
-}
-
 void write_amortization(const LoanWorksheet& ws, std::FILE* dest) {
     ScheduleState state{ws.amount_financed, 1};
     while (state.payment_number <= ws.term_months) {
         // The form feed stands alone on its line, so every printed page starts clean.
         write_text(dest, "\f\n\n     ");
         write_text(dest, "%s", BANNER_LINE);
-        write_headings(dest);
-        write_rows(ws, dest, state, AMORT_ROWS_PER_PAGE);
+        write_schedule_headings(dest);
+        write_schedule_rows(ws, dest, state, AMORT_ROWS_PER_PAGE);
         write_text(dest, "     %s", RULE_LINE);
     }
 }

@@ -1,17 +1,13 @@
-// The amortization schedule: one row per payment, paged on the console or
-// written into an analysis file.
+// The amortization schedule: one row per payment, as text for an analysis
+// file and for the pages of the schedule screen.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 
-#include "console/input.h"
 #include "model/worksheet.h"
 
-constexpr int AMORT_ROWS_PER_SCREEN = 15;
 constexpr int AMORT_ROWS_PER_PAGE = 57;
-
-constexpr char AMORT_PROMPT[] = "Press [Enter] to continue or press [0] and [Enter] to quit: ";
 
 // One payment's share of interest and principal, and the balance it leaves.
 // Each is stored as a float before the next is formed from it.
@@ -28,9 +24,18 @@ AmortizationRow amortization_row(float balance, float annual_rate, float monthly
 // the month of `first_payment`, each later one a month after the one before.
 YearMonth payment_due_date(MonthIndex first_payment, int payment_number);
 
-// Pages the schedule on the console, 15 rows to a screen, with a reply from
-// `next_reply` after each.
-void show_amortization(const LoanWorksheet& ws, const ReplySource& next_reply);
+// The running computation that every page shares. Payment numbers are ints:
+// a term of 32767 months must reach its last row without the count wrapping.
+struct ScheduleState {
+    float balance;
+    int payment_number;
+};
+
+// The rule, the two heading lines and the rule above a page's rows.
+void write_schedule_headings(std::FILE* dest);
+
+// Writes the rows of one page, at most `rows` of them, and advances the state.
+void write_schedule_rows(const LoanWorksheet& ws, std::FILE* dest, ScheduleState& state, int rows);
 
 // Writes the schedule into `dest` in printed pages of 57 rows.
 void write_amortization(const LoanWorksheet& ws, std::FILE* dest);

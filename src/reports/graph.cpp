@@ -3,7 +3,7 @@
 #include <climits>
 #include <cmath>
 
-#include "console/screen.h"
+#include "model/banner.h"
 #include "model/text_output.h"
 
 namespace {
@@ -56,11 +56,8 @@ int graph_bar_length(float value, float x) {
     return count;
 }
 
-void draw_graph(const LoanWorksheet& ws, std::FILE* dest, const CalendarDate& date,
-                const ReplySource& next_reply) {
+void write_graph_lines(const LoanWorksheet& ws, std::FILE* dest, const CalendarDate& date) {
     GraphScale scale = graph_scale(ws.total_investment);
-    write_text(dest, "\n");
-    if (is_console(dest)) clear_screen();
     write_text(dest, "\n     %s", BANNER_LINE);
     write_text(dest, "     %s     ", RULE_LINE);
     write_text(dest, "Analysis Title : %10s          Expenditure Comparisons  %2d-%02d-%4d\n",
@@ -77,8 +74,9 @@ void draw_graph(const LoanWorksheet& ws, std::FILE* dest, const CalendarDate& da
     write_text(dest, "     X = %-10.2f   0        10X       20X       30X       40X       50X\n",
                static_cast<double>(scale.x));
     write_text(dest, "     %s", RULE_LINE);
-    if (is_console(dest)) {
-        write_text(dest, "     Press [Enter] to return to main screen... ");
-        next_reply();
-    }
+}
+
+void write_graph(const LoanWorksheet& ws, std::FILE* dest, const CalendarDate& date) {
+    write_text(dest, "\n");
+    write_graph_lines(ws, dest, date);
 }

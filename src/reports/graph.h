@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "console/input.h"
 #include "model/clock.h"
 #include "model/worksheet.h"
 
@@ -24,8 +23,9 @@ GraphScale graph_scale(float total_investment);
 // value / x; none when the scale is not a positive finite number.
 int graph_bar_length(float value, float x);
 
-// Draws the graph into `dest`, with `date` in its heading. On the console it
-// clears the screen first and waits at the end for a reply from
-// `next_reply`; a file has no prompt, and `next_reply` may be nullptr there.
-void draw_graph(const LoanWorksheet& ws, std::FILE* dest, const CalendarDate& date,
-                const ReplySource& next_reply);
+// The graph's lines from the banner to the closing rule, with `date` in its
+// heading.
+void write_graph_lines(const LoanWorksheet& ws, std::FILE* dest, const CalendarDate& date);
+
+// The graph as an analysis file holds it: an empty line, then its lines.
+void write_graph(const LoanWorksheet& ws, std::FILE* dest, const CalendarDate& date);

@@ -12,7 +12,7 @@
 #include "calc/recalculate.h"
 #include "file/analysis_reader.h"
 #include "file/analysis_writer.h"
-#include "file/file_commands.h"
+#include "screens/file_commands.h"
 #include "support/scratch_folder.h"
 #include "support/screen_rows.h"
 #include "terminal_session.h"

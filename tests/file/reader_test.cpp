@@ -11,10 +11,11 @@
 #include <thread>
 #include <vector>
 
+#include "calc/field_rules.h"
 #include "calc/recalculate.h"
-#include "entry/field_editor.h"
 #include "file/analysis_reader.h"
 #include "file_test_support.h"
+#include "model/number_scan.h"
 
 namespace {
 
@@ -306,13 +307,27 @@ struct Typed {
     const char* line;
 };
 
+// The line converted as the editor converts it, grouping commas dropped, and
+// taken by the field's rule for a typed value.
+void enter_typed(LoanWorksheet& ws, FieldId field, const char* line) {
+    char text[64];
+    if (drop_digit_grouping(line, text, sizeof text) < 0) return;
+    FieldValue value;
+    const char* at = text;
+    const ScanForm form = FIELD_MEMBERS[field].form;
+    const bool scanned = form == SCAN_DATE    ? scan_month_year(at, value.month, value.year)
+                         : form == SCAN_FLOAT ? scan_float(at, value.x)
+                                              : scan_int16(at, value.n);
+    if (scanned) static_cast<void>(apply_field_rule(ws, field, value, VALUE_TYPED));
+}
+
 LoanWorksheet typed_loan(const std::vector<Typed>& typed) {
     LoanWorksheet ws{};
     reset_worksheet(ws);
     std::strcpy(ws.title, "Typed");
     apply_clock_defaults(ws, 2026, 12);
     for (const Typed& t : typed) {
-        enter_field_value(ws, t.field, t.line);
+        enter_typed(ws, t.field, t.line);
         recalculate(ws, t.field);
     }
     return ws;

@@ -8,8 +8,9 @@
 #include <string>
 
 #include "console/screen.h"
-#include "report_capture.h"
 #include "reports/graph.h"
+#include "reports/report_capture.h"
+#include "screens/graph_screen.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ TEST(GraphBar, SmallestWholeCountNotBelowTheSteps) {
 
 TEST(Graph, FileFormOfTheWorkedLoan) {
     LoanWorksheet ws = worked_loan();
-    std::string text = capture_file([&](std::FILE* f) { draw_graph(ws, f, DRAWN_ON, nullptr); });
+    std::string text = capture_file([&](std::FILE* f) { write_graph(ws, f, DRAWN_ON); });
     const std::string expected =
         std::string("\n") + "\n     " + BANNER_LINE + "     " + RULE_LINE +
         "     Analysis Title :   Devoziro          Expenditure Comparisons  12-20-2026\n"
@@ -116,10 +117,9 @@ TEST(Graph, FileFormOfTheWorkedLoan) {
 TEST(Graph, ConsoleAndFileShowTheSameText) {
     LoanWorksheet ws = worked_loan();
     std::string printed =
-        lf_only(capture_file([&](std::FILE* f) { draw_graph(ws, f, DRAWN_ON, nullptr); }));
-    ConsoleRun run = run_on_console({'x'}, [&](const ReplySource& next_reply) {
-        draw_graph(ws, stdout, DRAWN_ON, next_reply);
-    });
+        lf_only(capture_file([&](std::FILE* f) { write_graph(ws, f, DRAWN_ON); }));
+    ConsoleRun run = run_on_console(
+        {'x'}, [&](const ReplySource& next_reply) { show_graph(ws, DRAWN_ON, next_reply); });
     const std::string& shown = run.text;
     EXPECT_EQ(run.replies_taken, 1u);
 
@@ -137,8 +137,7 @@ TEST(Graph, ConsoleAndFileShowTheSameText) {
 TEST(Graph, EndsWithoutBarsWhenThereIsNoScale) {
     LoanWorksheet ws = worked_loan();
     ws.total_investment = 0.0f;
-    std::string text =
-        lf_only(capture_file([&](std::FILE* f) { draw_graph(ws, f, DRAWN_ON, nullptr); }));
+    std::string text = lf_only(capture_file([&](std::FILE* f) { write_graph(ws, f, DRAWN_ON); }));
     EXPECT_EQ(count_of(text, "\n"), 23u);
     EXPECT_EQ(count_of(text, "|X"), 0u);
     EXPECT_NE(text.find("     X = 0.00         0        10X"), std::string::npos);
@@ -148,20 +147,20 @@ TEST(Graph, HeadingDateAndLongTitle) {
     LoanWorksheet ws = worked_loan();
     std::strcpy(ws.title, "Q");
     std::string text = lf_only(capture_file([&](std::FILE* f) {
-        draw_graph(ws, f, {2024, 3, 5}, nullptr);
+        write_graph(ws, f, {2024, 3, 5});
     }));
     EXPECT_NE(
         text.find(
             "\n     Analysis Title :          Q          Expenditure Comparisons   3-05-2024\n"),
         std::string::npos);
     std::strcpy(ws.title, "TenLetters");
-    text = lf_only(capture_file([&](std::FILE* f) { draw_graph(ws, f, {2024, 11, 30}, nullptr); }));
+    text = lf_only(capture_file([&](std::FILE* f) { write_graph(ws, f, {2024, 11, 30}); }));
     EXPECT_NE(
         text.find(
             "\n     Analysis Title : TenLetters          Expenditure Comparisons  11-30-2024\n"),
         std::string::npos);
     std::strcpy(ws.title, "日本語");  // aligned by its six columns
-    text = lf_only(capture_file([&](std::FILE* f) { draw_graph(ws, f, {2024, 11, 30}, nullptr); }));
+    text = lf_only(capture_file([&](std::FILE* f) { write_graph(ws, f, {2024, 11, 30}); }));
     EXPECT_NE(
         text.find(
             "\n     Analysis Title :     日本語          Expenditure Comparisons  11-30-2024\n"),

@@ -1,4 +1,4 @@
-#include "reports/help.h"
+#include "screens/help.h"
 
 #include <array>
 #include <cstddef>

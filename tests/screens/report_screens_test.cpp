@@ -12,10 +12,12 @@
 
 #include "console/screen.h"
 #include "model/clock.h"
-#include "report_capture.h"
 #include "reports/amortization.h"
 #include "reports/graph.h"
-#include "reports/help.h"
+#include "reports/report_capture.h"
+#include "screens/amortization_screen.h"
+#include "screens/graph_screen.h"
+#include "screens/help.h"
 #include "support/screen_rows.h"
 #include "terminal_session.h"
 
@@ -173,7 +175,7 @@ TEST(GraphScreen, ShowsWhatTheFileHolds) {
     // The same worksheet, as the recalculation leaves it, drawn into a file.
     const LoanWorksheet ws = worked_loan();
     auto file_lines = [&](const CalendarDate& date) {
-        return split_lines(capture_file([&](std::FILE* f) { draw_graph(ws, f, date, nullptr); }));
+        return split_lines(capture_file([&](std::FILE* f) { write_graph(ws, f, date); }));
     };
     std::vector<std::string> lines = file_lines(before);
     if (term.row(4) != padded(lines[4])) lines = file_lines(after);  // drawn across midnight

@@ -1,4 +1,4 @@
-#include "file/file_commands.h"
+#include "screens/file_commands.h"
 
 #include <cstdio>
 #include <cstring>

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "console/screen.h"
-#include "report_capture.h"
 #include "reports/amortization.h"
+#include "reports/report_capture.h"
+#include "screens/amortization_screen.h"
 
 namespace {
 

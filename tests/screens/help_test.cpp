@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "console/screen.h"
-#include "report_capture.h"
-#include "reports/help.h"
+#include "reports/report_capture.h"
+#include "screens/help.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "calc/recalculate.h"
 #include "file/analysis_writer.h"
-#include "file_test_support.h"
+#include "file/file_test_support.h"
 #include "support/screen_rows.h"
 #include "support/worksheets.h"
 #include "terminal_session.h"
