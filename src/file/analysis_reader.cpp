@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <string_view>
 
 #include "calc/field_rules.h"
 #include "calc/recalculate.h"
@@ -72,6 +73,18 @@ bool match_literal(const char*& text, const char* literal) {
     return true;
 }
 
+// The number that stands at `at`, up to the next white space, with its
+// grouping commas dropped as the editor drops them from a typed line: a
+// hand-edited "250,000.00" is 250,000, and a comma that does not group the
+// digits in threes makes it no number.
+bool ungrouped_number(const char* at, char* out, std::size_t capacity) {
+    while (is_scan_space(*at)) ++at;
+    const char* end = at;
+    while (*end != '\0' && !is_scan_space(*end)) ++end;
+    return drop_digit_grouping(std::string_view(at, static_cast<std::size_t>(end - at)), out,
+                               capacity) >= 0;
+}
+
 // The value of one line, converted as its field's prompt converts a typed
 // one; the field's rule decides later whether it is taken.
 bool scan_value(const ReadLine& entry, const char* line, FieldValue& value) {
@@ -79,16 +92,15 @@ bool scan_value(const ReadLine& entry, const char* line, FieldValue& value) {
     if (!match_literal(at, "     ") || !match_literal(at, entry.label) ||
         !match_literal(at, "[ ] "))
         return false;
-    switch (entry.kind) {
-        case VALUE_DATE:
-            return scan_int16(at, value.month) && match_literal(at, "-01-") &&
-                   scan_int16(at, value.year);
-        case VALUE_FLOAT:
-            return scan_float(at, value.x);
-        case VALUE_COUNT:
-            return scan_int16(at, value.n);
+    if (entry.kind == VALUE_DATE) {
+        // "%2d-01-%4d": no grouping, and a short year stands after blanks.
+        return scan_int16(at, value.month) && match_literal(at, "-01-") &&
+               scan_int16(at, value.year);
     }
-    return false;
+    char number[FILE_LINE_CAPACITY];
+    if (!ungrouped_number(at, number, sizeof number)) return false;
+    const char* digits = number;
+    return entry.kind == VALUE_FLOAT ? scan_float(digits, value.x) : scan_int16(digits, value.n);
 }
 
 bool recalculate_fitting(LoanWorksheet& ws, FieldId field) { return recalculate(ws, field); }

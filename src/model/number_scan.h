@@ -33,5 +33,5 @@ bool scan_month_year(const char*& text, std::int16_t& month, std::int16_t& year)
 // a scan would stop at it and take another number than the one meant.
 // Writes the line without its grouping commas and a terminator into `out`
 // and returns its length, or -1 for a line refused or longer than
-// capacity - 1. Files keep their own format and never pass through here.
+// capacity - 1. The reader passes each value of a file through here as well.
 std::ptrdiff_t drop_digit_grouping(std::string_view typed, char* out, std::size_t capacity);

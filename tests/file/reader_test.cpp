@@ -236,6 +236,45 @@ TEST(Reader, ValueTheRecalculationRefusesIsTakenBack) {
     EXPECT_EQ(calls[4].field, FIELD_TERM_MONTHS);
 }
 
+// A value in a file is read as the same text typed: commas that group the
+// whole part in threes are dropped, any other comma makes the line give no
+// number.
+TEST(Reader, TakesDigitGroupingAsTyped) {
+    struct Case {
+        const char* price;  // the value on line 9
+        bool found;
+        float expected;  // the purchase price after the read
+    };
+    const Case cases[] = {
+        {"250,000.00", true, 250000.0f},
+        {"1,234,567.89", true, 1234567.875f},
+        {"  9,000.5", true, 9000.5f},
+        {"12000.00", true, 12000.0f},
+        {"25,00.00", false, STARTING.purchase_price},
+        {"2,5000.00", false, STARTING.purchase_price},
+        {"250,000.0,0", false, STARTING.purchase_price},
+        {",250.00", false, STARTING.purchase_price},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.price);
+        const std::string text = with_line(fixture("worksheet_block.txt"), 9,
+                                           std::string("     Purchase Price     [ ] ") + c.price +
+                                               "    Amount Financed    [ ]   10000.00");
+        LoanWorksheet ws = starting_worksheet();
+        std::FILE* file = std::tmpfile();
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::rewind(file);
+        RecordingRecalculation recording;
+        EXPECT_EQ(read_recorded(ws, file, &recording), c.found ? 9 : 8);
+        std::fclose(file);
+        EXPECT_EQ(ws.purchase_price, c.expected);
+    }
+    // A count is grouped the same way.
+    const std::string term =
+        with_line(fixture("worksheet_block.txt"), 12, "     Loan Term (Months) [ ]   1,000.00");
+    EXPECT_EQ(read_text(term, nullptr, fixture_loan()).term_months, 1000);
+}
+
 // Found by fuzzing the reader: a term of no months reached the worksheet.
 TEST(Reader, TermWithoutPaymentsKeepsTheTerm) {
     for (const char* term : {"      0.00", "     -5.00"}) {
