@@ -5,9 +5,6 @@
 namespace {
 
 constexpr char INSUFFICIENT_DATA[] = "Insufficient Data - Need Input";
-constexpr char ROW_INDENT[] = "     ";
-constexpr char ITEM_GAP[] = "    ";
-static_assert(sizeof ROW_INDENT == LAYOUT_INDENT + 1 && sizeof ITEM_GAP == LAYOUT_GAP + 1);
 
 // Every marked label takes its 19 columns, so the brackets stand where the
 // marker's cells say.
@@ -23,72 +20,67 @@ constexpr bool marked_labels_fit() {
 }
 static_assert(marked_labels_fit());
 
-struct RowText {
-    char* out;
-    std::size_t capacity;
-    std::size_t length;
-};
+// Room for one item: a label and the widest value, a float of 39 digits
+// with two decimals and a sign.
+constexpr std::size_t ITEM_CAPACITY = 72;
 
-void append(RowText& text, int written) {
-    if (written <= 0) return;
-    text.length += static_cast<std::size_t>(written);
+// The item's value in its columns.
+void format_value(char* out, const LayoutItem& item, const LoanWorksheet& ws, CalendarDate date) {
+    const YearMonth month =
+        item.value == LAYOUT_MONTH ? decode_month_index(ws.*item.whole) : YearMonth{0, 0};
+    const double real = item.real != nullptr ? static_cast<double>(ws.*item.real) : 0;
+    const int whole = item.whole != nullptr ? ws.*item.whole : 0;
+    switch (item.value) {
+        case LAYOUT_TITLE:
+            format_text(out, ITEM_CAPACITY, "%10s", right_aligned_title(ws).text);
+            return;
+        case LAYOUT_MONTH:
+            format_text(out, ITEM_CAPACITY, "%2d-01-%4d", month.month, month.year);
+            return;
+        case LAYOUT_FIELD:
+            format_text(out, ITEM_CAPACITY, "%10.2f", real);
+            return;
+        case LAYOUT_COUNT:
+            format_text(out, ITEM_CAPACITY, "%7d.00", whole);
+            return;
+        case LAYOUT_YEAR:
+            format_text(out, ITEM_CAPACITY, "      %4d", whole);
+            return;
+        case LAYOUT_TOTAL:
+            format_text(out, ITEM_CAPACITY, "%12.2f", real);
+            return;
+        case LAYOUT_TOTAL_COUNT:
+            format_text(out, ITEM_CAPACITY, "  %7d.00", whole);
+            return;
+        case LAYOUT_ANALYSIS_DATE:
+            // The full year: a count of years since 1900 would read 12-20-126.
+            format_text(out, ITEM_CAPACITY, "%2d-%02d-%4d", date.month, date.day, date.year);
+            return;
+        case LAYOUT_SCREEN_TEXT:
+            out[0] = '\0';
+            return;
+    }
 }
 
-char* tail(RowText& text) { return text.length < text.capacity ? text.out + text.length : nullptr; }
-
-std::size_t room(const RowText& text) {
-    return text.length < text.capacity ? text.capacity - text.length : 0;
-}
-
-void append_item(RowText& text, const LayoutItem& item, const LoanWorksheet& ws, LayoutView view,
+// The item as `view` shows it: its label, the marker's brackets for a field,
+// and its value.
+void format_item(char* out, const LayoutItem& item, const LoanWorksheet& ws, LayoutView view,
                  CalendarDate date) {
     if (item.value == LAYOUT_SCREEN_TEXT) {
-        if (view.on_screen) append(text, format_text(tail(text), room(text), "%s", item.label));
+        format_text(out, ITEM_CAPACITY, "%s", view.on_screen ? item.label : "");
         return;
     }
     if (item.value == LAYOUT_ANALYSIS_DATE && view.on_screen && !view.sufficient) {
-        append(text, format_text(tail(text), room(text), "%s", INSUFFICIENT_DATA));
+        format_text(out, ITEM_CAPACITY, "%s", INSUFFICIENT_DATA);
         return;
     }
-    append(text, format_text(tail(text), room(text), "%s", item.label));
-    if (item.field != NO_FIELD) {
+    char value[ITEM_CAPACITY];
+    format_value(value, item, ws, date);
+    if (item.field == NO_FIELD) {
+        format_text(out, ITEM_CAPACITY, "%s%s", item.label, value);
+    } else {
         const char mark = view.marked == item.field ? 'X' : ' ';
-        append(text, format_text(tail(text), room(text), "[%c] ", mark));
-    }
-    switch (item.value) {
-        case LAYOUT_TITLE:
-            append(text, format_text(tail(text), room(text), "%10s", right_aligned_title(ws).text));
-            break;
-        case LAYOUT_MONTH: {
-            const YearMonth month = decode_month_index(ws.*item.whole);
-            append(text,
-                   format_text(tail(text), room(text), "%2d-01-%4d", month.month, month.year));
-            break;
-        }
-        case LAYOUT_FIELD:
-            append(text, format_text(tail(text), room(text), "%10.2f",
-                                     static_cast<double>(ws.*item.real)));
-            break;
-        case LAYOUT_COUNT:
-            append(text, format_text(tail(text), room(text), "%7d.00", ws.*item.whole));
-            break;
-        case LAYOUT_YEAR:
-            append(text, format_text(tail(text), room(text), "      %4d", ws.*item.whole));
-            break;
-        case LAYOUT_TOTAL:
-            append(text, format_text(tail(text), room(text), "%12.2f",
-                                     static_cast<double>(ws.*item.real)));
-            break;
-        case LAYOUT_TOTAL_COUNT:
-            append(text, format_text(tail(text), room(text), "  %7d.00", ws.*item.whole));
-            break;
-        case LAYOUT_ANALYSIS_DATE:
-            // The full year: a count of years since 1900 would read 12-20-126.
-            append(text, format_text(tail(text), room(text), "%2d-%02d-%4d", date.month, date.day,
-                                     date.year));
-            break;
-        case LAYOUT_SCREEN_TEXT:
-            break;
+        format_text(out, ITEM_CAPACITY, "%s[%c] %s", item.label, mark, value);
     }
 }
 
@@ -96,12 +88,10 @@ void append_item(RowText& text, const LayoutItem& item, const LoanWorksheet& ws,
 
 int format_layout_row(char* out, std::size_t capacity, const LayoutRow& row,
                       const LoanWorksheet& ws, LayoutView view, CalendarDate date) {
-    RowText text{out, capacity, 0};
-    if (capacity > 0) out[0] = '\0';
-    append(text, format_text(tail(text), room(text), "%s", ROW_INDENT));
-    append_item(text, row.left, ws, view, date);
-    append(text, format_text(tail(text), room(text), "%s", ITEM_GAP));
-    append_item(text, row.right, ws, view, date);
-    append(text, format_text(tail(text), room(text), "\n"));
-    return static_cast<int>(text.length);
+    char left[ITEM_CAPACITY];
+    char right[ITEM_CAPACITY];
+    format_item(left, row.left, ws, view, date);
+    format_item(right, row.right, ws, view, date);
+    // LAYOUT_INDENT blanks, the left item, LAYOUT_GAP blanks, the right item.
+    return format_text(out, capacity, "     %s    %s\n", left, right);
 }
