@@ -7,10 +7,10 @@
 #include "console/terminal.h"
 #include "file/analysis_reader.h"
 #include "file/analysis_writer.h"
-#include "screens/file_commands.h"
 #include "model/clock.h"
 #include "model/worksheet.h"
 #include "reports/schedule_csv.h"
+#include "screens/file_commands.h"
 
 namespace {
 

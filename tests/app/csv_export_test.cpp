@@ -11,8 +11,8 @@
 #include "calc/recalculate.h"
 #include "file/analysis_reader.h"
 #include "file/analysis_writer.h"
-#include "screens/file_commands.h"
 #include "program_run.h"
+#include "screens/file_commands.h"
 #include "support/captured_text.h"
 #include "support/scratch_folder.h"
 
