@@ -30,7 +30,8 @@ tallyvista_layer(model SOURCES
 
 tallyvista_layer(calc DEPENDS model SOURCES
   src/calc/loan_math.cpp
-  src/calc/recalculate.cpp)
+  src/calc/recalculate.cpp
+  src/calc/schedule.cpp)
 
 tallyvista_layer(console DEPENDS model SOURCES
   src/console/input.cpp

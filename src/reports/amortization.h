@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "calc/schedule.h"
 #include "console/input.h"
 #include "model/worksheet.h"
 
@@ -12,21 +13,6 @@ constexpr int AMORT_ROWS_PER_SCREEN = 15;
 constexpr int AMORT_ROWS_PER_PAGE = 57;
 
 constexpr char AMORT_PROMPT[] = "Press [Enter] to continue or press [0] and [Enter] to quit: ";
-
-// One payment's share of interest and principal, and the balance it leaves.
-// Each is stored as a float before the next is formed from it.
-struct AmortizationRow {
-    float interest;
-    float principal;
-    float balance;  // never below 0
-};
-
-// The row of one payment of `monthly_payment` on `balance` at `annual_rate` percent.
-AmortizationRow amortization_row(float balance, float annual_rate, float monthly_payment);
-
-// The due date of payment `payment_number` (from 1): payment 1 falls due in
-// the month of `first_payment`, each later one a month after the one before.
-YearMonth payment_due_date(MonthIndex first_payment, int payment_number);
 
 // Pages the schedule on the console, 15 rows to a screen, with a reply from
 // `next_reply` after each.
