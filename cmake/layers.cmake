@@ -30,6 +30,7 @@ tallyvista_layer(model SOURCES
 
 tallyvista_layer(calc DEPENDS model SOURCES
   src/calc/loan_math.cpp
+  src/calc/prepayment_plan.cpp
   src/calc/recalculate.cpp
   src/calc/schedule.cpp)
 
