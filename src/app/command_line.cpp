@@ -70,7 +70,7 @@ CommandLine read_plan_value(const CommandOption& option, const char* value, Comm
             }
             plan.plan.monthly_extra = amount;
             plan.start_given = has_number;
-            plan.plan.start_payment = has_number ? number : 0;
+            plan.plan.start_payment = has_number ? number : std::int16_t{0};
             break;
         case PLAN_OPTION_YEARLY:
             if (!read_whole(number_text, 1, 12, number)) {

@@ -51,7 +51,7 @@ bool plan_is_set(const PrepaymentPlan& plan) {
     return false;
 }
 
-bool plan_amount_fits(float amount) { return amount >= 0 && fits_columns(amount, VALUE_COLUMNS); }
+bool plan_amount_fits(float value) { return value >= 0 && fits_columns(value, VALUE_COLUMNS); }
 
 int plan_last_payment_number(const LoanWorksheet& ws) {
     return ws.term_months > 1 ? ws.term_months : 1;

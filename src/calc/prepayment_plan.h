@@ -33,7 +33,7 @@ bool plan_is_set(const PrepaymentPlan& plan);
 
 // An amount a plan takes: 0 or more, and printed with two decimals it fits
 // the worksheet's money column.
-bool plan_amount_fits(float amount);
+bool plan_amount_fits(float value);
 
 // The highest payment number a plan may name: term_months, and 1 for a loan
 // of no payments, where nothing falls due.
