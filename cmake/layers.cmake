@@ -52,6 +52,7 @@ tallyvista_layer(reports DEPENDS calc console SOURCES
   src/reports/amortization.cpp
   src/reports/graph.cpp
   src/reports/help.cpp
+  src/reports/plan_csv.cpp
   src/reports/schedule_csv.cpp)
 
 tallyvista_layer(file DEPENDS entry reports SOURCES
