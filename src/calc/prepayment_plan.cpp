@@ -23,9 +23,11 @@ float extras_due(const LoanWorksheet& ws, const PrepaymentPlan& plan, int k) {
     long double sum = 0;
     if (k >= plan.start_payment) {
         sum += plan.monthly_extra;
+        // A yearly extra of 0 adds nothing, so its due date is not decoded.
         if (plan.yearly_extra != 0 &&
-            payment_due_date(ws.first_payment, k).month == plan.yearly_month)
+            payment_due_date(ws.first_payment, k).month == plan.yearly_month) {
             sum += plan.yearly_extra;
+        }
     }
     for (const OneTimeExtra& once : plan.one_time) {
         if (once.payment == k) sum += once.amount;
