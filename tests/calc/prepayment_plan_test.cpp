@@ -424,6 +424,27 @@ TEST(PrepaymentPlan, LongestLoan) {
     EXPECT_EQ(shown(july_rows.back()), "32755 90.00 0.00 90.00 0.00 0.00");
 }
 
+// A screen pages through the rows by keeping the walk of a page's start: the
+// copy gives that page again, row for row.
+TEST(PrepaymentPlan, AWalkCopiedAtAPageShowsItAgain) {
+    const LoanWorksheet ws = house();
+    PrepaymentPlan plan = no_plan(ws);
+    plan.monthly_extra = 200;
+    plan.yearly_extra = 1000;
+    const std::vector<PlanRow> all = plan_rows(ws, &plan);
+    PlanWalk walk = start_plan_walk(ws);
+    PlanRow row;
+    for (int k = 1; k <= 30; ++k) ASSERT_TRUE(next_plan_row(ws, &plan, walk, row));
+    const PlanWalk page_start = walk;
+    for (int pass = 0; pass < 2; ++pass) {
+        PlanWalk again = page_start;
+        for (std::size_t at = 30; at < 45; ++at) {
+            ASSERT_TRUE(next_plan_row(ws, &plan, again, row));
+            EXPECT_EQ(shown(row), shown(all[at]));
+        }
+    }
+}
+
 TEST(PrepaymentPlan, DefaultsAtTheFirstUnpaidPayment) {
     LoanWorksheet ws = interest_free(JANUARY_2027, 12);
     EXPECT_EQ(no_plan(ws).start_payment, 1);
