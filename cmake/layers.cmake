@@ -38,7 +38,9 @@ tallyvista_layer(model SOURCES
 tallyvista_layer(calc DEPENDS model SOURCES
   src/calc/field_rules.cpp
   src/calc/loan_math.cpp
-  src/calc/recalculate.cpp)
+  src/calc/prepayment_plan.cpp
+  src/calc/recalculate.cpp
+  src/calc/schedule.cpp)
 
 tallyvista_layer(console DEPENDS model SOURCES
   src/console/input.cpp
@@ -56,6 +58,7 @@ tallyvista_layer(entry DEPENDS calc console SOURCES
 tallyvista_layer(reports DEPENDS calc SOURCES
   src/reports/amortization.cpp
   src/reports/graph.cpp
+  src/reports/plan_csv.cpp
   src/reports/schedule_csv.cpp)
 
 tallyvista_layer(file DEPENDS reports SOURCES

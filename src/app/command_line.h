@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "calc/prepayment_plan.h"
+
 enum CommandRequest : std::int16_t {
     REQUEST_WORKSHEET,    // the full screen, with `name` read first when given
     REQUEST_CSV,          // the schedule of the analysis file `name` as CSV
@@ -20,6 +22,37 @@ enum UsageError : std::int16_t {
     USAGE_MISSING_NAME,         // an option that needs a name came last
     USAGE_NAME_NOT_ALLOWED,     // "--help=x": an option that takes no name was given one
     USAGE_EXTRA_NAME,           // a second name: the program reads one analysis
+    USAGE_INVALID_AMOUNT,       // a plan's amount that is no money the editor would take
+    USAGE_INVALID_PAYMENT,      // a plan's payment number that is no number from 1
+    USAGE_INVALID_MONTH,        // a yearly extra's month that is no month 1 to 12
+    USAGE_TOO_MANY_ONCE,        // more one-time extras than a plan holds
+};
+
+// Which part of a prepayment plan an option gives.
+enum PlanOption : std::int16_t {
+    PLAN_OPTION_NONE,
+    PLAN_OPTION_FROM_FILE,  // --plan
+    PLAN_OPTION_EXTRA,      // --extra AMOUNT[@PAYMENT]
+    PLAN_OPTION_YEARLY,     // --yearly AMOUNT@MONTH
+    PLAN_OPTION_ONCE,       // --once AMOUNT@PAYMENT
+};
+
+// Where the plan of a run comes from.
+enum PlanSource : std::int16_t {
+    PLAN_SOURCE_NONE,   // no plan asked for
+    PLAN_SOURCE_FILE,   // --plan alone: the plan saved in the analysis file
+    PLAN_SOURCE_GIVEN,  // --extra, --yearly or --once: the plan given, in place of the file's
+};
+
+// The plan given on the command line, checked only as far as no worksheet
+// is needed: amounts fit the money column, months are 1 to 12 and payment
+// numbers are 1 or more. Against the loan's term it is checked once the
+// analysis is read.
+struct CommandPlan {
+    PlanSource source;
+    PrepaymentPlan plan;  // start_payment 0 when not given; one-time slots from the first
+    bool start_given;     // --extra AMOUNT@PAYMENT
+    std::int16_t one_time_count;
 };
 
 struct CommandOption {
@@ -27,14 +60,19 @@ struct CommandOption {
     char short_name;        // '\0' for none
     bool takes_name;
     CommandRequest request;
+    PlanOption plan_option;
 };
 
 // Every option the program takes. The help text, the manual page and the
 // README each name all of them.
 constexpr CommandOption COMMAND_OPTIONS[] = {
-    {"csv", '\0', true, REQUEST_CSV},
-    {"help", 'h', false, REQUEST_HELP},
-    {"version", 'V', false, REQUEST_VERSION},
+    {"csv", '\0', true, REQUEST_CSV, PLAN_OPTION_NONE},
+    {"plan", '\0', false, REQUEST_WORKSHEET, PLAN_OPTION_FROM_FILE},
+    {"extra", '\0', true, REQUEST_WORKSHEET, PLAN_OPTION_EXTRA},
+    {"yearly", '\0', true, REQUEST_WORKSHEET, PLAN_OPTION_YEARLY},
+    {"once", '\0', true, REQUEST_WORKSHEET, PLAN_OPTION_ONCE},
+    {"help", 'h', false, REQUEST_HELP, PLAN_OPTION_NONE},
+    {"version", 'V', false, REQUEST_VERSION, PLAN_OPTION_NONE},
 };
 
 struct CommandLine {
@@ -45,6 +83,8 @@ struct CommandLine {
     // option's name or a single option letter. Points into argv.
     const char* subject;
     int subject_length;
+    const char* option;  // the long option a plan's value was given with, or nullptr
+    CommandPlan plan;
 };
 
 // Options may stand before or after the name, as GNU programs take them. An
@@ -55,13 +95,30 @@ struct CommandLine {
 // the name, and the argument after --csv is its name whatever it begins
 // with. A long option is never abbreviated. In a group of short options
 // ("-hV") the first acts and ends the parse.
+//
+// The plan's options take their place in the request they stand beside,
+// the worksheet or --csv. Amounts are read as the editor reads money, digit
+// grouping included ("1,500.50"), and the whole value must be a number: a
+// blank before it or anything after it is a usage error, and so is a payment
+// number or month that is not whole. A later --extra or --yearly replaces an
+// earlier one; each --once adds a one-time extra, up to the plan's
+// PLAN_ONE_TIME_CAPACITY. With any of them, --plan adds nothing: the plan
+// given replaces the file's.
 CommandLine parse_command_line(int argc, const char* const* argv);
+
+// The plan of `given` for the analysis read into `ws`: what was not given is
+// as in no_plan(ws), the start included. The result still needs
+// plan_fits_worksheet: a payment number may lie beyond the loan's term.
+PrepaymentPlan command_plan_for(const CommandPlan& given, const LoanWorksheet& ws);
 
 constexpr char VERSION_TEXT[] = "tallyvista 1.1\n";
 
+// The one-time extras' count, as the help text gives it.
+static_assert(PLAN_ONE_TIME_CAPACITY == 8, "the help text says --once up to 8 times");
+
 constexpr char HELP_TEXT[] =
     "Usage: tallyvista [NAME]\n"
-    "  or:  tallyvista --csv NAME\n"
+    "  or:  tallyvista --csv NAME [--plan | PLAN...]\n"
     "A full-screen loan-analysis worksheet for a text terminal.\n"
     "\n"
     "With NAME, the worksheet starts with the analysis file NAME read, as if\n"
@@ -69,9 +126,19 @@ constexpr char HELP_TEXT[] =
     "\n"
     "      --csv NAME   write the amortization schedule of the analysis file NAME\n"
     "                   to standard output as CSV, and exit\n"
+    "      --plan       with --csv: write the schedule of the prepayment plan\n"
+    "                   saved in NAME instead\n"
     "  -h, --help       show this help and exit\n"
     "  -V, --version    show the version and exit\n"
     "      --           end the options: what follows is a NAME\n"
+    "\n"
+    "A PLAN of extra payments takes the place of the one saved in NAME; with\n"
+    "--csv its schedule is written. Amounts may group digits: 1,500.00.\n"
+    "      --extra AMOUNT[@PAYMENT]  AMOUNT more with every payment from PAYMENT\n"
+    "                                (default: the first payment not yet made)\n"
+    "      --yearly AMOUNT@MONTH     AMOUNT more once a year, with the payment due\n"
+    "                                in MONTH (1 to 12), from the same payment\n"
+    "      --once AMOUNT@PAYMENT     AMOUNT more with payment PAYMENT; up to 8 times\n"
     "\n"
     "Keys, the analysis file and examples: man tallyvista\n";
 

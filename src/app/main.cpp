@@ -58,6 +58,22 @@ int show_usage_error(const CommandLine& command) {
         case USAGE_EXTRA_NAME:
             std::fprintf(stderr, "tallyvista: extra operand '%.*s'\n", length, subject);
             break;
+        case USAGE_INVALID_AMOUNT:
+            std::fprintf(stderr, "tallyvista: invalid amount '%.*s' for --%s\n", length, subject,
+                         command.option);
+            break;
+        case USAGE_INVALID_PAYMENT:
+            std::fprintf(stderr, "tallyvista: invalid payment number '%.*s' for --%s\n", length,
+                         subject, command.option);
+            break;
+        case USAGE_INVALID_MONTH:
+            std::fprintf(stderr, "tallyvista: invalid month '%.*s' for --%s\n", length, subject,
+                         command.option);
+            break;
+        case USAGE_TOO_MANY_ONCE:
+            std::fprintf(stderr, "tallyvista: option '--%s' given more than %d times\n",
+                         command.option, PLAN_ONE_TIME_CAPACITY);
+            break;
         case USAGE_NONE:
             break;
     }

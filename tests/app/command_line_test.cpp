@@ -85,6 +85,160 @@ TEST(CommandLine, TellsTheRequestItsNameAndWhatIsWrong) {
     }
 }
 
+std::string shown_plan(const CommandPlan& given) {
+    const PrepaymentPlan& plan = given.plan;
+    char text[400];
+    int length = std::snprintf(text, sizeof text, "%s extra %.2f@%d%s yearly %.2f@%d once",
+                               given.source == PLAN_SOURCE_NONE   ? "none"
+                               : given.source == PLAN_SOURCE_FILE ? "file"
+                                                                  : "given",
+                               static_cast<double>(plan.monthly_extra), plan.start_payment,
+                               given.start_given ? "" : "(first unpaid)",
+                               static_cast<double>(plan.yearly_extra), plan.yearly_month);
+    for (int i = 0; i < given.one_time_count; ++i) {
+        length +=
+            std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length), " %.2f@%d",
+                          static_cast<double>(plan.one_time[i].amount), plan.one_time[i].payment);
+    }
+    return text;
+}
+
+// A plan on the command line: what each option gives, read as the editor
+// reads money, and each value the run must refuse, with the part of it that
+// is wrong.
+TEST(CommandLine, PlanOptions) {
+    struct Case {
+        std::vector<const char*> arguments;
+        CommandRequest request;
+        const char* plan;  // shown_plan, or the refused value's subject
+        UsageError error;
+        const char* option;  // the option a refused value was given with
+    };
+    constexpr const char* NONE = "none extra 0.00@0(first unpaid) yearly 0.00@0 once";
+    const Case cases[] = {
+        {{"--csv", "car"}, REQUEST_CSV, NONE, USAGE_NONE, nullptr},
+        {{"--csv", "car", "--plan"},
+         REQUEST_CSV,
+         "file extra 0.00@0(first unpaid) yearly 0.00@0 once",
+         USAGE_NONE,
+         nullptr},
+        {{"--plan", "--csv=car"},
+         REQUEST_CSV,
+         "file extra 0.00@0(first unpaid) yearly 0.00@0 once",
+         USAGE_NONE,
+         nullptr},
+        {{"--csv", "car", "--extra", "200"},
+         REQUEST_CSV,
+         "given extra 200.00@0(first unpaid) yearly 0.00@0 once",
+         USAGE_NONE,
+         nullptr},
+        {{"--extra=1,500.50@13", "car"},
+         REQUEST_WORKSHEET,
+         "given extra 1500.50@13 yearly 0.00@0 once",
+         USAGE_NONE,
+         nullptr},
+        {{"--extra", "100@5", "--extra", "300"},
+         REQUEST_WORKSHEET,
+         "given extra 300.00@0(first unpaid) yearly 0.00@0 once",
+         USAGE_NONE,
+         nullptr},
+        {{"--plan", "--yearly", "1000@12", "--csv", "car"},
+         REQUEST_CSV,
+         "given extra 0.00@0(first unpaid) yearly 1000.00@12 once",
+         USAGE_NONE,
+         nullptr},
+        {{"--once", "5000@60", "--once=0@1", "--once", "9999999@32767"},
+         REQUEST_WORKSHEET,
+         "given extra 0.00@0(first unpaid) yearly 0.00@0 once 5000.00@60 0.00@1 9999999.00@32767",
+         USAGE_NONE,
+         nullptr},
+        {{"--extra", "0"},
+         REQUEST_WORKSHEET,
+         "given extra 0.00@0(first unpaid) yearly 0.00@0 once",
+         USAGE_NONE,
+         nullptr},
+        {{"--extra", "-0"},
+         REQUEST_WORKSHEET,
+         "given extra 0.00@0(first unpaid) yearly 0.00@0 once",
+         USAGE_NONE,
+         nullptr},
+        {{"--extra", "12x"}, REQUEST_USAGE_ERROR, "12x", USAGE_INVALID_AMOUNT, "extra"},
+        {{"--extra", "-5"}, REQUEST_USAGE_ERROR, "-5", USAGE_INVALID_AMOUNT, "extra"},
+        {{"--extra", ""}, REQUEST_USAGE_ERROR, "", USAGE_INVALID_AMOUNT, "extra"},
+        {{"--extra", " 200"}, REQUEST_USAGE_ERROR, " 200", USAGE_INVALID_AMOUNT, "extra"},
+        {{"--extra", "6,5"}, REQUEST_USAGE_ERROR, "6,5", USAGE_INVALID_AMOUNT, "extra"},
+        {{"--extra", "10000000"}, REQUEST_USAGE_ERROR, "10000000", USAGE_INVALID_AMOUNT, "extra"},
+        {{"--extra", "inf"}, REQUEST_USAGE_ERROR, "inf", USAGE_INVALID_AMOUNT, "extra"},
+        {{"--extra", "nan@3"}, REQUEST_USAGE_ERROR, "nan", USAGE_INVALID_AMOUNT, "extra"},
+        {{"--extra", "@3"}, REQUEST_USAGE_ERROR, "", USAGE_INVALID_AMOUNT, "extra"},
+        {{"--extra", "200@0"}, REQUEST_USAGE_ERROR, "0", USAGE_INVALID_PAYMENT, "extra"},
+        {{"--extra", "200@"}, REQUEST_USAGE_ERROR, "", USAGE_INVALID_PAYMENT, "extra"},
+        {{"--extra", "200@1.5"}, REQUEST_USAGE_ERROR, "1.5", USAGE_INVALID_PAYMENT, "extra"},
+        {{"--extra", "200@32768"}, REQUEST_USAGE_ERROR, "32768", USAGE_INVALID_PAYMENT, "extra"},
+        {{"--once", "200"}, REQUEST_USAGE_ERROR, "", USAGE_INVALID_PAYMENT, "once"},
+        {{"--once", "200@-1"}, REQUEST_USAGE_ERROR, "-1", USAGE_INVALID_PAYMENT, "once"},
+        {{"--once", "200@3@4"}, REQUEST_USAGE_ERROR, "3@4", USAGE_INVALID_PAYMENT, "once"},
+        {{"--yearly", "1000"}, REQUEST_USAGE_ERROR, "", USAGE_INVALID_MONTH, "yearly"},
+        {{"--yearly", "1000@0"}, REQUEST_USAGE_ERROR, "0", USAGE_INVALID_MONTH, "yearly"},
+        {{"--yearly", "1000@13"}, REQUEST_USAGE_ERROR, "13", USAGE_INVALID_MONTH, "yearly"},
+        {{"--yearly", "1,000@12", "--extra", "x"},
+         REQUEST_USAGE_ERROR,
+         "x",
+         USAGE_INVALID_AMOUNT,
+         "extra"},
+        {{"--once", "1@1", "--once", "1@2", "--once", "1@3", "--once", "1@4", "--once", "1@5",
+          "--once", "1@6", "--once", "1@7", "--once", "1@8", "--once", "1@9"},
+         REQUEST_USAGE_ERROR,
+         "1@9",
+         USAGE_TOO_MANY_ONCE,
+         "once"},
+        {{"--extra"}, REQUEST_USAGE_ERROR, "extra", USAGE_MISSING_NAME, nullptr},
+        {{"--plan=car"}, REQUEST_USAGE_ERROR, "plan", USAGE_NAME_NOT_ALLOWED, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(joined(c.arguments));
+        CommandLine command = parsed(c.arguments);
+        EXPECT_EQ(command.request, c.request);
+        EXPECT_EQ(command.error, c.error);
+        if (c.error == USAGE_NONE) {
+            EXPECT_EQ(shown_plan(command.plan), c.plan);
+        } else {
+            EXPECT_EQ(
+                std::string(command.subject, static_cast<std::size_t>(command.subject_length)),
+                c.plan);
+        }
+        EXPECT_EQ(command.option == nullptr ? "(none)" : std::string(command.option),
+                  c.option == nullptr ? "(none)" : std::string(c.option));
+    }
+}
+
+// The plan given, once the analysis is read: what was not given is as in no
+// plan for that worksheet.
+TEST(CommandLine, PlanForTheAnalysisRead) {
+    LoanWorksheet ws{};
+    reset_worksheet(ws);
+    ws.term_months = 24;
+    ws.payments_paid = 6;
+    CommandLine defaults = parsed({"--extra", "200", "--once", "50@30"});
+    PrepaymentPlan plan = command_plan_for(defaults.plan, ws);
+    EXPECT_EQ(plan.monthly_extra, 200.0f);
+    EXPECT_EQ(plan.start_payment, 7);
+    EXPECT_EQ(plan.yearly_month, 12);
+    EXPECT_EQ(plan.one_time[0].amount, 50.0f);
+    EXPECT_EQ(plan.one_time[0].payment, 30);
+    EXPECT_EQ(plan.one_time[1].amount, 0.0f);
+    EXPECT_EQ(plan.one_time[1].payment, 7);
+    // Payment 30 lies beyond this loan's 24: the run refuses it once it knows the term.
+    EXPECT_FALSE(plan_fits_worksheet(plan, ws));
+
+    CommandLine given = parsed({"--extra", "200@3", "--yearly", "1000@6"});
+    plan = command_plan_for(given.plan, ws);
+    EXPECT_EQ(plan.start_payment, 3);
+    EXPECT_EQ(plan.yearly_extra, 1000.0f);
+    EXPECT_EQ(plan.yearly_month, 6);
+    EXPECT_TRUE(plan_fits_worksheet(plan, ws));
+}
+
 // A small loan saved by the program's own writer: 1000 over three months at
 // 12 % from January 2027.
 void save_short_loan(const std::string& path) {
@@ -166,6 +320,27 @@ TEST(CommandLine, StatusAndOutputOfEachForm) {
          2,
          "",
          std::string("tallyvista: option '--csv' requires an argument\n") + TRY_HELP},
+        {{"--extra", "12x"},
+         "",
+         2,
+         "",
+         std::string("tallyvista: invalid amount '12x' for --extra\n") + TRY_HELP},
+        {{"--once=200@0"},
+         "",
+         2,
+         "",
+         std::string("tallyvista: invalid payment number '0' for --once\n") + TRY_HELP},
+        {{"--yearly", "1000@13"},
+         "",
+         2,
+         "",
+         std::string("tallyvista: invalid month '13' for --yearly\n") + TRY_HELP},
+        {{"--once", "1@1", "--once", "1@2", "--once", "1@3", "--once", "1@4", "--once", "1@5",
+          "--once", "1@6", "--once", "1@7", "--once", "1@8", "--once", "1@9"},
+         "",
+         2,
+         "",
+         std::string("tallyvista: option '--once' given more than 8 times\n") + TRY_HELP},
         {{"--help=all"},
          "",
          2,
@@ -245,7 +420,15 @@ TEST(CommandLine, HelpManualAndReadmeNameEveryOption) {
         std::string token = help.out.substr(at, end - at);
         if (token == "-" || token == "--") continue;  // a lone hyphen, the end of the options
         std::vector<const char*> argv = {"tallyvista", token.c_str()};
-        if (token == "--csv") argv.push_back("car");
+        // Each option that takes a value, with one it takes.
+        const struct {
+            const char* option;
+            const char* value;
+        } samples[] = {
+            {"--csv", "car"}, {"--extra", "200"}, {"--yearly", "1000@12"}, {"--once", "5000@60"}};
+        for (const auto& sample : samples) {
+            if (token == sample.option) argv.push_back(sample.value);
+        }
         EXPECT_NE(parse_command_line(static_cast<int>(argv.size()), argv.data()).request,
                   REQUEST_USAGE_ERROR)
             << token;

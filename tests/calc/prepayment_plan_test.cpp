@@ -1,0 +1,517 @@
+#include "calc/prepayment_plan.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "calc/recalculate.h"
+#include "calc/schedule.h"
+
+namespace {
+
+constexpr MonthIndex JANUARY_2027 = 2027 * 12 + 1;
+constexpr MonthIndex NOVEMBER_2026 = 2026 * 12 + 11;
+constexpr MonthIndex JANUARY_0001 = 1 * 12 + 1;
+
+// A loan entered as a user would: the price, the percentage down, the term
+// and the rate, each followed by the recalculation.
+LoanWorksheet entered_loan(MonthIndex first, float price, float percent_down, int months,
+                           float rate) {
+    LoanWorksheet ws{};
+    reset_worksheet(ws);
+    ws.first_payment = first;
+    EXPECT_TRUE(recalculate(ws, FIELD_FIRST_PAYMENT));
+    ws.purchase_price = price;
+    EXPECT_TRUE(recalculate(ws, FIELD_PURCHASE_PRICE));
+    ws.percent_down = percent_down;
+    EXPECT_TRUE(recalculate(ws, FIELD_PERCENT_DOWN));
+    ws.term_months = static_cast<std::int16_t>(months);
+    EXPECT_TRUE(recalculate(ws, FIELD_TERM_MONTHS));
+    ws.annual_rate = rate;
+    EXPECT_TRUE(recalculate(ws, FIELD_ANNUAL_RATE));
+    return ws;
+}
+
+// 250,000 at 20 % down, 6.5 % over 30 years.
+LoanWorksheet house() { return entered_loan(JANUARY_2027, 250000.0f, 20.0f, 360, 6.5f); }
+
+// Interest-free loans, where every value is a whole amount and each row can
+// be worked out by hand: 100 a month.
+LoanWorksheet interest_free(MonthIndex first, int months) {
+    LoanWorksheet ws = entered_loan(first, 100.0f * static_cast<float>(months), 0.0f, months, 0.0f);
+    EXPECT_EQ(ws.monthly_payment, 100.0f);
+    return ws;
+}
+
+// 1000 at 12 % with 500 a month over 4 months: the balance falls to 15.10
+// after two payments, and the third pays more principal than is owed.
+LoanWorksheet short_loan() {
+    LoanWorksheet ws = entered_loan(JANUARY_2027, 1000.0f, 0.0f, 4, 12.0f);
+    ws.monthly_payment = 500.0f;
+    return ws;
+}
+
+// The longest loan the worksheet takes: 32,755 months from January of year 1
+// to the last MonthIndex. At 5 % the annuity payment over 2730 years stays
+// within a float's spacing of the month's interest, and no payment lowers the
+// stored balance.
+LoanWorksheet longest_loan() {
+    LoanWorksheet ws = entered_loan(JANUARY_0001, 100000.0f, 0.0f, 32755, 5.0f);
+    EXPECT_EQ(ws.last_payment, 32767);
+    return ws;
+}
+
+// The same term interest-free, 100 a month: every balance is a whole amount
+// below 2^24, exact in a float.
+LoanWorksheet longest_interest_free() {
+    LoanWorksheet ws = interest_free(JANUARY_0001, 32755);
+    EXPECT_EQ(ws.last_payment, 32767);
+    return ws;
+}
+
+std::string shown(const PlanRow& row) {
+    char text[160];
+    std::snprintf(text, sizeof text, "%d %.2f %.2f %.2f %.2f %.2f", row.payment_number,
+                  static_cast<double>(row.payment), static_cast<double>(row.extra),
+                  static_cast<double>(row.principal), static_cast<double>(row.interest),
+                  static_cast<double>(row.balance));
+    return text;
+}
+
+std::vector<PlanRow> plan_rows(const LoanWorksheet& ws, const PrepaymentPlan* plan) {
+    std::vector<PlanRow> rows;
+    PlanWalk walk = start_plan_walk(ws);
+    PlanRow row;
+    while (next_plan_row(ws, plan, walk, row)) rows.push_back(row);
+    EXPECT_FALSE(next_plan_row(ws, plan, walk, row)) << "a walk that has ended stays ended";
+    return rows;
+}
+
+void expect_same_figures(const PlanFigures& got, const PlanFigures& want) {
+    EXPECT_EQ(got.payments, want.payments);
+    EXPECT_EQ(got.last_due, want.last_due);
+    EXPECT_EQ(got.total_interest, want.total_interest);
+    EXPECT_EQ(got.total_extra, want.total_extra);
+    EXPECT_EQ(got.balance_left, want.balance_left);
+    EXPECT_EQ(got.total_paid, want.total_paid);
+}
+
+// A plan of zeros is the amortization table up to the row that pays the loan
+// off; that row pays what is owed, and none follows. Held against the
+// table's own row loop, and so are the figures.
+TEST(PrepaymentPlan, ZerosGiveTheAmortizationTable) {
+    struct Case {
+        const char* name;
+        LoanWorksheet ws;
+    };
+    LoanWorksheet under_way = house();
+    under_way.payments_paid = 100;
+    ASSERT_TRUE(recalculate(under_way, FIELD_PAYMENTS_PAID));
+    LoanWorksheet growing = short_loan();
+    growing.monthly_payment = 5.0f;  // below the month's interest: the balance grows
+    const Case cases[] = {
+        {"house", house()},
+        {"house with payments made", under_way},
+        {"12 months at 12 %", entered_loan(JANUARY_2027, 10000.0f, 0.0f, 12, 12.0f)},
+        {"interest-free, 12 months", entered_loan(JANUARY_2027, 10000.0f, 0.0f, 12, 0.0f)},
+        {"interest-free, 60 months", entered_loan(JANUARY_2027, 1000.0f, 0.0f, 60, 0.0f)},
+        {"overpaid", short_loan()},
+        {"growing", growing},
+        {"one month", entered_loan(JANUARY_2027, 1000.0f, 0.0f, 1, 12.0f)},
+        {"longest", longest_loan()},
+        {"longest, interest-free", longest_interest_free()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LoanWorksheet& ws = c.ws;
+        const PrepaymentPlan zeros = no_plan(ws);
+        ASSERT_FALSE(plan_is_set(zeros));
+        const std::vector<PlanRow> rows = plan_rows(ws, &zeros);
+
+        float balance = ws.amount_financed;
+        long double interest = 0;
+        std::size_t at = 0;
+        bool paid_off = false;
+        for (int k = 1; k <= ws.term_months && !paid_off; ++k, ++at) {
+            AmortizationRow table = amortization_row(balance, ws.annual_rate, ws.monthly_payment);
+            ASSERT_LT(at, rows.size()) << "row " << k;
+            const PlanRow& row = rows[at];
+            EXPECT_EQ(row.payment_number, k);
+            EXPECT_EQ(row.interest, table.interest) << "row " << k;
+            EXPECT_EQ(row.extra, 0.0f) << "row " << k;
+            paid_off = table.principal >= balance && balance > 0;
+            if (paid_off) {
+                EXPECT_EQ(row.principal, balance) << "row " << k;
+                EXPECT_EQ(row.payment,
+                          static_cast<float>(static_cast<long double>(balance) + table.interest))
+                    << "row " << k;
+                EXPECT_EQ(row.balance, 0.0f);
+                EXPECT_EQ(table.balance, 0.0f);
+            } else {
+                EXPECT_EQ(row.principal, table.principal) << "row " << k;
+                EXPECT_EQ(row.payment, ws.monthly_payment) << "row " << k;
+                EXPECT_EQ(row.balance, table.balance) << "row " << k;
+            }
+            interest += table.interest;
+            balance = table.balance;
+        }
+        EXPECT_EQ(rows.size(), at);
+
+        PlanFigures want;
+        want.payments = static_cast<std::int16_t>(at);
+        want.last_due = static_cast<MonthIndex>(ws.first_payment + static_cast<int>(at) - 1);
+        want.total_interest = static_cast<float>(interest);
+        want.total_extra = 0;
+        want.balance_left = balance;
+        want.total_paid = static_cast<float>(static_cast<long double>(ws.amount_financed) +
+                                             want.total_interest - balance);
+        const PlanComparison comparison = compare_plan(ws, zeros);
+        expect_same_figures(comparison.scheduled, want);
+        expect_same_figures(comparison.planned, want);
+        EXPECT_EQ(comparison.payments_saved, 0);
+        EXPECT_EQ(comparison.interest_saved, 0.0f);
+    }
+}
+
+TEST(PrepaymentPlan, NoScheduleNoRows) {
+    LoanWorksheet nothing = entered_loan(JANUARY_2027, 0.0f, 0.0f, 12, 5.0f);
+    LoanWorksheet no_payment = short_loan();
+    no_payment.monthly_payment = 0;
+    for (const LoanWorksheet& ws : {nothing, no_payment}) {
+        PrepaymentPlan plan = no_plan(ws);
+        plan.monthly_extra = 100;
+        EXPECT_TRUE(plan_rows(ws, &plan).empty());
+        const PlanFigures figures = plan_figures(ws, &plan);
+        EXPECT_EQ(figures.payments, 0);
+        EXPECT_EQ(figures.total_paid, 0.0f);
+        EXPECT_EQ(figures.balance_left, ws.amount_financed);
+    }
+}
+
+// Plans at the edges, each with the rows that show it, worked out by hand.
+TEST(PrepaymentPlan, RowsAtTheEdges) {
+    struct Case {
+        const char* name;
+        LoanWorksheet ws;
+        PrepaymentPlan plan;
+        int payments;
+        float total_extra;
+        std::vector<std::string> rows;  // "k payment extra principal interest balance"
+    };
+    const LoanWorksheet year = interest_free(JANUARY_2027, 12);
+    const LoanWorksheet two_years = interest_free(NOVEMBER_2026, 24);
+    LoanWorksheet four_paid = year;
+    four_paid.payments_paid = 4;
+    ASSERT_TRUE(recalculate(four_paid, FIELD_PAYMENTS_PAID));
+    const LoanWorksheet one_month = entered_loan(JANUARY_2027, 1000.0f, 0.0f, 1, 12.0f);
+
+    auto with = [](const LoanWorksheet& ws, auto set) {
+        PrepaymentPlan plan = no_plan(ws);
+        set(plan);
+        return plan;
+    };
+    const Case cases[] = {
+        {"an extra that pays the loan off in its own row",
+         year,
+         with(year,
+              [](PrepaymentPlan& p) {
+                  p.one_time[0] = {500.0f, 7};
+              }),
+         7,
+         500.0f,
+         {"6 100.00 0.00 100.00 0.00 600.00", "7 100.00 500.00 100.00 0.00 0.00"}},
+        {"an extra larger than the balance is limited to it",
+         year,
+         with(year,
+              [](PrepaymentPlan& p) {
+                  p.one_time[3] = {5000.0f, 3};
+              }),
+         3,
+         900.0f,
+         {"3 100.00 900.00 100.00 0.00 0.00"}},
+        {"one-time extras on the same payment add up",
+         year,
+         with(year,
+              [](PrepaymentPlan& p) {
+                  p.monthly_extra = 10;
+                  p.start_payment = 2;
+                  p.one_time[0] = {20.0f, 2};
+                  p.one_time[5] = {30.0f, 2};
+              }),
+         11,
+         140.0f,  // 60 with payment 2, then 10 with each of payments 3 to 10
+         {"1 100.00 0.00 100.00 0.00 1100.00", "2 100.00 60.00 100.00 0.00 940.00",
+          "10 100.00 10.00 100.00 0.00 60.00", "11 60.00 0.00 60.00 0.00 0.00"}},
+        {"an extra with the last payment: that payment pays the loan off",
+         year,
+         with(year,
+              [](PrepaymentPlan& p) {
+                  p.one_time[0] = {50.0f, 12};
+              }),
+         12,
+         0.0f,
+         {"12 100.00 0.00 100.00 0.00 0.00"}},
+        {"an extra with the payment before the last lowers the last",
+         year,
+         with(year,
+              [](PrepaymentPlan& p) {
+                  p.one_time[0] = {50.0f, 11};
+              }),
+         12,
+         50.0f,
+         {"11 100.00 50.00 100.00 0.00 50.00", "12 50.00 0.00 50.00 0.00 0.00"}},
+        {"a monthly extra above the balance pays it off at once",
+         year,
+         with(year,
+              [](PrepaymentPlan& p) {
+                  p.monthly_extra = 1000;
+                  p.start_payment = 1;
+              }),
+         2,
+         1000.0f,
+         {"1 100.00 1000.00 100.00 0.00 100.00", "2 100.00 0.00 100.00 0.00 0.00"}},
+        {"a yearly extra in December, from November",
+         two_years,
+         with(two_years,
+              [](PrepaymentPlan& p) {
+                  p.yearly_extra = 100;
+                  p.yearly_month = 12;
+                  p.start_payment = 1;
+              }),
+         22,
+         200.0f,
+         {"1 100.00 0.00 100.00 0.00 2300.00", "2 100.00 100.00 100.00 0.00 2100.00",
+          "13 100.00 0.00 100.00 0.00 1000.00", "14 100.00 100.00 100.00 0.00 800.00",
+          "22 100.00 0.00 100.00 0.00 0.00"}},
+        {"a yearly extra from a start after its first December",
+         two_years,
+         with(two_years,
+              [](PrepaymentPlan& p) {
+                  p.yearly_extra = 100;
+                  p.yearly_month = 12;
+                  p.start_payment = 3;
+              }),
+         23,
+         100.0f,
+         {"2 100.00 0.00 100.00 0.00 2200.00", "14 100.00 100.00 100.00 0.00 900.00"}},
+        {"a start after payments already made",
+         four_paid,
+         with(four_paid, [](PrepaymentPlan& p) { p.monthly_extra = 50; }),
+         10,
+         250.0f,
+         {"4 100.00 0.00 100.00 0.00 800.00", "5 100.00 50.00 100.00 0.00 650.00",
+          "9 100.00 50.00 100.00 0.00 50.00", "10 50.00 0.00 50.00 0.00 0.00"}},
+        {"a term of one month pays off in its only row",
+         one_month,
+         with(one_month,
+              [](PrepaymentPlan& p) {
+                  p.one_time[0] = {500.0f, 1};
+              }),
+         1,
+         0.0f,
+         {"1 1010.00 0.00 1000.00 10.00 0.00"}},
+        {"an extra that pays off a loan with interest",
+         short_loan(),
+         with(short_loan(),
+              [](PrepaymentPlan& p) {
+                  p.one_time[0] = {600.0f, 1};
+              }),
+         1,
+         510.0f,
+         {"1 500.00 510.00 490.00 10.00 0.00"}},
+        {"without extras, the overpaying row pays what is owed",
+         short_loan(),
+         no_plan(short_loan()),
+         3,
+         0.0f,
+         {"2 500.00 0.00 494.90 5.10 15.10", "3 15.25 0.00 15.10 0.15 0.00"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(plan_fits_worksheet(c.plan, c.ws));
+        const std::vector<PlanRow> rows = plan_rows(c.ws, &c.plan);
+        ASSERT_EQ(static_cast<int>(rows.size()), c.payments);
+        for (const std::string& want : c.rows) {
+            const int k = std::stoi(want);
+            ASSERT_LE(k, c.payments);
+            EXPECT_EQ(shown(rows[static_cast<std::size_t>(k - 1)]), want);
+        }
+        const PlanComparison comparison = compare_plan(c.ws, c.plan);
+        EXPECT_EQ(comparison.planned.payments, c.payments);
+        EXPECT_EQ(comparison.planned.total_extra, c.total_extra);
+        EXPECT_EQ(comparison.planned.last_due, c.ws.first_payment + c.payments - 1);
+        EXPECT_EQ(comparison.payments_saved, comparison.scheduled.payments - c.payments);
+        // Every plan here pays the loan off, so it is paid in full.
+        EXPECT_EQ(comparison.planned.balance_left, 0.0f);
+        EXPECT_EQ(comparison.planned.total_paid,
+                  static_cast<float>(static_cast<long double>(c.ws.amount_financed) +
+                                     comparison.planned.total_interest));
+    }
+}
+
+// The worked house loan with 200 more each month from the first payment.
+TEST(PrepaymentPlan, HouseWithTwoHundredMore) {
+    const LoanWorksheet ws = house();
+    ASSERT_EQ(ws.amount_financed, 200000.0f);
+    PrepaymentPlan plan = no_plan(ws);
+    plan.monthly_extra = 200;
+    const PlanComparison c = compare_plan(ws, plan);
+    char text[200];
+    std::snprintf(
+        text, sizeof text, "%d %d %.2f %.2f %.2f %.2f | %d %d %.2f %.2f %.2f | %d %.2f",
+        c.scheduled.payments, c.scheduled.last_due, static_cast<double>(c.scheduled.total_interest),
+        static_cast<double>(c.scheduled.total_extra), static_cast<double>(c.scheduled.balance_left),
+        static_cast<double>(c.scheduled.total_paid), c.planned.payments, c.planned.last_due,
+        static_cast<double>(c.planned.total_interest), static_cast<double>(c.planned.total_extra),
+        static_cast<double>(c.planned.total_paid), c.payments_saved,
+        static_cast<double>(c.interest_saved));
+    // 30 years as scheduled leave a rest of 0.23 in the table's stored rows;
+    // with the plan the loan is paid in October 2047, 110 payments earlier.
+    EXPECT_STREQ(text,
+                 "360 24684 255089.14 0.00 0.23 455088.91 | "
+                 "250 24574 165012.19 49800.00 365012.19 | 110 90076.95");
+}
+
+// The longest loan: payment numbers up to 32,755 and the last MonthIndex.
+TEST(PrepaymentPlan, LongestLoan) {
+    const LoanWorksheet ws = longest_interest_free();
+    // 100 more a month from the middle: 1,637,800 left after payment 16,377
+    // goes down by 200 a month, to 0 with payment 16,377 + 8,189 = 24,566.
+    PrepaymentPlan plan = no_plan(ws);
+    plan.monthly_extra = 100;
+    plan.start_payment = 16378;
+    ASSERT_TRUE(plan_fits_worksheet(plan, ws));
+    const std::vector<PlanRow> rows = plan_rows(ws, &plan);
+    ASSERT_EQ(rows.size(), 24566u);
+    EXPECT_EQ(shown(rows[16376]), "16377 100.00 0.00 100.00 0.00 1637800.00");
+    EXPECT_EQ(shown(rows[16377]), "16378 100.00 100.00 100.00 0.00 1637600.00");
+    EXPECT_EQ(shown(rows[24565]), "24566 100.00 100.00 100.00 0.00 0.00");
+    const PlanComparison c = compare_plan(ws, plan);
+    EXPECT_EQ(c.scheduled.payments, 32755);
+    EXPECT_EQ(c.scheduled.last_due, 32767);
+    EXPECT_EQ(c.planned.last_due, 32767 - 8189);
+    EXPECT_EQ(c.payments_saved, 8189);
+    EXPECT_EQ(c.planned.total_extra, 818900.0f);
+    EXPECT_EQ(c.planned.total_paid, 3275500.0f);
+
+    // A one-time extra with the last payment: that payment pays the loan off
+    // and takes none. The last due date is July of year 2730.
+    PrepaymentPlan last = no_plan(ws);
+    last.one_time[0] = {9999999.0f, 32755};
+    ASSERT_TRUE(plan_fits_worksheet(last, ws));
+    const std::vector<PlanRow> last_rows = plan_rows(ws, &last);
+    ASSERT_EQ(last_rows.size(), 32755u);
+    EXPECT_EQ(shown(last_rows.back()), "32755 100.00 0.00 100.00 0.00 0.00");
+    const YearMonth due = payment_due_date(ws.first_payment, 32755);
+    EXPECT_EQ(due.year, 2730);
+    EXPECT_EQ(due.month, 7);
+
+    // A yearly extra of 10 in July from the last July but one: that July
+    // takes it, and the last July, 32,755, pays the 90 then owed.
+    PrepaymentPlan july = no_plan(ws);
+    july.yearly_extra = 10;
+    july.yearly_month = 7;
+    july.start_payment = 32755 - 12;
+    const std::vector<PlanRow> july_rows = plan_rows(ws, &july);
+    std::vector<int> with_extra;
+    for (const PlanRow& row : july_rows) {
+        if (row.extra != 0) with_extra.push_back(row.payment_number);
+    }
+    EXPECT_EQ(with_extra, (std::vector<int>{32755 - 12}));
+    EXPECT_EQ(shown(july_rows.back()), "32755 90.00 0.00 90.00 0.00 0.00");
+}
+
+// A screen pages through the rows by keeping the walk of a page's start: the
+// copy gives that page again, row for row.
+TEST(PrepaymentPlan, AWalkCopiedAtAPageShowsItAgain) {
+    const LoanWorksheet ws = house();
+    PrepaymentPlan plan = no_plan(ws);
+    plan.monthly_extra = 200;
+    plan.yearly_extra = 1000;
+    const std::vector<PlanRow> all = plan_rows(ws, &plan);
+    PlanWalk walk = start_plan_walk(ws);
+    PlanRow row;
+    for (int k = 1; k <= 30; ++k) ASSERT_TRUE(next_plan_row(ws, &plan, walk, row));
+    const PlanWalk page_start = walk;
+    for (int pass = 0; pass < 2; ++pass) {
+        PlanWalk again = page_start;
+        for (std::size_t at = 30; at < 45; ++at) {
+            ASSERT_TRUE(next_plan_row(ws, &plan, again, row));
+            EXPECT_EQ(shown(row), shown(all[at]));
+        }
+    }
+}
+
+TEST(PrepaymentPlan, DefaultsAtTheFirstUnpaidPayment) {
+    LoanWorksheet ws = interest_free(JANUARY_2027, 12);
+    EXPECT_EQ(no_plan(ws).start_payment, 1);
+    ws.payments_paid = 5;
+    const PrepaymentPlan plan = no_plan(ws);
+    EXPECT_EQ(plan.start_payment, 6);
+    EXPECT_EQ(plan.yearly_month, 12);
+    for (const OneTimeExtra& once : plan.one_time) EXPECT_EQ(once.payment, 6);
+    EXPECT_FALSE(plan_is_set(plan));
+    ws.payments_paid = 12;  // all paid: the start stays within the term
+    EXPECT_EQ(no_plan(ws).start_payment, 12);
+    EXPECT_TRUE(plan_fits_worksheet(no_plan(ws), ws));
+}
+
+TEST(PrepaymentPlan, ChecksAgainstTheWorksheet) {
+    const LoanWorksheet ws = interest_free(JANUARY_2027, 12);
+    struct Case {
+        const char* name;
+        void (*change)(PrepaymentPlan&);
+        bool fits;
+    };
+    const Case cases[] = {
+        {"no plan", [](PrepaymentPlan&) {}, true},
+        {"widest amount", [](PrepaymentPlan& p) { p.monthly_extra = 9999999.0f; }, true},
+        {"amount too wide", [](PrepaymentPlan& p) { p.monthly_extra = 10000000.0f; }, false},
+        {"negative amount", [](PrepaymentPlan& p) { p.yearly_extra = -0.01f; }, false},
+        {"not a number", [](PrepaymentPlan& p) { p.one_time[7].amount = std::nanf(""); }, false},
+        {"infinite", [](PrepaymentPlan& p) { p.one_time[2].amount = INFINITY; }, false},
+        {"month 0", [](PrepaymentPlan& p) { p.yearly_month = 0; }, false},
+        {"month 13", [](PrepaymentPlan& p) { p.yearly_month = 13; }, false},
+        {"month 1", [](PrepaymentPlan& p) { p.yearly_month = 1; }, true},
+        {"start 0", [](PrepaymentPlan& p) { p.start_payment = 0; }, false},
+        {"start at the last payment", [](PrepaymentPlan& p) { p.start_payment = 12; }, true},
+        {"start beyond the term", [](PrepaymentPlan& p) { p.start_payment = 13; }, false},
+        {"one-time beyond the term", [](PrepaymentPlan& p) { p.one_time[7].payment = 13; }, false},
+        {"unused one-time at 0", [](PrepaymentPlan& p) { p.one_time[1].payment = 0; }, false},
+    };
+    for (const Case& c : cases) {
+        PrepaymentPlan plan = no_plan(ws);
+        c.change(plan);
+        EXPECT_EQ(plan_fits_worksheet(plan, ws), c.fits) << c.name;
+    }
+}
+
+TEST(PrepaymentPlan, LimitedToAShorterTerm) {
+    LoanWorksheet ws = interest_free(JANUARY_2027, 24);
+    PrepaymentPlan plan = no_plan(ws);
+    plan.monthly_extra = 50;
+    plan.start_payment = 20;
+    plan.one_time[0] = {100.0f, 24};
+    plan.one_time[1] = {100.0f, 6};
+    ws.term_months = 12;
+    ASSERT_TRUE(recalculate(ws, FIELD_TERM_MONTHS));
+    EXPECT_FALSE(plan_fits_worksheet(plan, ws));
+    limit_plan_to_term(plan, ws);
+    EXPECT_TRUE(plan_fits_worksheet(plan, ws));
+    EXPECT_EQ(plan.start_payment, 12);
+    EXPECT_EQ(plan.one_time[0].payment, 12);
+    EXPECT_EQ(plan.one_time[1].payment, 6);
+    EXPECT_EQ(plan.monthly_extra, 50.0f);
+    EXPECT_EQ(plan.one_time[0].amount, 100.0f);
+
+    // A loan of no payments keeps payment 1, where nothing falls due.
+    ws.term_months = 0;
+    limit_plan_to_term(plan, ws);
+    EXPECT_EQ(plan.start_payment, 1);
+    EXPECT_TRUE(plan_fits_worksheet(plan, ws));
+}
+
+}  // namespace
