@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "file/file_outcome.h"
+#include "file/safe_save.h"
 #include "model/clock.h"
 #include "model/worksheet.h"
 
@@ -20,5 +21,7 @@ bool write_analysis(const LoanWorksheet& ws, std::FILE* dest, CalendarDate date)
 // Saves the whole file under `name` through the safe save, so that a failed
 // save leaves a file saved before as it was. An existing non-empty regular
 // file in which no value line of an analysis is found is FILE_NOT_ANALYSIS
-// and stays untouched.
-FileOutcome save_analysis_as(const LoanWorksheet& ws, const char* name, CalendarDate date);
+// and stays untouched; the file checked is the one replaced. `kept`, when not
+// null, names where the new content stays on FILE_WRITE_KEPT_COPY.
+FileOutcome save_analysis_as(const LoanWorksheet& ws, const char* name, CalendarDate date,
+                             KeptCopy* kept = nullptr);
