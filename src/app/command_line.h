@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 enum CommandRequest : std::int16_t {
     REQUEST_WORKSHEET,    // the full screen, with `name` read first when given
@@ -56,6 +58,19 @@ struct CommandLine {
 // with. A long option is never abbreviated. In a group of short options
 // ("-hV") the first acts and ends the parse.
 CommandLine parse_command_line(int argc, const char* const* argv);
+
+// `name` as the shell-escape quoting of file names shows it in messages: as it
+// stands when the shell would take it so; otherwise in single quotes, with a
+// control character, an invalid byte or a character that cannot be shown
+// written as $'\n' or $'\033' outside them, and a single quote as '\''. A
+// name whose only trouble is a single quote goes in double quotes. Valid
+// UTF-8 that can be shown stays as it is. So no message writes a control
+// character raw.
+std::string shell_quoted(std::string_view name);
+
+// An argument as an option message shows it: 'ARGUMENT' when it needs no
+// quoting, else its shell-escape quoting.
+std::string option_quoted(std::string_view argument);
 
 constexpr char VERSION_TEXT[] = "tallyvista 1.1\n";
 
