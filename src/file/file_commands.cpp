@@ -45,7 +45,7 @@ NameReply ask_file_name(LoanWorksheet& ws, FileCommand command, char* reply, std
     ReplyLength length = too_long ? REPLY_TOO_LONG : REPLY_WHOLE;
     if (take_name_reply(ws, reply, length)) return NAME_TAKEN;
     TextMeasure name = measure_text(reply);
-    if (length == REPLY_TOO_LONG || name.characters > static_cast<std::size_t>(TITLE_MAX_CHARS) ||
+    if (length == REPLY_TOO_LONG || name.visible > static_cast<std::size_t>(TITLE_MAX_CHARS) ||
         name.columns > TITLE_MAX_COLUMNS) {
         return NAME_TOO_LONG;
     }
@@ -138,7 +138,7 @@ void read_analysis_as_typed(LoanWorksheet& ws, const char* reply_typed,
 
 bool take_name_reply(LoanWorksheet& ws, const char* reply, ReplyLength length) {
     TextMeasure name = measure_text(reply);
-    if (length == REPLY_TOO_LONG || name.characters > static_cast<std::size_t>(TITLE_MAX_CHARS) ||
+    if (length == REPLY_TOO_LONG || name.visible > static_cast<std::size_t>(TITLE_MAX_CHARS) ||
         name.columns > TITLE_MAX_COLUMNS) {
         return false;
     }
