@@ -86,7 +86,7 @@ FileOutcome save_in_place(const char* path, FileWriter writer, void* context) {
 void folder_of(const char* path, char* folder) {
     const char* slash = std::strrchr(path, '/');
     if (slash == nullptr) {
-        std::strcpy(folder, ".");
+        std::memcpy(folder, ".", 2);
         return;
     }
     std::size_t length = slash == path ? 1 : static_cast<std::size_t>(slash - path);
