@@ -90,7 +90,10 @@ std::string shell_quoted(std::string_view name) {
         if (piece.kind != PIECE_PLAIN) quotes_needed = true;
         if (piece.kind == PIECE_ESCAPED) escapes = true;
         if (name[at] == '\'') single_quote = true;
-        bool fits = piece.kind == PIECE_PLAIN || name[at] == '\'' || name[at] == ' ' ||
+        // Braces, and a hash or a tilde within a word, need no quotes but
+        // keep a name out of double quotes, as ls does.
+        bool fits = (piece.kind == PIECE_PLAIN && std::strchr("{}#~", name[at]) == nullptr) ||
+                    name[at] == '\'' || name[at] == ' ' ||
                     ((name[at] == '#' || name[at] == '~') && at == 0);
         if (!fits) double_quotes_fit = false;
         at += piece.length;
@@ -99,6 +102,15 @@ std::string shell_quoted(std::string_view name) {
     if (single_quote && !escapes && double_quotes_fit) return "\"" + std::string(name) + "\"";
 
     std::string out = "'";
+    // Where a single quote comes first in a name that begins with a plain
+    // character and ends with an escape, ls writes an empty pair first; kept
+    // so that a name reads byte for byte as ls shows it.
+    std::size_t last_at = 0;
+    for (std::size_t at = 0; at < name.size(); at += next_piece(name, at).length) last_at = at;
+    if (single_quote && next_piece(name, 0).kind != PIECE_ESCAPED && name[0] != '\'' &&
+        next_piece(name, last_at).kind == PIECE_ESCAPED) {
+        out += "''";
+    }
     bool escaping = false;  // within $'...' rather than '...'
     for (std::size_t at = 0; at < name.size();) {
         Piece piece = next_piece(name, at);
@@ -107,14 +119,14 @@ std::string shell_quoted(std::string_view name) {
             if (!escaping) out += "'$'";
             escaping = true;
             append_escape(out, bytes);
+        } else if (bytes[0] == '\'') {
+            // Out of either quoting, an escaped quote, then plain quoting again.
+            out += "'\\''";
+            escaping = false;
         } else {
             if (escaping) out += "''";
             escaping = false;
-            if (bytes[0] == '\'') {
-                out += "'\\''";
-            } else {
-                out += bytes;
-            }
+            out += bytes;
         }
         at += piece.length;
     }

@@ -234,6 +234,8 @@ TEST(CommandLine, NamesAreQuotedAsTheShellEscapeStyleShowsThem) {
         {"a brace in a word", "a{", "a{"},
         {"a single quote alone", "a'b", "\"a'b\""},
         {"a single quote and a blank", "a'b c", "\"a'b c\""},
+        {"a single quote and a brace", "{'", "'{'\\'''"},
+        {"a single quote and a hash within", "'#", "''\\''#'"},
         {"a single quote and a special", "a'$b", "'a'\\''$b'"},
         {"the terminal title escape", "\033]0;PWNED\a", "''$'\\033'']0;PWNED'$'\\a'"},
         {"a tab inside", "tab\there", "'tab'$'\\t''here'"},
@@ -243,6 +245,15 @@ TEST(CommandLine, NamesAreQuotedAsTheShellEscapeStyleShowsThem) {
         {"an invalid byte", "\xff", "''$'\\377'"},
         {"a character cut off", "a\xc3", "'a'$'\\303'"},
         {"a C1 control", "\xc2\x9b", "''$'\\302\\233'"},
+        // A single quote with escapes, each as ls writes it.
+        {"a quote after an escape", "a\n'", "'a'$'\\n'\\'''"},
+        {"a quote before an escape at the end", "a'\n", "'''a'\\'''$'\\n'"},
+        {"a quote first", "'a\n", "''\\''a'$'\\n'"},
+        {"an escape first", "\na'", "''$'\\n''a'\\'''"},
+        {"a quote, an invalid byte, a letter",
+         "a'\xff"
+         "b",
+         "'a'\\'''$'\\377''b'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
