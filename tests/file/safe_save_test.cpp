@@ -364,6 +364,13 @@ TEST(SafeSave, SavesThroughALinkToALongName) {
     EXPECT_EQ(read_all(folder / long_name), analysis_text(ws));
     EXPECT_TRUE(is_link(folder / "link"));
     EXPECT_EQ(folder.entries(), (std::set<std::string>{"link", long_name}));
+
+    // Saved under the long name itself, and as a new file of such a name.
+    ASSERT_EQ(save_analysis_as(ws, (folder / long_name).c_str(), FIXED_DATE), FILE_DONE);
+    const std::string other_name(250, 'm');
+    ASSERT_EQ(save_analysis_as(ws, (folder / other_name).c_str(), FIXED_DATE), FILE_DONE);
+    EXPECT_EQ(read_all(folder / other_name), analysis_text(ws));
+    EXPECT_EQ(folder.entries(), (std::set<std::string>{"link", long_name, other_name}));
 }
 
 // Some megabytes of text, so that a save takes long enough to be killed at
