@@ -240,6 +240,7 @@ TEST(SafeSave, ReplacesOnlyTheFileItChecked) {
         bool target_exists;
         SaveStep when;
         RaceMove move;
+        bool hard_linked = false;  // the analysis has a second name, "other"
     };
     const Case cases[] = {
         {"script put over the analysis after the check", true, SAVE_STEP_CHECKED, PUT_SCRIPT},
@@ -250,11 +251,18 @@ TEST(SafeSave, ReplacesOnlyTheFileItChecked) {
         {"script put in the free name after the sync", false, SAVE_STEP_SYNCED, PUT_SCRIPT},
         {"script put in the free name before the link", false, SAVE_STEP_SWAPPING, PUT_SCRIPT},
         {"analysis removed before the swap", true, SAVE_STEP_SWAPPING, REMOVE_TARGET},
+        {"script put over a hard-linked analysis after the sync", true, SAVE_STEP_SYNCED,
+         PUT_SCRIPT, true},
+        {"script put over a hard-linked analysis before it is written", true, SAVE_STEP_SWAPPING,
+         PUT_SCRIPT, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ScratchFolder folder;
         if (c.target_exists) write_all(folder / "tgt", old_analysis());
+        if (c.hard_linked) {
+            ASSERT_EQ(link((folder / "tgt").c_str(), (folder / "other").c_str()), 0);
+        }
         write_all(folder / "script", SCRIPT);
         Race race{c.when, c.move, folder / "script", folder / "tgt"};
         set_save_step_hook(race_at_step, &race);
@@ -263,7 +271,11 @@ TEST(SafeSave, ReplacesOnlyTheFileItChecked) {
         set_save_step_hook(nullptr, nullptr);
 
         EXPECT_EQ(outcome, FILE_CHANGED);
-        if (c.move == PUT_SCRIPT) {
+        if (c.hard_linked) {
+            EXPECT_EQ(read_all(folder / "tgt"), SCRIPT);
+            EXPECT_EQ(read_all(folder / "other"), old_analysis());
+            EXPECT_EQ(folder.entries(), (std::set<std::string>{"other", "tgt"}));
+        } else if (c.move == PUT_SCRIPT) {
             EXPECT_EQ(read_all(folder / "tgt"), SCRIPT);
             EXPECT_EQ(folder.entries(), std::set<std::string>{"tgt"});
         } else {
