@@ -5,6 +5,8 @@
 
 #include "model/number_scan.h"
 
+#include "model/utf8_text.h"
+
 namespace {
 
 CommandLine usage_error(UsageError error, const char* subject, std::size_t subject_length,
@@ -113,7 +115,118 @@ const CommandOption* find_short_option(char letter) {
     return nullptr;
 }
 
+// Characters the shell takes as they stand anywhere in a word.
+bool plain_in_word(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::strchr("%+,-./:@]_", c) != nullptr;
+}
+
+// How one piece of a name is written: as it is, escaped, or ASCII that only
+// makes quotes needed.
+enum NamePiece : std::int8_t { PIECE_PLAIN, PIECE_SPECIAL, PIECE_ESCAPED };
+
+struct Piece {
+    NamePiece kind;
+    std::size_t length;
+};
+
+Piece next_piece(std::string_view name, std::size_t at) {
+    auto byte = static_cast<unsigned char>(name[at]);
+    if (byte >= 0x80) {
+        Utf8Char ch = decode_utf8(name.substr(at));
+        if (ch.length == 0 || char_columns(ch.code) < 0) {
+            return {PIECE_ESCAPED, ch.length == 0 ? std::size_t{1} : ch.length};
+        }
+        return {PIECE_PLAIN, ch.length};
+    }
+    char c = name[at];
+    if (byte < 0x20 || byte == 0x7f) return {PIECE_ESCAPED, 1};
+    if (plain_in_word(c)) return {PIECE_PLAIN, 1};
+    // A comment or a home folder only at the start; a brace only alone.
+    if ((c == '#' || c == '~') && at != 0) return {PIECE_PLAIN, 1};
+    if ((c == '{' || c == '}') && name.size() != 1) return {PIECE_PLAIN, 1};
+    return {PIECE_SPECIAL, 1};
+}
+
+void append_escape(std::string& out, std::string_view bytes) {
+    for (char c : bytes) {
+        auto byte = static_cast<unsigned char>(c);
+        static constexpr char CONTROLS[] = "\a\b\f\n\r\t\v";
+        static constexpr char LETTERS[] = "abfnrtv";
+        const char* found = byte != 0 ? std::strchr(CONTROLS, c) : nullptr;
+        out += '\\';
+        if (found != nullptr) {
+            out += LETTERS[found - CONTROLS];
+        } else {
+            out += static_cast<char>('0' + ((byte >> 6) & 7));
+            out += static_cast<char>('0' + ((byte >> 3) & 7));
+            out += static_cast<char>('0' + (byte & 7));
+        }
+    }
+}
+
 }  // namespace
+
+std::string shell_quoted(std::string_view name) {
+    if (name.empty()) return "''";
+    bool quotes_needed = false;
+    bool single_quote = false;
+    bool escapes = false;
+    bool double_quotes_fit = true;  // nothing but a single quote, blanks and plain pieces
+    for (std::size_t at = 0; at < name.size();) {
+        Piece piece = next_piece(name, at);
+        if (piece.kind != PIECE_PLAIN) quotes_needed = true;
+        if (piece.kind == PIECE_ESCAPED) escapes = true;
+        if (name[at] == '\'') single_quote = true;
+        // Braces, and a hash or a tilde within a word, need no quotes but
+        // keep a name out of double quotes, as ls does.
+        bool fits = (piece.kind == PIECE_PLAIN && std::strchr("{}#~", name[at]) == nullptr) ||
+                    name[at] == '\'' || name[at] == ' ' ||
+                    ((name[at] == '#' || name[at] == '~') && at == 0);
+        if (!fits) double_quotes_fit = false;
+        at += piece.length;
+    }
+    if (!quotes_needed) return std::string(name);
+    if (single_quote && !escapes && double_quotes_fit) return "\"" + std::string(name) + "\"";
+
+    std::string out = "'";
+    // Where a single quote comes first in a name that begins with a plain
+    // character and ends with an escape, ls writes an empty pair first; kept
+    // so that a name reads byte for byte as ls shows it.
+    std::size_t last_at = 0;
+    for (std::size_t at = 0; at < name.size(); at += next_piece(name, at).length) last_at = at;
+    if (single_quote && next_piece(name, 0).kind != PIECE_ESCAPED && name[0] != '\'' &&
+        next_piece(name, last_at).kind == PIECE_ESCAPED) {
+        out += "''";
+    }
+    bool escaping = false;  // within $'...' rather than '...'
+    for (std::size_t at = 0; at < name.size();) {
+        Piece piece = next_piece(name, at);
+        std::string_view bytes = name.substr(at, piece.length);
+        if (piece.kind == PIECE_ESCAPED) {
+            if (!escaping) out += "'$'";
+            escaping = true;
+            append_escape(out, bytes);
+        } else if (bytes[0] == '\'') {
+            // Out of either quoting, an escaped quote, then plain quoting again.
+            out += "'\\''";
+            escaping = false;
+        } else {
+            if (escaping) out += "''";
+            escaping = false;
+            out += bytes;
+        }
+        at += piece.length;
+    }
+    out += '\'';
+    return out;
+}
+
+std::string option_quoted(std::string_view argument) {
+    std::string quoted = shell_quoted(argument);
+    if (quoted == argument) return "'" + quoted + "'";
+    return quoted;
+}
 
 CommandLine parse_command_line(int argc, const char* const* argv) {
     CommandRequest request = REQUEST_WORKSHEET;

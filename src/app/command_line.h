@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "calc/prepayment_plan.h"
 
@@ -110,6 +112,19 @@ CommandLine parse_command_line(int argc, const char* const* argv);
 // as in no_plan(ws), the start included. The result still needs
 // plan_fits_worksheet: a payment number may lie beyond the loan's term.
 PrepaymentPlan command_plan_for(const CommandPlan& given, const LoanWorksheet& ws);
+
+// `name` as the shell-escape quoting of file names shows it in messages: as it
+// stands when the shell would take it so; otherwise in single quotes, with a
+// control character, an invalid byte or a character that cannot be shown
+// written as $'\n' or $'\033' outside them, and a single quote as '\''. A
+// name whose only trouble is a single quote goes in double quotes. Valid
+// UTF-8 that can be shown stays as it is. So no message writes a control
+// character raw.
+std::string shell_quoted(std::string_view name);
+
+// An argument as an option message shows it: 'ARGUMENT' when it needs no
+// quoting, else its shell-escape quoting.
+std::string option_quoted(std::string_view argument);
 
 constexpr char VERSION_TEXT[] = "tallyvista 1.1\n";
 

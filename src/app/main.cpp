@@ -1,6 +1,10 @@
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "app/command_line.h"
 #include "app/command_loop.h"
@@ -38,37 +42,39 @@ int finish_standard_output() {
 }
 
 int show_usage_error(const CommandLine& command) {
-    int length = command.subject_length;
-    const char* subject = command.subject;
+    std::string_view subject(command.subject == nullptr ? "" : command.subject,
+                             static_cast<std::size_t>(command.subject_length));
     switch (command.error) {
         case USAGE_UNRECOGNIZED_OPTION:
-            std::fprintf(stderr, "tallyvista: unrecognized option '%.*s'\n", length, subject);
+            std::fprintf(stderr, "tallyvista: unrecognized option %s\n",
+                         option_quoted(subject).c_str());
             break;
         case USAGE_INVALID_OPTION:
-            std::fprintf(stderr, "tallyvista: invalid option -- '%.*s'\n", length, subject);
+            std::fprintf(stderr, "tallyvista: invalid option -- %s\n",
+                         option_quoted(subject).c_str());
             break;
         case USAGE_MISSING_NAME:
-            std::fprintf(stderr, "tallyvista: option '--%.*s' requires an argument\n", length,
-                         subject);
+            std::fprintf(stderr, "tallyvista: option %s requires an argument\n",
+                         option_quoted("--" + std::string(subject)).c_str());
             break;
         case USAGE_NAME_NOT_ALLOWED:
-            std::fprintf(stderr, "tallyvista: option '--%.*s' doesn't allow an argument\n", length,
-                         subject);
+            std::fprintf(stderr, "tallyvista: option %s doesn't allow an argument\n",
+                         option_quoted("--" + std::string(subject)).c_str());
             break;
         case USAGE_EXTRA_NAME:
-            std::fprintf(stderr, "tallyvista: extra operand '%.*s'\n", length, subject);
+            std::fprintf(stderr, "tallyvista: extra operand %s\n", option_quoted(subject).c_str());
             break;
         case USAGE_INVALID_AMOUNT:
-            std::fprintf(stderr, "tallyvista: invalid amount '%.*s' for --%s\n", length, subject,
-                         command.option);
+            std::fprintf(stderr, "tallyvista: invalid amount %s for --%s\n",
+                         option_quoted(subject).c_str(), command.option);
             break;
         case USAGE_INVALID_PAYMENT:
-            std::fprintf(stderr, "tallyvista: invalid payment number '%.*s' for --%s\n", length,
-                         subject, command.option);
+            std::fprintf(stderr, "tallyvista: invalid payment number %s for --%s\n",
+                         option_quoted(subject).c_str(), command.option);
             break;
         case USAGE_INVALID_MONTH:
-            std::fprintf(stderr, "tallyvista: invalid month '%.*s' for --%s\n", length, subject,
-                         command.option);
+            std::fprintf(stderr, "tallyvista: invalid month %s for --%s\n",
+                         option_quoted(subject).c_str(), command.option);
             break;
         case USAGE_TOO_MANY_ONCE:
             std::fprintf(stderr, "tallyvista: option '--%s' given more than %d times\n",
@@ -89,12 +95,20 @@ int export_schedule_csv(const char* name) {
     CalendarDate date = today();
     apply_clock_defaults(worksheet, date.year, date.month);
     FileOutcome outcome = read_analysis_named(worksheet, name);
+    int reason = errno;
+    std::string shown = shell_quoted(name);
     if (outcome == FILE_CANNOT_OPEN) {
-        std::fprintf(stderr, "tallyvista: %s: %s\n", name, std::strerror(errno));
+        // Looked at only once the open failed: a FIFO is never opened to wait.
+        struct stat found {};
+        if (stat(name, &found) == 0 && !S_ISREG(found.st_mode) && !S_ISDIR(found.st_mode)) {
+            std::fprintf(stderr, "tallyvista: %s: not a regular file\n", shown.c_str());
+        } else {
+            std::fprintf(stderr, "tallyvista: %s: %s\n", shown.c_str(), std::strerror(reason));
+        }
         return EXIT_TROUBLE;
     }
     if (outcome == FILE_NOT_ANALYSIS) {
-        std::fprintf(stderr, "tallyvista: %s: not an analysis file\n", name);
+        std::fprintf(stderr, "tallyvista: %s: not an analysis file\n", shown.c_str());
         return EXIT_TROUBLE;
     }
     write_schedule_csv(worksheet, stdout);

@@ -57,23 +57,19 @@ bool write_saved_analysis(std::FILE* dest, void* context) {
 
 // A save may replace a new file, an empty one or an analysis; any other
 // regular file (a program, a letter) is someone's data that the name happens
-// to match. One that cannot be read to tell is not replaced either.
-FileOutcome check_replaceable(const char* name) {
+// to match. `existing` is the file the name held when the save began, so
+// that what was checked is what the save replaces.
+FileOutcome check_replaceable(std::FILE* existing, void* /*context*/) {
     struct stat found {};
-    if (stat(name, &found) != 0) return FILE_DONE;  // a new file, or the save reports the fault
-    if (!S_ISREG(found.st_mode) || found.st_size == 0) return FILE_DONE;
-    std::FILE* existing = open_regular_file(name);
-    if (existing == nullptr) return FILE_CANNOT_OPEN;
-    bool analysis = holds_analysis(existing);
-    std::fclose(existing);
-    return analysis ? FILE_DONE : FILE_NOT_ANALYSIS;
+    if (fstat(fileno(existing), &found) == 0 && found.st_size == 0) return FILE_DONE;
+    return holds_analysis(existing) ? FILE_DONE : FILE_NOT_ANALYSIS;
 }
 
 }  // namespace
 
-FileOutcome save_analysis_as(const LoanWorksheet& ws, const char* name, CalendarDate date) {
-    FileOutcome replaceable = check_replaceable(name);
-    if (replaceable != FILE_DONE) return replaceable;
+FileOutcome save_analysis_as(const LoanWorksheet& ws, const char* name, CalendarDate date,
+                             KeptCopy* kept) {
     AnalysisSave save{&ws, date};
-    return save_file_safely(name, write_saved_analysis, &save);
+    return save_file_safely(
+        name, SaveRequest{write_saved_analysis, &save, check_replaceable, nullptr}, kept);
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "file/file_outcome.h"
+#include "file/safe_save.h"
 #include "model/clock.h"
 #include "model/worksheet.h"
 
@@ -20,6 +21,7 @@ void write_worksheet_block(const LoanWorksheet& ws, std::FILE* dest, CalendarDat
 // Saves the whole file under `name` through the safe save, so that a failed
 // save leaves a file saved before as it was. An existing non-empty regular
 // file in which no value line of an analysis is found is FILE_NOT_ANALYSIS
-// and stays untouched.
+// and stays untouched; the file checked is the one replaced. `kept`, when not
+// null, names where the new content stays on FILE_WRITE_KEPT_COPY.
 [[nodiscard]] FileOutcome save_analysis_as(const LoanWorksheet& ws, const char* name,
-                                           CalendarDate date);
+                                           CalendarDate date, KeptCopy* kept = nullptr);

@@ -5,8 +5,12 @@
 
 enum FileOutcome : std::int16_t {
     FILE_DONE,
-    FILE_CANNOT_OPEN,   // nothing was written or read
-    FILE_CANNOT_WRITE,  // the save failed; a file saved before is left as it was
-    FILE_NOT_ANALYSIS,  // none of the nine value lines was found: nothing was read
-                        // from it, and a save does not replace it
+    FILE_CANNOT_OPEN,      // nothing was written or read
+    FILE_CANNOT_WRITE,     // the save failed; a file saved before is left as it was
+    FILE_NOT_ANALYSIS,     // none of the nine value lines was found: nothing was read
+                           // from it, and a save does not replace it
+    FILE_CHANGED,          // another file took the name, or the file went, while the
+                           // save ran: nothing was replaced
+    FILE_WRITE_KEPT_COPY,  // writing a hard-linked file in place failed; the whole
+                           // new content stays in a file beside it
 };

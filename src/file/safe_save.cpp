@@ -1,6 +1,7 @@
 #include "file/safe_save.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -51,16 +53,10 @@ bool resolve_target(const char* name, char* path, std::size_t capacity, struct s
     return false;
 }
 
-enum Durability : std::int8_t {
-    LEFT_TO_THE_SYSTEM,  // a device or a FIFO: there is nothing to keep
-    SYNCED_TO_DISK,      // a file about to be renamed over the one saved before
-};
-
 // Flushes and closes `file` after its writer has run; false when any of it failed.
-bool finish_stream(std::FILE* file, bool written, Durability durability) {
+bool finish_stream(std::FILE* file, bool written) {
     bool ok = written;
     if (std::fflush(file) != 0 || std::ferror(file)) ok = false;
-    if (ok && durability == SYNCED_TO_DISK && fsync(fileno(file)) != 0) ok = false;
     if (std::fclose(file) != 0) ok = false;
     return ok;
 }
@@ -83,75 +79,338 @@ FileOutcome save_in_place(const char* path, FileWriter writer, void* context) {
         return FILE_CANNOT_OPEN;
     }
     bool written = writer(file, context);
-    return finish_stream(file, written, LEFT_TO_THE_SYSTEM) ? FILE_DONE : FILE_CANNOT_WRITE;
+    return finish_stream(file, written) ? FILE_DONE : FILE_CANNOT_WRITE;
+}
+
+// The folder that holds `path`: "." for a bare name.
+void folder_of(const char* path, char* folder) {
+    const char* slash = std::strrchr(path, '/');
+    if (slash == nullptr) {
+        std::memcpy(folder, ".", 2);
+        return;
+    }
+    std::size_t length = slash == path ? 1 : static_cast<std::size_t>(slash - path);
+    std::memcpy(folder, path, length);
+    folder[length] = '\0';
 }
 
 // Makes the rename itself last; a failure here cannot undo a complete save.
 void sync_folder(const char* path) {
     char folder[PATH_MAX];
-    const char* slash = std::strrchr(path, '/');
-    if (slash == nullptr) {
-        std::strcpy(folder, ".");
-    } else {
-        std::size_t length = slash == path ? 1 : static_cast<std::size_t>(slash - path);
-        std::memcpy(folder, path, length);
-        folder[length] = '\0';
-    }
+    folder_of(path, folder);
     int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     fsync(fd);
     close(fd);
 }
 
-FileOutcome save_replacing(const char* path, mode_t mode, FileWriter writer, void* context) {
-    // The temporary file stands beside the target, so the rename stays within
-    // one filesystem and is atomic.
+SaveStepHook step_hook = nullptr;
+void* step_hook_context = nullptr;
+
+void reached(SaveStep step) {
+    if (step_hook != nullptr) step_hook(step, step_hook_context);
+}
+
+bool same_file(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Bytes of the target's name kept in a temporary name: with the dot, the
+// separator and the six random characters it stays well within NAME_MAX.
+constexpr std::size_t TEMPORARY_BASE_MAX = 200;
+constexpr char TEMPORARY_SUFFIX[] = "XXXXXX";
+
+// `path`'s folder, then "." and its name, cut to TEMPORARY_BASE_MAX bytes at
+// a character boundary, then "." and the pattern mkstemp fills in.
+bool temporary_pattern(const char* path, char* out, std::size_t capacity) {
     const char* slash = std::strrchr(path, '/');
     std::size_t folder_length = slash == nullptr ? 0 : static_cast<std::size_t>(slash - path + 1);
     const char* base = path + folder_length;
-    if (*base == '\0') return FILE_CANNOT_OPEN;
-    char temporary[PATH_MAX];
-    int length = std::snprintf(temporary, sizeof temporary, "%.*s.%s.XXXXXX",
-                               static_cast<int>(folder_length), path, base);
-    if (length < 0 || static_cast<std::size_t>(length) >= sizeof temporary) return FILE_CANNOT_OPEN;
+    std::size_t base_length = std::strlen(base);
+    if (base_length > TEMPORARY_BASE_MAX) {
+        base_length = TEMPORARY_BASE_MAX;
+        while (base_length > 0 && (static_cast<unsigned char>(base[base_length]) & 0xc0U) == 0x80)
+            --base_length;
+    }
+    int length = std::snprintf(out, capacity, "%.*s.%.*s.%s", static_cast<int>(folder_length), path,
+                               static_cast<int>(base_length), base, TEMPORARY_SUFFIX);
+    return length >= 0 && static_cast<std::size_t>(length) < capacity;
+}
 
-    int fd = mkstemp(temporary);
-    if (fd < 0) return FILE_CANNOT_OPEN;
-    std::FILE* file = fchmod(fd, mode) == 0 ? fdopen(fd, "w") : nullptr;
-    if (file == nullptr) {
-        close(fd);
-        unlink(temporary);
-        return FILE_CANNOT_WRITE;
+// Fills the pattern's last six characters with random letters and digits.
+void fill_pattern(char* pattern) {
+    static constexpr char LETTERS[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    unsigned char noise[sizeof TEMPORARY_SUFFIX - 1] = {};
+    if (getrandom(noise, sizeof noise, 0) != static_cast<ssize_t>(sizeof noise)) {
+        auto seed = static_cast<unsigned>(getpid()) ^ static_cast<unsigned>(std::time(nullptr));
+        for (unsigned char& byte : noise) {
+            seed = seed * 1103515245U + 12345U;
+            byte = static_cast<unsigned char>(seed >> 16);
+        }
+    }
+    char* end = pattern + std::strlen(pattern) - (sizeof noise);
+    for (std::size_t i = 0; i < sizeof noise; ++i)
+        end[i] = LETTERS[noise[i] % (sizeof LETTERS - 1)];
+}
+
+// The new content, in a file that has no name until it is needed, so that
+// nothing is left behind whatever ends the save.
+struct NewFile {
+    int fd;
+    bool named;  // the file system refused an unnamed file, or it was given `name`
+    char name[PATH_MAX];
+};
+
+bool open_new_file(const char* path, NewFile* file) {
+    char folder[PATH_MAX];
+    folder_of(path, folder);
+    file->named = false;
+    file->fd = open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (file->fd >= 0) return true;
+    if (!temporary_pattern(path, file->name, sizeof file->name)) return false;
+    file->fd = mkostemp(file->name, O_CLOEXEC);
+    file->named = file->fd >= 0;
+    return file->fd >= 0;
+}
+
+// Drops the new file: closed, and its name if it has one removed.
+void discard_new_file(NewFile* file) {
+    if (file->named) unlink(file->name);
+    close(file->fd);
+}
+
+int link_from_descriptor(int fd, const char* name) {
+    char proc[64];
+    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+    return linkat(AT_FDCWD, proc, AT_FDCWD, name, AT_SYMLINK_FOLLOW);
+}
+
+// Gives the unnamed file a fresh temporary name beside `path`.
+bool name_new_file(const char* path, NewFile* file) {
+    if (file->named) return true;
+    if (!temporary_pattern(path, file->name, sizeof file->name)) return false;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fill_pattern(file->name);
+        if (link_from_descriptor(file->fd, file->name) == 0) {
+            file->named = true;
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+// Puts the new file under `path`, where no file stood when the save was
+// checked. Fails with EEXIST when one stands there now.
+bool link_new_file_as(const char* path, NewFile* file) {
+    if (!file->named) return link_from_descriptor(file->fd, path) == 0;
+    if (renameat2(AT_FDCWD, file->name, AT_FDCWD, path, RENAME_NOREPLACE) == 0) {
+        file->named = false;
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without the flag: a link cannot replace either.
+    if (link(file->name, path) != 0) return false;
+    unlink(file->name);
+    file->named = false;
+    return true;
+}
+
+// Writes the content through a buffered stream on a copy of the descriptor,
+// so the file stays open for what follows, then puts it on disk.
+bool write_new_file(const NewFile& file, const SaveRequest& request) {
+    int copy = fcntl(file.fd, F_DUPFD_CLOEXEC, 0);
+    std::FILE* stream = copy >= 0 ? fdopen(copy, "w") : nullptr;
+    if (stream == nullptr) {
+        if (copy >= 0) close(copy);
+        return false;
     }
     // The file goes out in a few large writes rather than hundreds of small
     // ones; the buffer outlives the stream, which is closed below.
     char buffer[FILE_BUFFER_BYTES];
-    std::setvbuf(file, buffer, _IOFBF, sizeof buffer);
-    bool written = writer(file, context);
-    if (!finish_stream(file, written, SYNCED_TO_DISK) || std::rename(temporary, path) != 0) {
-        unlink(temporary);
+    std::setvbuf(stream, buffer, _IOFBF, sizeof buffer);
+    bool written = request.writer(stream, request.writer_context);
+    bool ok = finish_stream(stream, written);
+    reached(SAVE_STEP_WRITTEN);
+    if (ok && fsync(file.fd) != 0) ok = false;
+    reached(SAVE_STEP_SYNCED);
+    return ok;
+}
+
+// Puts the new file in the place of the checked one in one exchange, then
+// looks at what the exchange took out: when it is not the checked file,
+// another took the name meanwhile, and the exchange is undone.
+FileOutcome swap_in(const char* path, const struct stat& checked, NewFile* file) {
+    if (renameat2(AT_FDCWD, file->name, AT_FDCWD, path, RENAME_EXCHANGE) != 0) {
+        if (errno == ENOENT) return FILE_CHANGED;  // the name holds nothing now
+        if (errno != EINVAL && errno != ENOSYS) return FILE_CANNOT_WRITE;
+        // A file system that cannot exchange: the check and the rename are
+        // as close as they can be.
+        struct stat now {};
+        if (lstat(path, &now) != 0 || !same_file(now, checked)) return FILE_CHANGED;
+        if (std::rename(file->name, path) != 0) return FILE_CANNOT_WRITE;
+        file->named = false;
+        return FILE_DONE;
+    }
+    struct stat taken_out {};
+    if (lstat(file->name, &taken_out) == 0 && same_file(taken_out, checked)) {
+        unlink(file->name);  // the old file
+        file->named = false;
+        return FILE_DONE;
+    }
+    struct stat ours {};
+    fstat(file->fd, &ours);
+    if (renameat2(AT_FDCWD, file->name, AT_FDCWD, path, RENAME_EXCHANGE) != 0 ||
+        lstat(file->name, &taken_out) != 0 || !same_file(taken_out, ours)) {
+        // Whatever stands under the temporary name now is not ours to remove.
+        file->named = false;
+    }
+    return FILE_CHANGED;
+}
+
+bool write_all_at(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t count = write(fd, data, size);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) return false;
+        data += count;
+        size -= static_cast<std::size_t>(count);
+    }
+    return true;
+}
+
+// Copies the whole new file over the content of `out`, from its start.
+bool copy_in_place(int from, int out) {
+    if (ftruncate(out, 0) != 0) return false;
+    char buffer[FILE_BUFFER_BYTES];
+    off_t offset = 0;
+    for (;;) {
+        ssize_t count = pread(from, buffer, sizeof buffer, offset);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) return false;
+        if (count == 0) break;
+        if (!write_all_at(out, buffer, static_cast<std::size_t>(count))) return false;
+        offset += count;
+    }
+    return fsync(out) == 0;
+}
+
+// A file with other hard links keeps its inode, so that every name sees the
+// new content. The complete copy is named first: if the writing in place
+// fails half-way, the copy is whole and the message names it.
+FileOutcome write_in_place(const char* path, const struct stat& checked, NewFile* file,
+                           KeptCopy* kept) {
+    if (!name_new_file(path, file)) return FILE_CANNOT_WRITE;
+    reached(SAVE_STEP_SWAPPING);
+    int out = open(path, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (out < 0) return errno == ENOENT || errno == ELOOP ? FILE_CHANGED : FILE_CANNOT_WRITE;
+    struct stat now {};
+    if (fstat(out, &now) != 0 || !same_file(now, checked)) {
+        close(out);
+        return FILE_CHANGED;
+    }
+    bool copied = copy_in_place(file->fd, out);
+    if (close(out) != 0) copied = false;
+    if (!copied) {
+        if (kept != nullptr) std::snprintf(kept->path, sizeof kept->path, "%s", file->name);
+        file->named = false;  // the copy stays
+        return FILE_WRITE_KEPT_COPY;
+    }
+    return FILE_DONE;
+}
+
+FileOutcome save_replacing(const char* path, const struct stat* checked, mode_t mode,
+                           const SaveRequest& request, KeptCopy* kept) {
+    NewFile file{};
+    if (!open_new_file(path, &file)) return FILE_CANNOT_OPEN;
+    if (checked != nullptr) {
+        // Only root may give a file away; anyone may keep a group they are in.
+        if (fchown(file.fd, checked->st_uid, checked->st_gid) != 0)
+            (void)!fchown(file.fd, static_cast<uid_t>(-1), checked->st_gid);
+    }
+    if (fchmod(file.fd, mode) != 0 || !write_new_file(file, request)) {
+        discard_new_file(&file);
         return FILE_CANNOT_WRITE;
     }
-    sync_folder(path);
-    return FILE_DONE;
+    FileOutcome outcome = FILE_DONE;
+    if (checked == nullptr) {
+        reached(SAVE_STEP_SWAPPING);
+        if (!link_new_file_as(path, &file))
+            outcome = errno == EEXIST ? FILE_CHANGED : FILE_CANNOT_WRITE;
+    } else if (checked->st_nlink > 1) {
+        outcome = write_in_place(path, *checked, &file, kept);
+    } else if (!name_new_file(path, &file)) {
+        outcome = FILE_CANNOT_WRITE;
+    } else {
+        reached(SAVE_STEP_SWAPPING);
+        outcome = swap_in(path, *checked, &file);
+    }
+    discard_new_file(&file);
+    if (outcome == FILE_DONE) sync_folder(path);
+    return outcome;
+}
+
+// Opens the regular file the name holds and asks whether it may be replaced;
+// `checked` is then the file opened, the one the save may replace.
+FileOutcome check_existing(const char* path, const struct stat& found, const SaveRequest& request,
+                           struct stat* checked) {
+    int fd = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        // An empty file holds nothing to lose, even one that cannot be read.
+        if (errno != EACCES || found.st_size != 0) return FILE_CANNOT_OPEN;
+        *checked = found;
+        return FILE_DONE;
+    }
+    if (fstat(fd, checked) != 0 || !S_ISREG(checked->st_mode)) {
+        close(fd);
+        return FILE_CHANGED;
+    }
+    if (request.check == nullptr) {
+        close(fd);
+        return FILE_DONE;
+    }
+    int flags = fcntl(fd, F_GETFL);
+    std::FILE* existing =
+        flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 ? fdopen(fd, "r") : nullptr;
+    if (existing == nullptr) {
+        close(fd);
+        return FILE_CANNOT_OPEN;
+    }
+    FileOutcome outcome = request.check(existing, request.check_context);
+    std::fclose(existing);
+    return outcome;
 }
 
 }  // namespace
 
-FileOutcome save_file_safely(const char* name, FileWriter writer, void* context) {
+void set_save_step_hook(SaveStepHook hook, void* context) {
+    step_hook = hook;
+    step_hook_context = context;
+}
+
+FileOutcome save_file_safely(const char* name, const SaveRequest& request, KeptCopy* kept) {
     char path[PATH_MAX];
     struct stat found {};
     bool exists = false;
     if (!resolve_target(name, path, sizeof path, &found, &exists)) return FILE_CANNOT_OPEN;
-    if (exists && !S_ISREG(found.st_mode)) return save_in_place(path, writer, context);
-    mode_t mode;
-    if (exists) {
-        mode = found.st_mode & 07777;
-    } else {
+    if (exists && !S_ISREG(found.st_mode))
+        return save_in_place(path, request.writer, request.writer_context);
+    if (!exists) {
+        reached(SAVE_STEP_CHECKED);
         // What a file created by fopen would get.
         mode_t mask = umask(0);
         umask(mask);
-        mode = 0666 & ~mask;
+        return save_replacing(path, nullptr, 0666 & ~mask, request, kept);
     }
-    return save_replacing(path, mode, writer, context);
+    struct stat checked {};
+    FileOutcome outcome = check_existing(path, found, request, &checked);
+    if (outcome != FILE_DONE) return outcome;
+    reached(SAVE_STEP_CHECKED);
+    // Set-id and sticky bits are not carried over to a file the saver owns.
+    return save_replacing(path, &checked, checked.st_mode & 0777, request, kept);
+}
+
+FileOutcome save_file_safely(const char* name, FileWriter writer, void* context) {
+    return save_file_safely(name, SaveRequest{writer, context, nullptr, nullptr}, nullptr);
 }

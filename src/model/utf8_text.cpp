@@ -50,7 +50,7 @@ int char_columns(char32_t code) {
 }
 
 TextMeasure measure_text(std::string_view text) {
-    TextMeasure measure{0, 0, true};
+    TextMeasure measure{0, 0, 0, true};
     while (!text.empty()) {
         Utf8Char ch = decode_utf8(text);
         int columns = ch.length == 0 ? -1 : char_columns(ch.code);
@@ -58,6 +58,7 @@ TextMeasure measure_text(std::string_view text) {
             measure.printable = false;
             columns = 1;
         }
+        if (columns > 0 || measure.characters == 0) ++measure.visible;
         ++measure.characters;
         measure.columns += columns;
         text.remove_prefix(ch.length == 0 ? 1 : ch.length);

@@ -23,8 +23,12 @@ int char_columns(char32_t code);
 
 struct TextMeasure {
     std::size_t characters;  // an invalid byte counts as one
-    int columns;             // an invalid byte or an unshowable character counts as one
-    bool printable;          // valid UTF-8 with every character showable
+    // Characters as a reader sees them: a character that takes no column (a
+    // combining mark) joins the one before it; one with nothing before it
+    // counts on its own.
+    std::size_t visible;
+    int columns;     // an invalid byte or an unshowable character counts as one
+    bool printable;  // valid UTF-8 with every character showable
 };
 
 TextMeasure measure_text(std::string_view text);

@@ -74,8 +74,11 @@ void apply_clock_defaults(LoanWorksheet& ws, int year, int month) {
 
 bool title_fits(std::string_view text) {
     TextMeasure measure = measure_text(text);
-    return measure.printable && measure.characters <= static_cast<std::size_t>(TITLE_MAX_CHARS) &&
-           measure.columns <= TITLE_MAX_COLUMNS;
+    // A mark with no character before it to carry it would fall on the
+    // blank or the bracket before the title.
+    if (!text.empty() && char_columns(decode_utf8(text).code) == 0) return false;
+    return measure.printable && measure.visible <= static_cast<std::size_t>(TITLE_MAX_CHARS) &&
+           measure.columns <= TITLE_MAX_COLUMNS && text.size() <= TITLE_MAX_BYTES;
 }
 
 AlignedTitle right_aligned_title(const LoanWorksheet& ws) {

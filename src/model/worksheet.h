@@ -90,7 +90,9 @@ struct YearMonth {
 YearMonth decode_month_index(MonthIndex index);
 
 // True when `text` can be a title: valid UTF-8 without control characters,
-// at most TITLE_MAX_CHARS characters and TITLE_MAX_COLUMNS columns wide.
+// at most TITLE_MAX_CHARS characters as a reader sees them (a base character
+// with its combining marks is one), TITLE_MAX_COLUMNS columns wide and
+// TITLE_MAX_BYTES long, and not beginning with a mark that has no base.
 bool title_fits(std::string_view text);
 
 // The title right-aligned in TITLE_MAX_COLUMNS columns: blanks before it by

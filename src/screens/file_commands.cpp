@@ -45,7 +45,7 @@ NameReply ask_file_name(LoanWorksheet& ws, FileCommand command, char* reply, std
     ReplyLength length = too_long ? REPLY_TOO_LONG : REPLY_WHOLE;
     if (take_name_reply(ws, reply, length)) return NAME_TAKEN;
     TextMeasure name = measure_text(reply);
-    if (length == REPLY_TOO_LONG || name.characters > static_cast<std::size_t>(TITLE_MAX_CHARS) ||
+    if (length == REPLY_TOO_LONG || name.visible > static_cast<std::size_t>(TITLE_MAX_CHARS) ||
         name.columns > TITLE_MAX_COLUMNS) {
         return NAME_TOO_LONG;
     }
@@ -65,11 +65,16 @@ void show_name_too_long(const char* reply, const ReplySource& next_reply) {
     hold_message(next_reply);
 }
 
-void show_save_failure(FileOutcome outcome, const char* name, const ReplySource& next_reply) {
+void show_save_failure(FileOutcome outcome, const char* name, const ReplySource& next_reply,
+                       const char* kept = nullptr) {
     if (outcome == FILE_CANNOT_WRITE) {
         std::printf("\n %%ERROR : Cannot write %s\n", name);
     } else if (outcome == FILE_NOT_ANALYSIS) {
         std::printf("\n %%ERROR : %s is not an analysis file; it was not replaced\n", name);
+    } else if (outcome == FILE_CHANGED) {
+        std::printf("\n %%ERROR : %s changed while saving; it was not replaced\n", name);
+    } else if (outcome == FILE_WRITE_KEPT_COPY) {
+        std::printf("\n %%ERROR : Cannot write %s; the new analysis is in %s\n", name, kept);
     } else {
         std::printf("\n %%ERROR : Cannot open %s \n", name);
     }
@@ -98,8 +103,9 @@ void save_analysis(LoanWorksheet& ws, CalendarDate date, const ReplySource& next
         }
         return;
     }
-    FileOutcome outcome = save_analysis_as(ws, ws.title, date);
-    if (outcome != FILE_DONE) show_save_failure(outcome, ws.title, next_reply);
+    KeptCopy kept{};
+    FileOutcome outcome = save_analysis_as(ws, ws.title, date, &kept);
+    if (outcome != FILE_DONE) show_save_failure(outcome, ws.title, next_reply, kept.path);
 }
 
 void read_analysis(LoanWorksheet& ws, const ReplySource& next_reply) {
@@ -132,7 +138,7 @@ void read_analysis_as_typed(LoanWorksheet& ws, const char* reply_typed,
 
 bool take_name_reply(LoanWorksheet& ws, const char* reply, ReplyLength length) {
     TextMeasure name = measure_text(reply);
-    if (length == REPLY_TOO_LONG || name.characters > static_cast<std::size_t>(TITLE_MAX_CHARS) ||
+    if (length == REPLY_TOO_LONG || name.visible > static_cast<std::size_t>(TITLE_MAX_CHARS) ||
         name.columns > TITLE_MAX_COLUMNS) {
         return false;
     }

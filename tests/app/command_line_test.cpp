@@ -275,6 +275,7 @@ TEST(CommandLine, StatusAndOutputOfEachForm) {
     write_all(folder / "notes", "Shopping list\r\nmilk\r\n");
     write_all(folder / "blank", "");
     ASSERT_EQ(mkdir((folder / "folder").c_str(), 0755), 0);
+    ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0644), 0);
 
     const std::string help = HELP_TEXT;
     const std::string car_csv = std::string(CSV_HEADER) +
@@ -346,6 +347,31 @@ TEST(CommandLine, StatusAndOutputOfEachForm) {
          2,
          "",
          std::string("tallyvista: option '--help' doesn't allow an argument\n") + TRY_HELP},
+        // Names and options are shown quoted where they need it, and a
+        // control character never reaches the terminal raw.
+        {{"--csv", "\033]0;PWNED\a"},
+         "",
+         1,
+         "",
+         "tallyvista: ''$'\\033'']0;PWNED'$'\\a': No such file or directory\n"},
+        {{"--csv", "my loan"}, "", 1, "", "tallyvista: 'my loan': No such file or directory\n"},
+        {{"--x\033]0;PWNED\a"},
+         "",
+         2,
+         "",
+         std::string("tallyvista: unrecognized option '--x'$'\\033'']0;PWNED'$'\\a'\n") + TRY_HELP},
+        {{"-\033"},
+         "",
+         2,
+         "",
+         std::string("tallyvista: invalid option -- ''$'\\033'\n") + TRY_HELP},
+        {{"car", "a\nb"},
+         "",
+         2,
+         "",
+         std::string("tallyvista: extra operand 'a'$'\\n''b'\n") + TRY_HELP},
+        {{"--csv", "pipe"}, "", 1, "", "tallyvista: pipe: not a regular file\n"},
+        {{"--csv", "/dev/null"}, "", 1, "", "tallyvista: /dev/null: not a regular file\n"},
     };
     for (const Case& c : cases) {
         std::string trace;
@@ -358,7 +384,58 @@ TEST(CommandLine, StatusAndOutputOfEachForm) {
     }
     // Nothing became a title: no file was written beside the ones read.
     EXPECT_EQ(folder.entries(),
-              (std::set<std::string>{"blank", "car", "empty", "folder", "notes"}));
+              (std::set<std::string>{"blank", "car", "empty", "folder", "notes", "pipe"}));
+}
+
+TEST(CommandLine, NamesAreQuotedAsTheShellEscapeStyleShowsThem) {
+    struct Case {
+        const char* what;
+        std::string name;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"plain", "loan-2027.txt", "loan-2027.txt"},
+        {"plain punctuation", "a,b%+@:]_", "a,b%+@:]_"},
+        {"a leading hyphen", "-x", "-x"},
+        {"empty", "", "''"},
+        {"a space", "my loan", "'my loan'"},
+        {"shell specials", "a$b", "'a$b'"},
+        {"a glob", "?", "'?'"},
+        {"a backslash", "a\\b", "'a\\b'"},
+        {"a hash at the start only", "#a", "'#a'"},
+        {"a hash later", "a#", "a#"},
+        {"a tilde at the start", "~a", "'~a'"},
+        {"a lone brace", "{", "'{'"},
+        {"a brace in a word", "a{", "a{"},
+        {"a single quote alone", "a'b", "\"a'b\""},
+        {"a single quote and a blank", "a'b c", "\"a'b c\""},
+        {"a single quote and a brace", "{'", "'{'\\'''"},
+        {"a single quote and a hash within", "'#", "''\\''#'"},
+        {"a single quote and a special", "a'$b", "'a'\\''$b'"},
+        {"the terminal title escape", "\033]0;PWNED\a", "''$'\\033'']0;PWNED'$'\\a'"},
+        {"a tab inside", "tab\there", "'tab'$'\\t''here'"},
+        {"a line end last", "nl\n", "'nl'$'\\n'"},
+        {"delete", "\x7f", "''$'\\177'"},
+        {"UTF-8 that can be shown", "\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9"},
+        {"an invalid byte", "\xff", "''$'\\377'"},
+        {"a character cut off", "a\xc3", "'a'$'\\303'"},
+        {"a C1 control", "\xc2\x9b", "''$'\\302\\233'"},
+        // A single quote with escapes, each as ls writes it.
+        {"a quote after an escape", "a\n'", "'a'$'\\n'\\'''"},
+        {"a quote before an escape at the end", "a'\n", "'''a'\\'''$'\\n'"},
+        {"a quote first", "'a\n", "''\\''a'$'\\n'"},
+        {"an escape first", "\na'", "''$'\\n''a'\\'''"},
+        {"a quote, an invalid byte, a letter",
+         "a'\xff"
+         "b",
+         "'a'\\'''$'\\377''b'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(shell_quoted(c.name), c.shown);
+    }
+    EXPECT_EQ(option_quoted("--bogus"), "'--bogus'");
+    EXPECT_EQ(option_quoted("--x y"), "'--x y'");
 }
 
 // `token` stands in `text` as a word of its own: not inside a longer option

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <set>
@@ -133,10 +134,9 @@ TEST(SafeSave, FailureHalfWayKeepsTheOldFileAndLeavesNoTemporary) {
 
         EXPECT_EQ(save(folder / "old"), FILE_CANNOT_WRITE);
         if (c.through_writer) {
-            // While the writer ran, the analysis went to a second file beside
-            // the old one.
-            EXPECT_EQ(writer.entries_while_writing.size(), 2u);
-            EXPECT_EQ(writer.entries_while_writing.count("old"), 1u);
+            // While the writer ran, the analysis went to a file without a
+            // name: nothing could be left behind.
+            EXPECT_EQ(writer.entries_while_writing, std::set<std::string>{"old"});
         }
         EXPECT_EQ(read_all(folder / "old"), old_analysis());
         EXPECT_EQ(mode_of(folder / "old"), 0640u);
@@ -210,6 +210,208 @@ TEST(SafeSave, WritesAFifoInPlace) {
     ASSERT_EQ(lstat((folder / "pipe").c_str(), &found), 0);
     EXPECT_TRUE(S_ISFIFO(found.st_mode));
     EXPECT_EQ(folder.entries(), std::set<std::string>{"pipe"});
+}
+
+// Another process's moves, made at one step of a save: a shell script put in
+// place of the target, or the target taken away.
+enum RaceMove : std::int8_t { PUT_SCRIPT, REMOVE_TARGET };
+
+struct Race {
+    SaveStep when;
+    RaceMove move;
+    std::string script;
+    std::string target;
+};
+
+void race_at_step(SaveStep step, void* context) {
+    auto* race = static_cast<Race*>(context);
+    if (step != race->when) return;
+    if (race->move == PUT_SCRIPT) {
+        ASSERT_EQ(std::rename(race->script.c_str(), race->target.c_str()), 0);
+    } else {
+        ASSERT_EQ(unlink(race->target.c_str()), 0);
+    }
+}
+
+constexpr char SCRIPT[] = "#!/bin/sh\necho 'not an analysis'\n";
+
+TEST(SafeSave, ReplacesOnlyTheFileItChecked) {
+    struct Case {
+        const char* what;
+        bool target_exists;
+        SaveStep when;
+        RaceMove move;
+        bool hard_linked = false;  // the analysis has a second name, "other"
+    };
+    const Case cases[] = {
+        {"script put over the analysis after the check", true, SAVE_STEP_CHECKED, PUT_SCRIPT},
+        {"script put over the analysis after the write", true, SAVE_STEP_WRITTEN, PUT_SCRIPT},
+        {"script put over the analysis after the sync", true, SAVE_STEP_SYNCED, PUT_SCRIPT},
+        {"script put over the analysis before the swap", true, SAVE_STEP_SWAPPING, PUT_SCRIPT},
+        {"script put in the free name after the check", false, SAVE_STEP_CHECKED, PUT_SCRIPT},
+        {"script put in the free name after the sync", false, SAVE_STEP_SYNCED, PUT_SCRIPT},
+        {"script put in the free name before the link", false, SAVE_STEP_SWAPPING, PUT_SCRIPT},
+        {"analysis removed before the swap", true, SAVE_STEP_SWAPPING, REMOVE_TARGET},
+        {"script put over a hard-linked analysis after the sync", true, SAVE_STEP_SYNCED,
+         PUT_SCRIPT, true},
+        {"script put over a hard-linked analysis before it is written", true, SAVE_STEP_SWAPPING,
+         PUT_SCRIPT, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        if (c.target_exists) write_all(folder / "tgt", old_analysis());
+        if (c.hard_linked) {
+            ASSERT_EQ(link((folder / "tgt").c_str(), (folder / "other").c_str()), 0);
+        }
+        write_all(folder / "script", SCRIPT);
+        Race race{c.when, c.move, folder / "script", folder / "tgt"};
+        set_save_step_hook(race_at_step, &race);
+        FileOutcome outcome =
+            save_analysis_as(fixture_loan(), (folder / "tgt").c_str(), FIXED_DATE);
+        set_save_step_hook(nullptr, nullptr);
+
+        EXPECT_EQ(outcome, FILE_CHANGED);
+        if (c.hard_linked) {
+            EXPECT_EQ(read_all(folder / "tgt"), SCRIPT);
+            EXPECT_EQ(read_all(folder / "other"), old_analysis());
+            EXPECT_EQ(folder.entries(), (std::set<std::string>{"other", "tgt"}));
+        } else if (c.move == PUT_SCRIPT) {
+            EXPECT_EQ(read_all(folder / "tgt"), SCRIPT);
+            EXPECT_EQ(folder.entries(), std::set<std::string>{"tgt"});
+        } else {
+            EXPECT_EQ(folder.entries(), std::set<std::string>{"script"});
+        }
+    }
+}
+
+uid_t owner_of(const std::string& path) {
+    struct stat found {};
+    stat(path.c_str(), &found);
+    return found.st_uid;
+}
+
+gid_t group_of(const std::string& path) {
+    struct stat found {};
+    stat(path.c_str(), &found);
+    return found.st_gid;
+}
+
+constexpr uid_t NOBODY = 65534;
+
+TEST(SafeSave, KeepsOwnerGroupAndPermissionsWithoutSetIdBits) {
+    if (geteuid() != 0) GTEST_SKIP() << "giving a file to another owner takes root";
+    struct Case {
+        const char* what;
+        uid_t owner;
+        gid_t group;
+        mode_t mode_before;
+        mode_t mode_after;
+    };
+    const Case cases[] = {
+        {"another user's private analysis", NOBODY, NOBODY, 0640, 0640},
+        {"a set-uid analysis", 0, 0, 04755, 0755},
+        {"set-gid and sticky", NOBODY, 0, 03664, 0664},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        write_all(folder / "loan", old_analysis());
+        ASSERT_EQ(chown((folder / "loan").c_str(), c.owner, c.group), 0);
+        ASSERT_EQ(chmod((folder / "loan").c_str(), c.mode_before), 0);
+        LoanWorksheet ws = fixture_loan();
+        ASSERT_EQ(save_analysis_as(ws, (folder / "loan").c_str(), FIXED_DATE), FILE_DONE);
+        EXPECT_EQ(read_all(folder / "loan"), analysis_text(ws));
+        EXPECT_EQ(owner_of(folder / "loan"), c.owner);
+        EXPECT_EQ(group_of(folder / "loan"), c.group);
+        EXPECT_EQ(mode_of(folder / "loan"), c.mode_after);
+    }
+}
+
+// Stops every write beyond the first kilobyte from the given step on: the
+// file written in place fails half-way.
+void limit_file_size_at_swap(SaveStep step, void* /*context*/) {
+    if (step != SAVE_STEP_SWAPPING) return;
+    struct rlimit small {};
+    getrlimit(RLIMIT_FSIZE, &small);
+    small.rlim_cur = 1000;
+    setrlimit(RLIMIT_FSIZE, &small);
+}
+
+TEST(SafeSave, WritesAHardLinkedAnalysisInPlace) {
+    ScratchFolder folder;
+    write_all(folder / "loan", old_analysis());
+    ASSERT_EQ(link((folder / "loan").c_str(), (folder / "other").c_str()), 0);
+    LoanWorksheet ws = fixture_loan();
+    const std::string expected = analysis_text(ws);
+    ASSERT_EQ(save_analysis_as(ws, (folder / "loan").c_str(), FIXED_DATE), FILE_DONE);
+    EXPECT_EQ(read_all(folder / "loan"), expected);
+    EXPECT_EQ(read_all(folder / "other"), expected);
+    EXPECT_EQ(folder.entries(), (std::set<std::string>{"loan", "other"}));
+
+    // A failure half-way through the writing in place leaves the whole new
+    // content in a copy, which the outcome names.
+    write_all(folder / "loan", old_analysis());
+    struct rlimit saved {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    void (*saved_handler)(int) = signal(SIGXFSZ, SIG_IGN);
+    set_save_step_hook(limit_file_size_at_swap, nullptr);
+    KeptCopy kept{};
+    FileOutcome outcome = save_analysis_as(ws, (folder / "loan").c_str(), FIXED_DATE, &kept);
+    set_save_step_hook(nullptr, nullptr);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, saved_handler);
+    ASSERT_EQ(outcome, FILE_WRITE_KEPT_COPY);
+    EXPECT_EQ(read_all(kept.path), expected);
+    EXPECT_EQ(folder.entries().size(), 3u);
+    EXPECT_EQ(folder.entries().count(std::string(kept.path).substr(folder.path().size() + 1)), 1u);
+}
+
+TEST(SafeSave, SavesThroughALinkToALongName) {
+    ScratchFolder folder;
+    const std::string long_name(250, 'n');
+    write_all(folder / long_name, old_analysis());
+    ASSERT_EQ(symlink(long_name.c_str(), (folder / "link").c_str()), 0);
+    LoanWorksheet ws = fixture_loan();
+    ASSERT_EQ(save_analysis_as(ws, (folder / "link").c_str(), FIXED_DATE), FILE_DONE);
+    EXPECT_EQ(read_all(folder / long_name), analysis_text(ws));
+    EXPECT_TRUE(is_link(folder / "link"));
+    EXPECT_EQ(folder.entries(), (std::set<std::string>{"link", long_name}));
+
+    // Saved under the long name itself, and as a new file of such a name.
+    ASSERT_EQ(save_analysis_as(ws, (folder / long_name).c_str(), FIXED_DATE), FILE_DONE);
+    const std::string other_name(250, 'm');
+    ASSERT_EQ(save_analysis_as(ws, (folder / other_name).c_str(), FIXED_DATE), FILE_DONE);
+    EXPECT_EQ(read_all(folder / other_name), analysis_text(ws));
+    EXPECT_EQ(folder.entries(), (std::set<std::string>{"link", long_name, other_name}));
+}
+
+// Some megabytes of text, so that a save takes long enough to be killed at
+// every step.
+bool write_large_content(std::FILE* dest, void* /*context*/) {
+    std::string line(99, 'x');
+    line += '\n';
+    for (int i = 0; i < 200000; ++i) std::fputs(line.c_str(), dest);
+    return !std::ferror(dest);
+}
+
+TEST(SafeSave, KilledSaveLeavesNothingButTheTarget) {
+    const int delays_us[] = {0, 200, 1000, 3000, 10000, 30000, 60000, 120000};
+    for (int delay : delays_us) {
+        SCOPED_TRACE(delay);
+        ScratchFolder folder;
+        write_all(folder / "loan", old_analysis());
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;) save_file_safely((folder / "loan").c_str(), write_large_content, nullptr);
+        }
+        usleep(static_cast<useconds_t>(delay));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_EQ(folder.entries(), std::set<std::string>{"loan"});
+    }
 }
 
 }  // namespace

@@ -47,25 +47,30 @@ TEST(Utf8, MeasuresCharactersAndColumns) {
     struct Case {
         const char* text;
         std::size_t characters;
+        std::size_t visible;
         int columns;
         bool printable;
     };
     const Case cases[] = {
-        {"", 0, 0, true},
-        {"Devoziro", 8, 8, true},
-        {"Crédit€€", 8, 8, true},
-        {"Déjà vu", 7, 7, true},
-        {"日本語", 3, 6, true},
-        {"e\xcc\x81", 2, 1, true},  // e and a combining acute: two characters, one column
-        {"a\tb", 3, 3, false},      // control characters count one column, and are refused
-        {"a\x7f", 2, 2, false},
-        {"\xc2\x85", 1, 1, false},  // a control character of the second range
-        {"ab\xff", 3, 3, false},    // an invalid byte counts as one character
+        {"", 0, 0, 0, true},
+        {"Devoziro", 8, 8, 8, true},
+        {"Crédit€€", 8, 8, 8, true},
+        {"Déjà vu", 7, 7, 7, true},
+        {"日本語", 3, 3, 6, true},
+        // e and a combining acute: two code points, one character seen, one column
+        {"e\xcc\x81", 2, 1, 1, true},
+        {"e\xcc\x81\xcc\xa3x", 4, 2, 2, true},  // two marks on one base
+        {"\xcc\x81", 1, 1, 0, true},            // a mark with no base counts on its own
+        {"a\tb", 3, 3, 3, false},  // control characters count one column, and are refused
+        {"a\x7f", 2, 2, 2, false},
+        {"\xc2\x85", 1, 1, 1, false},  // a control character of the second range
+        {"ab\xff", 3, 3, 3, false},    // an invalid byte counts as one character
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
         TextMeasure measure = measure_text(c.text);
         EXPECT_EQ(measure.characters, c.characters);
+        EXPECT_EQ(measure.visible, c.visible);
         EXPECT_EQ(measure.columns, c.columns);
         EXPECT_EQ(measure.printable, c.printable);
     }

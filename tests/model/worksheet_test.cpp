@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "model/worksheet.h"
 
@@ -62,6 +63,40 @@ TEST(ResetWorksheet, LeavesTheTitleAndATermOfOneMonth) {
 
 // The float at each end of the two columns and its neighbour outside, each
 // judged as printing it with two decimals judges it.
+std::string repeated(const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+TEST(TitleFits, CountsCharactersAsAReaderSeesThem) {
+    const std::string e_acute = "e\xcc\x81";  // e, then a combining acute
+    struct Case {
+        const char* what;
+        std::string title;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"ten letters", "Devozirola", true},
+        {"eleven letters", "Devozirolas", false},
+        {"six decomposed e-acute", repeated(e_acute, 6), true},
+        {"ten decomposed e-acute", repeated(e_acute, 10), true},
+        {"eleven decomposed e-acute", repeated(e_acute, 11), false},
+        {"ten composed e-acute", repeated("\xc3\xa9", 10), true},
+        {"marks alone", repeated("\xcc\x81", 3), false},
+        {"a mark before the first letter", "\xcc\x81" + repeated(e_acute, 2), false},
+        {"five wide characters", repeated("\xe6\x97\xa5", 5), true},
+        {"six wide characters: twelve columns", repeated("\xe6\x97\xa5", 6), false},
+        // Ten characters seen, but more bytes than the title holds.
+        {"ten bases with two marks each", repeated("e\xcc\x81\xcc\xa3", 10), false},
+        {"a control character", "a\tb", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(title_fits(c.title), c.fits);
+    }
+}
+
 TEST(FitsColumns, AsWideAsTheValuePrints) {
     struct Case {
         float value;

@@ -100,6 +100,21 @@ TEST(FileCommands, SavesUnderAUtf8Name) {
     EXPECT_EQ(lines[4].substr(0, saved.size()), saved);
 }
 
+// Six e's, each with a combining acute: six characters as the user sees
+// them, so the name is taken, though it holds twelve code points.
+TEST(FileCommands, SavesUnderANameOfDecomposedCharacters) {
+    std::string name;
+    for (int i = 0; i < 6; ++i) name += "e\xcc\x81";
+    ScratchFolder folder;
+    TerminalSession term(in_folder(folder));
+    ASSERT_TRUE(term.settle());
+    term.press("s");
+    term.press(name + "\r");
+    EXPECT_EQ(row_with(term, "%ERROR"), 0) << term.screen_text();
+    quit(term);
+    EXPECT_EQ(folder.entries(), std::set<std::string>{name});
+}
+
 // What each case's folder holds: a copy of a program, an empty file and a
 // FIFO that no one writes or reads.
 void fill_folder(const ScratchFolder& folder) {
