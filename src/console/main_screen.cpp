@@ -9,10 +9,7 @@ bool worksheet_has_sufficient_data(const LoanWorksheet& ws) {
            ws.monthly_payment > 0;
 }
 
-void draw_main_screen(LoanWorksheet& ws, FieldId marked) { draw_main_screen(ws, marked, today()); }
-
-void draw_main_screen(LoanWorksheet& ws, FieldId marked, CalendarDate date) {
-    if (ws.first_payment == 0) apply_clock_defaults(ws, date.year, date.month);
+void draw_main_screen(const LoanWorksheet& ws, FieldId marked, CalendarDate date) {
     YearMonth first = decode_month_index(ws.first_payment);
     YearMonth last = decode_month_index(ws.last_payment);
     char marker[FIELD_COUNT];

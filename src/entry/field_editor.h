@@ -29,14 +29,14 @@ enum ValueSource : std::int8_t {
 // payment, a balloon that two decimals show as the term (it is the term), and
 // a remaining payment above a remaining balance that has fallen since it was
 // typed.
-bool apply_field_rule(LoanWorksheet& ws, FieldId field, const FieldValue& value,
-                      ValueSource source);
+[[nodiscard]] bool apply_field_rule(LoanWorksheet& ws, FieldId field, const FieldValue& value,
+                                    ValueSource source);
 
 // Converts and checks one typed line for `field` and stores it when every
 // check passes and its recalculation would be taken. Returns true when a
 // value was stored. An adjustment stands only where its recalculation would
 // be taken too.
-bool enter_field_value(LoanWorksheet& ws, FieldId field, std::string_view line);
+[[nodiscard]] bool enter_field_value(LoanWorksheet& ws, FieldId field, std::string_view line);
 
 // Shows the field's prompt in the prompt area, reads one line and enters it.
 void edit_field(LoanWorksheet& ws, FieldId field);

@@ -121,8 +121,9 @@ std::int16_t read_analysis_from(LoanWorksheet& ws, std::FILE* source, Recalculat
         if (matched) {
             ++found;
             // A hand-edited value the editor would refuse (a negative price,
-            // payments beyond the term) is refused here too.
-            apply_field_rule(ws, entry.field, value, VALUE_FROM_FILE);
+            // payments beyond the term) is refused here too, and leaves the
+            // worksheet as this line found it.
+            static_cast<void>(apply_field_rule(ws, entry.field, value, VALUE_FROM_FILE));
         }
         if (!recalc(ws, entry.field, context) && matched) {
             // The recalculation refused the value (its results would not fit

@@ -15,7 +15,7 @@ void write_worksheet_block(const LoanWorksheet& ws, std::FILE* dest, CalendarDat
 
 // The whole file: the block, then the graph and the schedule under their
 // conditions. False when the stream has met a write error.
-bool write_analysis(const LoanWorksheet& ws, std::FILE* dest, CalendarDate date);
+[[nodiscard]] bool write_analysis(const LoanWorksheet& ws, std::FILE* dest, CalendarDate date);
 
 // Saves the whole file under `name` through the safe save, so that a failed
 // save leaves a file saved before as it was. An existing non-empty regular

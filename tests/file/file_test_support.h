@@ -33,7 +33,7 @@ inline std::string fixture(const std::string& name) {
 }
 
 inline std::string analysis_text(const LoanWorksheet& ws, CalendarDate date = FIXED_DATE) {
-    return capture_file([&](std::FILE* file) { write_analysis(ws, file, date); });
+    return capture_file([&](std::FILE* file) { EXPECT_TRUE(write_analysis(ws, file, date)); });
 }
 
 // The worksheet of the fixture: the worked loan under way, titled "Worked".

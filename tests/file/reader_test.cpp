@@ -296,8 +296,9 @@ LoanWorksheet typed_loan(const std::vector<Typed>& typed) {
     std::strcpy(ws.title, "Typed");
     apply_clock_defaults(ws, 2026, 12);
     for (const Typed& t : typed) {
-        enter_field_value(ws, t.field, t.line);
-        recalculate(ws, t.field);
+        static_cast<void>(
+            enter_field_value(ws, t.field, t.line));  // a refused value stays out, as at the prompt
+        EXPECT_TRUE(recalculate(ws, t.field));
     }
     return ws;
 }

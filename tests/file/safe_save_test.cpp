@@ -85,7 +85,8 @@ struct FailingWriter {
 
 bool write_then_fail(std::FILE* file, void* context) {
     auto* writer = static_cast<FailingWriter*>(context);
-    write_analysis(*writer->ws, file, FIXED_DATE);
+    static_cast<void>(write_analysis(*writer->ws, file,
+                                     FIXED_DATE));  // this writer fails whatever the stream met
     std::fflush(file);
     writer->entries_while_writing = writer->folder->entries();
     return false;
