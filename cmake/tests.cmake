@@ -16,10 +16,29 @@ include(cmake/test_support.cmake)
 
 # One test program per folder under tests/. Each links its own layer and the
 # layers below it, never one above: a test of calc cannot reach the file
-# commands. The screen tests drive the real binary and need only the model;
-# so do the tests of the shared support.
-set(TALLYVISTA_TEST_LAYERS model:model calc:calc console:console entry:entry
-  reports:reports file:file app:app screen:model support:model)
+# commands. A folder named after a folder of src/ tests that layer; the
+# others are listed here: the screen tests drive the real binary and need only
+# the model, and so do the tests of the shared support.
+set(TALLYVISTA_TEST_LAYERS screen:model support:model)
+foreach(layer IN LISTS TALLYVISTA_LAYERS)
+  list(APPEND TALLYVISTA_TEST_LAYERS ${layer}:${layer})
+endforeach()
+set(test_dirs harness)  # the harness is a library, above
+foreach(pair IN LISTS TALLYVISTA_TEST_LAYERS)
+  string(REGEX REPLACE ":.*" "" dir "${pair}")
+  list(APPEND test_dirs ${dir})
+endforeach()
+file(GLOB test_entries LIST_DIRECTORIES true CONFIGURE_DEPENDS
+  RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR}/tests/*)
+foreach(dir IN LISTS test_entries)
+  if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests/${dir} AND NOT dir IN_LIST test_dirs)
+    file(GLOB stray CONFIGURE_DEPENDS tests/${dir}/*.cpp)
+    if(stray)
+      message(FATAL_ERROR "tests/${dir} is named after no folder of src/: "
+        "give its layer in TALLYVISTA_TEST_LAYERS (cmake/tests.cmake)")
+    endif()
+  endif()
+endforeach()
 foreach(pair IN LISTS TALLYVISTA_TEST_LAYERS)
   string(REPLACE ":" ";" pair "${pair}")
   list(GET pair 0 dir)
