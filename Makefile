@@ -91,7 +91,8 @@ FORMAT_SOURCES = $(wildcard src/*/*.cpp src/*/*.h tests/*/*.cpp tests/*/*.h benc
 TIDY_SOURCES = $(wildcard src/*/*.cpp)
 
 # Both checks run, whatever the first one finds; clang-tidy reads the compile
-# flags from a configure-only tree in build/lint.
+# flags from a configure-only tree in build/lint. It checks JOBS files at a
+# time, the largest first, and shows each file's findings in one piece.
 lint: deps-test
 	@$(MAKE) --no-print-directory lint-checks
 
@@ -102,8 +103,11 @@ lint-checks:
 	@status=0; \
 	echo "clang-format: $(words $(FORMAT_SOURCES)) files"; \
 	$(CLANG_FORMAT) --dry-run -Werror $(FORMAT_SOURCES) || status=1; \
-	echo "clang-tidy: $(words $(TIDY_SOURCES)) files"; \
-	$(CLANG_TIDY) -p build/lint --quiet --warnings-as-errors='*' $(TIDY_SOURCES) || status=1; \
+	echo "clang-tidy: $(words $(TIDY_SOURCES)) files, $(JOBS) at a time"; \
+	ls -S $(TIDY_SOURCES) | xargs -P $(JOBS) -n 1 sh -c \
+	    'out=$$($(CLANG_TIDY) -p build/lint --quiet --warnings-as-errors="*" "$$0" 2>&1); \
+	    status=$$?; out=$$(printf "%s\n" "$$out" | grep -Ev "^[0-9]+ warnings? generated\.$$"); \
+	    [ -z "$$out" ] || printf "%s\n" "$$out"; exit $$status' || status=1; \
 	exit $$status
 
 format:

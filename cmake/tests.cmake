@@ -56,4 +56,11 @@ foreach(pair IN LISTS TALLYVISTA_TEST_LAYERS)
     TALLYVISTA_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   add_dependencies(test_${dir} tallyvista)
   gtest_discover_tests(test_${dir} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  # Most of the work of compiling a test file is GoogleTest's header and what
+  # its macros instantiate; compiled a few files at a time, each test program
+  # does that work once per batch. Helpers of different files of one folder
+  # then need different names.
+  if(TALLYVISTA_UNITY_TESTS)
+    set_target_properties(test_${dir} PROPERTIES UNITY_BUILD ON)
+  endif()
 endforeach()
