@@ -27,7 +27,8 @@ deps-test:
 # builds together run no more compilers than that; then the fuzzers, alone,
 # as they keep every processor busy for a fixed time. Each step writes its
 # output to build/logs/STEP.log; a step that fails shows the end of its log
-# and fails `make test`, after the steps beside it have finished.
+# (without the tests that passed) and fails `make test`, after the steps
+# beside it have finished.
 SIDE_BY_SIDE_STEPS = lint-checks test-normal test-sanitize fuzz-build
 LOGGED_STEPS = $(addprefix logged-,$(SIDE_BY_SIDE_STEPS) test-fuzz)
 
@@ -43,7 +44,8 @@ $(LOGGED_STEPS): logged-%:
 	    echo "== $*: passed in $$(($$(date +%s) - start)) s"; \
 	else \
 	    echo "!! $*: FAILED after $$(($$(date +%s) - start)) s; the end of build/logs/$*.log:"; \
-	    tail -n 60 build/logs/$*.log | sed 's/^/   /'; exit 1; \
+	    grep -Ev '^ *Start +[0-9]+: |Test +#[0-9]+: .* Passed' build/logs/$*.log | \
+	        tail -n 60 | sed 's/^/   /'; exit 1; \
 	fi
 
 # Jobs of one build run by itself; under `make test` the job server decides.
