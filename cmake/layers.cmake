@@ -39,8 +39,12 @@ tallyvista_layer(console DEPENDS model SOURCES
   src/console/main_screen.cpp
   src/console/marker.cpp
   src/console/screen.cpp
-  src/console/screen_model.cpp
-  src/console/terminal.cpp)
+  src/console/frame_encoder.cpp
+  src/console/screen_parser.cpp
+  src/console/terminal.cpp
+  src/console/terminal_frames.cpp
+  src/console/terminal_input.cpp
+  src/console/terminal_modes.cpp)
 
 tallyvista_layer(entry DEPENDS calc console SOURCES
   src/entry/field_editor.cpp

@@ -5,6 +5,16 @@
 
 #include "model/number_format.h"
 
+namespace {
+
+std::FILE* g_console = nullptr;
+
+}  // namespace
+
+std::FILE* console_stream() { return g_console != nullptr ? g_console : stdout; }
+
+void set_console_stream(std::FILE* stream) { g_console = stream; }
+
 void write_text(std::FILE* dest, const char* format, ...) {
     // Large enough for any line the program writes: the widest float printed
     // with two decimals takes 42 characters.
