@@ -57,6 +57,8 @@ const VTermScreenCallbacks SCREEN_CALLBACKS = make_callbacks();
     // A crash a test provokes leaves no core file behind.
     rlimit no_core{0, 0};
     setrlimit(RLIMIT_CORE, &no_core);
+    // Only the three standard descriptors go with it, whatever runs the tests.
+    close_range(3, ~0U, 0);
     for (int signal_number : options.ignored_signals) signal(signal_number, SIG_IGN);
     for (const auto& [resource, value] : options.limits) {
         rlimit limit{static_cast<rlim_t>(value), static_cast<rlim_t>(value)};
