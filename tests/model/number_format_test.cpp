@@ -185,4 +185,23 @@ TEST(FileText, LineEndsBecomeCrLf) {
               "\r\n\r\n     Tallyvista\r\n   7-[X]     880.52 \r\nno line end");
 }
 
+// A line of any length goes out whole: to a file with CR LF, to the console
+// as it is.
+TEST(FileText, ALongLineIsWrittenWhole) {
+    const std::string long_part(5000, 'w');
+    for (bool console : {false, true}) {
+        SCOPED_TRACE(console ? "console" : "file");
+        std::FILE* file = std::tmpfile();
+        ASSERT_NE(file, nullptr);
+        if (console) set_console_stream(file);
+        write_text(file, "%s|%6.2f\n", long_part.c_str(), 2.5);
+        set_console_stream(nullptr);
+        std::rewind(file);
+        std::string text(6000, '\0');
+        text.resize(std::fread(text.data(), 1, text.size(), file));
+        std::fclose(file);
+        EXPECT_EQ(text, long_part + "|  2.50" + (console ? "\n" : "\r\n"));
+    }
+}
+
 }  // namespace

@@ -158,8 +158,13 @@ TEST(Signals, ASignalAfterTheLastKeyStillEndsTheProgram) {
     // next write waits.
     int device = open(term.device_name().c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY);
     ASSERT_GE(device, 0);
-    std::string noise(4096, 'z');
-    while (write(device, noise.data(), noise.size()) > 0) {
+    // The terminal moves what it buffered on a little later: full once a
+    // pause makes no more room.
+    std::string noise(512, 'z');
+    for (bool room = true; room;) {
+        room = false;
+        while (write(device, noise.data(), noise.size()) > 0) room = true;
+        usleep(50000);
     }
     close(device);
     term.type("y\r");
