@@ -1,7 +1,10 @@
 #include "model/number_format.h"
 
+#include <cfloat>
 #include <charconv>
 #include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -82,8 +85,49 @@ void put_integer(TextSink& sink, int value, int width, bool left, bool zero) {
     put_field(sink, digits, count, width, left);
 }
 
+// Decimals the short conversion below takes: a float's 24 significant bits
+// times 10^8 (27 bits) still fit a double's 53, so the scaled value is exact.
+constexpr int SHORT_PRECISION_MAX = 8;
+constexpr double SCALE[SHORT_PRECISION_MAX + 1] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+// From here on every double is a whole number.
+constexpr double WHOLE_FROM = 0x1p52;
+constexpr double UNITS_BELOW = 0x1p63;
+
+// The money path: a value that is a float, as every figure of the worksheet
+// is, with few decimals. Scaled exactly, rounded to the nearest whole number
+// with ties to even (as printf rounds the exact value in the C locale), and
+// written as digits. False for anything else, which goes to to_chars.
+bool put_short_fixed(TextSink& sink, double value, int width, bool left, int precision) {
+    double magnitude = value < 0 ? -value : value;
+    if (precision > SHORT_PRECISION_MAX || !(magnitude <= FLT_MAX) ||
+        static_cast<double>(static_cast<float>(value)) != value) {
+        return false;
+    }
+    double scaled = magnitude * SCALE[precision];
+    // Adding and taking away 2^52 rounds in the current mode, to nearest.
+    double whole = scaled < WHOLE_FROM ? (scaled + WHOLE_FROM) - WHOLE_FROM : scaled;
+    if (whole >= UNITS_BELOW) return false;
+    auto units = static_cast<std::uint64_t>(whole);
+    char number[32];
+    char* end = number + sizeof number;
+    char* at = end;
+    for (int i = 0; i < precision; ++i) {
+        *--at = static_cast<char>('0' + units % 10);
+        units /= 10;
+    }
+    if (precision > 0) *--at = '.';
+    do {
+        *--at = static_cast<char>('0' + units % 10);
+        units /= 10;
+    } while (units > 0);
+    if (std::signbit(value)) *--at = '-';  // "-0.00" as printf writes it
+    put_field(sink, at, static_cast<std::size_t>(end - at), width, left);
+    return true;
+}
+
 // False when the number does not fit its buffer, so the caller falls back.
 bool put_fixed(TextSink& sink, double value, int width, bool left, int precision) {
+    if (put_short_fixed(sink, value, width, left, precision)) return true;
     char number[NUMBER_CAPACITY];
     // With a precision to_chars rounds exactly as printf does in the C
     // locale, ties included, and writes "-0.00", "inf" and "nan" alike.
