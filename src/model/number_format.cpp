@@ -89,6 +89,11 @@ void put_integer(TextSink& sink, int value, int width, bool left, bool zero) {
 // times 10^8 (27 bits) still fit a double's 53, so the scaled value is exact.
 constexpr int SHORT_PRECISION_MAX = 8;
 constexpr double SCALE[SHORT_PRECISION_MAX + 1] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+// "00" to "99", two digits at a time.
+constexpr char DIGIT_PAIRS[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 // From here on every double is a whole number.
 constexpr double WHOLE_FROM = 0x1p52;
 constexpr double UNITS_BELOW = 0x1p63;
@@ -111,15 +116,28 @@ bool put_short_fixed(TextSink& sink, double value, int width, bool left, int pre
     char number[32];
     char* end = number + sizeof number;
     char* at = end;
-    for (int i = 0; i < precision; ++i) {
+    int decimals = precision;
+    for (; decimals >= 2; decimals -= 2) {
+        at -= 2;
+        std::memcpy(at, DIGIT_PAIRS + 2 * (units % 100), 2);
+        units /= 100;
+    }
+    if (decimals == 1) {
         *--at = static_cast<char>('0' + units % 10);
         units /= 10;
     }
     if (precision > 0) *--at = '.';
-    do {
-        *--at = static_cast<char>('0' + units % 10);
-        units /= 10;
-    } while (units > 0);
+    while (units >= 100) {
+        at -= 2;
+        std::memcpy(at, DIGIT_PAIRS + 2 * (units % 100), 2);
+        units /= 100;
+    }
+    if (units >= 10) {
+        at -= 2;
+        std::memcpy(at, DIGIT_PAIRS + 2 * units, 2);
+    } else {
+        *--at = static_cast<char>('0' + units);
+    }
     if (std::signbit(value)) *--at = '-';  // "-0.00" as printf writes it
     put_field(sink, at, static_cast<std::size_t>(end - at), width, left);
     return true;

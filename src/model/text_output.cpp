@@ -48,8 +48,9 @@ void write_file_lines(std::FILE* dest, const char* text, std::size_t length) {
 }  // namespace
 
 void write_text(std::FILE* dest, const char* format, ...) {
-    // Large enough for nearly every line the program writes; a longer one
-    // is formatted again into room of its own, so no line is ever cut.
+    // Large enough for nearly every line the program writes, with room for
+    // the CR of each line end; a longer one is formatted again into room of
+    // its own, so no line is ever cut.
     char text[1024];
     std::va_list args;
     va_start(args, format);
@@ -58,18 +59,31 @@ void write_text(std::FILE* dest, const char* format, ...) {
     if (length < 0) {
         return;  // cannot happen with the program's own formats
     }
-    const char* whole = text;
-    std::unique_ptr<char[]> large;
-    if (static_cast<std::size_t>(length) >= sizeof text) {
-        large = std::make_unique<char[]>(static_cast<std::size_t>(length) + 1);
+    auto size = static_cast<std::size_t>(length);
+    if (size >= sizeof text) {
+        auto large = std::make_unique<char[]>(size + 1);
         va_start(args, format);
-        vformat_text(large.get(), static_cast<std::size_t>(length) + 1, format, args);
+        vformat_text(large.get(), size + 1, format, args);
         va_end(args);
-        whole = large.get();
-    }
-    if (is_console(dest)) {
-        std::fwrite(whole, 1, static_cast<std::size_t>(length), dest);
+        if (is_console(dest)) {
+            std::fwrite(large.get(), 1, size, dest);
+        } else {
+            write_file_lines(dest, large.get(), size);
+        }
         return;
     }
-    write_file_lines(dest, whole, static_cast<std::size_t>(length));
+    if (is_console(dest)) {
+        std::fwrite(text, 1, size, dest);
+        return;
+    }
+    // A line that ends the text is its only one nearly always: its CR goes
+    // in place.
+    const char* first_end = static_cast<const char*>(std::memchr(text, '\n', size));
+    if (first_end != nullptr && first_end + 1 == text + size && size + 1 < sizeof text) {
+        text[size - 1] = '\r';
+        text[size] = '\n';
+        std::fwrite(text, 1, size + 1, dest);
+        return;
+    }
+    write_file_lines(dest, text, size);
 }
