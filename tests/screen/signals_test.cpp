@@ -257,6 +257,33 @@ TEST(Signals, ResizesDuringASaveToASlowFifoLoseNothing) {
     EXPECT_EQ(term.screen_text().find("Cannot write"), std::string::npos) << term.screen_text();
 }
 
+// A save into a FIFO that nobody reads waits in its write, where no recorded
+// signal is acted on: a second SIGTERM ends the program from its handler,
+// with the terminal put back all the same.
+TEST(Signals, ASecondSignalEndsAProgramStuckInAWrite) {
+    test_support::ScratchFolder folder;
+    ASSERT_EQ(mkfifo((folder / "ff").c_str(), 0600), 0);
+    TerminalSession::Options options;
+    options.working_directory = folder.path();
+    TerminalSession term(options);
+    ASSERT_TRUE(term.settle());
+    term.press(LONGEST_LOAN);
+    int fifo = open((folder / "ff").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(fifo, 0);
+    term.type("sff\r");
+    for (int i = 0; i < 5000 && term.blocked_call() != SYS_write; ++i) usleep(1000);
+    ASSERT_EQ(term.blocked_call(), SYS_write);
+    term.send_signal(SIGTERM);
+    usleep(100000);
+    EXPECT_EQ(term.blocked_call(), SYS_write) << "the first signal waits for the write";
+    term.send_signal(SIGTERM);
+    int status = term.wait_exit();
+    close(fifo);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    expect_terminal_as_before(term);
+}
+
 // `tallyvista --csv NAME | head -1`: no terminal is touched, and a closed pipe
 // ends the export silently, by SIGPIPE, as it ends any filter.
 TEST(Signals, TheScheduleExportEndsByAClosedPipe) {
