@@ -16,6 +16,10 @@ std::FILE* console_stream() { return g_console != nullptr ? g_console : stdout; 
 
 void set_console_stream(std::FILE* stream) { g_console = stream; }
 
+void console_put(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), console_stream());
+}
+
 namespace {
 
 // Writes the text to a file with every line end as CR LF, in one write into
@@ -45,26 +49,24 @@ void write_file_lines(std::FILE* dest, const char* text, std::size_t length) {
     std::fwrite(lines, 1, filled, dest);
 }
 
-}  // namespace
-
-void write_text(std::FILE* dest, const char* format, ...) {
+// Formats the text into room of its own and writes it to dest: as it is to
+// the console, with CR LF line ends to a file.
+void write_formatted(std::FILE* dest, const char* format, std::va_list args) {
     // Large enough for nearly every line the program writes, with room for
     // the CR of each line end; a longer one is formatted again into room of
     // its own, so no line is ever cut.
     char text[1024];
-    std::va_list args;
-    va_start(args, format);
-    int length = vformat_text(text, sizeof text, format, args);
-    va_end(args);
+    std::va_list first;
+    va_copy(first, args);
+    int length = vformat_text(text, sizeof text, format, first);
+    va_end(first);
     if (length < 0) {
         return;  // cannot happen with the program's own formats
     }
     auto size = static_cast<std::size_t>(length);
     if (size >= sizeof text) {
         auto large = std::make_unique<char[]>(size + 1);
-        va_start(args, format);
         vformat_text(large.get(), size + 1, format, args);
-        va_end(args);
         if (is_console(dest)) {
             std::fwrite(large.get(), 1, size, dest);
         } else {
@@ -86,4 +88,20 @@ void write_text(std::FILE* dest, const char* format, ...) {
         return;
     }
     write_file_lines(dest, text, size);
+}
+
+}  // namespace
+
+void write_text(std::FILE* dest, const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    write_formatted(dest, format, args);
+    va_end(args);
+}
+
+void console_write(const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    write_formatted(console_stream(), format, args);
+    va_end(args);
 }

@@ -5,11 +5,18 @@
 
 #include <cstdio>
 
+#include <string_view>
+
 // The stream the screens are drawn to: standard output, or the buffer of the
 // program's own screen while the terminal layer keeps one.
 std::FILE* console_stream();
 // Set by the terminal layer; null gives standard output again.
 void set_console_stream(std::FILE* stream);
+
+// Formatted text to the console stream, as it is.
+void console_write(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Text to the console stream as it is, never read as a format.
+void console_put(std::string_view text);
 
 // True when dest is the console: reports clear the screen and prompt only there.
 inline bool is_console(std::FILE* dest) { return dest == console_stream(); }
