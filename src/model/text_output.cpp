@@ -49,9 +49,11 @@ void write_file_lines(std::FILE* dest, const char* text, std::size_t length) {
     std::fwrite(lines, 1, filled, dest);
 }
 
-// Formats the text into room of its own and writes it to dest: as it is to
-// the console, with CR LF line ends to a file.
-void write_formatted(std::FILE* dest, const char* format, std::va_list args) {
+enum class LineEnds : bool { AS_IS, CR_LF };
+
+// Formats the text and writes it to dest in one write into the stream's
+// buffer.
+void write_formatted(std::FILE* dest, LineEnds ends, const char* format, std::va_list args) {
     // Large enough for nearly every line the program writes, with room for
     // the CR of each line end; a longer one is formatted again into room of
     // its own, so no line is ever cut.
@@ -67,14 +69,14 @@ void write_formatted(std::FILE* dest, const char* format, std::va_list args) {
     if (size >= sizeof text) {
         auto large = std::make_unique<char[]>(size + 1);
         vformat_text(large.get(), size + 1, format, args);
-        if (is_console(dest)) {
+        if (ends == LineEnds::AS_IS) {
             std::fwrite(large.get(), 1, size, dest);
         } else {
             write_file_lines(dest, large.get(), size);
         }
         return;
     }
-    if (is_console(dest)) {
+    if (ends == LineEnds::AS_IS) {
         std::fwrite(text, 1, size, dest);
         return;
     }
@@ -95,13 +97,20 @@ void write_formatted(std::FILE* dest, const char* format, std::va_list args) {
 void write_text(std::FILE* dest, const char* format, ...) {
     std::va_list args;
     va_start(args, format);
-    write_formatted(dest, format, args);
+    write_formatted(dest, is_console(dest) ? LineEnds::AS_IS : LineEnds::CR_LF, format, args);
+    va_end(args);
+}
+
+void write_text_as_is(std::FILE* dest, const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    write_formatted(dest, LineEnds::AS_IS, format, args);
     va_end(args);
 }
 
 void console_write(const char* format, ...) {
     std::va_list args;
     va_start(args, format);
-    write_formatted(console_stream(), format, args);
+    write_formatted(console_stream(), LineEnds::AS_IS, format, args);
     va_end(args);
 }

@@ -1,6 +1,7 @@
-// Formatted text for a destination that is either the console or an analysis
-// file. Files keep CR LF line ends; the console's own output processing turns
-// a line end into CR LF already.
+// Formatted text for the console, an analysis file or a CSV, all through the
+// program's own formatter. Analysis files keep CR LF line ends; the console's
+// own output processing turns a line end into CR LF already, and the CSV
+// writes its CR LF itself. No line is ever cut, however long.
 #pragma once
 
 #include <cstdio>
@@ -21,4 +22,10 @@ void console_put(std::string_view text);
 // True when dest is the console: reports clear the screen and prompt only there.
 inline bool is_console(std::FILE* dest) { return dest == console_stream(); }
 
+// Formatted text to the console as it is, or to an analysis file with every
+// line end as CR LF.
 void write_text(std::FILE* dest, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Formatted text to any stream as it is, line ends included.
+void write_text_as_is(std::FILE* dest, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
