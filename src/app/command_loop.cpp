@@ -7,6 +7,7 @@
 #include "console/input.h"
 #include "console/main_screen.h"
 #include "console/marker.h"
+#include "console/reason_line.h"
 #include "console/screen.h"
 #include "console/terminal.h"
 #include "entry/field_editor.h"
@@ -76,10 +77,10 @@ LoopStep step_marker(Marker& marker, MarkerMode mode) {
     return STEP_KEEP_SCREEN;
 }
 
-LoopStep perform(const CommandKey& command, LoanWorksheet& ws, Marker& marker) {
+LoopStep perform(const CommandKey& command, LoanWorksheet& ws, Marker& marker, ReasonLine& reason) {
     switch (command.action) {
         case ACTION_CHANGE:
-            edit_field(ws, marker.field);
+            edit_field(ws, marker.field, reason);
             // The worksheet's own rule: the marked field is recalculated
             // whether or not a value was stored, so that Enter alone on the
             // monthly payment derives it from the other terms. A refused
@@ -113,7 +114,7 @@ LoopStep perform(const CommandKey& command, LoanWorksheet& ws, Marker& marker) {
             show_help(read_reply);
             return STEP_REDRAW;
         case ACTION_NEW_LOAN:
-            enter_new_loan(ws);
+            enter_new_loan(ws, reason);
             return STEP_REDRAW;
         case ACTION_READ:
             read_analysis(ws, read_reply);
@@ -133,9 +134,15 @@ void run_command_loop(LoanWorksheet& ws, const char* first_read) {
         show_main_screen(ws, marker);
         read_analysis_as_typed(ws, first_read, read_reply);
     }
+    // Why the last command was refused: row 24, until the next key.
+    ReasonLine reason;
     LoopStep step = STEP_REDRAW;
     for (;;) {
-        if (step == STEP_REDRAW) show_main_screen(ws, marker);
+        if (step == STEP_REDRAW) {
+            show_main_screen(ws, marker);
+            reason.shown = false;
+        }
+        if (!reason.shown) show_reason_line(reason, CURSOR_REST.row, CURSOR_REST.column);
         std::int16_t key = read_command_key();
         // Once input has ended nothing more can be typed: end as a confirmed
         // exit. Back from a stop, the screen is repainted.
@@ -144,8 +151,9 @@ void run_command_loop(LoanWorksheet& ws, const char* first_read) {
             step = STEP_REDRAW;
             continue;
         }
+        clear_reason_line(reason, CURSOR_REST.row, CURSOR_REST.column);
         const CommandKey* command = find_command_key(key);
-        step = command == nullptr ? STEP_KEEP_SCREEN : perform(*command, ws, marker);
+        step = command == nullptr ? STEP_KEEP_SCREEN : perform(*command, ws, marker, reason);
         if (step == STEP_EXIT) return;
     }
 }
