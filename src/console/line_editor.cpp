@@ -131,6 +131,7 @@ void redraw_room(const LineEditor& editor, std::string_view text, int columns, i
         Unit unit = unit_at(text, from);
         columns -= unit.columns;
         from += unit.length;
+        // The marks of a character out of sight go with it.
         while (from < text.size() && unit_at(text, from).columns == 0)
             from += unit_at(text, from).length;
     }
