@@ -83,8 +83,11 @@ LoopStep perform(const CommandKey& command, LoanWorksheet& ws, Marker& marker, R
             // The worksheet's own rule: the marked field is recalculated
             // whether or not a value was stored, so that Enter alone on the
             // monthly payment derives it from the other terms. A refused
-            // recalculation changes nothing, and the screen shows that.
-            static_cast<void>(recalculate(ws, marker.field));
+            // recalculation changes nothing, and row 24 says why.
+            {
+                const Refusal refusal = recalculate_or_refuse(ws, marker.field);
+                if (!has_reason(reason)) set_refusal_reason(reason, refusal, ws, {});
+            }
             return STEP_REDRAW;
         case ACTION_STEP:
             return step_marker(marker, marker.mode);
@@ -100,14 +103,22 @@ LoopStep perform(const CommandKey& command, LoanWorksheet& ws, Marker& marker, R
             // the next key ends the loop.
             return confirm_exit(read_reply) == '0' ? STEP_EXIT : STEP_REDRAW;
         case ACTION_AMORTIZE:
-            if (ws.monthly_payment > 0 && ws.amount_financed > 0) show_amortization(ws, read_reply);
+            if (ws.monthly_payment > 0 && ws.amount_financed > 0) {
+                show_amortization(ws, read_reply);
+            } else {
+                set_refusal_reason(reason, REFUSAL_NOTHING_TO_AMORTIZE, ws, {});
+            }
             return STEP_REDRAW;
         case ACTION_DISPLAY:
-            // A refused recalculation changes nothing, and the screen shows that.
-            static_cast<void>(recalculate(ws, FIELD_PERCENT_DOWN));
+            // A refused recalculation changes nothing, and row 24 says why.
+            set_refusal_reason(reason, recalculate_or_refuse(ws, FIELD_PERCENT_DOWN), ws, {});
             return STEP_REDRAW;
         case ACTION_GRAPH:
-            if (ws.purchase_price > 0) show_graph(ws, today(), read_reply);
+            if (ws.purchase_price > 0) {
+                show_graph(ws, today(), read_reply);
+            } else {
+                set_refusal_reason(reason, REFUSAL_NOTHING_TO_GRAPH, ws, {});
+            }
             return STEP_REDRAW;
         case ACTION_HELP:
             show_help(read_reply);
