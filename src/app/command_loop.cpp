@@ -1,6 +1,5 @@
 #include "app/command_loop.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "app/key_table.h"
@@ -13,6 +12,7 @@
 #include "console/terminal.h"
 #include "entry/field_editor.h"
 #include "model/clock.h"
+#include "model/text_output.h"
 #include "screens/amortization_screen.h"
 #include "screens/file_commands.h"
 #include "screens/graph_screen.h"
@@ -20,8 +20,8 @@
 
 std::int16_t confirm_exit(const ReplySource& next_reply) {
     open_prompt_area();
-    std::printf("\n     ");
-    std::printf("Press [y]es and [Enter] to comfirm exiting tallyvista program: ");
+    console_write("\n     ");
+    console_write("Press [y]es and [Enter] to comfirm exiting tallyvista program: ");
     std::int16_t reply = next_reply();
     if (reply == 'y' || reply == 'Y') return '0';
     return reply;
@@ -29,13 +29,14 @@ std::int16_t confirm_exit(const ReplySource& next_reply) {
 
 void show_closing_notice() {
     // On a terminal the notice goes below the user's own screen, given back
-    // as it was, so that it stays in the scrollback.
+    // as it was, so that it stays in the scrollback; the console stream is
+    // standard output again.
     if (!terminal_leave_full_screen()) clear_screen();
-    std::printf("\n Tallyvista can be configured to run on DOS, VMS, and UNIX machines.\n");
-    std::printf("\n Thank you for analysing your loan with Tallyvista 1.1.\n");
-    std::printf(" Questions and suggestions are welcome by post:\n");
-    std::printf("\n     Tallyvista Software, 12 Ledger Lane, Sumton, Nowhere 00000\n");
-    std::printf("\n Your worksheet is not saved automatically; use [s]ave next time.\n\n");
+    console_write("\n Tallyvista can be configured to run on DOS, VMS, and UNIX machines.\n");
+    console_write("\n Thank you for analysing your loan with Tallyvista 1.1.\n");
+    console_write(" Questions and suggestions are welcome by post:\n");
+    console_write("\n     Tallyvista Software, 12 Ledger Lane, Sumton, Nowhere 00000\n");
+    console_write("\n Your worksheet is not saved automatically; use [s]ave next time.\n\n");
 }
 
 void start_worksheet(LoanWorksheet& ws, CalendarDate date) {

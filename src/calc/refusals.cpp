@@ -4,6 +4,7 @@
 #include <string>
 
 #include "calc/loan_math.h"
+#include "model/number_format.h"
 
 namespace {
 
@@ -122,47 +123,47 @@ void format_refusal(char* out, std::size_t capacity, Refusal refusal, const Loan
     const YearMonth last_index = decode_month_index(INT16_MAX);
     switch (reason.figure) {
         case FIGURE_NONE:
-            std::snprintf(out, capacity, "%s", format);
+            format_text(out, capacity, "%s", format);
             break;
         case FIGURE_REPLY: {
             std::string text(reply);
-            std::snprintf(out, capacity, format, text.c_str());
+            format_text(out, capacity, format, text.c_str());
             break;
         }
         case FIGURE_PRICE:
-            std::snprintf(out, capacity, format, static_cast<double>(ws.purchase_price));
+            format_text(out, capacity, format, static_cast<double>(ws.purchase_price));
             break;
         case FIGURE_TERM_YEARS:
-            std::snprintf(out, capacity, format, static_cast<double>(ws.term_years));
+            format_text(out, capacity, format, static_cast<double>(ws.term_years));
             break;
         case FIGURE_TERM_MONTHS:
-            std::snprintf(out, capacity, format, ws.term_months);
+            format_text(out, capacity, format, ws.term_months);
             break;
         case FIGURE_INTEREST:
-            std::snprintf(
+            format_text(
                 out, capacity, format,
                 static_cast<double>(month_interest(ws.remaining_balance, ws.annual_rate)));
             break;
         case FIGURE_REMAINING_BALANCE:
-            std::snprintf(out, capacity, format, static_cast<double>(ws.remaining_balance));
+            format_text(out, capacity, format, static_cast<double>(ws.remaining_balance));
             break;
         case FIGURE_FINANCED:
-            std::snprintf(out, capacity, format, static_cast<double>(ws.amount_financed));
+            format_text(out, capacity, format, static_cast<double>(ws.amount_financed));
             break;
         case FIGURE_LOAN_YEARS:
-            std::snprintf(out, capacity, format, decode_month_index(ws.first_payment).year,
+            format_text(out, capacity, format, decode_month_index(ws.first_payment).year,
                           decode_month_index(ws.last_payment).year);
             break;
         case FIGURE_FIRST_PAYMENT: {
             const YearMonth first = decode_month_index(ws.first_payment);
-            std::snprintf(out, capacity, format, first.month, first.year);
+            format_text(out, capacity, format, first.month, first.year);
             break;
         }
         case FIGURE_LAST_MONTH_INDEX:
-            std::snprintf(out, capacity, format, last_index.month, last_index.year);
+            format_text(out, capacity, format, last_index.month, last_index.year);
             break;
         case FIGURE_COUNT_LIMIT:
-            std::snprintf(out, capacity, format, COUNT_LIMIT);
+            format_text(out, capacity, format, COUNT_LIMIT);
             break;
     }
 }

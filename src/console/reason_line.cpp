@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "console/screen.h"
+#include "model/number_format.h"
+#include "model/text_output.h"
 #include "model/utf8_text.h"
 
 namespace {
@@ -37,7 +39,7 @@ void fit_to_row(char* text) {
 void set_reason(ReasonLine& reason, const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(reason.text, sizeof reason.text, format, arguments);
+    static_cast<void>(vformat_text(reason.text, sizeof reason.text, format, arguments));
     va_end(arguments);
     fit_to_row(reason.text);
 }
@@ -48,7 +50,7 @@ void show_reason_line(ReasonLine& reason, int return_row, int return_column) {
     if (!has_reason(reason)) return;
     hide_cursor();
     move_cursor(REASON_ROW, REASON_COLUMN);
-    std::fputs(reason.text, stdout);
+    console_put(reason.text);
     move_cursor(return_row, return_column);
     show_cursor();
     reason.shown = true;
@@ -59,7 +61,7 @@ void clear_reason_line(ReasonLine& reason, int return_row, int return_column) {
         // Blanks, not an erase sequence: the row holds nothing else.
         hide_cursor();
         move_cursor(REASON_ROW, REASON_COLUMN);
-        std::printf("%*s", static_cast<int>(REASON_MAX_CHARS), "");
+        console_write("%*s", static_cast<int>(REASON_MAX_CHARS), "");
         move_cursor(return_row, return_column);
         show_cursor();
     }

@@ -11,6 +11,7 @@
 #include "console/screen.h"
 #include "console/terminal.h"
 #include "model/number_scan.h"
+#include "model/text_output.h"
 #include "model/utf8_text.h"
 
 namespace {
@@ -65,18 +66,18 @@ void print_field_prompt(const LoanWorksheet& ws, FieldId id) {
     const char* prompt = FIELD_PROMPTS[id];
     switch (field.form) {
         case SCAN_LINE:
-            std::printf(prompt, ws.title);
+            console_write(prompt, ws.title);
             break;
         case SCAN_DATE: {
             YearMonth date = decode_month_index(ws.*field.whole);
-            std::printf(prompt, date.month, date.year);
+            console_write(prompt, date.month, date.year);
             break;
         }
         case SCAN_FLOAT:
-            std::printf(prompt, static_cast<double>(ws.*field.real));
+            console_write(prompt, static_cast<double>(ws.*field.real));
             break;
         case SCAN_INTEGER:
-            std::printf(prompt, ws.*field.whole);
+            console_write(prompt, ws.*field.whole);
             break;
     }
 }
@@ -195,7 +196,7 @@ void edit_field(LoanWorksheet& ws, FieldId field, ReasonLine& reason) {
         show_reason_line(pending, 22, 1);
         reason.shown = true;  // it stays below the prompt until the next one
     }
-    std::printf("\n     ");
+    console_write("\n     ");
     print_field_prompt(ws, field);
 
     // Room for a title of ten four-byte characters, or a number of 11
