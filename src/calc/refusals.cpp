@@ -140,9 +140,8 @@ void format_refusal(char* out, std::size_t capacity, Refusal refusal, const Loan
             format_text(out, capacity, format, ws.term_months);
             break;
         case FIGURE_INTEREST:
-            format_text(
-                out, capacity, format,
-                static_cast<double>(month_interest(ws.remaining_balance, ws.annual_rate)));
+            format_text(out, capacity, format,
+                        static_cast<double>(month_interest(ws.remaining_balance, ws.annual_rate)));
             break;
         case FIGURE_REMAINING_BALANCE:
             format_text(out, capacity, format, static_cast<double>(ws.remaining_balance));
@@ -152,7 +151,7 @@ void format_refusal(char* out, std::size_t capacity, Refusal refusal, const Loan
             break;
         case FIGURE_LOAN_YEARS:
             format_text(out, capacity, format, decode_month_index(ws.first_payment).year,
-                          decode_month_index(ws.last_payment).year);
+                        decode_month_index(ws.last_payment).year);
             break;
         case FIGURE_FIRST_PAYMENT: {
             const YearMonth first = decode_month_index(ws.first_payment);
