@@ -1,5 +1,7 @@
 #include "app/command_loop.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "app/key_table.h"
@@ -67,7 +69,10 @@ struct Marker {
 // so that a -0 shows as the change it is.
 bool same_worksheet(const LoanWorksheet& a, const LoanWorksheet& b) {
     for (const FloatMember& value : FLOAT_MEMBERS) {
-        if (std::memcmp(&(a.*value.member), &(b.*value.member), sizeof(float)) != 0) return false;
+        if (std::bit_cast<std::uint32_t>(a.*value.member) !=
+            std::bit_cast<std::uint32_t>(b.*value.member)) {
+            return false;
+        }
     }
     for (const CountMember& count : COUNT_MEMBERS) {
         if (a.*count.member != b.*count.member) return false;

@@ -1,6 +1,5 @@
 #include "calc/refusals.h"
 
-#include <cstdio>
 #include <string>
 
 #include "calc/loan_math.h"
@@ -76,19 +75,23 @@ constexpr std::string_view FIGURE_CONVERSIONS[] = {
     "", "%s", "%.2f", "%.2f", "%d", "%.2f", "%.2f", "%.2f", "%d%d", "%d%d", "%d%d", "%d",
 };
 
-// The conversions of `format`, joined: "%d-%d or earlier" gives "%d%d".
-constexpr std::string conversions_of(std::string_view format) {
-    std::string found;
+// True when the conversions of `format`, in order and joined, are
+// `expected`: "%d-%d or earlier" takes "%d%d".
+constexpr bool takes_conversions(std::string_view format, std::string_view expected) {
+    std::size_t matched = 0;
     for (std::size_t at = 0; at < format.size(); ++at) {
         if (format[at] != '%') continue;
         std::size_t end = at + 1;
         while (end < format.size() &&
-               (format[end] == '.' || (format[end] >= '0' && format[end] <= '9')))
+               (format[end] == '.' || (format[end] >= '0' && format[end] <= '9'))) {
             ++end;
-        found += format.substr(at, end + 1 - at);
+        }
+        std::string_view conversion = format.substr(at, end + 1 - at);
+        if (expected.substr(matched, conversion.size()) != conversion) return false;
+        matched += conversion.size();
         at = end;
     }
-    return found;
+    return matched == expected.size();
 }
 
 // Every refusal has its line, at its own place, and each line takes the
@@ -100,7 +103,7 @@ constexpr bool every_refusal_has_its_reason() {
         const RefusalReason& reason = REFUSAL_REASONS[i];
         if (reason.refusal != static_cast<Refusal>(i)) return false;
         if (i != REFUSAL_NONE && std::string_view(reason.format).empty()) return false;
-        if (conversions_of(reason.format) != FIGURE_CONVERSIONS[reason.figure]) return false;
+        if (!takes_conversions(reason.format, FIGURE_CONVERSIONS[reason.figure])) return false;
     }
     return std::size(FIGURE_CONVERSIONS) == FIGURE_COUNT_LIMIT + 1;
 }
