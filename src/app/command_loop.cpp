@@ -200,7 +200,13 @@ SaveState run_command_loop(LoanWorksheet& ws, const char* first_read) {
     SavedWorksheet saved{ws, {}};
     if (first_read != nullptr) {
         show_main_screen(ws, marker, saved);
-        if (read_analysis_as_typed(ws, first_read, read_reply)) mark_saved(saved, ws);
+        // Part of the start: a name that could not be read leaves its title,
+        // which is no work of the user's either.
+        if (read_analysis_as_typed(ws, first_read, read_reply)) {
+            mark_saved(saved, ws);
+        } else {
+            saved.as_saved = ws;
+        }
     }
     // Why the last command was refused: row 24, until the next key.
     ReasonLine reason;

@@ -121,7 +121,7 @@ Refusal passes_field_rule(LoanWorksheet& ws, FieldId field, const FieldValue& va
                                    REFUSAL_PAYMENT_NOT_ABOVE_INTEREST},
                                   {x <= ws.amount_financed, REFUSAL_PAYMENT_ABOVE_FINANCED}});
         default:
-            return REFUSAL_NOT_A_NUMBER;
+            return REFUSAL_NOT_A_NUMBER;  // no field of numbers takes it
     }
 }
 

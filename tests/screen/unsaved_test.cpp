@@ -135,4 +135,19 @@ TEST(UnsavedChanges, AfterARead) {
     }
 }
 
+// A name given at the start that cannot be read is part of the start: its
+// title is no change.
+TEST(UnsavedChanges, StartWithANameNotFound) {
+    ScratchFolder folder;
+    TerminalSession::Options options = in_folder(folder);
+    options.arguments = {"nofile"};
+    TerminalSession term(options);
+    ASSERT_TRUE(term.settle());
+    term.press("\r");
+    ASSERT_EQ(term.row(4).substr(0, 38), "     Analysis Title     [X]     nofile");
+    term.press("e");
+    expect_confirmation(term, false);
+    EXPECT_EQ(closing_line(term), UNSAVED_LINE);
+}
+
 }  // namespace
