@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "console/screen.h"
 #include "console/terminal.h"
@@ -62,9 +64,40 @@ void hold_message(const ReplySource& next_reply) {
     next_reply();
 }
 
+// The columns a refused name may take in its message: " %ERROR : ", the
+// name and " is longer than 10 characters" stay within one row of the
+// screen, its last column left free.
+constexpr int SHOWN_NAME_COLUMNS = 40;
+constexpr char CUT_MARK[] = "...";
+constexpr int CUT_MARK_COLUMNS = 3;
+
+// A typed reply as its message shows it: a character that cannot be shown
+// (a control character, a byte that is no UTF-8) as '?', so that nothing
+// typed reaches the terminal raw; and a reply wider than
+// SHOWN_NAME_COLUMNS as its first characters and "...", so that a paste
+// cannot fill the rows below and scroll the worksheet away.
+std::string shown_reply(std::string_view reply) {
+    std::string whole;
+    std::string cut;  // the characters that fit before CUT_MARK
+    int columns = 0;
+    while (!reply.empty()) {
+        Utf8Char c = decode_utf8(reply);
+        int width = c.length == 0 ? -1 : char_columns(c.code);
+        std::size_t length = c.length == 0 ? 1 : c.length;
+        std::string_view shown = width < 0 ? std::string_view("?") : reply.substr(0, length);
+        columns += width < 0 ? 1 : width;
+        if (columns > SHOWN_NAME_COLUMNS) return cut + CUT_MARK;
+        whole += shown;
+        if (columns <= SHOWN_NAME_COLUMNS - CUT_MARK_COLUMNS) cut = whole;
+        reply.remove_prefix(length);
+    }
+    return whole;
+}
+
 // A name that cannot be a title: nothing is opened and the title stays.
 void show_name_too_long(const char* reply, const ReplySource& next_reply) {
-    console_write("\n %%ERROR : %s is longer than %d characters\n", reply, TITLE_MAX_CHARS);
+    console_write("\n %%ERROR : %s is longer than %d characters\n", shown_reply(reply).c_str(),
+                  TITLE_MAX_CHARS);
     hold_message(next_reply);
 }
 
@@ -110,7 +143,7 @@ bool save_analysis(LoanWorksheet& ws, CalendarDate date, const ReplySource& next
         if (name == NAME_TOO_LONG) {
             show_name_too_long(reply, next_reply);
         } else {
-            show_save_failure(FILE_CANNOT_OPEN, reply, next_reply);
+            show_save_failure(FILE_CANNOT_OPEN, shown_reply(reply).c_str(), next_reply);
         }
         return false;
     }
@@ -136,7 +169,7 @@ bool read_analysis_as_typed(LoanWorksheet& ws, const char* reply_typed,
         if (name_reply == NAME_TOO_LONG) {
             show_name_too_long(reply, next_reply);
         } else {
-            show_read_failure(FILE_CANNOT_OPEN, reply, next_reply);
+            show_read_failure(FILE_CANNOT_OPEN, shown_reply(reply).c_str(), next_reply);
         }
         return false;
     }

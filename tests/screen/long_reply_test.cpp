@@ -75,6 +75,74 @@ INSTANTIATE_TEST_SUITE_P(Prompts, LongReplyTest, testing::ValuesIn(LONG_REPLIES)
                              return std::string(info.param.name);
                          });
 
+struct NameMessageCase {
+    const char* name;
+    const char* command;  // s or r
+    std::string reply;    // typed or pasted at the name prompt
+    const char* message;  // row 24 once Enter refuses it
+};
+
+void PrintTo(const NameMessageCase& c, std::ostream* out) { *out << c.name; }
+
+const std::string LONG_NAME_MESSAGE =
+    " %ERROR : " + std::string(37, 'w') + "... is longer than 10 characters";
+
+std::string repeated(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+const std::string WIDE_NAME_MESSAGE =
+    " %ERROR : " + repeated("\xe6\x97\xa5", 18) + "... is longer than 10 characters";
+
+const NameMessageCase NAME_MESSAGES[] = {
+    {"SavePaste", "s", std::string(PASTE_LENGTH, 'w'), LONG_NAME_MESSAGE.c_str()},
+    {"ReadPaste", "r", std::string(PASTE_LENGTH, 'w'), LONG_NAME_MESSAGE.c_str()},
+    // A name that fits its row is shown whole.
+    {"SaveFits", "s", std::string(40, 'w'),
+     " %ERROR : wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww is longer than 10 characters"},
+    // Cut between whole characters: 18 of two columns, the 19th would pass 37.
+    {"ReadWideCharacters", "r", repeated("\xe6\x97\xa5", 30), WIDE_NAME_MESSAGE.c_str()},
+    // A control character typed into a name is shown, never written raw.
+    {"SaveControlCharacter", "s", "ab\x01z", " %ERROR : Cannot open ab?z"},
+};
+
+class NameMessageTest : public testing::TestWithParam<NameMessageCase> {};
+
+// The message for a refused name stays on row 24: the worksheet above it
+// keeps its place, banner included, until Enter brings the main screen back.
+TEST_P(NameMessageTest, StaysOnItsRow) {
+    const NameMessageCase& c = GetParam();
+    TerminalSession term;
+    ASSERT_TRUE(term.settle());
+    term.press(LOAN_FOR_REPLIES);
+    const std::vector<std::string> main_screen = screen_rows(term, 1, 23);
+    // The rows above the prompt as a name only just too long leaves them.
+    term.press(c.command);
+    term.press("wwwwwwwwwww\r");
+    const std::vector<std::string> short_name = screen_rows(term, 1, 21);
+    term.press("\r");
+    ASSERT_EQ(screen_rows(term, 1, 23), main_screen);
+
+    term.press(c.command);
+    term.press(c.reply);
+    term.press("\r");
+    EXPECT_EQ(screen_rows(term, 1, 21), short_name);
+    EXPECT_EQ(term.row_text(1),
+              "     Tallyvista 1.1                       Copyright (c) Tallyvista Software");
+    EXPECT_EQ(term.row_text(24), c.message);
+    EXPECT_EQ(term.row_text(25), "     Press [Enter] to return to main screen...");
+    EXPECT_EQ(term.raw_output().find('\x01'), std::string::npos);
+    term.press("\r");
+    EXPECT_EQ(screen_rows(term, 1, 23), main_screen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, NameMessageTest, testing::ValuesIn(NAME_MESSAGES),
+                         [](const testing::TestParamInfo<NameMessageCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // The whole paste is still there to be erased: Ctrl-U empties the row after
 // the prompt, and what is typed then is taken.
 TEST(LongReply, CtrlUClearsAScrolledReply) {
