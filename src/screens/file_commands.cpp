@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/screen.h"
 #include "console/terminal.h"
@@ -20,6 +21,74 @@ namespace {
 // over-long reply is seen as such and refused rather than cut.
 constexpr std::size_t NAME_REPLY_CAPACITY = 256;
 
+// The columns a refused name may take in its message: " %ERROR : ", the
+// name and " is longer than 10 characters" stay within one row of the
+// screen, its last column left free.
+constexpr int SHOWN_NAME_COLUMNS = 40;
+constexpr char CUT_MARK[] = "...";
+constexpr int CUT_MARK_COLUMNS = 3;
+
+struct ShownChar {
+    std::string_view text;
+    int columns;
+};
+
+// A typed reply character by character as the screen shows it: one that
+// cannot be shown (a control character, a byte that is no UTF-8) as '?', so
+// that nothing typed reaches the terminal raw.
+std::vector<ShownChar> shown_chars(std::string_view reply) {
+    std::vector<ShownChar> shown;
+    while (!reply.empty()) {
+        Utf8Char c = decode_utf8(reply);
+        int width = c.length == 0 ? -1 : char_columns(c.code);
+        std::size_t length = c.length == 0 ? 1 : c.length;
+        if (width < 0) {
+            shown.push_back({"?", 1});
+        } else {
+            shown.push_back({reply.substr(0, length), width});
+        }
+        reply.remove_prefix(length);
+    }
+    return shown;
+}
+
+// The reply as its message shows it: wider than SHOWN_NAME_COLUMNS, its
+// first characters and "...", so that a paste cannot fill the rows below and
+// scroll the worksheet away.
+std::string shown_reply(std::string_view reply) {
+    std::string whole;
+    std::string cut;  // the characters that fit before CUT_MARK
+    int columns = 0;
+    for (const ShownChar& c : shown_chars(reply)) {
+        columns += c.columns;
+        if (columns > SHOWN_NAME_COLUMNS) return cut + CUT_MARK;
+        whole += c.text;
+        if (columns <= SHOWN_NAME_COLUMNS - CUT_MARK_COLUMNS) cut = whole;
+    }
+    return whole;
+}
+
+// A reply given before its prompt, as the prompt's line editor shows it
+// typed: wider than the `room` after the prompt, '<' and its end.
+std::string shown_echo(std::string_view reply, int room) {
+    std::vector<ShownChar> shown = shown_chars(reply);
+    int columns = 0;
+    for (const ShownChar& c : shown) columns += c.columns;
+    std::size_t first = 0;
+    if (columns > room) {
+        columns += 1;  // the '<'
+        while (first < shown.size() && columns > room) columns -= shown[first++].columns;
+        // A mark that takes no column goes out of sight with its character.
+        while (first < shown.size() && shown[first].columns == 0) ++first;
+    }
+    std::string echo = first > 0 ? "<" : "";
+    for (std::size_t k = first; k < shown.size(); ++k) echo += shown[k].text;
+    return echo;
+}
+
+// The row a reply typed ahead is shown on: the screens' 80 columns.
+constexpr int TYPED_ROW_COLUMNS = 80;
+
 enum FileCommand : std::int8_t { COMMAND_SAVE, COMMAND_READ };
 
 enum NameReply : std::int8_t {
@@ -33,15 +102,15 @@ enum NameReply : std::int8_t {
 NameReply ask_file_name(LoanWorksheet& ws, FileCommand command, char* reply, std::size_t capacity,
                         const char* typed) {
     open_prompt_area();
-    console_write("\n     ");
-    if (command == COMMAND_SAVE) {
-        console_write("Enter analysis file to save (10 char max) (%s) : ", ws.title);
-    } else {
-        console_write("Enter analysis file to read (10 char max) (%s) : ", ws.title);
-    }
+    char prompt[128];
+    std::snprintf(prompt, sizeof prompt, "     Enter analysis file to %s (10 char max) (%s) : ",
+                  command == COMMAND_SAVE ? "save" : "read", ws.title);
+    console_write("\n%s", prompt);
     bool too_long = false;
     if (typed != nullptr) {
-        console_write("%s\n", typed);
+        // The last column stays for the cursor, as for a typed reply.
+        int room = TYPED_ROW_COLUMNS - measure_text(prompt).columns - 1;
+        console_write("%s\n", shown_echo(typed, room).c_str());
         too_long = std::strlen(typed) >= capacity;
         std::snprintf(reply, capacity, "%s", typed);
     } else if (!terminal_read_line(reply, capacity, &too_long)) {
@@ -62,36 +131,6 @@ NameReply ask_file_name(LoanWorksheet& ws, FileCommand command, char* reply, std
 void hold_message(const ReplySource& next_reply) {
     console_write("     Press [Enter] to return to main screen... ");
     next_reply();
-}
-
-// The columns a refused name may take in its message: " %ERROR : ", the
-// name and " is longer than 10 characters" stay within one row of the
-// screen, its last column left free.
-constexpr int SHOWN_NAME_COLUMNS = 40;
-constexpr char CUT_MARK[] = "...";
-constexpr int CUT_MARK_COLUMNS = 3;
-
-// A typed reply as its message shows it: a character that cannot be shown
-// (a control character, a byte that is no UTF-8) as '?', so that nothing
-// typed reaches the terminal raw; and a reply wider than
-// SHOWN_NAME_COLUMNS as its first characters and "...", so that a paste
-// cannot fill the rows below and scroll the worksheet away.
-std::string shown_reply(std::string_view reply) {
-    std::string whole;
-    std::string cut;  // the characters that fit before CUT_MARK
-    int columns = 0;
-    while (!reply.empty()) {
-        Utf8Char c = decode_utf8(reply);
-        int width = c.length == 0 ? -1 : char_columns(c.code);
-        std::size_t length = c.length == 0 ? 1 : c.length;
-        std::string_view shown = width < 0 ? std::string_view("?") : reply.substr(0, length);
-        columns += width < 0 ? 1 : width;
-        if (columns > SHOWN_NAME_COLUMNS) return cut + CUT_MARK;
-        whole += shown;
-        if (columns <= SHOWN_NAME_COLUMNS - CUT_MARK_COLUMNS) cut = whole;
-        reply.remove_prefix(length);
-    }
-    return whole;
 }
 
 // A name that cannot be a title: nothing is opened and the title stays.

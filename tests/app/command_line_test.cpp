@@ -438,6 +438,19 @@ TEST(CommandLine, NamesAreQuotedAsTheShellEscapeStyleShowsThem) {
     EXPECT_EQ(option_quoted("--x y"), "'--x y'");
 }
 
+// A name to open at the start, written into the worksheet's own output
+// rather than a terminal: its prompt and its message show a control
+// character as '?', never raw.
+TEST(CommandLine, ANameToOpenNeverWritesAControlCharacterRaw) {
+    ScratchFolder folder;
+    ProgramRun run = run_program({"\033]0;PWNED\a"}, folder.path());
+    EXPECT_EQ(run.out.find("\033]"), std::string::npos);
+    EXPECT_EQ(run.out.find('\a'), std::string::npos);
+    EXPECT_NE(run.out.find("(10 char max) (Devoziro) : ?]0;PWNED?\n"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find(" %ERROR : Cannot open ?]0;PWNED?\n"), std::string::npos) << run.out;
+}
+
 // `token` stands in `text` as a word of its own: not inside a longer option
 // ("-h" in "--help") or a longer word.
 bool names(const std::string& text, const std::string& token) {

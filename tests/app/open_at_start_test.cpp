@@ -105,9 +105,12 @@ TEST(OpenAtStart, ShowsTheOpenErrorUntilEnter) {
         {"missing", " %ERROR : Cannot open missing", "missing"},
         // Longer than a title: refused, as when typed.
         {"elevenchars", " %ERROR : elevenchars is longer than 10 characters", "Devoziro"},
+        // Wider than its row: shown as typed, its end after '<', and cut in the message.
+        {std::string(200, 'w'),
+         " %ERROR : " + std::string(37, 'w') + "... is longer than 10 characters", "Devoziro"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.name.substr(0, 20));
         ScratchFolder folder;
         TerminalSession term(in_folder(folder, {c.name}));
         ASSERT_TRUE(term.settle());
