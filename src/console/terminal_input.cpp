@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int INPUT_FD = 0;
+constexpr unsigned char REPAINT_KEY = 0x0c;  // Ctrl-L
 
 struct InputState {
     unsigned char bytes[4096];
@@ -103,6 +104,12 @@ bool read_edited_line(char* buffer, std::size_t capacity, bool* too_long) {
         if (byte == INPUT_END) {
             ended = editor.length == 0;
             break;
+        }
+        // Ctrl-L repaints the whole screen, prompt and reply so far, as it
+        // does on the main screen; it is no part of the reply.
+        if (byte == REPAINT_KEY && !line_sequence_pending(editor)) {
+            frames_forget_shown();
+            continue;
         }
         g_input.echo.clear();
         LineStep step = edit_line(editor, static_cast<unsigned char>(byte), g_input.echo);

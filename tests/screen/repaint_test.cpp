@@ -91,6 +91,25 @@ INSTANTIATE_TEST_SUITE_P(Keys, RepaintTest, testing::ValuesIn(REPAINT_KEYS),
                              return std::string(info.param.name);
                          });
 
+// At a prompt Ctrl-L repaints too: the prompt and the reply typed so far come
+// back, and the reply goes on without it.
+TEST(Repaint, CtrlLAtAPromptKeepsTheReply) {
+    TerminalSession term;
+    ASSERT_TRUE(term.settle());
+    term.press(LOAN_ON_SCREEN);
+    term.press("  c");
+    term.press("150");
+    const ScreenState before = screen_state(term);
+    write_noise(term);
+    ASSERT_NE(term.row(2), before.rows[1]) << "the noise did not reach the screen";
+
+    term.press("\x0c");
+    expect_screen_state(screen_state(term), before);
+    term.press("00\r");
+    EXPECT_NE(term.row(8).find("[X]   15000.00"), std::string::npos) << term.row(8);
+    EXPECT_EQ(term.row_text(24), "");
+}
+
 // Ctrl-L on a screen that nothing disturbed changes nothing, and the marker
 // stays where it was.
 TEST(Repaint, CtrlLOnAnIntactScreenKeepsIt) {
