@@ -38,6 +38,7 @@ tallyvista_layer(model SOURCES
 tallyvista_layer(calc DEPENDS model SOURCES
   src/calc/field_rules.cpp
   src/calc/loan_math.cpp
+  src/calc/plan_fields.cpp
   src/calc/prepayment_plan.cpp
   src/calc/recalculate.cpp
   src/calc/schedule.cpp)
@@ -53,24 +54,28 @@ tallyvista_layer(console DEPENDS model SOURCES
   src/console/terminal.cpp)
 
 tallyvista_layer(entry DEPENDS calc console SOURCES
-  src/entry/field_editor.cpp)
+  src/entry/field_editor.cpp
+  src/entry/plan_editor.cpp)
 
 tallyvista_layer(reports DEPENDS calc SOURCES
   src/reports/amortization.cpp
   src/reports/graph.cpp
   src/reports/plan_csv.cpp
+  src/reports/plan_report.cpp
   src/reports/schedule_csv.cpp)
 
 tallyvista_layer(file DEPENDS reports SOURCES
   src/file/analysis_reader.cpp
   src/file/analysis_writer.cpp
+  src/file/plan_block.cpp
   src/file/safe_save.cpp)
 
 tallyvista_layer(screens DEPENDS entry file SOURCES
   src/screens/amortization_screen.cpp
   src/screens/file_commands.cpp
   src/screens/graph_screen.cpp
-  src/screens/help.cpp)
+  src/screens/help.cpp
+  src/screens/plan_screen.cpp)
 
 tallyvista_layer(app DEPENDS screens SOURCES
   src/app/command_line.cpp

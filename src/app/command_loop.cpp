@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/key_table.h"
+#include "calc/prepayment_plan.h"
 #include "calc/recalculate.h"
 #include "console/input.h"
 #include "console/main_screen.h"
@@ -16,6 +17,7 @@
 #include "screens/file_commands.h"
 #include "screens/graph_screen.h"
 #include "screens/help.h"
+#include "screens/plan_screen.h"
 
 std::int16_t confirm_exit(const ReplySource& next_reply) {
     open_prompt_area();
@@ -37,8 +39,12 @@ void show_closing_notice() {
     std::printf("\n Your worksheet is not saved automatically; use [s]ave next time.\n\n");
 }
 
-void run_command_loop(LoanWorksheet& ws, const char* first_read) {
+void run_command_loop(LoanWorksheet& ws, const char* first_read, const CommandPlan* given) {
     std::strcpy(ws.title, "Devoziro");
+    // The plan is no part of the worksheet record: only the commands that
+    // read, save, clear or show it see it.
+    PrepaymentPlan plan = no_plan(ws);
+    if (given != nullptr && given->source == PLAN_SOURCE_GIVEN) plan = command_plan_for(*given, ws);
     FieldId current_field = FIELD_TITLE;
     MarkerMode marker_mode = MARKER_FORWARD;
     std::int16_t last_key = 0;  // no key yet: the first pass draws
@@ -55,7 +61,11 @@ void run_command_loop(LoanWorksheet& ws, const char* first_read) {
             show_marker_mode(marker_mode);
         }
         if (first_read != nullptr) {
-            read_analysis_as_typed(ws, first_read, read_reply);
+            read_analysis_as_typed(ws, first_read, read_reply, &plan);
+            if (given != nullptr && given->source == PLAN_SOURCE_GIVEN) {
+                plan = command_plan_for(*given, ws);
+            }
+            limit_plan_to_term(plan, ws);
             first_read = nullptr;
             last_key = 'r';  // the next pass redraws, as after the key
             continue;
@@ -106,14 +116,20 @@ void run_command_loop(LoanWorksheet& ws, const char* first_read) {
                 break;
             case ACTION_NEW_LOAN:
                 enter_new_loan(ws);
+                plan = no_plan(ws);
                 break;
             case ACTION_READ:
-                read_analysis(ws, read_reply);
+                read_analysis(ws, read_reply, &plan);
                 break;
             case ACTION_SAVE:
-                save_analysis(ws, today(), read_reply);
+                save_analysis(ws, today(), read_reply, &plan);
+                break;
+            case ACTION_PLAN:
+                show_plan(ws, plan, read_reply);
                 break;
         }
+        // As the balloon is kept within the term, so is the plan.
+        limit_plan_to_term(plan, ws);
         if (last_key == '0') return;
     }
 }

@@ -4,13 +4,16 @@
 
 #include <cstdint>
 
+#include "app/command_line.h"
 #include "console/input.h"
 #include "model/worksheet.h"
 
 // Runs until the exit is confirmed or input ends. With `first_read`, the
 // first screen is followed by the `r` command as if `r`, that name and Enter
-// had been typed on it.
-void run_command_loop(LoanWorksheet& ws, const char* first_read = nullptr);
+// had been typed on it. The prepayment plan lives beside the worksheet for
+// the run: `given`, when it holds a plan, takes the place of the file's.
+void run_command_loop(LoanWorksheet& ws, const char* first_read = nullptr,
+                      const CommandPlan* given = nullptr);
 
 // Asks for confirmation in the prompt area and takes the reply from
 // `next_reply`. Returns '0' when the exit is confirmed, otherwise the reply's

@@ -22,6 +22,7 @@ enum KeyAction : std::int8_t {
     ACTION_NEW_LOAN,
     ACTION_READ,
     ACTION_SAVE,
+    ACTION_PLAN,  // the prepayment plan screen
 };
 
 struct CommandKey {
@@ -60,6 +61,8 @@ constexpr CommandKey COMMAND_KEYS[] = {
     {'L', ACTION_LEFTRIGHT},
     {'n', ACTION_NEW_LOAN},
     {'N', ACTION_NEW_LOAN},
+    {'p', ACTION_PLAN},
+    {'P', ACTION_PLAN},
     {'r', ACTION_READ},
     {'R', ACTION_READ},
     {'s', ACTION_SAVE},

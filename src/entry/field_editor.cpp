@@ -101,6 +101,10 @@ bool convert_value(std::string_view line, ScanForm form, FieldValue& value) {
 
 }  // namespace
 
+bool convert_typed_line(std::string_view line, ScanForm form, FieldValue& value) {
+    return convert_value(line, form, value);
+}
+
 bool enter_field_value(LoanWorksheet& ws, FieldId field, std::string_view line) {
     if (field < 0 || field >= FIELD_COUNT) return false;
     if (line.empty() || line.front() == ' ') return false;

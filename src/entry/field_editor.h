@@ -13,6 +13,11 @@
 // be taken too.
 bool enter_field_value(LoanWorksheet& ws, FieldId field, std::string_view line);
 
+// Converts one typed line as the editor converts it for a value of `form`
+// (SCAN_DATE, SCAN_FLOAT or SCAN_INTEGER): grouping commas dropped, at most
+// 11 characters, one scan. The plan's fields share it.
+bool convert_typed_line(std::string_view line, ScanForm form, FieldValue& value);
+
 // Shows the field's prompt in the prompt area, reads one line and enters it.
 void edit_field(LoanWorksheet& ws, FieldId field);
 

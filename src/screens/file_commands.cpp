@@ -92,7 +92,8 @@ void show_read_failure(FileOutcome outcome, const char* name, const ReplySource&
 
 }  // namespace
 
-void save_analysis(LoanWorksheet& ws, CalendarDate date, const ReplySource& next_reply) {
+void save_analysis(LoanWorksheet& ws, CalendarDate date, const ReplySource& next_reply,
+                   const PrepaymentPlan* plan) {
     char reply[NAME_REPLY_CAPACITY];
     NameReply name = ask_file_name(ws, COMMAND_SAVE, reply, sizeof reply, nullptr);
     if (name != NAME_TAKEN) {
@@ -104,16 +105,16 @@ void save_analysis(LoanWorksheet& ws, CalendarDate date, const ReplySource& next
         return;
     }
     KeptCopy kept{};
-    FileOutcome outcome = save_analysis_as(ws, ws.title, date, &kept);
+    FileOutcome outcome = save_analysis_as(ws, ws.title, date, &kept, plan);
     if (outcome != FILE_DONE) show_save_failure(outcome, ws.title, next_reply, kept.path);
 }
 
-void read_analysis(LoanWorksheet& ws, const ReplySource& next_reply) {
-    read_analysis_as_typed(ws, nullptr, next_reply);
+void read_analysis(LoanWorksheet& ws, const ReplySource& next_reply, PrepaymentPlan* plan) {
+    read_analysis_as_typed(ws, nullptr, next_reply, plan);
 }
 
 void read_analysis_as_typed(LoanWorksheet& ws, const char* reply_typed,
-                            const ReplySource& next_reply) {
+                            const ReplySource& next_reply, PrepaymentPlan* plan) {
     char title_before[sizeof ws.title];
     std::memcpy(title_before, ws.title, sizeof title_before);
     char reply[NAME_REPLY_CAPACITY];
@@ -126,7 +127,7 @@ void read_analysis_as_typed(LoanWorksheet& ws, const char* reply_typed,
         }
         return;
     }
-    FileOutcome outcome = read_analysis_named(ws, ws.title);
+    FileOutcome outcome = read_analysis_named(ws, ws.title, plan);
     if (outcome == FILE_DONE) return;
     char name[sizeof ws.title];
     std::memcpy(name, ws.title, sizeof name);

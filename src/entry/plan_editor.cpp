@@ -1,0 +1,63 @@
+#include "entry/plan_editor.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "console/screen.h"
+#include "console/terminal.h"
+#include "entry/field_editor.h"
+
+namespace {
+
+// As the worksheet's fields: a line of 11 characters with its grouping commas.
+constexpr std::size_t TYPED_LINE_CAPACITY = 64;
+
+void print_plan_prompt(const PrepaymentPlan& plan, PlanFieldId field) {
+    const FieldValue value = plan_field_value(plan, field);
+    const double amount = static_cast<double>(value.x);
+    const int once = (field - PLAN_FIELD_FIRST_ONCE) / 2 + 1;
+    switch (field) {
+        case PLAN_FIELD_MONTHLY:
+            std::printf("Enter extra paid with every payment (%.2f) : ", amount);
+            return;
+        case PLAN_FIELD_START:
+            std::printf("Enter first payment with the monthly and yearly extras (%d) : ", value.n);
+            return;
+        case PLAN_FIELD_YEARLY:
+            std::printf("Enter extra paid once a year (%.2f) : ", amount);
+            return;
+        case PLAN_FIELD_MONTH:
+            std::printf("Enter month of the yearly extra, 1 to 12 (%d) : ", value.n);
+            return;
+        default:
+            break;
+    }
+    if (plan_field_kind(field) == PLAN_VALUE_AMOUNT) {
+        std::printf("Enter one-time extra %d (%.2f) : ", once, amount);
+    } else {
+        std::printf("Enter payment number of one-time extra %d (%d) : ", once, value.n);
+    }
+}
+
+}  // namespace
+
+bool enter_plan_value(PrepaymentPlan& plan, const LoanWorksheet& ws, PlanFieldId field,
+                      std::string_view line) {
+    if (field < 0 || field >= PLAN_FIELD_COUNT) return false;
+    if (line.empty() || line.front() == ' ') return false;
+    FieldValue value;
+    if (!convert_typed_line(line, plan_field_form(field), value)) return false;
+    return apply_plan_value(plan, ws, field, value);
+}
+
+void edit_plan_field(PrepaymentPlan& plan, const LoanWorksheet& ws, PlanFieldId field) {
+    open_prompt_area();
+    if (field < 0 || field >= PLAN_FIELD_COUNT) return;
+    std::printf("\n     ");
+    print_plan_prompt(plan, field);
+    char line[TYPED_LINE_CAPACITY];
+    bool too_long = false;
+    if (!terminal_read_line(line, sizeof line, &too_long)) return;
+    if (too_long) return;
+    enter_plan_value(plan, ws, field, std::string_view(line, std::strlen(line)));
+}
