@@ -127,6 +127,41 @@ TEST(PlanScreen, AShorterTermLimitsThePlan) {
               "     Once 1 [ ]    1000.00 at [ ]   120  Once 2 [ ]       0.00 at [ ]     1");
 }
 
+// A read takes the file's plan, or none; the plan options start the
+// worksheet with theirs in place of the file's.
+TEST(PlanScreen, ReadTakesTheFilesPlanOrNone) {
+    ScratchFolder folder;
+    {
+        TerminalSession::Options options;
+        options.working_directory = folder.path();
+        TerminalSession term(options);
+        ASSERT_TRUE(term.settle());
+        term.press(THIRTY_YEAR_LOAN);
+        term.press(EXTRA_200);
+        term.press("\rs\r");                  // saved as Worked, with the plan
+        term.press("nPlain\r\r\r\r\r\rs\r");  // the same loan as Plain, no plan
+        term.press("p");
+        EXPECT_EQ(term.row_text(6), "     Monthly Extra [X]       0.00  from payment [ ]     1");
+        term.press("c50\r\rrWorked\rp");
+        EXPECT_EQ(term.row_text(6), "     Monthly Extra [X]     200.00  from payment [ ]     1");
+        term.press("\rrPlain\rp");
+        EXPECT_EQ(term.row_text(6), "     Monthly Extra [X]       0.00  from payment [ ]     1");
+        term.press("\rrMissing\r\rp");  // a failed read leaves the plan as it was
+        EXPECT_EQ(term.row_text(6), "     Monthly Extra [X]       0.00  from payment [ ]     1");
+        term.press("\rey\r");
+        term.wait_exit();
+    }
+    TerminalSession::Options options;
+    options.working_directory = folder.path();
+    options.arguments = {"Worked", "--once", "1000@400", "--extra", "50@2"};
+    TerminalSession term(options);
+    ASSERT_TRUE(term.settle());
+    term.press("p");
+    EXPECT_EQ(term.row_text(6), "     Monthly Extra [X]      50.00  from payment [ ]     2");
+    EXPECT_EQ(term.row_text(8),
+              "     Once 1 [ ]    1000.00 at [ ]   360  Once 2 [ ]       0.00 at [ ]     1");
+}
+
 TEST(PlanScreen, BalanceChartFitsTheScreen) {
     TerminalSession term;
     ASSERT_TRUE(term.settle());
