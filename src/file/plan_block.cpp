@@ -167,9 +167,15 @@ PrepaymentPlan read_plan_block(std::FILE* source, const LoanWorksheet& ws) {
                 convert_token(tokens[i], plan_field_form(fields[i]), shown[fields[i]]);
         }
     }
-    char exact_pattern[8 + sizeof EXACT_LABEL + 2 * PLAN_FIELD_COUNT] = " ";
-    std::strcat(exact_pattern, EXACT_LABEL);
-    for (int i = 0; i < PLAN_FIELD_COUNT; ++i) std::strcat(exact_pattern, " #");
+    // " Exact Values:" and a token for each field.
+    char exact_pattern[sizeof EXACT_LABEL + std::size_t{2} * PLAN_FIELD_COUNT + 2];
+    auto filled = static_cast<std::size_t>(
+        format_text(exact_pattern, sizeof exact_pattern, " %s", EXACT_LABEL));
+    for (int i = 0; i < PLAN_FIELD_COUNT; ++i) {
+        exact_pattern[filled++] = ' ';
+        exact_pattern[filled++] = '#';
+    }
+    exact_pattern[filled] = '\0';
     std::string_view exact[PLAN_FIELD_COUNT];
     const bool have_exact = read_file_line(source, line, sizeof line) &&
                             match_pattern(line, exact_pattern, exact, PLAN_FIELD_COUNT);
