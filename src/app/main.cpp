@@ -139,8 +139,8 @@ int export_schedule_csv(const char* name, const CommandPlan& given) {
 
 int run_worksheet(const char* first_read, const CommandPlan& given) {
     static LoanWorksheet worksheet{};
-    terminal_start();
-    reset_worksheet(worksheet);
+    if (!terminal_start()) return EXIT_TROUBLE;
+    start_worksheet(worksheet, today());
     run_command_loop(worksheet, first_read, &given);
     show_closing_notice();
     terminal_finish();

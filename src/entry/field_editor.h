@@ -11,7 +11,7 @@
 // check passes and its recalculation would be taken. Returns true when a
 // value was stored. An adjustment stands only where its recalculation would
 // be taken too.
-bool enter_field_value(LoanWorksheet& ws, FieldId field, std::string_view line);
+[[nodiscard]] bool enter_field_value(LoanWorksheet& ws, FieldId field, std::string_view line);
 
 // Converts one typed line as the editor converts it for a value of `form`
 // (SCAN_DATE, SCAN_FLOAT or SCAN_INTEGER): grouping commas dropped, at most

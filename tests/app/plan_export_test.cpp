@@ -19,7 +19,7 @@ using test_support::ScratchFolder;
 
 constexpr char PLAN_HEADER[] =
     "payment,due_date,monthly_payment,extra,principal,interest,balance\r\n";
-constexpr char TRY_HELP[] = "Try 'tallyvista --help' for more information.\n";
+constexpr char PLAN_TRY_HELP[] = "Try 'tallyvista --help' for more information.\n";
 
 // 1000 at 12 % over three months from January 2027, saved with `plan` when given.
 void save_car(const std::string& path, bool with_plan) {
@@ -27,13 +27,13 @@ void save_car(const std::string& path, bool with_plan) {
     reset_worksheet(ws);
     std::strcpy(ws.title, "car");
     ws.first_payment = 2027 * 12 + 1;
-    recalculate(ws, FIELD_FIRST_PAYMENT);
+    EXPECT_TRUE(recalculate(ws, FIELD_FIRST_PAYMENT));
     ws.purchase_price = 1000;
-    recalculate(ws, FIELD_PURCHASE_PRICE);
+    EXPECT_TRUE(recalculate(ws, FIELD_PURCHASE_PRICE));
     ws.term_months = 3;
-    recalculate(ws, FIELD_TERM_MONTHS);
+    EXPECT_TRUE(recalculate(ws, FIELD_TERM_MONTHS));
     ws.annual_rate = 12;
-    recalculate(ws, FIELD_ANNUAL_RATE);
+    EXPECT_TRUE(recalculate(ws, FIELD_ANNUAL_RATE));
     PrepaymentPlan plan = no_plan(ws);
     plan.one_time[0] = {100, 1};
     ASSERT_EQ(save_analysis_as(ws, path.c_str(), today(), nullptr, with_plan ? &plan : nullptr),
@@ -71,15 +71,15 @@ TEST(PlanExport, StatusAndOutputOfEachForm) {
         {{"--csv", "car", "--once", "1,00.0@1"},
          2,
          "",
-         std::string("tallyvista: invalid amount '1,00.0' for --once\n") + TRY_HELP},
+         std::string("tallyvista: invalid amount '1,00.0' for --once\n") + PLAN_TRY_HELP},
         {{"--csv", "car", "--once", "5@4"},
          2,
          "",
-         std::string("tallyvista: car: payment number beyond the loan's 3 payments\n") + TRY_HELP},
+         std::string("tallyvista: car: payment number beyond the loan's 3 payments\n") + PLAN_TRY_HELP},
         {{"--csv", "car", "--extra", "5@4"},
          2,
          "",
-         std::string("tallyvista: car: payment number beyond the loan's 3 payments\n") + TRY_HELP},
+         std::string("tallyvista: car: payment number beyond the loan's 3 payments\n") + PLAN_TRY_HELP},
         {{"--csv", "missing", "--plan"}, 1, "", "tallyvista: missing: No such file or directory\n"},
     };
     for (const Case& c : cases) {
