@@ -1,6 +1,5 @@
 #include "app/command_loop.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "app/key_table.h"
@@ -9,10 +8,12 @@
 #include "console/input.h"
 #include "console/main_screen.h"
 #include "console/marker.h"
+#include "console/reason_line.h"
 #include "console/screen.h"
 #include "console/terminal.h"
 #include "entry/field_editor.h"
 #include "model/clock.h"
+#include "model/text_output.h"
 #include "screens/amortization_screen.h"
 #include "screens/file_commands.h"
 #include "screens/graph_screen.h"
@@ -21,8 +22,8 @@
 
 std::int16_t confirm_exit(const ReplySource& next_reply) {
     open_prompt_area();
-    std::printf("\n     ");
-    std::printf("Press [y]es and [Enter] to comfirm exiting tallyvista program: ");
+    console_write("\n     ");
+    console_write("Press [y]es and [Enter] to comfirm exiting tallyvista program: ");
     std::int16_t reply = next_reply();
     if (reply == 'y' || reply == 'Y') return '0';
     return reply;
@@ -30,13 +31,14 @@ std::int16_t confirm_exit(const ReplySource& next_reply) {
 
 void show_closing_notice() {
     // On a terminal the notice goes below the user's own screen, given back
-    // as it was, so that it stays in the scrollback.
+    // as it was, so that it stays in the scrollback; the console stream is
+    // standard output again.
     if (!terminal_leave_full_screen()) clear_screen();
-    std::printf("\n Tallyvista can be configured to run on DOS, VMS, and UNIX machines.\n");
-    std::printf("\n Thank you for analysing your loan with Tallyvista 1.1.\n");
-    std::printf(" Questions and suggestions are welcome by post:\n");
-    std::printf("\n     Tallyvista Software, 12 Ledger Lane, Sumton, Nowhere 00000\n");
-    std::printf("\n Your worksheet is not saved automatically; use [s]ave next time.\n\n");
+    console_write("\n Tallyvista can be configured to run on DOS, VMS, and UNIX machines.\n");
+    console_write("\n Thank you for analysing your loan with Tallyvista 1.1.\n");
+    console_write(" Questions and suggestions are welcome by post:\n");
+    console_write("\n     Tallyvista Software, 12 Ledger Lane, Sumton, Nowhere 00000\n");
+    console_write("\n Your worksheet is not saved automatically; use [s]ave next time.\n\n");
 }
 
 void start_worksheet(LoanWorksheet& ws, CalendarDate date) {
@@ -79,11 +81,11 @@ LoopStep step_marker(Marker& marker, MarkerMode mode) {
 
 // `plan` lives beside the worksheet, no part of its record: only the
 // commands that read, save, clear or show it see it.
-LoopStep perform(const CommandKey& command, LoanWorksheet& ws, Marker& marker,
+LoopStep perform(const CommandKey& command, LoanWorksheet& ws, Marker& marker, ReasonLine& reason,
                  PrepaymentPlan& plan) {
     switch (command.action) {
         case ACTION_CHANGE:
-            edit_field(ws, marker.field);
+            edit_field(ws, marker.field, reason);
             // The worksheet's own rule: the marked field is recalculated
             // whether or not a value was stored, so that Enter alone on the
             // monthly payment derives it from the other terms. A refused
@@ -117,7 +119,7 @@ LoopStep perform(const CommandKey& command, LoanWorksheet& ws, Marker& marker,
             show_help(read_reply);
             return STEP_REDRAW;
         case ACTION_NEW_LOAN:
-            enter_new_loan(ws);
+            enter_new_loan(ws, reason);
             plan = no_plan(ws);
             return STEP_REDRAW;
         case ACTION_READ:
@@ -146,9 +148,15 @@ void run_command_loop(LoanWorksheet& ws, const char* first_read, const CommandPl
     // A plan given takes the place of the file's, limited to the loan read.
     if (plan_given) plan = command_plan_for(*given, ws);
     limit_plan_to_term(plan, ws);
+    // Why the last command was refused: row 24, until the next key.
+    ReasonLine reason;
     LoopStep step = STEP_REDRAW;
     for (;;) {
-        if (step == STEP_REDRAW) show_main_screen(ws, marker);
+        if (step == STEP_REDRAW) {
+            show_main_screen(ws, marker);
+            reason.shown = false;
+        }
+        if (!reason.shown) show_reason_line(reason, CURSOR_REST.row, CURSOR_REST.column);
         std::int16_t key = read_command_key();
         // Once input has ended nothing more can be typed: end as a confirmed
         // exit. Back from a stop, the screen is repainted.
@@ -157,8 +165,9 @@ void run_command_loop(LoanWorksheet& ws, const char* first_read, const CommandPl
             step = STEP_REDRAW;
             continue;
         }
+        clear_reason_line(reason, CURSOR_REST.row, CURSOR_REST.column);
         const CommandKey* command = find_command_key(key);
-        step = command == nullptr ? STEP_KEEP_SCREEN : perform(*command, ws, marker, plan);
+        step = command == nullptr ? STEP_KEEP_SCREEN : perform(*command, ws, marker, reason, plan);
         // As the balloon is kept within the term, so is the plan.
         limit_plan_to_term(plan, ws);
         if (step == STEP_EXIT) return;

@@ -6,6 +6,7 @@
 #include "console/screen.h"
 #include "console/terminal.h"
 #include "entry/field_editor.h"
+#include "model/text_output.h"
 
 namespace {
 
@@ -18,24 +19,25 @@ void print_plan_prompt(const PrepaymentPlan& plan, PlanFieldId field) {
     const int once = (field - PLAN_FIELD_FIRST_ONCE) / 2 + 1;
     switch (field) {
         case PLAN_FIELD_MONTHLY:
-            std::printf("Enter extra paid with every payment (%.2f) : ", amount);
+            console_write("Enter extra paid with every payment (%.2f) : ", amount);
             return;
         case PLAN_FIELD_START:
-            std::printf("Enter first payment with the monthly and yearly extras (%d) : ", value.n);
+            console_write("Enter first payment with the monthly and yearly extras (%d) : ",
+                          value.n);
             return;
         case PLAN_FIELD_YEARLY:
-            std::printf("Enter extra paid once a year (%.2f) : ", amount);
+            console_write("Enter extra paid once a year (%.2f) : ", amount);
             return;
         case PLAN_FIELD_MONTH:
-            std::printf("Enter month of the yearly extra, 1 to 12 (%d) : ", value.n);
+            console_write("Enter month of the yearly extra, 1 to 12 (%d) : ", value.n);
             return;
         default:
             break;
     }
     if (plan_field_kind(field) == PLAN_VALUE_AMOUNT) {
-        std::printf("Enter one-time extra %d (%.2f) : ", once, amount);
+        console_write("Enter one-time extra %d (%.2f) : ", once, amount);
     } else {
-        std::printf("Enter payment number of one-time extra %d (%d) : ", once, value.n);
+        console_write("Enter payment number of one-time extra %d (%d) : ", once, value.n);
     }
 }
 
@@ -50,14 +52,21 @@ bool enter_plan_value(PrepaymentPlan& plan, const LoanWorksheet& ws, PlanFieldId
     return apply_plan_value(plan, ws, field, value);
 }
 
-void edit_plan_field(PrepaymentPlan& plan, const LoanWorksheet& ws, PlanFieldId field) {
+void edit_plan_field(PrepaymentPlan& plan, const LoanWorksheet& ws, PlanFieldId field,
+                     ReasonLine& reason) {
+    // Row 24 is blanked first: open_prompt_area would move it up into the
+    // prompt area.
+    clear_reason_line(reason, 22, 1);
     open_prompt_area();
     if (field < 0 || field >= PLAN_FIELD_COUNT) return;
-    std::printf("\n     ");
+    console_write("\n     ");
     print_plan_prompt(plan, field);
     char line[TYPED_LINE_CAPACITY];
     bool too_long = false;
     if (!terminal_read_line(line, sizeof line, &too_long)) return;
     if (too_long) return;
-    enter_plan_value(plan, ws, field, std::string_view(line, std::strlen(line)));
+    std::string_view typed(line, std::strlen(line));
+    if (!enter_plan_value(plan, ws, field, typed) && !typed.empty() && typed.front() != ' ') {
+        set_reason(reason, "Not a number: %s", line);
+    }
 }

@@ -6,6 +6,7 @@
 
 #include "calc/plan_fields.h"
 #include "calc/prepayment_plan.h"
+#include "console/reason_line.h"
 #include "model/worksheet.h"
 
 // Converts and checks one typed line for `field` of the plan and stores it
@@ -15,4 +16,6 @@ bool enter_plan_value(PrepaymentPlan& plan, const LoanWorksheet& ws, PlanFieldId
                       std::string_view line);
 
 // Shows the field's prompt in the prompt area, reads one line and enters it.
-void edit_plan_field(PrepaymentPlan& plan, const LoanWorksheet& ws, PlanFieldId field);
+// A refused line leaves its reason in `reason`, as the worksheet's editor does.
+void edit_plan_field(PrepaymentPlan& plan, const LoanWorksheet& ws, PlanFieldId field,
+                     ReasonLine& reason);

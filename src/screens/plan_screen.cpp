@@ -7,6 +7,7 @@
 #include "calc/plan_fields.h"
 #include "calc/schedule.h"
 #include "console/keys.h"
+#include "console/reason_line.h"
 #include "console/screen.h"
 #include "entry/plan_editor.h"
 #include "model/banner.h"
@@ -20,23 +21,26 @@ namespace {
 
 constexpr char PLAN_HINT[] = "[p]lan: arrow keys or space move the marker to the value to change.";
 constexpr char PLAN_PROMPT[] = "[a]mortize,[c]hange,[g]raph,[Enter] or [0] return: ";
+// Where the cursor rests after the prompt.
+constexpr int PLAN_PROMPT_ROW = 23;
+constexpr int PLAN_PROMPT_END = 5 + static_cast<int>(sizeof PLAN_PROMPT - 1) + 1;
 
 void draw_plan_screen(const LoanWorksheet& ws, const PrepaymentPlan& plan, PlanFieldId marked) {
     hide_cursor();
     clear_screen();
-    write_text(stdout, "\n     %s", BANNER_LINE);
-    write_text(stdout, "     %s", RULE_LINE);
-    write_plan_heading(ws, stdout);
-    write_text(stdout, "\n");
+    console_write("\n     %s", BANNER_LINE);
+    console_write("     %s", RULE_LINE);
+    write_plan_heading(ws, console_stream());
+    console_write("\n");
     for (int row = 0; row < PLAN_VALUE_ROWS; ++row) {
         char text[128];
         format_plan_value_row(text, sizeof text, row, plan, marked);
-        write_text(stdout, "%s", text);
+        console_write("%s", text);
     }
-    write_plan_figures(compare_plan(ws, plan), stdout);
-    write_text(stdout, "     %s", RULE_LINE);
-    write_text(stdout, "     %s\n", PLAN_HINT);
-    write_text(stdout, "     %s", PLAN_PROMPT);
+    write_plan_figures(compare_plan(ws, plan), console_stream());
+    console_write("     %s", RULE_LINE);
+    console_write("     %s\n", PLAN_HINT);
+    console_write("     %s", PLAN_PROMPT);
     show_cursor();
 }
 
@@ -96,11 +100,18 @@ int chart_height(float balance, float top) {
 
 void show_plan(const LoanWorksheet& ws, PrepaymentPlan& plan, const ReplySource& next_reply) {
     PlanFieldId marked = PLAN_FIELD_MONTHLY;
+    // Why the last change was refused: row 24 until the next key, as on the worksheet.
+    ReasonLine reason;
     bool redraw = true;
     for (;;) {
-        if (redraw) draw_plan_screen(ws, plan, marked);
+        if (redraw) {
+            draw_plan_screen(ws, plan, marked);
+            reason.shown = false;
+        }
+        if (!reason.shown) show_reason_line(reason, PLAN_PROMPT_ROW, PLAN_PROMPT_END);
         redraw = true;
         const std::int16_t key = read_command_key();
+        if (key != KEY_RESUMED) clear_reason_line(reason, PLAN_PROMPT_ROW, PLAN_PROMPT_END);
         switch (key) {
             case KEY_ENTER:
             case '0':
@@ -108,7 +119,7 @@ void show_plan(const LoanWorksheet& ws, PrepaymentPlan& plan, const ReplySource&
                 return;
             case 'c':
             case 'C':
-                edit_plan_field(plan, ws, marked);
+                edit_plan_field(plan, ws, marked, reason);
                 break;
             case ' ':
             case '6':
@@ -148,11 +159,11 @@ void show_plan_schedule(const LoanWorksheet& ws, const PrepaymentPlan& plan,
         PlanRow row;
         if (!next_plan_row(ws, &plan, probe, row)) return;
         clear_screen();
-        write_text(stdout, "\n     %s", BANNER_LINE);
-        write_plan_schedule_headings(stdout);
-        write_plan_schedule_rows(ws, plan, stdout, walk, PLAN_ROWS_PER_SCREEN);
-        write_text(stdout, "     %s", RULE_LINE);
-        write_text(stdout, "     %s", AMORT_PROMPT);
+        console_write("\n     %s", BANNER_LINE);
+        write_plan_schedule_headings(console_stream());
+        write_plan_schedule_rows(ws, plan, console_stream(), walk, PLAN_ROWS_PER_SCREEN);
+        console_write("     %s", RULE_LINE);
+        console_write("     %s", AMORT_PROMPT);
         if (next_reply() == '0') return;
     }
 }
@@ -177,9 +188,9 @@ void show_plan_chart(const LoanWorksheet& ws, const PrepaymentPlan& plan,
 
     hide_cursor();
     clear_screen();
-    write_text(stdout, "\n     %s", BANNER_LINE);
-    write_text(stdout, "     %s", RULE_LINE);
-    write_text(stdout, "     %-26s* as scheduled   + with the plan   # both\n", "Balance Owed");
+    console_write("\n     %s", BANNER_LINE);
+    console_write("     %s", RULE_LINE);
+    console_write("     %-26s* as scheduled   + with the plan   # both\n", "Balance Owed");
     for (int level = CHART_ROWS; level >= 1; --level) {
         char line[128];
         char label[16] = "";
@@ -205,13 +216,13 @@ void show_plan_chart(const LoanWorksheet& ws, const PrepaymentPlan& plan,
             line[used++] = mark;
         }
         line[used] = '\0';
-        write_text(stdout, "%s\n", line);
+        console_write("%s\n", line);
     }
     char axis[128];
     int used = format_text(axis, sizeof axis, "%10s +", "0");
     for (int c = 0; c < columns; ++c) axis[used++] = '-';
     axis[used] = '\0';
-    write_text(stdout, "%s\n", axis);
+    console_write("%s\n", axis);
     // The year of the due date under every sixteenth column and the last.
     char years[128];
     used = format_text(years, sizeof years, "%10s  ", "Year");
@@ -225,8 +236,8 @@ void show_plan_chart(const LoanWorksheet& ws, const PrepaymentPlan& plan,
     int end = used + columns + 4;
     while (end > used && years[end - 1] == ' ') --end;
     years[end] = '\0';
-    write_text(stdout, "%s\n", years);
-    write_text(stdout, "     Press [Enter] to return to the plan... ");
+    console_write("%s\n", years);
+    console_write("     Press [Enter] to return to the plan... ");
     show_cursor();
     next_reply();
 }

@@ -96,6 +96,13 @@ TEST(PlanScreen, ChangesGoThroughTheFieldChecks) {
         term.press(keys);
         EXPECT_EQ(term.row_text(6), "     Monthly Extra [X]     200.00  from payment [ ]    13");
     }
+    // The refusal says why on row 24, as on the worksheet, until the next key.
+    EXPECT_EQ(term.row_text(24), "     Not a number: x");
+    EXPECT_EQ(term.cursor_row(), 23);
+    EXPECT_EQ(term.cursor_column(), 57);
+    term.press("8");
+    EXPECT_EQ(term.row_text(24), "");
+    term.press("2");
     term.press("c1,500\r");
     EXPECT_EQ(term.row_text(6), "     Monthly Extra [X]    1500.00  from payment [ ]    13");
     term.press("22");  // down two rows: the first one-time extra
