@@ -75,11 +75,13 @@ TEST(PlanExport, StatusAndOutputOfEachForm) {
         {{"--csv", "car", "--once", "5@4"},
          2,
          "",
-         std::string("tallyvista: car: payment number beyond the loan's 3 payments\n") + PLAN_TRY_HELP},
+         std::string("tallyvista: car: payment number beyond the loan's 3 payments\n") +
+             PLAN_TRY_HELP},
         {{"--csv", "car", "--extra", "5@4"},
          2,
          "",
-         std::string("tallyvista: car: payment number beyond the loan's 3 payments\n") + PLAN_TRY_HELP},
+         std::string("tallyvista: car: payment number beyond the loan's 3 payments\n") +
+             PLAN_TRY_HELP},
         {{"--csv", "missing", "--plan"}, 1, "", "tallyvista: missing: No such file or directory\n"},
     };
     for (const Case& c : cases) {
