@@ -127,8 +127,18 @@ int export_schedule_csv(const char* name, const CommandPlan& given) {
     if (given.source == PLAN_SOURCE_GIVEN) {
         plan = command_plan_for(given, worksheet);
         if (!plan_fits_worksheet(plan, worksheet)) {
-            std::fprintf(stderr, "tallyvista: %s: payment number beyond the loan's %d payments\n",
-                         shown.c_str(), plan_last_payment_number(worksheet));
+            // Only a payment number can be beyond the loan: the options
+            // checked the rest before the file was read.
+            const int last = plan_last_payment_number(worksheet);
+            const char* option = "extra";
+            int number = plan.start_payment;
+            for (int i = 0; i < given.one_time_count && number <= last; ++i) {
+                option = "once";
+                number = plan.one_time[i].payment;
+            }
+            std::fprintf(stderr,
+                         "tallyvista: payment number %d for --%s is beyond the %d payments of %s\n",
+                         number, option, last, shown.c_str());
             std::fputs(USAGE_HINT, stderr);
             return EXIT_USAGE;
         }

@@ -72,15 +72,15 @@ TEST(PlanExport, StatusAndOutputOfEachForm) {
          2,
          "",
          std::string("tallyvista: invalid amount '1,00.0' for --once\n") + PLAN_TRY_HELP},
-        {{"--csv", "car", "--once", "5@4"},
+        {{"--csv", "car", "--once", "1@2", "--once", "5@4"},
          2,
          "",
-         std::string("tallyvista: car: payment number beyond the loan's 3 payments\n") +
+         std::string("tallyvista: payment number 4 for --once is beyond the 3 payments of car\n") +
              PLAN_TRY_HELP},
         {{"--csv", "car", "--extra", "5@4"},
          2,
          "",
-         std::string("tallyvista: car: payment number beyond the loan's 3 payments\n") +
+         std::string("tallyvista: payment number 4 for --extra is beyond the 3 payments of car\n") +
              PLAN_TRY_HELP},
         {{"--csv", "missing", "--plan"}, 1, "", "tallyvista: missing: No such file or directory\n"},
     };
