@@ -20,22 +20,51 @@ constexpr char EXACT_LABEL[] = "Exact Values:";
 // Room for any float in its shortest form that reads back as itself.
 constexpr std::size_t EXACT_TOKEN_CAPACITY = 32;
 
-void write_exact_line(const PrepaymentPlan& plan, std::FILE* dest) {
-    char line[PLAN_FIELD_COUNT * (EXACT_TOKEN_CAPACITY + 1) + 32] = "     ";
-    std::size_t used = std::strlen(line);
-    std::memcpy(line + used, EXACT_LABEL, sizeof EXACT_LABEL - 1);
-    used += sizeof EXACT_LABEL - 1;
-    for (PlanFieldId field = 0; field < PLAN_FIELD_COUNT; ++field) {
-        line[used++] = ' ';
-        const FieldValue value = plan_field_value(plan, field);
-        char* end = line + used + EXACT_TOKEN_CAPACITY;
-        const std::to_chars_result result = plan_field_form(field) == SCAN_FLOAT
-                                                ? std::to_chars(line + used, end, value.x)
-                                                : std::to_chars(line + used, end, value.n);
-        used = static_cast<std::size_t>(result.ptr - line);
+// The amounts in field order, each in the shortest form that reads back as
+// the same float, EXACT_PER_LINE to a line so that a line stays within 80
+// columns whatever the amounts. The payment numbers and the month are whole
+// and stand exactly in the value rows already.
+constexpr int EXACT_PER_LINE = 4;
+constexpr int PLAN_AMOUNT_COUNT = 2 + PLAN_ONE_TIME_CAPACITY;
+constexpr int EXACT_LINES = (PLAN_AMOUNT_COUNT + EXACT_PER_LINE - 1) / EXACT_PER_LINE;
+
+PlanFieldId amount_field(int amount) {
+    return static_cast<PlanFieldId>(amount < 2 ? 2 * amount
+                                               : PLAN_FIELD_FIRST_ONCE + 2 * (amount - 2));
+}
+
+void write_exact_lines(const PrepaymentPlan& plan, std::FILE* dest) {
+    for (int first = 0; first < PLAN_AMOUNT_COUNT; first += EXACT_PER_LINE) {
+        char line[EXACT_PER_LINE * (EXACT_TOKEN_CAPACITY + 1) + 32];
+        std::size_t used =
+            static_cast<std::size_t>(format_text(line, sizeof line, "     %s", EXACT_LABEL));
+        for (int amount = first; amount < first + EXACT_PER_LINE && amount < PLAN_AMOUNT_COUNT;
+             ++amount) {
+            line[used++] = ' ';
+            const float value = plan_field_value(plan, amount_field(amount)).x;
+            used = static_cast<std::size_t>(
+                std::to_chars(line + used, line + used + EXACT_TOKEN_CAPACITY, value).ptr - line);
+        }
+        line[used] = '\0';
+        write_text(dest, "%s\n", line);
     }
-    line[used] = '\0';
-    write_text(dest, "%s\n", line);
+}
+
+// The tokens after the label of one full-precision line, at most `capacity`.
+// Returns how many, or -1 for a line that is not one.
+int exact_tokens(const char* line, std::string_view* tokens, int capacity) {
+    while (is_scan_space(*line)) ++line;
+    if (std::strncmp(line, EXACT_LABEL, sizeof EXACT_LABEL - 1) != 0) return -1;
+    line += sizeof EXACT_LABEL - 1;
+    int count = 0;
+    for (;;) {
+        while (is_scan_space(*line)) ++line;
+        if (*line == '\0') return count;
+        const char* start = line;
+        while (*line != '\0' && !is_scan_space(*line)) ++line;
+        if (count == capacity) return -1;
+        tokens[count++] = std::string_view(start, static_cast<std::size_t>(line - start));
+    }
 }
 
 // Matches `pattern` at `text`: a blank matches any run of white space, also
@@ -119,7 +148,7 @@ bool write_plan_block(const LoanWorksheet& ws, const PrepaymentPlan& plan, std::
         format_plan_value_row(text, sizeof text, row, plan, PLAN_NO_FIELD);
         write_text(dest, "%s", text);
     }
-    write_exact_line(plan, dest);
+    write_exact_lines(plan, dest);
     write_text(dest, "\n");
     write_plan_figures(compare_plan(ws, plan), dest);
     write_text(dest, "     %s", RULE_LINE);
@@ -167,27 +196,28 @@ PrepaymentPlan read_plan_block(std::FILE* source, const LoanWorksheet& ws) {
                 convert_token(tokens[i], plan_field_form(fields[i]), shown[fields[i]]);
         }
     }
-    // " Exact Values:" and a token for each field.
-    char exact_pattern[sizeof EXACT_LABEL + std::size_t{2} * PLAN_FIELD_COUNT + 2];
-    auto filled = static_cast<std::size_t>(
-        format_text(exact_pattern, sizeof exact_pattern, " %s", EXACT_LABEL));
-    for (int i = 0; i < PLAN_FIELD_COUNT; ++i) {
-        exact_pattern[filled++] = ' ';
-        exact_pattern[filled++] = '#';
+    // The full-precision lines: the amounts in order, each line in full or
+    // none of it, converted at once since the next line reuses the buffer.
+    FieldValue exact[PLAN_FIELD_COUNT];
+    bool have_exact[PLAN_FIELD_COUNT] = {};
+    for (int at = 0; at < EXACT_LINES; ++at) {
+        if (!read_file_line(source, line, sizeof line)) break;
+        std::string_view tokens[EXACT_PER_LINE];
+        const int first = at * EXACT_PER_LINE;
+        const int expected =
+            PLAN_AMOUNT_COUNT - first < EXACT_PER_LINE ? PLAN_AMOUNT_COUNT - first : EXACT_PER_LINE;
+        if (exact_tokens(line, tokens, EXACT_PER_LINE) != expected) continue;
+        for (int i = 0; i < expected; ++i) {
+            const PlanFieldId field = amount_field(first + i);
+            have_exact[field] = convert_token(tokens[i], SCAN_FLOAT, exact[field]);
+        }
     }
-    exact_pattern[filled] = '\0';
-    std::string_view exact[PLAN_FIELD_COUNT];
-    const bool have_exact = read_file_line(source, line, sizeof line) &&
-                            match_pattern(line, exact_pattern, exact, PLAN_FIELD_COUNT);
 
     for (PlanFieldId field = 0; field < PLAN_FIELD_COUNT; ++field) {
         if (!found[field]) continue;
         FieldValue value = shown[field];
-        FieldValue full;
-        if (have_exact && plan_field_form(field) == SCAN_FLOAT &&
-            convert_token(exact[field], SCAN_FLOAT, full) &&
-            same_in_two_decimals(full.x, value.x)) {
-            value.x = full.x;
+        if (have_exact[field] && same_in_two_decimals(exact[field].x, value.x)) {
+            value.x = exact[field].x;
         }
         static_cast<void>(apply_plan_value(plan, ws, field, value));
     }

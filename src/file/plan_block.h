@@ -12,7 +12,7 @@
 // begins with this; nothing else in a file does.
 constexpr char PLAN_BLOCK_HEADING[] = "     Prepayment Plan ";
 
-// A form feed and the block's page: the heading, the plan's values, a line
+// A form feed and the block's page: the heading, the plan's values, lines
 // of the amounts in full precision so that they read back exactly, the
 // figures; then the plan's schedule in printed pages of 57 rows. Nothing
 // when the plan is not set. False when the stream has met a write error.
@@ -23,6 +23,6 @@ constexpr char PLAN_BLOCK_HEADING[] = "     Prepayment Plan ";
 // for the worksheet `ws` that the same file gave: each value where the plan
 // screen would take it typed (apply_plan_value), any other left as in
 // no_plan(ws). An amount is taken at full precision when the full-precision
-// line holds one that two decimals show as the value line does, so that a
+// lines hold one that two decimals show as the value line does, so that a
 // hand edit of the value line still counts. Without a block: no_plan(ws).
 PrepaymentPlan read_plan_block(std::FILE* source, const LoanWorksheet& ws);

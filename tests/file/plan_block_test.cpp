@@ -77,6 +77,10 @@ TEST(PlanBlock, RoundTripsWithAndWithoutAPlan) {
         ScratchFolder folder;
         ASSERT_EQ(save_analysis_as(ws, (folder / "loan").c_str(), FIXED_DATE, nullptr, &c.plan),
                   FILE_DONE);
+        // Amounts in full precision still leave every line within 80 columns.
+        for (const std::string& line : crlf_lines(read_all(folder / "loan"))) {
+            EXPECT_LE(line.size(), 80u) << line;
+        }
         LoanWorksheet read{};
         const PrepaymentPlan plan = read_plan_of(folder / "loan", read);
         expect_same_plan(plan, c.plan);
@@ -105,8 +109,10 @@ TEST(PlanBlock, IsPrintableAndFitsEightyColumns) {
     EXPECT_EQ(lines[0], "\f");
     EXPECT_EQ(lines[4], "     Prepayment Plan            Worked    Monthly Payment         888.49");
     EXPECT_EQ(lines[6], "     Monthly Extra [ ]     500.00  from payment [ ]     4");
-    EXPECT_EQ(lines[12].rfind("     Exact Values: 500 4 0 12 0 4", 0), 0u) << lines[12];
-    EXPECT_EQ(lines[15], "     Number of Payments              12              9             -3");
+    EXPECT_EQ(lines[12], "     Exact Values: 500 0 0 0");
+    EXPECT_EQ(lines[13], "     Exact Values: 0 0 0 0");
+    EXPECT_EQ(lines[14], "     Exact Values: 0 0");
+    EXPECT_EQ(lines[17], "     Number of Payments              12              9             -3");
     for (const std::string& line : lines) {
         EXPECT_LE(line.size(), 80u) << line;
         for (char ch : line) EXPECT_TRUE(ch == '\f' || (ch >= ' ' && ch <= '~')) << line;
@@ -165,6 +171,10 @@ TEST(PlanBlock, HandEditedValuesPassTheScreensChecks) {
     default_once.one_time[0].payment = no_plan(ws).one_time[0].payment;
     const Case cases[] = {
         {"a new amount", monthly, "Monthly Extra [ ]     300.00  from payment [ ]     5", edited},
+        {"a full-precision amount that the value line does not show", "Exact Values: 200 50",
+         "Exact Values: 200.5 50", plan},
+        {"a full-precision line cut short", "Exact Values: 200 50 1000 0", "Exact Values: 200",
+         plan},
         {"grouped digits", once, "Once 1 [ ]    2,500.00 at [ ]     7", grouped},
         {"a negative amount", monthly, "Monthly Extra [ ]    -200.00  from payment [ ]     5",
          no_monthly},
