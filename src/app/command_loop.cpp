@@ -111,6 +111,8 @@ LoopStep perform(const CommandKey& command, LoanWorksheet& ws, Marker& marker, R
         case ACTION_DISPLAY:
             // A refused recalculation changes nothing, and the screen shows that.
             static_cast<void>(recalculate(ws, FIELD_PERCENT_DOWN));
+            // Display also refreshes: whatever the terminal shows is drawn over.
+            terminal_repaint_whole();
             return STEP_REDRAW;
         case ACTION_GRAPH:
             if (ws.purchase_price > 0) show_graph(ws, today(), read_reply);
@@ -131,6 +133,9 @@ LoopStep perform(const CommandKey& command, LoanWorksheet& ws, Marker& marker, R
         case ACTION_PLAN:
             show_plan(ws, plan, read_reply);
             return STEP_REDRAW;
+        case ACTION_REPAINT:
+            terminal_repaint_whole();
+            return STEP_KEEP_SCREEN;
     }
     return STEP_REDRAW;
 }

@@ -1,5 +1,7 @@
 #include "screens/file_commands.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -91,6 +93,14 @@ void show_read_failure(FileOutcome outcome, const char* name, const ReplySource&
     hold_message(next_reply);
 }
 
+// A save to the terminal itself (/dev/tty, the name of its device) or to
+// another device may have written over the screen, past what the program
+// knows it shows.
+bool is_character_device(const char* name) {
+    struct stat status {};
+    return stat(name, &status) == 0 && S_ISCHR(status.st_mode);
+}
+
 }  // namespace
 
 void save_analysis(LoanWorksheet& ws, CalendarDate date, const ReplySource& next_reply,
@@ -107,6 +117,7 @@ void save_analysis(LoanWorksheet& ws, CalendarDate date, const ReplySource& next
     }
     KeptCopy kept{};
     FileOutcome outcome = save_analysis_as(ws, ws.title, date, &kept, plan);
+    if (is_character_device(ws.title)) terminal_repaint_whole();
     if (outcome != FILE_DONE) show_save_failure(outcome, ws.title, next_reply, kept.path);
 }
 

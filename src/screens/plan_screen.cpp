@@ -9,6 +9,7 @@
 #include "console/keys.h"
 #include "console/reason_line.h"
 #include "console/screen.h"
+#include "console/terminal.h"
 #include "entry/plan_editor.h"
 #include "model/banner.h"
 #include "model/number_format.h"
@@ -143,6 +144,11 @@ void show_plan(const LoanWorksheet& ws, PrepaymentPlan& plan, const ReplySource&
                 show_plan_chart(ws, plan, next_reply);
                 break;
             case KEY_RESUMED:
+                break;
+            case KEY_REPAINT:
+                // As on the worksheet: the screen drawn is sent whole again.
+                terminal_repaint_whole();
+                redraw = false;
                 break;
             default:
                 redraw = false;
