@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/reason_line.h"
 #include "console/screen.h"
 #include "console/terminal.h"
 #include "entry/field_editor.h"
@@ -44,12 +45,34 @@ void print_plan_prompt(const PrepaymentPlan& plan, PlanFieldId field) {
 }  // namespace
 
 bool enter_plan_value(PrepaymentPlan& plan, const LoanWorksheet& ws, PlanFieldId field,
-                      std::string_view line) {
+                      std::string_view line, ReasonLine* reason) {
     if (field < 0 || field >= PLAN_FIELD_COUNT) return false;
     if (line.empty() || line.front() == ' ') return false;
     FieldValue value;
-    if (!convert_typed_line(line, plan_field_form(field), value)) return false;
-    return apply_plan_value(plan, ws, field, value);
+    const Refusal refusal = convert_typed_line(line, plan_field_form(field), value);
+    if (refusal != REFUSAL_NONE) {
+        if (reason != nullptr) set_refusal_reason(*reason, refusal, ws, line);
+        return false;
+    }
+    if (apply_plan_value(plan, ws, field, value)) return true;
+    if (reason == nullptr) return false;
+    switch (plan_field_kind(field)) {
+        case PLAN_VALUE_AMOUNT:
+            if (value.x < 0) {
+                set_reason(*reason, "An extra payment cannot be negative.");
+            } else {
+                set_reason(*reason, "An extra payment must fit its column: at most 9999999.00.");
+            }
+            break;
+        case PLAN_VALUE_PAYMENT:
+            set_reason(*reason, "The payment number must be 1 to %d.",
+                       plan_last_payment_number(ws));
+            break;
+        case PLAN_VALUE_MONTH:
+            set_reason(*reason, "The month must be 1 to 12.");
+            break;
+    }
+    return false;
 }
 
 void edit_plan_field(PrepaymentPlan& plan, const LoanWorksheet& ws, PlanFieldId field,
@@ -64,9 +87,10 @@ void edit_plan_field(PrepaymentPlan& plan, const LoanWorksheet& ws, PlanFieldId 
     char line[TYPED_LINE_CAPACITY];
     bool too_long = false;
     if (!terminal_read_line(line, sizeof line, &too_long)) return;
-    if (too_long) return;
-    std::string_view typed(line, std::strlen(line));
-    if (!enter_plan_value(plan, ws, field, typed) && !typed.empty() && typed.front() != ' ') {
-        set_reason(reason, "Not a number: %s", line);
+    if (too_long) {
+        if (line[0] == ' ') return;  // a blank first keeps the value, however long
+        set_refusal_reason(reason, REFUSAL_LINE_TOO_LONG, ws, {});
+        return;
     }
+    enter_plan_value(plan, ws, field, std::string_view(line, std::strlen(line)), &reason);
 }

@@ -103,7 +103,7 @@ bool is_character_device(const char* name) {
 
 }  // namespace
 
-void save_analysis(LoanWorksheet& ws, CalendarDate date, const ReplySource& next_reply,
+bool save_analysis(LoanWorksheet& ws, CalendarDate date, const ReplySource& next_reply,
                    const PrepaymentPlan* plan) {
     char reply[NAME_REPLY_CAPACITY];
     NameReply name = ask_file_name(ws, COMMAND_SAVE, reply, sizeof reply, nullptr);
@@ -113,19 +113,21 @@ void save_analysis(LoanWorksheet& ws, CalendarDate date, const ReplySource& next
         } else {
             show_save_failure(FILE_CANNOT_OPEN, reply, next_reply);
         }
-        return;
+        return false;
     }
     KeptCopy kept{};
     FileOutcome outcome = save_analysis_as(ws, ws.title, date, &kept, plan);
     if (is_character_device(ws.title)) terminal_repaint_whole();
-    if (outcome != FILE_DONE) show_save_failure(outcome, ws.title, next_reply, kept.path);
+    if (outcome == FILE_DONE) return true;
+    show_save_failure(outcome, ws.title, next_reply, kept.path);
+    return false;
 }
 
-void read_analysis(LoanWorksheet& ws, const ReplySource& next_reply, PrepaymentPlan* plan) {
-    read_analysis_as_typed(ws, nullptr, next_reply, plan);
+bool read_analysis(LoanWorksheet& ws, const ReplySource& next_reply, PrepaymentPlan* plan) {
+    return read_analysis_as_typed(ws, nullptr, next_reply, plan);
 }
 
-void read_analysis_as_typed(LoanWorksheet& ws, const char* reply_typed,
+bool read_analysis_as_typed(LoanWorksheet& ws, const char* reply_typed,
                             const ReplySource& next_reply, PrepaymentPlan* plan) {
     char title_before[sizeof ws.title];
     std::memcpy(title_before, ws.title, sizeof title_before);
@@ -137,16 +139,17 @@ void read_analysis_as_typed(LoanWorksheet& ws, const char* reply_typed,
         } else {
             show_read_failure(FILE_CANNOT_OPEN, reply, next_reply);
         }
-        return;
+        return false;
     }
     FileOutcome outcome = read_analysis_named(ws, ws.title, plan);
-    if (outcome == FILE_DONE) return;
+    if (outcome == FILE_DONE) return true;
     char name[sizeof ws.title];
     std::memcpy(name, ws.title, sizeof name);
     // A file that is no analysis is not taken for one: not even its name
     // becomes the title, so a save that follows cannot aim at it.
     if (outcome == FILE_NOT_ANALYSIS) std::memcpy(ws.title, title_before, sizeof ws.title);
     show_read_failure(outcome, name, next_reply);
+    return false;
 }
 
 bool take_name_reply(LoanWorksheet& ws, const char* reply, ReplyLength length) {

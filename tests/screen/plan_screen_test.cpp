@@ -87,14 +87,29 @@ TEST(PlanScreen, ChangesGoThroughTheFieldChecks) {
               "     Enter first payment with the monthly and yearly extras (1) :");
     term.press("361\r");  // beyond the term
     EXPECT_EQ(term.row_text(6), "     Monthly Extra [ ]     200.00  from payment [X]     1");
+    EXPECT_EQ(term.row_text(24), "     The payment number must be 1 to 360.");
     term.press("c13\r");
     EXPECT_EQ(term.row_text(6), "     Monthly Extra [ ]     200.00  from payment [X]    13");
     term.press("4");  // back to the amount
-    const char* refused[] = {"c-1\r", "c10000000\r", "c2,00\r", "c123456789012\r", "cx\r"};
-    for (const char* keys : refused) {
-        SCOPED_TRACE(keys);
-        term.press(keys);
+    struct Refused {
+        const char* keys;
+        const char* reason;  // row 24, as the worksheet's refusals show theirs
+    };
+    const Refused refused[] = {
+        {"c-1\r", "     An extra payment cannot be negative."},
+        {"c10000000\r", "     An extra payment must fit its column: at most 9999999.00."},
+        {"c2,00\r", nullptr},
+        {"c123456789012\r", nullptr},
+        {"cx\r", nullptr},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.keys);
+        term.press(r.keys);
         EXPECT_EQ(term.row_text(6), "     Monthly Extra [X]     200.00  from payment [ ]    13");
+        if (r.reason != nullptr) {
+            EXPECT_EQ(term.row_text(24), r.reason);
+        }
+        EXPECT_NE(term.row_text(24), "");
     }
     // The refusal says why on row 24, as on the worksheet, until the next key.
     EXPECT_EQ(term.row_text(24), "     Not a number: x");
