@@ -184,6 +184,25 @@ TEST(PlanScreen, ReadTakesTheFilesPlanOrNone) {
               "     Once 1 [ ]    1000.00 at [ ]   360  Once 2 [ ]       0.00 at [ ]     1");
 }
 
+// A plan changed since the last save is unsaved work, as a changed worksheet is.
+TEST(PlanScreen, AChangedPlanIsUnsavedWork) {
+    ScratchFolder folder;
+    TerminalSession::Options options;
+    options.working_directory = folder.path();
+    TerminalSession term(options);
+    ASSERT_TRUE(term.settle());
+    term.press(THIRTY_YEAR_LOAN);
+    term.press("s\r");
+    term.press("e");
+    EXPECT_EQ(term.row_text(24), "");
+    term.press("n\r");  // not confirmed: back to the worksheet
+    term.press(EXTRA_200);
+    term.press("\re");
+    EXPECT_EQ(term.row_text(24), "     The worksheet has changes that are not saved.");
+    term.press("n\rs\re");
+    EXPECT_EQ(term.row_text(24), "");
+}
+
 TEST(PlanScreen, BalanceChartFitsTheScreen) {
     TerminalSession term;
     ASSERT_TRUE(term.settle());
