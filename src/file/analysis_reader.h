@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "calc/field_rules.h"
+#include "calc/prepayment_plan.h"
 #include "file/file_outcome.h"
 #include "model/worksheet.h"
 
@@ -57,8 +58,10 @@ std::FILE* open_regular_file(const char* name);
 
 // Reads the file `name` into `ws`. A file in which none of the nine value
 // lines is found (another kind of file, an empty one) is FILE_NOT_ANALYSIS
-// and changes nothing.
-[[nodiscard]] FileOutcome read_analysis_named(LoanWorksheet& ws, const char* name);
+// and changes nothing. With `plan`, the file's plan block is read too: the
+// file's plan, or no_plan when it holds none.
+[[nodiscard]] FileOutcome read_analysis_named(LoanWorksheet& ws, const char* name,
+                                              PrepaymentPlan* plan = nullptr);
 
 // True when at least one of the nine value lines is found in `source`: the
 // same parse as for reading.

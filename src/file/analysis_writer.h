@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "calc/prepayment_plan.h"
 #include "file/file_outcome.h"
 #include "file/safe_save.h"
 #include "model/clock.h"
@@ -15,8 +16,10 @@
 void write_worksheet_block(const LoanWorksheet& ws, std::FILE* dest, CalendarDate date);
 
 // The whole file: the block, then the graph and the schedule under their
-// conditions. False when the stream has met a write error.
-[[nodiscard]] bool write_analysis(const LoanWorksheet& ws, std::FILE* dest, CalendarDate date);
+// conditions, then the plan block when `plan` is set. False when the stream
+// has met a write error.
+[[nodiscard]] bool write_analysis(const LoanWorksheet& ws, std::FILE* dest, CalendarDate date,
+                                  const PrepaymentPlan* plan = nullptr);
 
 // Saves the whole file under `name` through the safe save, so that a failed
 // save leaves a file saved before as it was. An existing non-empty regular
@@ -24,4 +27,5 @@ void write_worksheet_block(const LoanWorksheet& ws, std::FILE* dest, CalendarDat
 // and stays untouched; the file checked is the one replaced. `kept`, when not
 // null, names where the new content stays on FILE_WRITE_KEPT_COPY.
 [[nodiscard]] FileOutcome save_analysis_as(const LoanWorksheet& ws, const char* name,
-                                           CalendarDate date, KeptCopy* kept = nullptr);
+                                           CalendarDate date, KeptCopy* kept = nullptr,
+                                           const PrepaymentPlan* plan = nullptr);

@@ -5,18 +5,24 @@
 
 #include <cstdint>
 
+#include "calc/prepayment_plan.h"
 #include "console/input.h"
 #include "model/clock.h"
 #include "model/worksheet.h"
 
 // `date` is the date of analysis the file shows. Each returns true when the
-// worksheet was saved into, or read from, the file its title names.
-bool save_analysis(LoanWorksheet& ws, CalendarDate date, const ReplySource& next_reply);
-bool read_analysis(LoanWorksheet& ws, const ReplySource& next_reply);
+// worksheet was saved into, or read from, the file its title names. With
+// `plan`, a save writes its plan block when it is set, and a read takes the
+// file's plan or none.
+bool save_analysis(LoanWorksheet& ws, CalendarDate date, const ReplySource& next_reply,
+                   const PrepaymentPlan* plan = nullptr);
+bool read_analysis(LoanWorksheet& ws, const ReplySource& next_reply,
+                   PrepaymentPlan* plan = nullptr);
 
 // The `r` command as if `reply` had been typed at its prompt: the prompt
 // shows it, and the same rules, messages and title follow.
-bool read_analysis_as_typed(LoanWorksheet& ws, const char* reply, const ReplySource& next_reply);
+bool read_analysis_as_typed(LoanWorksheet& ws, const char* reply, const ReplySource& next_reply,
+                            PrepaymentPlan* plan = nullptr);
 
 enum ReplyLength : std::int8_t {
     REPLY_WHOLE,     // the reply buffer holds everything typed
