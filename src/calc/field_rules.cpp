@@ -148,7 +148,8 @@ bool apply_field_rule(LoanWorksheet& ws, FieldId field, const FieldValue& value,
             ws.remaining_payment = read.x;
             return true;
         case FIELD_BALLOON_YEARS:
-            read.x = as_written_member(read.x, ws.term_years);
+            // A saved value is the balloon itself, not two decimals of it.
+            if (source == VALUE_FROM_FILE) read.x = as_written_member(read.x, ws.term_years);
             break;
         default:
             break;

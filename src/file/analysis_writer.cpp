@@ -2,8 +2,10 @@
 
 #include <sys/stat.h>
 
+#include "calc/field_rules.h"
 #include "file/analysis_reader.h"
 #include "file/safe_save.h"
+#include "file/saved_values.h"
 #include "model/banner.h"
 #include "model/text_output.h"
 #include "model/worksheet_layout.h"
@@ -29,6 +31,26 @@ void write_worksheet_block(const LoanWorksheet& ws, std::FILE* dest, CalendarDat
     write_text(dest, "\n");
 }
 
+void write_saved_values(const LoanWorksheet& ws, std::FILE* dest) {
+    write_text(dest, "\n     %s\n", SAVED_VALUES_HEADING);
+    for (FieldId field : SAVED_VALUE_FIELDS) {
+        const char* label = layout_item_of(field)->label;
+        const FieldMember& member = FIELD_MEMBERS[field];
+        if (member.form == SCAN_FLOAT) {
+            char value[64];
+            std::snprintf(value, sizeof value, SAVED_FLOAT_FORMAT,
+                          static_cast<double>(ws.*member.real));
+            write_text(dest, "     %s %s\n", label, value);
+        } else if (member.form == SCAN_DATE) {
+            const YearMonth date = decode_month_index(ws.*member.whole);
+            write_text(dest, "     %s %d-%d\n", label, date.month, date.year);
+        } else {
+            write_text(dest, "     %s %d\n", label, ws.*member.whole);
+        }
+    }
+    write_text(dest, "     %s\n", SAVED_VALUES_END);
+}
+
 bool write_analysis(const LoanWorksheet& ws, std::FILE* dest, CalendarDate date) {
     // The stream's error flag is sticky: once a write has failed nothing more
     // is worth writing, and the caller's flush and close report it as well.
@@ -39,7 +61,11 @@ bool write_analysis(const LoanWorksheet& ws, std::FILE* dest, CalendarDate date)
         write_graph(ws, dest, date);
         if (std::ferror(dest)) return false;
     }
-    if (ws.monthly_payment > 0 && ws.amount_financed > 0) write_amortization(ws, dest);
+    if (ws.monthly_payment > 0 && ws.amount_financed > 0) {
+        write_amortization(ws, dest);
+        if (std::ferror(dest)) return false;
+    }
+    write_saved_values(ws, dest);
     return !std::ferror(dest);
 }
 

@@ -12,6 +12,7 @@
 #include "calc/recalculate.h"
 #include "file/analysis_writer.h"
 #include "file/file_test_support.h"
+#include "file/saved_values.h"
 #include "support/screen_rows.h"
 #include "support/worksheets.h"
 #include "terminal_session.h"
@@ -79,7 +80,8 @@ TEST(FileCommands, EmptyOrBlankReplySavesUnderTheTitle) {
         EXPECT_EQ(term.row(23).substr(0, 10), "     [a]mo");  // straight back, no message
         quit(term);
         EXPECT_EQ(folder.entries(), std::set<std::string>{"Devoziro"});
-        EXPECT_EQ(crlf_lines(read_all(folder / "Devoziro")).size(), 23u);  // nothing financed yet
+        // Nothing financed yet: the block, then the saved values.
+        EXPECT_EQ(crlf_lines(read_all(folder / "Devoziro")).size(), 23u + SAVED_VALUES_LINES);
     }
 }
 
