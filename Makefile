@@ -22,28 +22,48 @@ deps-build:
 deps-test:
 	@./scripts/install-deps.sh test
 
-# The steps of `make test` run one after another even under `make -j`: each
-# build is parallel within itself, and no two builds race for the machine.
+# `make test` runs every step: lint-checks, test-normal, test-sanitize and
+# fuzz-build side by side under one job server of JOBS jobs, so that their
+# builds together run no more compilers than that; then the fuzzers, alone,
+# as they keep every processor busy for a fixed time. Each step writes its
+# output to build/logs/STEP.log; a step that fails shows the end of its log
+# (without the tests that passed) and fails `make test`, after the steps
+# beside it have finished.
+SIDE_BY_SIDE_STEPS = lint-checks test-normal test-sanitize fuzz-build
+LOGGED_STEPS = $(addprefix logged-,$(SIDE_BY_SIDE_STEPS) test-fuzz)
+
 test:
 	@$(MAKE) --no-print-directory deps-test
-	@$(MAKE) --no-print-directory lint-checks
-	@$(MAKE) --no-print-directory test-normal
-	@$(MAKE) --no-print-directory test-sanitize
-	@$(MAKE) --no-print-directory test-fuzz
+	@$(MAKE) --no-print-directory -j $(JOBS) -k $(addprefix logged-,$(SIDE_BY_SIDE_STEPS))
+	@$(MAKE) --no-print-directory logged-test-fuzz
+
+.PHONY: $(LOGGED_STEPS)
+$(LOGGED_STEPS): logged-%:
+	@mkdir -p build/logs; start=$$(date +%s); echo "== $*: started, output in build/logs/$*.log"; \
+	if $(MAKE) --no-print-directory $* BUILD_JOBS= >build/logs/$*.log 2>&1; then \
+	    echo "== $*: passed in $$(($$(date +%s) - start)) s"; \
+	else \
+	    echo "!! $*: FAILED after $$(($$(date +%s) - start)) s; the end of build/logs/$*.log:"; \
+	    grep -Ev '^ *Start +[0-9]+: |Test +#[0-9]+: .* Passed' build/logs/$*.log | \
+	        tail -n 60 | sed 's/^/   /'; exit 1; \
+	fi
+
+# Jobs of one build run by itself; under `make test` the job server decides.
+BUILD_JOBS = -j $(JOBS)
 
 test-normal:
 	cmake --preset test
-	cmake --build --preset test -j $(JOBS)
+	+cmake --build --preset test $(BUILD_JOBS)
 	ctest --preset test
 
 test-sanitize:
 	cmake --preset sanitize
-	cmake --build --preset sanitize -j $(JOBS)
+	+cmake --build --preset sanitize $(BUILD_JOBS)
 	ctest --preset sanitize
 
 fuzz-build:
 	cmake --preset fuzz
-	cmake --build --preset fuzz -j $(JOBS)
+	+cmake --build --preset fuzz $(BUILD_JOBS)
 
 test-fuzz: fuzz-build
 	./scripts/run-fuzzers.sh build/fuzz $(FUZZ_TEST_SECONDS)
@@ -91,7 +111,8 @@ FORMAT_SOURCES = $(wildcard src/*/*.cpp src/*/*.h tests/*/*.cpp tests/*/*.h benc
 TIDY_SOURCES = $(wildcard src/*/*.cpp)
 
 # Both checks run, whatever the first one finds; clang-tidy reads the compile
-# flags from a configure-only tree in build/lint.
+# flags from a configure-only tree in build/lint. It checks JOBS files at a
+# time, the largest first, and shows each file's findings in one piece.
 lint: deps-test
 	@$(MAKE) --no-print-directory lint-checks
 
@@ -102,8 +123,11 @@ lint-checks:
 	@status=0; \
 	echo "clang-format: $(words $(FORMAT_SOURCES)) files"; \
 	$(CLANG_FORMAT) --dry-run -Werror $(FORMAT_SOURCES) || status=1; \
-	echo "clang-tidy: $(words $(TIDY_SOURCES)) files"; \
-	$(CLANG_TIDY) -p build/lint --quiet --warnings-as-errors='*' $(TIDY_SOURCES) || status=1; \
+	echo "clang-tidy: $(words $(TIDY_SOURCES)) files, $(JOBS) at a time"; \
+	ls -S $(TIDY_SOURCES) | xargs -P $(JOBS) -n 1 sh -c \
+	    'out=$$($(CLANG_TIDY) -p build/lint --quiet --warnings-as-errors="*" "$$0" 2>&1); \
+	    status=$$?; out=$$(printf "%s\n" "$$out" | grep -Ev "^[0-9]+ warnings? generated\.$$"); \
+	    [ -z "$$out" ] || printf "%s\n" "$$out"; exit $$status' || status=1; \
 	exit $$status
 
 format:

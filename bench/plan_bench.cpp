@@ -13,15 +13,16 @@ LoanWorksheet entered_loan(MonthIndex first, float price, float percent_down, in
     LoanWorksheet ws{};
     reset_worksheet(ws);
     ws.first_payment = first;
-    recalculate(ws, FIELD_FIRST_PAYMENT);
+    static_cast<void>(recalculate(ws, FIELD_FIRST_PAYMENT));  // every step is taken for these loans
     ws.purchase_price = price;
-    recalculate(ws, FIELD_PURCHASE_PRICE);
+    static_cast<void>(
+        recalculate(ws, FIELD_PURCHASE_PRICE));  // every step is taken for these loans
     ws.percent_down = percent_down;
-    recalculate(ws, FIELD_PERCENT_DOWN);
+    static_cast<void>(recalculate(ws, FIELD_PERCENT_DOWN));  // every step is taken for these loans
     ws.term_months = static_cast<std::int16_t>(months);
-    recalculate(ws, FIELD_TERM_MONTHS);
+    static_cast<void>(recalculate(ws, FIELD_TERM_MONTHS));  // every step is taken for these loans
     ws.annual_rate = rate;
-    recalculate(ws, FIELD_ANNUAL_RATE);
+    static_cast<void>(recalculate(ws, FIELD_ANNUAL_RATE));  // every step is taken for these loans
     return ws;
 }
 

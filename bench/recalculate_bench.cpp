@@ -22,11 +22,12 @@ LoanWorksheet longest_loan() {
     ws.purchase_price = 3e6f;
     ws.annual_rate = 12.0f;
     ws.term_months = 32767;
-    recalculate(ws, FIELD_PURCHASE_PRICE);
-    recalculate(ws, FIELD_TERM_MONTHS);
+    // The set-up's loans are ones the recalculation takes.
+    static_cast<void>(recalculate(ws, FIELD_PURCHASE_PRICE));
+    static_cast<void>(recalculate(ws, FIELD_TERM_MONTHS));
     ws.payments_paid = ws.term_months;
     ws.balloon_years = ws.term_years;
-    recalculate(ws, FIELD_BALLOON_YEARS);
+    static_cast<void>(recalculate(ws, FIELD_BALLOON_YEARS));
     ws.monthly_payment = std::nextafter(
         static_cast<float>(month_interest(ws.amount_financed, ws.annual_rate)), 1e38f);
     return ws;
@@ -84,7 +85,7 @@ void BM_RecalculateTwelvePayments(benchmark::State& state) {
     start.annual_rate = 12.0f;
     start.first_payment = 2024 * 12 + 1;
     start.interest_year = 2024;
-    recalculate(start, FIELD_DOWN_PAYMENT);
+    static_cast<void>(recalculate(start, FIELD_DOWN_PAYMENT));  // a loan the recalculation takes
     for (auto _ : state) {
         LoanWorksheet ws = start;
         benchmark::DoNotOptimize(recalculate(ws, FIELD_TERM_MONTHS));

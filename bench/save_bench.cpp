@@ -11,8 +11,16 @@
 // medians of both and their ratio, in wall-clock time (save_per_bare, the
 // save's flush to disk included) and in the process's CPU time
 // (save_cpu_per_bare, which other programs on the machine disturb less).
+//
+// BM_WholeRunAgainstBareLoop does the same for the program as a user runs
+// it: the binary started with a script on standard input (the new loan of
+// 32,755 months, its recalculation, the save, the exit) beside the bare loop
+// over the same rows. whole_per_bare and whole_cpu_per_bare include the
+// program's start-up and everything it draws.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -200,5 +208,95 @@ void BM_SaveAgainstBareLoop(benchmark::State& state) {
     remove_scratch(folder, saved);
 }
 BENCHMARK(BM_SaveAgainstBareLoop)->Unit(benchmark::kMillisecond);
+
+double children_cpu_ms() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// The binary in `folder` with `script` as its input and its screen discarded.
+bool run_program(const std::string& folder, const std::string& script) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        int input = open(script.c_str(), O_RDONLY);
+        int output = open("/dev/null", O_WRONLY);
+        if (input < 0 || output < 0 || chdir(folder.c_str()) != 0) _exit(127);
+        dup2(input, 0);
+        dup2(output, 1);
+        dup2(output, 2);
+        execl(TALLYVISTA_BINARY, "tallyvista", nullptr);
+        _exit(127);
+    }
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+void BM_WholeRunAgainstBareLoop(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    // The same loan as typed: first payment 1-0001 and 32,755 months, the
+    // last month the calendar holds.
+    LoanWorksheet ws = loan_of(32755);
+    ws.first_payment = 13;
+    std::string folder;
+    if (!make_scratch(folder)) {
+        state.SkipWithError("cannot make a scratch folder");
+        return;
+    }
+    const std::string script = folder + "/script";
+    const std::string saved = folder + "/longest";
+    const std::string bare = folder + "/bare";
+    std::FILE* keys = std::fopen(script.c_str(), "w");
+    if (keys == nullptr) {
+        state.SkipWithError("cannot write the script");
+        return;
+    }
+    std::fputs("n\n1-1\n120000\n20000\n32755\n6\nslongest\ney\n", keys);
+    std::fclose(keys);
+    std::vector<double> whole_ms;
+    std::vector<double> bare_ms;
+    std::vector<double> whole_cpu;
+    std::vector<double> bare_cpu;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        double cpu_start = children_cpu_ms();
+        bool ok = run_program(folder, script);
+        Clock::time_point between = Clock::now();
+        double cpu_between = cpu_ms();
+        ok = write_rows_bare(ws, bare.c_str()) && ok;
+        Clock::time_point end = Clock::now();
+        double cpu_end = cpu_ms();
+        if (!ok) {
+            state.SkipWithError("a run failed");
+            break;
+        }
+        whole_ms.push_back(std::chrono::duration<double, std::milli>(between - start).count());
+        bare_ms.push_back(std::chrono::duration<double, std::milli>(end - between).count());
+        whole_cpu.push_back(children_cpu_ms() - cpu_start);
+        bare_cpu.push_back(cpu_end - cpu_between);
+    }
+    if (!whole_ms.empty()) {
+        double whole = median_of(whole_ms);
+        double loop = median_of(bare_ms);
+        state.counters["whole_ms"] = whole;
+        state.counters["bare_ms"] = loop;
+        state.counters["whole_per_bare"] = whole / loop;
+        double whole_work = median_of(whole_cpu);
+        double loop_work = median_of(bare_cpu);
+        state.counters["whole_cpu_ms"] = whole_work;
+        state.counters["bare_cpu_ms"] = loop_work;
+        state.counters["whole_cpu_per_bare"] = whole_work / loop_work;
+    }
+    state.counters["file_bytes"] = file_bytes(saved);
+    state.counters["bare_bytes"] = file_bytes(bare);
+    std::remove(bare.c_str());
+    std::remove(script.c_str());
+    remove_scratch(folder, saved);
+}
+BENCHMARK(BM_WholeRunAgainstBareLoop)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 }  // namespace

@@ -1,80 +1,105 @@
-# One static library per folder of src/, from an explicit list of sources.
-# Each links only the layers below it, so a call running upwards has no
-# definition to link against:
+# One static library per folder of src/, tallyvista_<folder>, built from the
+# folder's sources. The folder's DEPS file names the folders it may use, one
+# or more a line, lines starting with # aside; its library links theirs and
+# no other, so a call running upwards has no definition to link against.
+# A new folder needs only its sources and its DEPS file. A folder's main.cpp
+# is a program's entry point and stays out of its library.
 #
-#   app      main, the command line, the command loop, the key dispatch
-#   screens  the schedule pages, the graph screen, help, the s and r commands
-#   entry    the field editor, the new-loan prompts
-#   console  the terminal, the main screen, the marker  |  file     reader, writer, safe save
-#                                                       |  reports  schedule rows, CSV, graph
-#   calc     recalculation, the field rules, loan arithmetic
-#   model    the worksheet record, the layout table, banner and rule, the
-#            clock, text output, number formatting and scanning, UTF-8
-#
-# Persistence and the reports link no terminal code: file and reports stand
-# on calc alone, beside console and entry.
-#
-# scripts/check-layers.sh (run by `make lint`) refuses an include that runs upwards.
+# scripts/check-layers.sh (run by `make lint`) reads the same DEPS files and
+# refuses an include that runs upwards.
 
-function(tallyvista_layer name)
-  cmake_parse_arguments(PARSE_ARGV 1 layer "" "" "SOURCES;DEPENDS")
-  add_library(tallyvista_${name} STATIC ${layer_SOURCES})
-  target_include_directories(tallyvista_${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/src)
-  foreach(dep IN LISTS layer_DEPENDS)
-    target_link_libraries(tallyvista_${name} PUBLIC tallyvista_${dep})
+file(GLOB layer_entries LIST_DIRECTORIES true CONFIGURE_DEPENDS
+  RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}/src/*)
+set(layer_folders)
+foreach(folder IN LISTS layer_entries)
+  if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/src/${folder})
+    list(APPEND layer_folders ${folder})
+  endif()
+endforeach()
+
+# The folders each DEPS file names.
+foreach(folder IN LISTS layer_folders)
+  set(deps_file ${CMAKE_CURRENT_SOURCE_DIR}/src/${folder}/DEPS)
+  if(NOT EXISTS ${deps_file})
+    message(FATAL_ERROR "src/${folder} has no DEPS file naming the folders it may use")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${deps_file})
+  file(STRINGS ${deps_file} deps_lines)
+  set(layer_deps_${folder})
+  foreach(line IN LISTS deps_lines)
+    if(line MATCHES "^[ \t]*#")
+      continue()
+    endif()
+    string(REGEX MATCHALL "[^ \t]+" names "${line}")
+    foreach(dep IN LISTS names)
+      if(NOT dep IN_LIST layer_folders)
+        message(FATAL_ERROR "src/${folder}/DEPS names '${dep}', which is not a folder of src/")
+      endif()
+      list(APPEND layer_deps_${folder} ${dep})
+    endforeach()
   endforeach()
-  tallyvista_options(tallyvista_${name})
-endfunction()
+endforeach()
 
-tallyvista_layer(model SOURCES
-  src/model/clock.cpp
-  src/model/number_format.cpp
-  src/model/number_scan.cpp
-  src/model/text_output.cpp
-  src/model/utf8_text.cpp
-  src/model/worksheet.cpp
-  src/model/worksheet_layout.cpp)
+# Every folder after the folders it uses; what is left when no folder can
+# follow is a cycle.
+set(TALLYVISTA_LAYERS)
+set(layers_left ${layer_folders})
+while(layers_left)
+  set(placed FALSE)
+  foreach(folder IN LISTS layers_left)
+    set(ready TRUE)
+    foreach(dep IN LISTS layer_deps_${folder})
+      if(NOT dep IN_LIST TALLYVISTA_LAYERS)
+        set(ready FALSE)
+        break()
+      endif()
+    endforeach()
+    if(ready)
+      list(APPEND TALLYVISTA_LAYERS ${folder})
+      list(REMOVE_ITEM layers_left ${folder})
+      set(placed TRUE)
+    endif()
+  endforeach()
+  if(NOT placed)
+    # Each folder left uses another folder left: follow such uses until one
+    # comes round again.
+    list(GET layers_left 0 at)
+    set(path)
+    while(NOT at IN_LIST path)
+      list(APPEND path ${at})
+      foreach(dep IN LISTS layer_deps_${at})
+        if(dep IN_LIST layers_left)
+          set(at ${dep})
+          break()
+        endif()
+      endforeach()
+    endwhile()
+    list(FIND path ${at} start)
+    list(SUBLIST path ${start} -1 cycle)
+    list(APPEND cycle ${at})
+    list(JOIN cycle " -> " cycle)
+    message(FATAL_ERROR "the DEPS files of src/ form a cycle: ${cycle}")
+  endif()
+endwhile()
 
-tallyvista_layer(calc DEPENDS model SOURCES
-  src/calc/field_rules.cpp
-  src/calc/loan_math.cpp
-  src/calc/prepayment_plan.cpp
-  src/calc/recalculate.cpp
-  src/calc/schedule.cpp)
+foreach(folder IN LISTS TALLYVISTA_LAYERS)
+  file(GLOB layer_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/${folder}/*.cpp)
+  list(FILTER layer_sources EXCLUDE REGEX "/main\\.cpp$")
+  set(name tallyvista_${folder})
+  if(layer_sources)
+    add_library(${name} STATIC ${layer_sources})
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/src)
+    tallyvista_options(${name})
+    set(scope PUBLIC)
+  else()
+    # Headers only.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+    set(scope INTERFACE)
+  endif()
+  foreach(dep IN LISTS layer_deps_${folder})
+    target_link_libraries(${name} ${scope} tallyvista_${dep})
+  endforeach()
+endforeach()
 
-tallyvista_layer(console DEPENDS model SOURCES
-  src/console/input.cpp
-  src/console/keys.cpp
-  src/console/line_editor.cpp
-  src/console/main_screen.cpp
-  src/console/marker.cpp
-  src/console/screen.cpp
-  src/console/screen_model.cpp
-  src/console/terminal.cpp)
-
-tallyvista_layer(entry DEPENDS calc console SOURCES
-  src/entry/field_editor.cpp)
-
-tallyvista_layer(reports DEPENDS calc SOURCES
-  src/reports/amortization.cpp
-  src/reports/graph.cpp
-  src/reports/plan_csv.cpp
-  src/reports/schedule_csv.cpp)
-
-tallyvista_layer(file DEPENDS reports SOURCES
-  src/file/analysis_reader.cpp
-  src/file/analysis_writer.cpp
-  src/file/safe_save.cpp)
-
-tallyvista_layer(screens DEPENDS entry file SOURCES
-  src/screens/amortization_screen.cpp
-  src/screens/file_commands.cpp
-  src/screens/graph_screen.cpp
-  src/screens/help.cpp)
-
-tallyvista_layer(app DEPENDS screens SOURCES
-  src/app/command_line.cpp
-  src/app/command_loop.cpp)
-
-# Every folder's library in order from the bottom: what a layer's tests link.
-set(TALLYVISTA_LAYERS model calc console entry reports file screens app)
+# TALLYVISTA_LAYERS: every folder's library in order from the bottom.

@@ -24,11 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (length > size - at) length = size - at;
             std::string_view line(reinterpret_cast<const char*>(data + at), length);
             at += length;
-            enter_field_value(ws, field, line);
-            recalculate(ws, field);
+            // Refused values and recalculations change nothing; the checks below hold either way.
+            static_cast<void>(enter_field_value(ws, field, line));
+            static_cast<void>(recalculate(ws, field));
         } else {
             if (at >= size) break;
-            recalculate(ws, static_cast<FieldId>(static_cast<std::int8_t>(data[at++])));
+            static_cast<void>(
+                recalculate(ws, static_cast<FieldId>(static_cast<std::int8_t>(data[at++]))));
         }
         check_worksheet(ws);
     }

@@ -65,8 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::snprintf(line, sizeof line, "%s%lld.%02d", cents < 0 && whole == 0 ? "-" : "",
                           whole, part);
         }
-        enter_field_value(ws, field, line);
-        recalculate(ws, field);
+        // Refused values and recalculations change nothing; the checks below hold either way.
+        static_cast<void>(enter_field_value(ws, field, line));
+        static_cast<void>(recalculate(ws, field));
     }
     check_worksheet(ws);
 

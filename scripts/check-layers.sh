@@ -13,7 +13,13 @@ for folder in "$src"/*/; do
         status=1
         continue
     fi
-    allowed=$(echo "$layer" $(grep -v "^#" "$folder/DEPS"))
+    allowed=$(echo "$layer" $(grep -v "^[[:space:]]*#" "$folder/DEPS"))
+    for dep in $allowed; do
+        if [ ! -d "$src/$dep" ]; then
+            echo "$src/$layer/DEPS: '$dep' is not a folder of $src" >&2
+            status=1
+        fi
+    done
     for file in "$folder"*.h "$folder"*.cpp; do
         [ -f "$file" ] || continue
         # Every quoted include, with its line number.

@@ -37,83 +37,114 @@ void show_closing_notice() {
     std::printf("\n Your worksheet is not saved automatically; use [s]ave next time.\n\n");
 }
 
-void run_command_loop(LoanWorksheet& ws, const char* first_read) {
+void start_worksheet(LoanWorksheet& ws, CalendarDate date) {
+    reset_worksheet(ws);
     std::strcpy(ws.title, "Devoziro");
-    FieldId current_field = FIELD_TITLE;
-    MarkerMode marker_mode = MARKER_FORWARD;
-    std::int16_t last_key = 0;  // no key yet: the first pass draws
+    apply_clock_defaults(ws, date.year, date.month);
+}
 
-    auto marker_step = [&](MarkerMode mode) {
-        marker_mode = mode;
-        current_field = move_marker(current_field, marker_mode);
-        last_key = KEY_IGNORED;
-    };
+namespace {
 
+// Where the marker stands and how it moves.
+struct Marker {
+    FieldId field = FIELD_TITLE;
+    MarkerMode mode = MARKER_FORWARD;
+};
+
+// What the screen needs once an action is done.
+enum LoopStep : std::int8_t {
+    STEP_KEEP_SCREEN,  // nothing changed, or the action drew its change itself
+    STEP_REDRAW,       // the main screen must be drawn again
+    STEP_EXIT,         // the exit is confirmed
+};
+
+// Draws the main screen. A worksheet without a first payment date (none was
+// ever entered or read) shows the dates that follow from today's.
+void show_main_screen(LoanWorksheet& ws, const Marker& marker) {
+    CalendarDate date = today();
+    if (ws.first_payment == 0) apply_clock_defaults(ws, date.year, date.month);
+    draw_main_screen(ws, marker.field, date);
+    show_marker_mode(marker.mode);
+}
+
+// One marker step in `mode`, which stays in force. The step redraws the two
+// cells and the mode word itself.
+LoopStep step_marker(Marker& marker, MarkerMode mode) {
+    marker.mode = mode;
+    marker.field = move_marker(marker.field, mode);
+    return STEP_KEEP_SCREEN;
+}
+
+LoopStep perform(const CommandKey& command, LoanWorksheet& ws, Marker& marker) {
+    switch (command.action) {
+        case ACTION_CHANGE:
+            edit_field(ws, marker.field);
+            // The worksheet's own rule: the marked field is recalculated
+            // whether or not a value was stored, so that Enter alone on the
+            // monthly payment derives it from the other terms. A refused
+            // recalculation changes nothing, and the screen shows that.
+            static_cast<void>(recalculate(ws, marker.field));
+            return STEP_REDRAW;
+        case ACTION_STEP:
+            return step_marker(marker, marker.mode);
+        case ACTION_MODE:
+            return step_marker(marker, command.mode);
+        case ACTION_LEFTRIGHT:
+            return step_marker(marker,
+                               marker.mode == MARKER_FORWARD || marker.mode == MARKER_LEFTRIGHT
+                                   ? MARKER_LEFTRIGHT
+                                   : MARKER_LEFTRIGHT_BACK);
+        case ACTION_EXIT:
+            // Any other reply goes back to the worksheet; at the end of input
+            // the next key ends the loop.
+            return confirm_exit(read_reply) == '0' ? STEP_EXIT : STEP_REDRAW;
+        case ACTION_AMORTIZE:
+            if (ws.monthly_payment > 0 && ws.amount_financed > 0) show_amortization(ws, read_reply);
+            return STEP_REDRAW;
+        case ACTION_DISPLAY:
+            // A refused recalculation changes nothing, and the screen shows that.
+            static_cast<void>(recalculate(ws, FIELD_PERCENT_DOWN));
+            return STEP_REDRAW;
+        case ACTION_GRAPH:
+            if (ws.purchase_price > 0) show_graph(ws, today(), read_reply);
+            return STEP_REDRAW;
+        case ACTION_HELP:
+            show_help(read_reply);
+            return STEP_REDRAW;
+        case ACTION_NEW_LOAN:
+            enter_new_loan(ws);
+            return STEP_REDRAW;
+        case ACTION_READ:
+            read_analysis(ws, read_reply);
+            return STEP_REDRAW;
+        case ACTION_SAVE:
+            save_analysis(ws, today(), read_reply);
+            return STEP_REDRAW;
+    }
+    return STEP_REDRAW;
+}
+
+}  // namespace
+
+void run_command_loop(LoanWorksheet& ws, const char* first_read) {
+    Marker marker;
+    if (first_read != nullptr) {
+        show_main_screen(ws, marker);
+        read_analysis_as_typed(ws, first_read, read_reply);
+    }
+    LoopStep step = STEP_REDRAW;
     for (;;) {
-        if (last_key != KEY_IGNORED) {
-            draw_main_screen(ws, current_field);
-            show_marker_mode(marker_mode);
-        }
-        if (first_read != nullptr) {
-            read_analysis_as_typed(ws, first_read, read_reply);
-            first_read = nullptr;
-            last_key = 'r';  // the next pass redraws, as after the key
-            continue;
-        }
-        last_key = read_command_key();
+        if (step == STEP_REDRAW) show_main_screen(ws, marker);
+        std::int16_t key = read_command_key();
         // Once input has ended nothing more can be typed: end as a confirmed
-        // exit. Back from a stop, the next pass repaints.
-        if (last_key == KEY_END_OF_INPUT) return;
-        if (last_key == KEY_RESUMED) continue;
-        const CommandKey* command = find_command_key(last_key);
-        if (command == nullptr) {
-            last_key = KEY_IGNORED;
+        // exit. Back from a stop, the screen is repainted.
+        if (key == KEY_END_OF_INPUT) return;
+        if (key == KEY_RESUMED) {
+            step = STEP_REDRAW;
             continue;
         }
-        switch (command->action) {
-            case ACTION_CHANGE:
-                edit_field(ws, current_field);
-                recalculate(ws, current_field);
-                break;
-            case ACTION_STEP:
-                marker_step(marker_mode);
-                break;
-            case ACTION_MODE:
-                marker_step(command->mode);
-                break;
-            case ACTION_LEFTRIGHT:
-                marker_step(marker_mode == MARKER_FORWARD || marker_mode == MARKER_LEFTRIGHT
-                                ? MARKER_LEFTRIGHT
-                                : MARKER_LEFTRIGHT_BACK);
-                break;
-            case ACTION_EXIT:
-                last_key = confirm_exit(read_reply);
-                // A reply that happens to be 'o' must still redraw.
-                if (last_key == KEY_IGNORED) last_key = 0;
-                break;
-            case ACTION_AMORTIZE:
-                if (ws.monthly_payment > 0 && ws.amount_financed > 0)
-                    show_amortization(ws, read_reply);
-                break;
-            case ACTION_DISPLAY:
-                recalculate(ws, FIELD_PERCENT_DOWN);
-                break;
-            case ACTION_GRAPH:
-                if (ws.purchase_price > 0) show_graph(ws, today(), read_reply);
-                break;
-            case ACTION_HELP:
-                show_help(read_reply);
-                break;
-            case ACTION_NEW_LOAN:
-                enter_new_loan(ws);
-                break;
-            case ACTION_READ:
-                read_analysis(ws, read_reply);
-                break;
-            case ACTION_SAVE:
-                save_analysis(ws, today(), read_reply);
-                break;
-        }
-        if (last_key == '0') return;
+        const CommandKey* command = find_command_key(key);
+        step = command == nullptr ? STEP_KEEP_SCREEN : perform(*command, ws, marker);
+        if (step == STEP_EXIT) return;
     }
 }

@@ -117,8 +117,8 @@ int export_schedule_csv(const char* name) {
 
 int run_worksheet(const char* first_read) {
     static LoanWorksheet worksheet{};
-    terminal_start();
-    reset_worksheet(worksheet);
+    if (!terminal_start()) return EXIT_TROUBLE;
+    start_worksheet(worksheet, today());
     run_command_loop(worksheet, first_read);
     show_closing_notice();
     terminal_finish();

@@ -19,6 +19,5 @@ enum Acceptance : std::int8_t {
 // Step 1 propagates the change of `changed` to the fields tied to it; Step 2
 // recomputes every derived result. Returns false, leaving the worksheet as it
 // was, when the results would not fit the worksheet or fail `acceptance`.
-// The result may be dropped where a refusal is the worksheet's own rule: the
-// worksheet then stays as it was.
-bool recalculate(LoanWorksheet& ws, FieldId changed, Acceptance acceptance = ACCEPT_FITS_SCREEN);
+[[nodiscard]] bool recalculate(LoanWorksheet& ws, FieldId changed,
+                               Acceptance acceptance = ACCEPT_FITS_SCREEN);

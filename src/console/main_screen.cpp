@@ -10,10 +10,7 @@ bool worksheet_has_sufficient_data(const LoanWorksheet& ws) {
            ws.monthly_payment > 0;
 }
 
-void draw_main_screen(LoanWorksheet& ws, FieldId marked) { draw_main_screen(ws, marked, today()); }
-
-void draw_main_screen(LoanWorksheet& ws, FieldId marked, CalendarDate date) {
-    if (ws.first_payment == 0) apply_clock_defaults(ws, date.year, date.month);
+void draw_main_screen(const LoanWorksheet& ws, FieldId marked, CalendarDate date) {
     const LayoutView view{marked >= 0 && marked < FIELD_COUNT ? marked : NO_FIELD, true,
                           worksheet_has_sufficient_data(ws)};
 

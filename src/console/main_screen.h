@@ -8,8 +8,7 @@
 // title line then shows the date of analysis instead of asking for input.
 bool worksheet_has_sufficient_data(const LoanWorksheet& ws);
 
-// Draws the screen from scratch with the marker X on `marked`. Fills in the
-// calendar defaults first while no first payment date is set. The cursor ends
-// at CURSOR_REST and the mode frame on row 20 is left empty.
-void draw_main_screen(LoanWorksheet& ws, FieldId marked);
-void draw_main_screen(LoanWorksheet& ws, FieldId marked, CalendarDate date);
+// Draws the screen from scratch with the marker X on `marked` and `date` as
+// the date of analysis. The cursor ends at CURSOR_REST and the mode frame on
+// row 20 is left empty.
+void draw_main_screen(const LoanWorksheet& ws, FieldId marked, CalendarDate date);

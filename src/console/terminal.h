@@ -18,8 +18,10 @@
 #include <cstddef>
 
 // Sets up buffering, saves the terminal's modes and installs the signal
-// handlers. Call once, before anything is drawn.
-void terminal_start();
+// handlers. Call once, before anything is drawn. False, with the reason on
+// standard error, when the signals cannot be watched: the terminal is then
+// untouched and the program must end.
+[[nodiscard]] bool terminal_start();
 
 // Leaves the program's own screen for good: the terminal shows its own
 // screen again as it was before the start, and later output goes straight
@@ -27,7 +29,8 @@ void terminal_start();
 bool terminal_leave_full_screen();
 
 // Leaves the program's screen, puts the saved modes back and shows the
-// cursor. Safe to call more than once.
+// cursor. Safe to call more than once. A signal recorded and not yet acted
+// on then ends the program by itself.
 void terminal_finish();
 
 // Results of terminal_read_byte besides a byte 0..255.

@@ -148,13 +148,16 @@ void edit_field(LoanWorksheet& ws, FieldId field) {
     bool too_long = false;
     if (!terminal_read_line(line, sizeof line, &too_long)) return;
     if (too_long) return;
-    enter_field_value(ws, field, std::string_view(line, std::strlen(line)));
+    // A refused value leaves the field as it was; the caller recalculates either way.
+    static_cast<void>(enter_field_value(ws, field, std::string_view(line, std::strlen(line))));
 }
 
 void enter_new_loan(LoanWorksheet& ws) {
     edit_field(ws, FIELD_TITLE);
     for (FieldId field = FIELD_FIRST_PAYMENT; field <= FIELD_ANNUAL_RATE; ++field) {
         edit_field(ws, field);
-        recalculate(ws, field);
+        // As after a change: the field is recalculated whether or not a value
+        // was stored, and a refused recalculation changes nothing.
+        static_cast<void>(recalculate(ws, field));
     }
 }

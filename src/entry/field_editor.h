@@ -11,7 +11,7 @@
 // check passes and its recalculation would be taken. Returns true when a
 // value was stored. An adjustment stands only where its recalculation would
 // be taken too.
-bool enter_field_value(LoanWorksheet& ws, FieldId field, std::string_view line);
+[[nodiscard]] bool enter_field_value(LoanWorksheet& ws, FieldId field, std::string_view line);
 
 // Shows the field's prompt in the prompt area, reads one line and enters it.
 void edit_field(LoanWorksheet& ws, FieldId field);

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-enum FileOutcome : std::int16_t {
+enum [[nodiscard]] FileOutcome : std::int16_t{
     FILE_DONE,
     FILE_CANNOT_OPEN,      // nothing was written or read
     FILE_CANNOT_WRITE,     // the save failed; a file saved before is left as it was

@@ -1,7 +1,10 @@
 #include "model/number_format.h"
 
+#include <cfloat>
 #include <charconv>
 #include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -82,8 +85,67 @@ void put_integer(TextSink& sink, int value, int width, bool left, bool zero) {
     put_field(sink, digits, count, width, left);
 }
 
+// Decimals the short conversion below takes: a float's 24 significant bits
+// times 10^8 (27 bits) still fit a double's 53, so the scaled value is exact.
+constexpr int SHORT_PRECISION_MAX = 8;
+constexpr double SCALE[SHORT_PRECISION_MAX + 1] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+// "00" to "99", two digits at a time.
+constexpr char DIGIT_PAIRS[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+// From here on every double is a whole number.
+constexpr double WHOLE_FROM = 0x1p52;
+constexpr double UNITS_BELOW = 0x1p63;
+
+// The money path: a value that is a float, as every figure of the worksheet
+// is, with few decimals. Scaled exactly, rounded to the nearest whole number
+// with ties to even (as printf rounds the exact value in the C locale), and
+// written as digits. False for anything else, which goes to to_chars.
+bool put_short_fixed(TextSink& sink, double value, int width, bool left, int precision) {
+    double magnitude = value < 0 ? -value : value;
+    if (precision > SHORT_PRECISION_MAX || !(magnitude <= FLT_MAX) ||
+        static_cast<double>(static_cast<float>(value)) != value) {
+        return false;
+    }
+    double scaled = magnitude * SCALE[precision];
+    // Adding and taking away 2^52 rounds in the current mode, to nearest.
+    double whole = scaled < WHOLE_FROM ? (scaled + WHOLE_FROM) - WHOLE_FROM : scaled;
+    if (whole >= UNITS_BELOW) return false;
+    auto units = static_cast<std::uint64_t>(whole);
+    char number[32];
+    char* end = number + sizeof number;
+    char* at = end;
+    int decimals = precision;
+    for (; decimals >= 2; decimals -= 2) {
+        at -= 2;
+        std::memcpy(at, DIGIT_PAIRS + 2 * (units % 100), 2);
+        units /= 100;
+    }
+    if (decimals == 1) {
+        *--at = static_cast<char>('0' + units % 10);
+        units /= 10;
+    }
+    if (precision > 0) *--at = '.';
+    while (units >= 100) {
+        at -= 2;
+        std::memcpy(at, DIGIT_PAIRS + 2 * (units % 100), 2);
+        units /= 100;
+    }
+    if (units >= 10) {
+        at -= 2;
+        std::memcpy(at, DIGIT_PAIRS + 2 * units, 2);
+    } else {
+        *--at = static_cast<char>('0' + units);
+    }
+    if (std::signbit(value)) *--at = '-';  // "-0.00" as printf writes it
+    put_field(sink, at, static_cast<std::size_t>(end - at), width, left);
+    return true;
+}
+
 // False when the number does not fit its buffer, so the caller falls back.
 bool put_fixed(TextSink& sink, double value, int width, bool left, int precision) {
+    if (put_short_fixed(sink, value, width, left, precision)) return true;
     char number[NUMBER_CAPACITY];
     // With a precision to_chars rounds exactly as printf does in the C
     // locale, ties included, and writes "-0.00", "inf" and "nan" alike.
@@ -94,89 +156,184 @@ bool put_fixed(TextSink& sink, double value, int width, bool left, int precision
     return true;
 }
 
+// One conversion as the format gives it.
+struct Conversion {
+    char kind = '\0';  // d, f, s, c or %
+    bool left = false;
+    bool zero = false;
+    int width = 0;
+    int precision = -1;  // none given
+};
+
+// Reads the conversion after a '%'. Returns where the format goes on, or
+// null when the conversion is outside the understood set.
+const char* read_conversion(const char* at, Conversion& conversion) {
+    conversion = Conversion{};
+    for (;; ++at) {
+        if (*at == '-') {
+            conversion.left = true;
+        } else if (*at == '0') {
+            conversion.zero = true;
+        } else {
+            break;
+        }
+    }
+    for (; *at >= '0' && *at <= '9'; ++at) {
+        conversion.width = conversion.width * 10 + (*at - '0');
+        if (conversion.width > WIDTH_MAX) return nullptr;
+    }
+    if (*at == '.') {
+        conversion.precision = 0;
+        for (++at; *at >= '0' && *at <= '9'; ++at) {
+            conversion.precision = conversion.precision * 10 + (*at - '0');
+            if (conversion.precision > PRECISION_MAX) return nullptr;
+        }
+    }
+    conversion.kind = *at++;
+    bool plain = !conversion.zero && conversion.precision < 0;
+    switch (conversion.kind) {
+        case 'f':
+            // A zero-filled fixed-point field pads infinities with blanks: not worth it.
+            if (conversion.zero) return nullptr;
+            if (conversion.precision < 0) conversion.precision = 6;
+            return at;
+        case 'd':
+            return conversion.precision < 0 ? at : nullptr;
+        case 's':
+        case 'c':
+            return plain ? at : nullptr;
+        case '%':
+            return plain && !conversion.left && conversion.width == 0 ? at : nullptr;
+        default:
+            return nullptr;
+    }
+}
+
+// Writes one conversion with its argument; false when the argument needs
+// vsnprintf after all.
+inline bool put_conversion(TextSink& sink, const Conversion& conversion, std::va_list* args) {
+    switch (conversion.kind) {
+        case 'f':
+            return put_fixed(sink, va_arg(*args, double), conversion.width, conversion.left,
+                             conversion.precision);
+        case 'd':
+            put_integer(sink, va_arg(*args, int), conversion.width, conversion.left,
+                        conversion.zero);
+            return true;
+        case 's': {
+            const char* text = va_arg(*args, const char*);
+            if (text == nullptr) return false;  // printf's own stand-in text
+            put_field(sink, text, std::strlen(text), conversion.width, conversion.left);
+            return true;
+        }
+        case 'c': {
+            char ch = static_cast<char>(static_cast<unsigned char>(va_arg(*args, int)));
+            put_field(sink, &ch, 1, conversion.width, conversion.left);
+            return true;
+        }
+        default:
+            put_run(sink, "%", 1);
+            return true;
+    }
+}
+
 // Formats the whole text; false as soon as a conversion is outside the
-// understood set. The conversion's parts are read into locals as they come,
-// which keeps this loop, run for every line written, short.
-bool format_directly(TextSink& sink, const char* format, std::va_list args) {
+// understood set.
+bool format_directly(TextSink& sink, const char* format, std::va_list* args) {
     const char* at = format;
     for (;;) {
         const char* literal = at;
         while (*at != '%' && *at != '\0') ++at;
         if (at != literal) put_run(sink, literal, static_cast<std::size_t>(at - literal));
         if (*at == '\0') return true;
-        ++at;
-        bool left = false;
-        bool zero = false;
-        for (;; ++at) {
-            if (*at == '-') {
-                left = true;
-            } else if (*at == '0') {
-                zero = true;
-            } else {
-                break;
-            }
-        }
-        int width = 0;
-        for (; *at >= '0' && *at <= '9'; ++at) {
-            width = width * 10 + (*at - '0');
-            if (width > WIDTH_MAX) return false;
-        }
-        int precision = -1;  // none given
-        if (*at == '.') {
-            precision = 0;
-            for (++at; *at >= '0' && *at <= '9'; ++at) {
-                precision = precision * 10 + (*at - '0');
-                if (precision > PRECISION_MAX) return false;
-            }
-        }
-        switch (*at++) {
-            case 'f':
-                // A zero-filled fixed-point field pads infinities with blanks: not worth it.
-                if (zero) return false;
-                if (!put_fixed(sink, va_arg(args, double), width, left,
-                               precision < 0 ? 6 : precision)) {
-                    return false;
-                }
-                break;
-            case 'd':
-                if (precision >= 0) return false;
-                put_integer(sink, va_arg(args, int), width, left, zero);
-                break;
-            case 's': {
-                if (zero || precision >= 0) return false;
-                const char* text = va_arg(args, const char*);
-                if (text == nullptr) return false;  // printf's own stand-in text
-                put_field(sink, text, std::strlen(text), width, left);
-                break;
-            }
-            case 'c': {
-                if (zero || precision >= 0) return false;
-                char ch = static_cast<char>(static_cast<unsigned char>(va_arg(args, int)));
-                put_field(sink, &ch, 1, width, left);
-                break;
-            }
-            case '%':
-                if (left || zero || width != 0 || precision >= 0) return false;
-                put_run(sink, "%", 1);
-                break;
-            default:
-                return false;
-        }
+        Conversion conversion;
+        at = read_conversion(at + 1, conversion);
+        if (at == nullptr || !put_conversion(sink, conversion, args)) return false;
     }
+}
+
+// A format read once: the same format, at the same place, comes every row
+// of a schedule, and is then written without being read again.
+constexpr std::size_t COMPILED_TEXT_MAX = 160;
+constexpr std::size_t COMPILED_STEPS_MAX = 16;
+constexpr std::size_t COMPILED_SLOTS = 32;
+
+// The literal text before a conversion, or after the last one (kind '\0').
+struct Step {
+    std::uint16_t literal_begin;
+    std::uint16_t literal_length;
+    Conversion conversion;
+};
+
+struct CompiledFormat {
+    const char* key = nullptr;  // the format's address
+    std::size_t length = 0;
+    // The format's text, to tell the same text from another one written
+    // at the same address since.
+    char text[COMPILED_TEXT_MAX + 1] = {};
+    std::size_t steps = 0;
+    Step step[COMPILED_STEPS_MAX];
+};
+
+// False when the format cannot be compiled: too long, too many
+// conversions, or one outside the understood set.
+bool compile_format(CompiledFormat& compiled, const char* format) {
+    compiled.key = nullptr;
+    std::size_t length = std::strlen(format);
+    if (length > COMPILED_TEXT_MAX) return false;
+    std::memcpy(compiled.text, format, length + 1);
+    compiled.length = length;
+    compiled.steps = 0;
+    const char* at = compiled.text;
+    for (;;) {
+        if (compiled.steps == COMPILED_STEPS_MAX) return false;
+        Step& step = compiled.step[compiled.steps++];
+        const char* literal = at;
+        while (*at != '%' && *at != '\0') ++at;
+        step.literal_begin = static_cast<std::uint16_t>(literal - compiled.text);
+        step.literal_length = static_cast<std::uint16_t>(at - literal);
+        step.conversion = Conversion{};
+        if (*at == '\0') break;
+        at = read_conversion(at + 1, step.conversion);
+        if (at == nullptr) return false;
+    }
+    compiled.key = format;
+    return true;
+}
+
+thread_local CompiledFormat t_compiled[COMPILED_SLOTS];
+
+// The compiled form of the format, or null when it has none.
+const CompiledFormat* compiled_format(const char* format) {
+    auto address = reinterpret_cast<std::uintptr_t>(format);
+    CompiledFormat& slot = t_compiled[(address >> 3 ^ address >> 9) % COMPILED_SLOTS];
+    if (slot.key == format && std::strncmp(slot.text, format, slot.length + 1) == 0) return &slot;
+    return compile_format(slot, format) ? &slot : nullptr;
+}
+
+bool format_compiled(TextSink& sink, const CompiledFormat& compiled, std::va_list* args) {
+    for (std::size_t i = 0; i < compiled.steps; ++i) {
+        const Step& step = compiled.step[i];
+        if (step.literal_length > 0)
+            put_run(sink, compiled.text + step.literal_begin, step.literal_length);
+        if (step.conversion.kind != '\0' && !put_conversion(sink, step.conversion, args))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
 
 int vformat_text(char* out, std::size_t capacity, const char* format, std::va_list args) {
-    std::va_list again;
-    va_copy(again, args);
+    // The conversions read a copy, so that a fallback still has every argument.
+    std::va_list work;
+    va_copy(work, args);
     TextSink sink{out, capacity > 0 ? capacity - 1 : 0, 0};
-    if (!format_directly(sink, format, args) || sink.length > INT_MAX) {
-        int length = std::vsnprintf(out, capacity, format, again);
-        va_end(again);
-        return length;
-    }
-    va_end(again);
+    const CompiledFormat* compiled = compiled_format(format);
+    bool done = compiled != nullptr ? format_compiled(sink, *compiled, &work)
+                                    : format_directly(sink, format, &work);
+    va_end(work);
+    if (!done || sink.length > INT_MAX) return std::vsnprintf(out, capacity, format, args);
     if (capacity > 0) out[sink.length < sink.room ? sink.length : sink.room] = '\0';
     return static_cast<int>(sink.length);
 }

@@ -2,39 +2,35 @@
 
 #include <cstdarg>
 #include <cstring>
+#include <memory>
 
 #include "model/number_format.h"
 
-void write_text(std::FILE* dest, const char* format, ...) {
-    // Large enough for any line the program writes: the widest float printed
-    // with two decimals takes 42 characters.
-    char text[1024];
-    std::va_list args;
-    va_start(args, format);
-    int length = vformat_text(text, sizeof text, format, args);
-    va_end(args);
-    if (length < 0) {
-        return;  // cannot happen with the program's own formats
+namespace {
+
+std::FILE* g_console = nullptr;
+
+}  // namespace
+
+std::FILE* console_stream() { return g_console != nullptr ? g_console : stdout; }
+
+void set_console_stream(std::FILE* stream) { g_console = stream; }
+
+namespace {
+
+// Writes the text to a file with every line end as CR LF, in one write into
+// the stream's buffer.
+void write_file_lines(std::FILE* dest, const char* text, std::size_t length) {
+    char small[2048];
+    std::unique_ptr<char[]> large;
+    char* lines = small;
+    if (2 * length > sizeof small) {
+        large = std::make_unique<char[]>(2 * length);
+        lines = large.get();
     }
-    bool whole = static_cast<std::size_t>(length) < sizeof text;
-    if (is_console(dest)) {
-        if (whole) {
-            std::fwrite(text, 1, static_cast<std::size_t>(length), dest);
-        } else {
-            // The console was never cut short: a longer text goes out as printf gives it.
-            va_start(args, format);
-            std::vfprintf(dest, format, args);
-            va_end(args);
-        }
-        return;
-    }
-    // Every line end becomes CR LF, and the line goes out in one write into
-    // the stream's buffer.
-    std::size_t used = whole ? static_cast<std::size_t>(length) : sizeof text - 1;
-    char lines[2 * sizeof text];
     std::size_t filled = 0;
     const char* piece = text;
-    const char* end = text + used;
+    const char* end = text + length;
     while (piece < end) {
         const char* line_end = static_cast<const char*>(std::memchr(piece, '\n', end - piece));
         std::size_t count =
@@ -47,4 +43,47 @@ void write_text(std::FILE* dest, const char* format, ...) {
         piece = line_end + 1;
     }
     std::fwrite(lines, 1, filled, dest);
+}
+
+}  // namespace
+
+void write_text(std::FILE* dest, const char* format, ...) {
+    // Large enough for nearly every line the program writes, with room for
+    // the CR of each line end; a longer one is formatted again into room of
+    // its own, so no line is ever cut.
+    char text[1024];
+    std::va_list args;
+    va_start(args, format);
+    int length = vformat_text(text, sizeof text, format, args);
+    va_end(args);
+    if (length < 0) {
+        return;  // cannot happen with the program's own formats
+    }
+    auto size = static_cast<std::size_t>(length);
+    if (size >= sizeof text) {
+        auto large = std::make_unique<char[]>(size + 1);
+        va_start(args, format);
+        vformat_text(large.get(), size + 1, format, args);
+        va_end(args);
+        if (is_console(dest)) {
+            std::fwrite(large.get(), 1, size, dest);
+        } else {
+            write_file_lines(dest, large.get(), size);
+        }
+        return;
+    }
+    if (is_console(dest)) {
+        std::fwrite(text, 1, size, dest);
+        return;
+    }
+    // A line that ends the text is its only one nearly always: its CR goes
+    // in place.
+    const char* first_end = static_cast<const char*>(std::memchr(text, '\n', size));
+    if (first_end != nullptr && first_end + 1 == text + size && size + 1 < sizeof text) {
+        text[size - 1] = '\r';
+        text[size] = '\n';
+        std::fwrite(text, 1, size + 1, dest);
+        return;
+    }
+    write_file_lines(dest, text, size);
 }

@@ -5,7 +5,13 @@
 
 #include <cstdio>
 
-// True when dest is standard output: reports clear the screen and prompt only there.
-inline bool is_console(std::FILE* dest) { return dest == stdout; }
+// The stream the screens are drawn to: standard output, or the buffer of the
+// program's own screen while the terminal layer keeps one.
+std::FILE* console_stream();
+// Set by the terminal layer; null gives standard output again.
+void set_console_stream(std::FILE* stream);
+
+// True when dest is the console: reports clear the screen and prompt only there.
+inline bool is_console(std::FILE* dest) { return dest == console_stream(); }
 
 void write_text(std::FILE* dest, const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -246,13 +246,13 @@ void save_short_loan(const std::string& path) {
     reset_worksheet(ws);
     std::strcpy(ws.title, "car");
     ws.first_payment = 2027 * 12 + 1;
-    recalculate(ws, FIELD_FIRST_PAYMENT);
+    EXPECT_TRUE(recalculate(ws, FIELD_FIRST_PAYMENT));
     ws.purchase_price = 1000;
-    recalculate(ws, FIELD_PURCHASE_PRICE);
+    EXPECT_TRUE(recalculate(ws, FIELD_PURCHASE_PRICE));
     ws.term_months = 3;
-    recalculate(ws, FIELD_TERM_MONTHS);
+    EXPECT_TRUE(recalculate(ws, FIELD_TERM_MONTHS));
     ws.annual_rate = 12;
-    recalculate(ws, FIELD_ANNUAL_RATE);
+    EXPECT_TRUE(recalculate(ws, FIELD_ANNUAL_RATE));
     ASSERT_EQ(save_analysis_as(ws, path.c_str(), today()), FILE_DONE);
 }
 

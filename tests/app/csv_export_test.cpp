@@ -29,17 +29,17 @@ LoanWorksheet thirty_year_loan() {
     reset_worksheet(ws);
     std::strcpy(ws.title, "house");
     ws.first_payment = 2027 * 12 + 3;
-    recalculate(ws, FIELD_FIRST_PAYMENT);
+    EXPECT_TRUE(recalculate(ws, FIELD_FIRST_PAYMENT));
     ws.purchase_price = 250000;
-    recalculate(ws, FIELD_PURCHASE_PRICE);
+    EXPECT_TRUE(recalculate(ws, FIELD_PURCHASE_PRICE));
     ws.down_payment = 50000;
-    recalculate(ws, FIELD_DOWN_PAYMENT);
+    EXPECT_TRUE(recalculate(ws, FIELD_DOWN_PAYMENT));
     ws.term_months = 360;
-    recalculate(ws, FIELD_TERM_MONTHS);
+    EXPECT_TRUE(recalculate(ws, FIELD_TERM_MONTHS));
     ws.annual_rate = 6.5f;
-    recalculate(ws, FIELD_ANNUAL_RATE);
+    EXPECT_TRUE(recalculate(ws, FIELD_ANNUAL_RATE));
     ws.payments_paid = 12;
-    recalculate(ws, FIELD_PAYMENTS_PAID);
+    EXPECT_TRUE(recalculate(ws, FIELD_PAYMENTS_PAID));
     return ws;
 }
 

@@ -67,15 +67,15 @@ TEST(OpenAtStart, ReadsTheAnalysisAndShowsItUnderItsName) {
     reset_worksheet(ws);
     std::strcpy(ws.title, "car");
     ws.first_payment = 2027 * 12 + 3;
-    recalculate(ws, FIELD_FIRST_PAYMENT);
+    EXPECT_TRUE(recalculate(ws, FIELD_FIRST_PAYMENT));
     ws.purchase_price = 25000;
-    recalculate(ws, FIELD_PURCHASE_PRICE);
+    EXPECT_TRUE(recalculate(ws, FIELD_PURCHASE_PRICE));
     ws.down_payment = 5000;
-    recalculate(ws, FIELD_DOWN_PAYMENT);
+    EXPECT_TRUE(recalculate(ws, FIELD_DOWN_PAYMENT));
     ws.term_months = 60;
-    recalculate(ws, FIELD_TERM_MONTHS);
+    EXPECT_TRUE(recalculate(ws, FIELD_TERM_MONTHS));
     ws.annual_rate = 6.5f;
-    recalculate(ws, FIELD_ANNUAL_RATE);
+    EXPECT_TRUE(recalculate(ws, FIELD_ANNUAL_RATE));
     ASSERT_EQ(save_analysis_as(ws, (folder / "car").c_str(), today()), FILE_DONE);
 
     TerminalSession term(in_folder(folder, {"car"}));

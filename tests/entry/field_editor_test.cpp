@@ -450,7 +450,8 @@ TEST(EnterFieldValue, BalloonAfterATermChange) {
         ws.first_payment = 2025 * 12 + 1;
         ASSERT_TRUE(recalculate(ws, FIELD_FIRST_PAYMENT));
         for (const Typed& t : c.typed) {
-            enter_field_value(ws, t.field, t.line);
+            static_cast<void>(enter_field_value(
+                ws, t.field, t.line));  // a refused value stays out, as at the prompt
             ASSERT_TRUE(recalculate(ws, t.field)) << t.line;
         }
         EXPECT_EQ(ws.balloon_years, c.balloon_years);

@@ -146,23 +146,23 @@ LoanWorksheet entered_loan(const InputValues& v) {
     reset_worksheet(ws);
     std::strcpy(ws.title, "Entered");
     ws.first_payment = v.first_payment;
-    recalculate(ws, FIELD_FIRST_PAYMENT);
+    EXPECT_TRUE(recalculate(ws, FIELD_FIRST_PAYMENT));
     ws.purchase_price = v.purchase_price;
-    recalculate(ws, FIELD_PURCHASE_PRICE);
+    EXPECT_TRUE(recalculate(ws, FIELD_PURCHASE_PRICE));
     ws.down_payment = v.down_payment;
-    recalculate(ws, FIELD_DOWN_PAYMENT);
+    EXPECT_TRUE(recalculate(ws, FIELD_DOWN_PAYMENT));
     ws.term_months = v.term_months;
-    recalculate(ws, FIELD_TERM_MONTHS);
+    EXPECT_TRUE(recalculate(ws, FIELD_TERM_MONTHS));
     ws.annual_rate = v.annual_rate;
-    recalculate(ws, FIELD_ANNUAL_RATE);
+    EXPECT_TRUE(recalculate(ws, FIELD_ANNUAL_RATE));
     ws.balloon_years = v.balloon_years;
-    recalculate(ws, FIELD_BALLOON_YEARS);
+    EXPECT_TRUE(recalculate(ws, FIELD_BALLOON_YEARS));
     ws.payments_paid = v.payments_paid;
-    recalculate(ws, FIELD_PAYMENTS_PAID);
+    EXPECT_TRUE(recalculate(ws, FIELD_PAYMENTS_PAID));
     ws.remaining_payment = v.remaining_payment;
-    recalculate(ws, FIELD_REMAINING_PAYMENT);
+    EXPECT_TRUE(recalculate(ws, FIELD_REMAINING_PAYMENT));
     ws.interest_year = v.interest_year;
-    recalculate(ws, FIELD_INTEREST_YEAR);
+    EXPECT_TRUE(recalculate(ws, FIELD_INTEREST_YEAR));
     return ws;
 }
 

@@ -367,7 +367,7 @@ LoanWorksheet typed_loan(const std::vector<Typed>& typed) {
     apply_clock_defaults(ws, 2026, 12);
     for (const Typed& t : typed) {
         enter_typed(ws, t.field, t.line);
-        recalculate(ws, t.field);
+        EXPECT_TRUE(recalculate(ws, t.field));
     }
     return ws;
 }

@@ -404,7 +404,10 @@ TEST(SafeSave, KilledSaveLeavesNothingButTheTarget) {
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            for (;;) save_file_safely((folder / "loan").c_str(), write_large_content, nullptr);
+            // Killed at some moment; what each save gave does not matter.
+            for (;;)
+                static_cast<void>(
+                    save_file_safely((folder / "loan").c_str(), write_large_content, nullptr));
         }
         usleep(static_cast<useconds_t>(delay));
         kill(child, SIGKILL);

@@ -47,18 +47,23 @@ const VTermScreenCallbacks SCREEN_CALLBACKS = make_callbacks();
 
 // The parent under job control: puts the program in the foreground process
 // group of its own and ends the way the program ended.
-[[noreturn]] void run_job_control_parent(const std::string& working_directory,
-                                         const std::vector<std::string>& extra_env,
-                                         const std::vector<std::string>& arguments);
+[[noreturn]] void run_job_control_parent(const TerminalSession::Options& options);
 
-[[noreturn]] void exec_program(const std::string& working_directory,
-                               const std::vector<std::string>& extra_env,
-                               const std::vector<std::string>& arguments = {}) {
+[[noreturn]] void exec_program(const TerminalSession::Options& options) {
+    const std::string& working_directory = options.working_directory;
+    const std::vector<std::string>& arguments = options.arguments;
     if (!working_directory.empty() && chdir(working_directory.c_str()) != 0) _exit(127);
-    for (const std::string& pair : extra_env) putenv(const_cast<char*>(pair.c_str()));
+    for (const std::string& pair : options.extra_env) putenv(const_cast<char*>(pair.c_str()));
     // A crash a test provokes leaves no core file behind.
     rlimit no_core{0, 0};
     setrlimit(RLIMIT_CORE, &no_core);
+    // Only the three standard descriptors go with it, whatever runs the tests.
+    close_range(3, ~0U, 0);
+    for (int signal_number : options.ignored_signals) signal(signal_number, SIG_IGN);
+    for (const auto& [resource, value] : options.limits) {
+        rlimit limit{static_cast<rlim_t>(value), static_cast<rlim_t>(value)};
+        setrlimit(resource, &limit);
+    }
     setenv("TERM", "xterm", 1);
     // Sanitizer runs: a finding must fail the test, not just print.
     std::vector<char*> argv;
@@ -99,9 +104,8 @@ TerminalSession::TerminalSession(const Options& options)
     std::fflush(nullptr);
     pid_ = forkpty(&master_, nullptr, &modes, &size);
     if (pid_ == 0) {
-        if (options.job_control)
-            run_job_control_parent(options.working_directory, options.extra_env, options.arguments);
-        exec_program(options.working_directory, options.extra_env, options.arguments);
+        if (options.job_control) run_job_control_parent(options);
+        exec_program(options);
     }
     if (pid_ < 0) {
         std::perror("forkpty");
@@ -319,13 +323,11 @@ char TerminalSession::process_state() const {
 
 namespace {
 
-void run_job_control_parent(const std::string& working_directory,
-                            const std::vector<std::string>& extra_env,
-                            const std::vector<std::string>& arguments) {
+void run_job_control_parent(const TerminalSession::Options& options) {
     pid_t program = fork();
     if (program == 0) {
         setpgid(0, 0);
-        exec_program(working_directory, extra_env, arguments);
+        exec_program(options);
     }
     setpgid(program, program);
     signal(SIGTTOU, SIG_IGN);
@@ -341,6 +343,17 @@ void run_job_control_parent(const std::string& working_directory,
 }
 
 }  // namespace
+
+std::string TerminalSession::device_name() const {
+    const char* name = ptsname(master_);
+    return name != nullptr ? name : "";
+}
+
+long TerminalSession::blocked_call() const {
+    std::ifstream file("/proc/" + std::to_string(program_pid_) + "/syscall");
+    long number = -1;
+    return file >> number ? number : -1;
+}
 
 void TerminalSession::hang_up() {
     pump(0);
@@ -363,7 +376,9 @@ int run_with_piped_input(std::string_view input, std::string* output,
         close(to_child[1]);
         close(from_child[0]);
         close(from_child[1]);
-        exec_program(working_directory, {});
+        TerminalSession::Options options;
+        options.working_directory = working_directory;
+        exec_program(options);
     }
     close(to_child[0]);
     close(from_child[1]);

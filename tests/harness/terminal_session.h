@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct VTerm;
@@ -32,6 +33,11 @@ public:
         // What the terminal shows before the program starts, as a shell
         // would have printed it.
         std::string earlier_output;
+        // Signals the program inherits as ignored, as under nohup.
+        std::vector<int> ignored_signals;
+        // Resource limits the program starts with (RLIMIT_NOFILE...), each
+        // as the soft and hard limit.
+        std::vector<std::pair<int, long>> limits;
     };
 
     TerminalSession();
@@ -85,6 +91,11 @@ public:
     char process_state() const;
     // Everything the program wrote, as raw bytes.
     const std::string& raw_output() const { return raw_; }
+
+    // The terminal's device, as a background job would open it to write.
+    std::string device_name() const;
+    // The number of the system call the program is blocked in, -1 when running.
+    long blocked_call() const;
 
     // Closes the master side: the program sees its terminal hang up.
     void hang_up();

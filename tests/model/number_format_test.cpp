@@ -48,8 +48,8 @@ void expect_as_printf(const char* format, Args... args) {
 
 // Every fixed-point conversion of the program, and a few other precisions
 // the formatter takes without falling back.
-constexpr const char* FIXED_FORMATS[] = {"%10.2f", "%12.2f", "%.2f",  "%-10.2f",
-                                         "%f",     "%.0f",   "%8.3f", "%.17f"};
+constexpr const char* FIXED_FORMATS[] = {"%10.2f", "%12.2f", "%.2f", "%-10.2f", "%f",  "%.0f",
+                                         "%8.3f",  "%.17f",  "%.1f", "%.8f",    "%.9f"};
 
 struct FixedCase {
     const char* name;
@@ -86,6 +86,12 @@ const FixedCase FIXED_CASES[] = {
     {"LargestFittingTwelve", 999999936.0f},     // "999999936.00"
     {"FirstOverflowingTwelve", 1000000000.0f},  // 13 characters
     {"HundredMillion", 1e8f},
+    {"HalfUnitWhole", 2.5f},                  // "2" with no decimals
+    {"CentsAboveTwoToThe52", 4.5035996e13f},  // whole numbers from here on
+    {"CentsBelowTwoToThe52", 4.5035992e13f},
+    {"CentsBelowTwoToThe63", 9.0e16f},
+    {"CentsAboveTwoToThe63", 9.3e16f},
+    {"PaymentAsDouble", 599.55},  // not a float: printed from its own digits
     {"LargestFloat", FLT_MAX},
     {"LargestFloatNegative", -FLT_MAX},
     {"SmallestNormalFloat", FLT_MIN},
@@ -183,6 +189,25 @@ TEST(FileText, LineEndsBecomeCrLf) {
     std::fclose(file);
     EXPECT_EQ(std::string(text, length),
               "\r\n\r\n     Tallyvista\r\n   7-[X]     880.52 \r\nno line end");
+}
+
+// A line of any length goes out whole: to a file with CR LF, to the console
+// as it is.
+TEST(FileText, ALongLineIsWrittenWhole) {
+    const std::string long_part(5000, 'w');
+    for (bool console : {false, true}) {
+        SCOPED_TRACE(console ? "console" : "file");
+        std::FILE* file = std::tmpfile();
+        ASSERT_NE(file, nullptr);
+        if (console) set_console_stream(file);
+        write_text(file, "%s|%6.2f\n", long_part.c_str(), 2.5);
+        set_console_stream(nullptr);
+        std::rewind(file);
+        std::string text(6000, '\0');
+        text.resize(std::fread(text.data(), 1, text.size(), file));
+        std::fclose(file);
+        EXPECT_EQ(text, long_part + "|  2.50" + (console ? "\n" : "\r\n"));
+    }
 }
 
 }  // namespace

@@ -212,7 +212,7 @@ TEST(FileCommands, ReadShowsTheSavedWorksheetAndSavesItAgain) {
     LoanWorksheet ws = test_support::worked_loan();
     std::strcpy(ws.title, "loan");
     ws.payments_paid = 3;
-    recalculate(ws, FIELD_PAYMENTS_PAID);
+    EXPECT_TRUE(recalculate(ws, FIELD_PAYMENTS_PAID));
     ASSERT_EQ(save_analysis_as(ws, (folder / "loan").c_str(), today()), FILE_DONE);
     const std::string saved = read_all(folder / "loan");
     const std::vector<std::string> lines = crlf_lines(saved);

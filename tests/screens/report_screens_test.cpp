@@ -48,7 +48,7 @@ bool on_main_screen(const TerminalSession& term) {
            term.cursor_column() == 73;
 }
 
-void quit(TerminalSession& term) {
+void quit_reports(TerminalSession& term) {
     term.press("e");
     term.press("y\r");
     EXPECT_EQ(term.wait_exit(), 0);
@@ -77,7 +77,7 @@ TEST(HelpScreen, FivePagesThenTheMainScreen) {
         term.press(page == 5 ? "0\r" : "\r");  // after the last page any reply ends help
     }
     EXPECT_TRUE(on_main_screen(term)) << term.screen_text();
-    quit(term);
+    quit_reports(term);
 }
 
 TEST(HelpScreen, ZeroLeavesEarly) {
@@ -88,7 +88,7 @@ TEST(HelpScreen, ZeroLeavesEarly) {
     expect_help_page(term, 2);
     term.press("0 and more\r");
     EXPECT_TRUE(on_main_screen(term)) << term.screen_text();
-    quit(term);
+    quit_reports(term);
 }
 
 TEST(HelpScreen, EndOfInputRunsToTheLastPage) {
@@ -157,7 +157,7 @@ TEST(ScheduleScreen, PagesFifteenRowsAndLeavesOnZero) {
     EXPECT_EQ(term.row(11).substr(65, 10), "      0.00");  // the balance column
     term.press("\r");
     EXPECT_TRUE(on_main_screen(term)) << term.screen_text();
-    quit(term);
+    quit_reports(term);
 }
 
 TEST(GraphScreen, ShowsWhatTheFileHolds) {
@@ -189,7 +189,7 @@ TEST(GraphScreen, ShowsWhatTheFileHolds) {
     EXPECT_EQ(term.row(6).substr(0, 63), "     Purchase Price   |" + std::string(40, 'X'));
     term.press("\r");
     EXPECT_TRUE(on_main_screen(term)) << term.screen_text();
-    quit(term);
+    quit_reports(term);
 }
 
 }  // namespace
