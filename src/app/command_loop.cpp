@@ -75,7 +75,8 @@ LoopStep step_marker(Marker& marker, MarkerMode mode) {
     return STEP_KEEP_SCREEN;
 }
 
-LoopStep perform(const CommandKey& command, LoanWorksheet& ws, Marker& marker) {
+LoopStep perform(const CommandKey& command, LoanWorksheet& ws, Marker& marker,
+                 MessageLine& message) {
     switch (command.action) {
         case ACTION_CHANGE:
             edit_field(ws, marker.field);
@@ -115,7 +116,7 @@ LoopStep perform(const CommandKey& command, LoanWorksheet& ws, Marker& marker) {
             enter_new_loan(ws);
             return STEP_REDRAW;
         case ACTION_READ:
-            read_analysis(ws, read_reply);
+            read_analysis(ws, read_reply, &message);
             return STEP_REDRAW;
         case ACTION_SAVE:
             save_analysis(ws, today(), read_reply);
@@ -128,14 +129,19 @@ LoopStep perform(const CommandKey& command, LoanWorksheet& ws, Marker& marker) {
 
 void run_command_loop(LoanWorksheet& ws, const char* first_read) {
     Marker marker;
+    MessageLine message;  // shown below the main screen until the next key
     if (first_read != nullptr) {
         show_main_screen(ws, marker);
-        read_analysis_as_typed(ws, first_read, read_reply);
+        read_analysis_as_typed(ws, first_read, read_reply, &message);
     }
     LoopStep step = STEP_REDRAW;
     for (;;) {
         if (step == STEP_REDRAW) show_main_screen(ws, marker);
+        const bool message_shown = step == STEP_REDRAW && message.text[0] != '\0';
+        if (message_shown) show_message_line(message);
+        message.text[0] = '\0';
         std::int16_t key = read_command_key();
+        if (message_shown) clear_message_line();
         // Once input has ended nothing more can be typed: end as a confirmed
         // exit. Back from a stop, the screen is repainted.
         if (key == KEY_END_OF_INPUT) return;
@@ -144,7 +150,7 @@ void run_command_loop(LoanWorksheet& ws, const char* first_read) {
             continue;
         }
         const CommandKey* command = find_command_key(key);
-        step = command == nullptr ? STEP_KEEP_SCREEN : perform(*command, ws, marker);
+        step = command == nullptr ? STEP_KEEP_SCREEN : perform(*command, ws, marker, message);
         if (step == STEP_EXIT) return;
     }
 }

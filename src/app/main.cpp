@@ -94,7 +94,8 @@ int export_schedule_csv(const char* name) {
     reset_worksheet(worksheet);
     CalendarDate date = today();
     apply_clock_defaults(worksheet, date.year, date.month);
-    FileOutcome outcome = read_analysis_named(worksheet, name);
+    static ReadReport report;
+    FileOutcome outcome = read_analysis_named(worksheet, name, &report);
     int reason = errno;
     std::string shown = shell_quoted(name);
     if (outcome == FILE_CANNOT_OPEN) {
@@ -110,6 +111,17 @@ int export_schedule_csv(const char* name) {
     if (outcome == FILE_NOT_ANALYSIS) {
         std::fprintf(stderr, "tallyvista: %s: not an analysis file\n", shown.c_str());
         return EXIT_TROUBLE;
+    }
+    // Every value not taken is named; the schedule follows from the rest.
+    for (int i = 0; i < report.kept; ++i) {
+        char described[128];
+        describe_not_taken(described, sizeof described, report.items[i]);
+        std::fprintf(stderr, "tallyvista: %s: line %d: %s\n", shown.c_str(), report.items[i].line,
+                     described);
+    }
+    if (report.total > report.kept) {
+        std::fprintf(stderr, "tallyvista: %s: %d more values not read\n", shown.c_str(),
+                     report.total - report.kept);
     }
     write_schedule_csv(worksheet, stdout);
     return finish_standard_output();

@@ -24,3 +24,19 @@ void put_char_at(std::int16_t row, std::int16_t column, char ch) {
     move_cursor(CURSOR_REST.row, CURSOR_REST.column);
     show_cursor();
 }
+
+void show_message_line(const MessageLine& line) {
+    hide_cursor();
+    move_cursor(MESSAGE_ROW, MESSAGE_COLUMN);
+    std::printf("%.*s", static_cast<int>(MESSAGE_COLUMNS), line.text);
+    move_cursor(CURSOR_REST.row, CURSOR_REST.column);
+    show_cursor();
+}
+
+void clear_message_line() {
+    hide_cursor();
+    move_cursor(MESSAGE_ROW, MESSAGE_COLUMN);
+    std::printf("%*s", static_cast<int>(MESSAGE_COLUMNS), "");
+    move_cursor(CURSOR_REST.row, CURSOR_REST.column);
+    show_cursor();
+}

@@ -108,12 +108,13 @@ void save_analysis(LoanWorksheet& ws, CalendarDate date, const ReplySource& next
     if (outcome != FILE_DONE) show_save_failure(outcome, ws.title, next_reply, kept.path);
 }
 
-void read_analysis(LoanWorksheet& ws, const ReplySource& next_reply) {
-    read_analysis_as_typed(ws, nullptr, next_reply);
+void read_analysis(LoanWorksheet& ws, const ReplySource& next_reply, MessageLine* message) {
+    read_analysis_as_typed(ws, nullptr, next_reply, message);
 }
 
 void read_analysis_as_typed(LoanWorksheet& ws, const char* reply_typed,
-                            const ReplySource& next_reply) {
+                            const ReplySource& next_reply, MessageLine* message) {
+    if (message != nullptr) message->text[0] = '\0';
     char title_before[sizeof ws.title];
     std::memcpy(title_before, ws.title, sizeof title_before);
     char reply[NAME_REPLY_CAPACITY];
@@ -126,8 +127,13 @@ void read_analysis_as_typed(LoanWorksheet& ws, const char* reply_typed,
         }
         return;
     }
-    FileOutcome outcome = read_analysis_named(ws, ws.title);
-    if (outcome == FILE_DONE) return;
+    ReadReport report;
+    FileOutcome outcome = read_analysis_named(ws, ws.title, &report);
+    if (outcome == FILE_DONE) {
+        if (message != nullptr)
+            format_read_report(message->text, sizeof message->text, report, MESSAGE_COLUMNS);
+        return;
+    }
     char name[sizeof ws.title];
     std::memcpy(name, ws.title, sizeof name);
     // A file that is no analysis is not taken for one: not even its name
