@@ -174,55 +174,60 @@ bool is_line(const char* line, const char* text) {
     return std::strncmp(at, text, length) == 0 && *skip_blanks(at + length) == '\0';
 }
 
-void note(ReadReport& report, std::int32_t line, FieldId field, NotTakenReason reason,
+void note(ReadReport& report, std::int32_t line, const char* label, NotTakenReason reason,
           const char* text, std::int32_t printed_line = 0) {
     ++report.total;
     if (report.kept >= NOT_TAKEN_CAPACITY) return;
     NotTaken& item = report.items[report.kept++];
     item.line = line;
-    item.field = field;
+    item.label = label;
     item.reason = reason;
     item.printed_line = printed_line;
     keep_text(item.text, text, std::strlen(text));
 }
 
-// One line of the saved values: a label of SAVED_VALUE_FIELDS, then its
-// value in the form the writer gives it, and nothing after it.
+// Matches the label `label` at `text` as match_literal does, where a blank
+// or the end follows it: "Remaining Payment" is not "Remaining Payments".
+bool match_label(const char*& text, const char* label) {
+    const char* at = text;
+    if (!match_literal(at, label) || !(is_scan_space(at[-1]) || is_scan_space(*at) || *at == '\0'))
+        return false;
+    text = at;
+    return true;
+}
+
+// One line of the saved values: a label of SAVED_VALUE_ITEMS, then its value
+// in the form the writer gives it, and nothing after it.
 void scan_saved_line(AnalysisRecord& record, std::int32_t line_number, const char* line) {
     const char* start = skip_blanks(line);
     if (*start == '\0') return;
-    for (FieldId field : SAVED_VALUE_FIELDS) {
+    for (int i = 0; i < SAVED_VALUE_COUNT; ++i) {
+        const LayoutItem& item = *SAVED_VALUE_ITEMS[i];
         const char* at = start;
-        if (!match_literal(at, layout_item_of(field)->label)) continue;
+        if (!match_label(at, item.label)) continue;
         at = skip_blanks(at);
         const char* end = token_end(at);
         FoundValue found;
         found.line = line_number;
         keep_text(found.text, at, static_cast<std::size_t>(end - at));
         const char* value_end = at;
-        switch (FIELD_MEMBERS[field].form) {
-            case SCAN_DATE:
-                found.matched = scan_month_year(value_end, found.value.month, found.value.year);
-                break;
-            case SCAN_FLOAT:
-                found.matched =
-                    scan_float(value_end, found.value.x) && std::isfinite(found.value.x);
-                break;
-            case SCAN_INTEGER:
-                found.matched = scan_int16(value_end, found.value.n);
-                break;
-            case SCAN_LINE:
-                break;
+        if (item.real != nullptr) {
+            found.matched = scan_float(value_end, found.value.x) && std::isfinite(found.value.x);
+        } else if (item.value == LAYOUT_MONTH) {
+            found.matched = scan_month_year(value_end, found.value.month, found.value.year);
+        } else {
+            found.matched = scan_int16(value_end, found.value.n);
         }
-        if (found.matched && value_end == end && *skip_blanks(end) == '\0') {
-            record.saved[field] = found;
+        if (found.matched && value_end == end && *skip_blanks(end) == '\0' &&
+            !record.saved[i].matched) {
+            record.saved[i] = found;
             return;
         }
         break;
     }
     char text[NOT_TAKEN_TEXT_CAPACITY];
     keep_line(text, line);
-    note(record.section_lines, line_number, NO_FIELD, NOT_TAKEN_NOT_A_SAVED_VALUE, text);
+    note(record.section_lines, line_number, nullptr, NOT_TAKEN_NOT_A_SAVED_VALUE, text);
 }
 
 bool recalculate_fitting(LoanWorksheet& ws, FieldId field) { return recalculate(ws, field); }
@@ -232,24 +237,30 @@ bool recalculate_finite(LoanWorksheet& ws, FieldId field) {
 }
 
 // True when the saved value is what its printed line shows, in that line's
-// own form: a float to two decimals, a count or a date as it stands.
-bool saved_as_printed(const FoundValue& printed, const FoundValue& saved, FieldId field) {
+// own form: "%10.2f", "%7d.00", "%2d-01-%4d" and so on, without the blanks
+// that pad it to its columns.
+bool saved_as_printed(const FoundValue& printed, const FoundValue& saved, const LayoutItem& item) {
     if (!printed.matched || !saved.matched) return false;
-    switch (FIELD_MEMBERS[field].form) {
-        case SCAN_FLOAT: {
-            char shown[64];
+    char shown[64];
+    switch (item.value) {
+        case LAYOUT_FIELD:
+        case LAYOUT_TOTAL:
             std::snprintf(shown, sizeof shown, "%.2f", static_cast<double>(saved.value.x));
-            return std::strcmp(shown, printed.text) == 0;
-        }
-        case SCAN_DATE:
-            return saved.value.month == printed.value.month &&
-                   saved.value.year == printed.value.year;
-        case SCAN_INTEGER:
-            return saved.value.n == printed.value.n;
-        case SCAN_LINE:
             break;
+        case LAYOUT_MONTH:
+            std::snprintf(shown, sizeof shown, "%d-01-%4d", saved.value.month, saved.value.year);
+            break;
+        case LAYOUT_COUNT:
+        case LAYOUT_TOTAL_COUNT:
+            std::snprintf(shown, sizeof shown, "%d.00", saved.value.n);
+            break;
+        case LAYOUT_YEAR:
+            std::snprintf(shown, sizeof shown, "%d", saved.value.n);
+            break;
+        default:
+            return false;
     }
-    return false;
+    return std::strcmp(shown, printed.text) == 0;
 }
 
 // A saved value of a member the nine values do not fix is one the worksheet
@@ -280,20 +291,22 @@ bool same_bits(float a, float b) {
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
 
-// Takes the saved value of a member the nine values do not fix, where its
-// printed line shows it and it follows from the values read. The next
+// Takes the saved value of a float member the nine values do not fix, where
+// its printed line shows it and it follows from the values read. The next
 // recalculation derives the rest from it.
 void take_saved_member(LoanWorksheet& ws, const AnalysisRecord& record, FieldId field,
                        ReadReport& report) {
-    const FoundValue& saved = record.saved[field];
+    const LayoutItem* item = layout_item_of(field);
+    const int index = saved_index_of(item);
+    const FoundValue& saved = record.saved[index];
     if (!saved.matched) return;
-    float& member = ws.*FIELD_MEMBERS[field].real;
+    float& member = ws.*item->real;
     if (same_bits(member, saved.value.x)) return;
-    const FoundValue& printed = record.printed[field];
-    if (!saved_as_printed(printed, saved, field)) {
-        note(report, saved.line, field, NOT_TAKEN_NOT_AS_PRINTED, saved.text, printed.line);
+    const FoundValue& printed = record.printed[index];
+    if (!saved_as_printed(printed, saved, *item)) {
+        note(report, saved.line, item->label, NOT_TAKEN_NOT_AS_PRINTED, saved.text, printed.line);
     } else if (!follows_from_values_read(ws, field, saved.value.x)) {
-        note(report, saved.line, field, NOT_TAKEN_DOES_NOT_FOLLOW, saved.text);
+        note(report, saved.line, item->label, NOT_TAKEN_DOES_NOT_FOLLOW, saved.text);
     } else {
         member = saved.value.x;
     }
@@ -310,11 +323,6 @@ std::size_t trimmed_length(const char* label) {
 AnalysisRecord parse_analysis(std::FILE* source) {
     static_assert(READ_LINE_COUNT == ANALYSIS_VALUE_COUNT);
     AnalysisRecord record;
-    for (FieldId field = 0; field < FIELD_COUNT; ++field) {
-        const LayoutItem* item = layout_item_of(field);
-        record.printed[field].line =
-            item != nullptr ? file_line_of(layout_row_of(field)->screen_row) : 0;
-    }
     char line[FILE_LINE_CAPACITY] = {};
     std::int32_t line_number = 0;
     for (const ReadLine& entry : READ_LINES) {
@@ -328,10 +336,15 @@ AnalysisRecord parse_analysis(std::FILE* source) {
         FoundValue& found = record.values[entry.field - FIRST_READ_FIELD];
         scan_read_line(entry, line, have_line, found);
         if (found.matched) ++record.found;
-        // The value printed beside it, which a saved value must match too.
+        const int index = saved_index_of(layout_item_of(entry.field));
+        record.printed[index] = found;
+        // The value printed beside it, which its saved value must match too.
         const LayoutItem& right = layout_row_of(entry.field)->right;
-        if (have_line && right.field != NO_FIELD && right.value == LAYOUT_FIELD)
-            scan_printed_item(right, entry.line, line, record.printed[right.field]);
+        const int right_index = saved_index_of(&right);
+        if (right_index >= 0) {
+            record.printed[right_index].line = entry.line;
+            if (have_line) scan_printed_item(right, entry.line, line, record.printed[right_index]);
+        }
     }
     // The saved values follow everything else; a file without them ends first.
     bool in_section = false;
@@ -354,13 +367,21 @@ AnalysisRecord parse_analysis(std::FILE* source) {
 void apply_analysis(LoanWorksheet& ws, const AnalysisRecord& record, Recalculation recalc,
                     ReadReport* report_out) {
     ReadReport report;
+    const int remaining_payments =
+        saved_index_of(layout_item_showing(&LoanWorksheet::remaining_payments));
     for (const ReadLine& entry : READ_LINES) {
+        const LayoutItem& item = *layout_item_of(entry.field);
+        const int index = saved_index_of(&item);
         const FoundValue& found = record.values[entry.field - FIRST_READ_FIELD];
-        const FoundValue& saved = record.saved[entry.field];
-        const bool use_saved = saved_as_printed(found, saved, entry.field);
+        const FoundValue& saved = record.saved[index];
+        const bool use_saved = saved_as_printed(found, saved, item);
         if (saved.matched && !use_saved)
-            note(report, saved.line, entry.field, NOT_TAKEN_NOT_AS_PRINTED, saved.text, entry.line);
-        if (!found.matched) note(report, entry.line, entry.field, found.failure, found.text);
+            note(report, saved.line, item.label, NOT_TAKEN_NOT_AS_PRINTED, saved.text, entry.line);
+        if (!found.matched) note(report, entry.line, item.label, found.failure, found.text);
+        // A count of remaining payments stands until a recalculation can
+        // count them: the count saved is what the worksheet kept.
+        if (entry.field == FIELD_REMAINING_PAYMENT && record.saved[remaining_payments].matched)
+            ws.remaining_payments = record.saved[remaining_payments].value.n;
         LoanWorksheet before = ws;
         bool taken = false;
         if (found.matched) {
@@ -370,7 +391,7 @@ void apply_analysis(LoanWorksheet& ws, const AnalysisRecord& record, Recalculati
             // the same.
             taken = apply_field_rule(ws, entry.field, use_saved ? saved.value : found.value,
                                      use_saved ? VALUE_SAVED : VALUE_FROM_FILE);
-            if (!taken) note(report, entry.line, entry.field, NOT_TAKEN_REFUSED, found.text);
+            if (!taken) note(report, entry.line, item.label, NOT_TAKEN_REFUSED, found.text);
         }
         if (!recalc(ws, entry.field) && found.matched) {
             // The recalculation refused the value (its results would not fit
@@ -380,7 +401,7 @@ void apply_analysis(LoanWorksheet& ws, const AnalysisRecord& record, Recalculati
             // refusal of this second run leaves the worksheet as it was too.
             ws = before;
             static_cast<void>(recalc(ws, entry.field));
-            if (taken) note(report, entry.line, entry.field, NOT_TAKEN_DOES_NOT_FIT, found.text);
+            if (taken) note(report, entry.line, item.label, NOT_TAKEN_DOES_NOT_FIT, found.text);
         }
         // The members the nine values do not fix, where the values that tie
         // them have been read; the next recalculation derives the rest.
@@ -391,10 +412,19 @@ void apply_analysis(LoanWorksheet& ws, const AnalysisRecord& record, Recalculati
             take_saved_member(ws, record, FIELD_TERM_YEARS, report);
         }
     }
+    const FoundValue& count = record.saved[remaining_payments];
+    if (count.matched && ws.remaining_payments != count.value.n) {
+        const LayoutItem& item = *SAVED_VALUE_ITEMS[remaining_payments];
+        const FoundValue& printed = record.printed[remaining_payments];
+        note(report, count.line, item.label,
+             saved_as_printed(printed, count, item) ? NOT_TAKEN_DOES_NOT_FOLLOW
+                                                    : NOT_TAKEN_NOT_AS_PRINTED,
+             count.text, printed.line);
+    }
     if (report_out == nullptr) return;
     for (int i = 0; i < record.section_lines.kept; ++i) {
         const NotTaken& item = record.section_lines.items[i];
-        note(report, item.line, item.field, item.reason, item.text);
+        note(report, item.line, item.label, item.reason, item.text);
     }
     report.total += record.section_lines.total - record.section_lines.kept;
     // In line order, so that the first named is the first in the file.
@@ -425,8 +455,7 @@ std::int16_t read_analysis_from(LoanWorksheet& ws, std::FILE* source, ReadReport
 }
 
 int describe_not_taken(char* out, std::size_t capacity, const NotTaken& item) {
-    const LayoutItem* layout = item.field >= 0 ? layout_item_of(item.field) : nullptr;
-    const char* label = layout != nullptr ? layout->label : "";
+    const char* label = item.label != nullptr ? item.label : "";
     const int label_length = static_cast<int>(trimmed_length(label));
     char reason[64];
     switch (item.reason) {

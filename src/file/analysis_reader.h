@@ -10,6 +10,7 @@
 
 #include "calc/field_rules.h"
 #include "file/file_outcome.h"
+#include "file/saved_values.h"
 #include "model/worksheet.h"
 
 // The nine input values an analysis file holds, fields 1 to 9.
@@ -31,8 +32,8 @@ constexpr std::size_t NOT_TAKEN_TEXT_CAPACITY = 48;
 
 // One value of a file that was not taken.
 struct NotTaken {
-    std::int32_t line = 0;  // counted from 1
-    FieldId field = -1;     // -1 for a line that names no value
+    std::int32_t line = 0;        // counted from 1
+    const char* label = nullptr;  // the label as the block shows it; null where none
     NotTakenReason reason = NOT_TAKEN_NOT_FOUND;
     std::int32_t printed_line = 0;  // for a saved value: the line that prints it
     // The value as found, or the whole line for one not found; printable
@@ -65,12 +66,13 @@ struct FoundValue {
 struct AnalysisRecord {
     FoundValue values[ANALYSIS_VALUE_COUNT];  // by FieldId - 1
     std::int16_t found = 0;                   // how many lines matched
-    // The values the worksheet block prints beside them (amount financed,
-    // percentage down, term in years), by FieldId; only their text is used.
-    FoundValue printed[FIELD_COUNT];
-    // The saved values section, by FieldId; matched where its line was read.
+    // The saved values section, in the order of SAVED_VALUE_ITEMS; matched
+    // where its line was read.
     bool has_saved_values = false;
-    FoundValue saved[FIELD_COUNT];
+    FoundValue saved[SAVED_VALUE_COUNT];
+    // The text the block prints for each saved value, the nine input values
+    // and those beside them; a saved value is taken only where it matches.
+    FoundValue printed[SAVED_VALUE_COUNT];
     ReadReport section_lines;  // lines of the section that hold no value
 };
 

@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include "calc/field_rules.h"
 #include "file/analysis_reader.h"
 #include "file/safe_save.h"
 #include "file/saved_values.h"
@@ -33,19 +32,17 @@ void write_worksheet_block(const LoanWorksheet& ws, std::FILE* dest, CalendarDat
 
 void write_saved_values(const LoanWorksheet& ws, std::FILE* dest) {
     write_text(dest, "\n     %s\n", SAVED_VALUES_HEADING);
-    for (FieldId field : SAVED_VALUE_FIELDS) {
-        const char* label = layout_item_of(field)->label;
-        const FieldMember& member = FIELD_MEMBERS[field];
-        if (member.form == SCAN_FLOAT) {
+    for (const LayoutItem* item : SAVED_VALUE_ITEMS) {
+        if (item->real != nullptr) {
             char value[64];
             std::snprintf(value, sizeof value, SAVED_FLOAT_FORMAT,
-                          static_cast<double>(ws.*member.real));
-            write_text(dest, "     %s %s\n", label, value);
-        } else if (member.form == SCAN_DATE) {
-            const YearMonth date = decode_month_index(ws.*member.whole);
-            write_text(dest, "     %s %d-%d\n", label, date.month, date.year);
+                          static_cast<double>(ws.*item->real));
+            write_text(dest, "     %s %s\n", item->label, value);
+        } else if (item->value == LAYOUT_MONTH) {
+            const YearMonth date = decode_month_index(ws.*item->whole);
+            write_text(dest, "     %s %d-%d\n", item->label, date.month, date.year);
         } else {
-            write_text(dest, "     %s %d\n", label, ws.*member.whole);
+            write_text(dest, "     %s %d\n", item->label, ws.*item->whole);
         }
     }
     write_text(dest, "     %s\n", SAVED_VALUES_END);

@@ -1,12 +1,13 @@
 // The saved values: a short section at the end of an analysis file that holds
-// the values the worksheet block prints with two decimals at full precision,
-// so that a file the program wrote reads back as the worksheet it saved.
+// at full precision the values the worksheet block prints rounded, so that a
+// file the program wrote reads back as the worksheet it saved.
 #pragma once
 
 #include <array>
 #include <cstddef>
 
 #include "model/worksheet.h"
+#include "model/worksheet_layout.h"
 
 // The section is the heading line, one line per value (its label as the
 // worksheet block shows it, then the value), and the closing line. Each line
@@ -14,17 +15,47 @@
 constexpr char SAVED_VALUES_HEADING[] = "Saved Values (full precision)";
 constexpr char SAVED_VALUES_END[] = "End of Saved Values";
 
-// The nine input values, then the three that the nine do not fix: a term in
-// years typed with a fraction of a month, and an amount financed or a
-// percentage down typed rather than derived from the down payment.
-constexpr std::array<FieldId, 12> SAVED_VALUE_FIELDS = {
-    FIELD_FIRST_PAYMENT, FIELD_PURCHASE_PRICE,  FIELD_DOWN_PAYMENT,  FIELD_TERM_MONTHS,
-    FIELD_ANNUAL_RATE,   FIELD_BALLOON_YEARS,   FIELD_PAYMENTS_PAID, FIELD_REMAINING_PAYMENT,
-    FIELD_INTEREST_YEAR, FIELD_AMOUNT_FINANCED, FIELD_PERCENT_DOWN,  FIELD_TERM_YEARS,
+// The item of the block that shows the 16-bit member `whole`.
+constexpr const LayoutItem* layout_item_showing(std::int16_t LoanWorksheet::*whole) {
+    for (const LayoutRow& row : WORKSHEET_LAYOUT) {
+        if (row.left.whole == whole) return &row.left;
+        if (row.right.whole == whole) return &row.right;
+    }
+    return nullptr;
+}
+
+// The nine input values in FieldId order, then the members the nine do not
+// fix, since each keeps what was typed or counted before: a term in years
+// typed with a fraction of a month, an amount financed or a percentage down
+// typed rather than derived from the down payment, and a count of remaining
+// payments that a later change could not count again.
+constexpr std::array<const LayoutItem*, 13> SAVED_VALUE_ITEMS = {
+    layout_item_of(FIELD_FIRST_PAYMENT),
+    layout_item_of(FIELD_PURCHASE_PRICE),
+    layout_item_of(FIELD_DOWN_PAYMENT),
+    layout_item_of(FIELD_TERM_MONTHS),
+    layout_item_of(FIELD_ANNUAL_RATE),
+    layout_item_of(FIELD_BALLOON_YEARS),
+    layout_item_of(FIELD_PAYMENTS_PAID),
+    layout_item_of(FIELD_REMAINING_PAYMENT),
+    layout_item_of(FIELD_INTEREST_YEAR),
+    layout_item_of(FIELD_AMOUNT_FINANCED),
+    layout_item_of(FIELD_PERCENT_DOWN),
+    layout_item_of(FIELD_TERM_YEARS),
+    layout_item_showing(&LoanWorksheet::remaining_payments),
 };
+constexpr int SAVED_VALUE_COUNT = static_cast<int>(SAVED_VALUE_ITEMS.size());
+
+// Where `item` stands among the saved values, or -1.
+constexpr int saved_index_of(const LayoutItem* item) {
+    for (int i = 0; i < SAVED_VALUE_COUNT; ++i) {
+        if (SAVED_VALUE_ITEMS[i] == item) return i;
+    }
+    return -1;
+}
 
 // Lines of the section, with the empty line before its heading.
-constexpr std::size_t SAVED_VALUES_LINES = SAVED_VALUE_FIELDS.size() + 3;
+constexpr std::size_t SAVED_VALUES_LINES = SAVED_VALUE_ITEMS.size() + 3;
 
 // A float is written with "%.9g": nine significant digits give every
 // single-precision value back exactly. Counts are written with "%d", a date
