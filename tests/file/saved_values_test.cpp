@@ -76,6 +76,15 @@ const std::vector<Entry> TYPED_DERIVED = {
     {FIELD_AMOUNT_FINANCED, "27000.7"},
 };
 
+// Found by the round-trip fuzzer: a remaining payment too small to count on
+// the balance keeps the count of remaining payments made for an earlier one.
+const std::vector<Entry> KEPT_REMAINING_PAYMENTS = {
+    {FIELD_PURCHASE_PRICE, "1178992.65"},
+    {FIELD_FIRST_PAYMENT, "1-1977"},
+    {FIELD_REMAINING_PAYMENT, "1174405.12"},
+    {FIELD_REMAINING_PAYMENT, "17.99"},
+};
+
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
     const std::size_t at = text.find(from);
     EXPECT_NE(at, std::string::npos) << from;
@@ -130,6 +139,8 @@ TEST(SavedValues, RoundTrips) {
         {"a rate of 7.1875", &RATE_7_1875, as_saved, unchanged, ""},
         {"typed term in years, amount financed and percentage down", &TYPED_DERIVED, as_saved,
          unchanged, ""},
+        {"a count of remaining payments kept from an earlier payment", &KEPT_REMAINING_PAYMENTS,
+         as_saved, unchanged, ""},
         {"a hand-edited printed rate beside a saved one that disagrees", &RATE_7_1875,
          [](const std::string& text) {
              return replaced(text, "Annual Rate (%)    [ ]       7.19",
@@ -183,6 +194,11 @@ TEST(SavedValues, FindingIsTheWorksheetThatWasSaved) {
     EXPECT_EQ(ws.balloon_years, 5 / 12.0f);
     EXPECT_EQ(ws.monthly_payment, 1398201.25f);
     EXPECT_EQ(ws.term_months, 18413);
+    // The fuzzer's: no count of 17.99 a month on 1178992.62 fits 16 bits, so
+    // the count made for the payment before stays.
+    const LoanWorksheet kept = typed_worksheet(KEPT_REMAINING_PAYMENTS);
+    EXPECT_EQ(kept.remaining_payment, 17.99f);
+    EXPECT_EQ(kept.remaining_payments, 1);
 }
 
 // What the message line and --csv say for each reason, and how a long text is
