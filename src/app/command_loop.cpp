@@ -1,6 +1,5 @@
 #include "app/command_loop.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "app/key_table.h"
@@ -8,10 +7,12 @@
 #include "console/input.h"
 #include "console/main_screen.h"
 #include "console/marker.h"
+#include "console/reason_line.h"
 #include "console/screen.h"
 #include "console/terminal.h"
 #include "entry/field_editor.h"
 #include "model/clock.h"
+#include "model/text_output.h"
 #include "screens/amortization_screen.h"
 #include "screens/file_commands.h"
 #include "screens/graph_screen.h"
@@ -19,8 +20,8 @@
 
 std::int16_t confirm_exit(const ReplySource& next_reply) {
     open_prompt_area();
-    std::printf("\n     ");
-    std::printf("Press [y]es and [Enter] to comfirm exiting tallyvista program: ");
+    console_write("\n     ");
+    console_write("Press [y]es and [Enter] to comfirm exiting tallyvista program: ");
     std::int16_t reply = next_reply();
     if (reply == 'y' || reply == 'Y') return '0';
     return reply;
@@ -28,13 +29,14 @@ std::int16_t confirm_exit(const ReplySource& next_reply) {
 
 void show_closing_notice() {
     // On a terminal the notice goes below the user's own screen, given back
-    // as it was, so that it stays in the scrollback.
+    // as it was, so that it stays in the scrollback; the console stream is
+    // standard output again.
     if (!terminal_leave_full_screen()) clear_screen();
-    std::printf("\n Tallyvista can be configured to run on DOS, VMS, and UNIX machines.\n");
-    std::printf("\n Thank you for analysing your loan with Tallyvista 1.1.\n");
-    std::printf(" Questions and suggestions are welcome by post:\n");
-    std::printf("\n     Tallyvista Software, 12 Ledger Lane, Sumton, Nowhere 00000\n");
-    std::printf("\n Your worksheet is not saved automatically; use [s]ave next time.\n\n");
+    console_write("\n Tallyvista can be configured to run on DOS, VMS, and UNIX machines.\n");
+    console_write("\n Thank you for analysing your loan with Tallyvista 1.1.\n");
+    console_write(" Questions and suggestions are welcome by post:\n");
+    console_write("\n     Tallyvista Software, 12 Ledger Lane, Sumton, Nowhere 00000\n");
+    console_write("\n Your worksheet is not saved automatically; use [s]ave next time.\n\n");
 }
 
 void start_worksheet(LoanWorksheet& ws, CalendarDate date) {
@@ -75,11 +77,10 @@ LoopStep step_marker(Marker& marker, MarkerMode mode) {
     return STEP_KEEP_SCREEN;
 }
 
-LoopStep perform(const CommandKey& command, LoanWorksheet& ws, Marker& marker,
-                 MessageLine& message) {
+LoopStep perform(const CommandKey& command, LoanWorksheet& ws, Marker& marker, ReasonLine& reason) {
     switch (command.action) {
         case ACTION_CHANGE:
-            edit_field(ws, marker.field);
+            edit_field(ws, marker.field, reason);
             // The worksheet's own rule: the marked field is recalculated
             // whether or not a value was stored, so that Enter alone on the
             // monthly payment derives it from the other terms. A refused
@@ -113,10 +114,10 @@ LoopStep perform(const CommandKey& command, LoanWorksheet& ws, Marker& marker,
             show_help(read_reply);
             return STEP_REDRAW;
         case ACTION_NEW_LOAN:
-            enter_new_loan(ws);
+            enter_new_loan(ws, reason);
             return STEP_REDRAW;
         case ACTION_READ:
-            read_analysis(ws, read_reply, &message);
+            read_analysis(ws, read_reply, &reason);
             return STEP_REDRAW;
         case ACTION_SAVE:
             save_analysis(ws, today(), read_reply);
@@ -129,19 +130,21 @@ LoopStep perform(const CommandKey& command, LoanWorksheet& ws, Marker& marker,
 
 void run_command_loop(LoanWorksheet& ws, const char* first_read) {
     Marker marker;
-    MessageLine message;  // shown below the main screen until the next key
+    // Why the last command was refused, or what a read did not take: row 24,
+    // until the next key.
+    ReasonLine reason;
     if (first_read != nullptr) {
         show_main_screen(ws, marker);
-        read_analysis_as_typed(ws, first_read, read_reply, &message);
+        read_analysis_as_typed(ws, first_read, read_reply, &reason);
     }
     LoopStep step = STEP_REDRAW;
     for (;;) {
-        if (step == STEP_REDRAW) show_main_screen(ws, marker);
-        const bool message_shown = step == STEP_REDRAW && message.text[0] != '\0';
-        if (message_shown) show_message_line(message);
-        message.text[0] = '\0';
+        if (step == STEP_REDRAW) {
+            show_main_screen(ws, marker);
+            reason.shown = false;
+        }
+        if (!reason.shown) show_reason_line(reason, CURSOR_REST.row, CURSOR_REST.column);
         std::int16_t key = read_command_key();
-        if (message_shown) clear_message_line();
         // Once input has ended nothing more can be typed: end as a confirmed
         // exit. Back from a stop, the screen is repainted.
         if (key == KEY_END_OF_INPUT) return;
@@ -149,8 +152,9 @@ void run_command_loop(LoanWorksheet& ws, const char* first_read) {
             step = STEP_REDRAW;
             continue;
         }
+        clear_reason_line(reason, CURSOR_REST.row, CURSOR_REST.column);
         const CommandKey* command = find_command_key(key);
-        step = command == nullptr ? STEP_KEEP_SCREEN : perform(*command, ws, marker, message);
+        step = command == nullptr ? STEP_KEEP_SCREEN : perform(*command, ws, marker, reason);
         if (step == STEP_EXIT) return;
     }
 }

@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
 #include "calc/loan_math.h"
+#include "model/number_format.h"
 
 namespace {
 
@@ -35,8 +35,8 @@ void adjust_price(LoanWorksheet& ws, float x, float other) {
 float as_written_member(float x, float member) {
     char written[64];
     char shown[64];
-    std::snprintf(written, sizeof written, "%.2f", static_cast<double>(x));
-    std::snprintf(shown, sizeof shown, "%.2f", static_cast<double>(member));
+    format_text(written, sizeof written, "%.2f", static_cast<double>(x));
+    format_text(shown, sizeof shown, "%.2f", static_cast<double>(member));
     return std::strcmp(written, shown) == 0 ? member : x;
 }
 

@@ -1,8 +1,7 @@
 #include "console/main_screen.h"
 
-#include <cstdio>
-
 #include "console/screen.h"
+#include "model/text_output.h"
 #include "model/worksheet_layout.h"
 
 bool worksheet_has_sufficient_data(const LoanWorksheet& ws) {
@@ -16,21 +15,21 @@ void draw_main_screen(const LoanWorksheet& ws, FieldId marked, CalendarDate date
 
     hide_cursor();
     clear_screen();
-    std::printf("\n");
-    std::printf("     %s", BANNER_LINE);
-    std::printf("     %s", RULE_LINE);
+    console_write("\n");
+    console_write("     %s", BANNER_LINE);
+    console_write("     %s", RULE_LINE);
     std::int16_t screen_row = WORKSHEET_LAYOUT[0].screen_row;
     for (const LayoutRow& row : WORKSHEET_LAYOUT) {
-        for (; screen_row < row.screen_row; ++screen_row) std::fputs("\n", stdout);
+        for (; screen_row < row.screen_row; ++screen_row) console_put("\n");
         char text[LAYOUT_ROW_CAPACITY];
         format_layout_row(text, sizeof text, row, ws, view, date);
-        std::fputs(text, stdout);
+        console_put(text);
         ++screen_row;
     }
-    std::printf("     %s", RULE_LINE);
-    std::printf("     ");
-    std::printf("Enter letter in [ ] or use arrow keys to move marker to desired field.\n");
-    std::printf("     ");
-    std::printf("[a]mortize,[c]hange,[e]xit,[g]raph,[h]elp,[n]ewloan,[r]ead,[s]ave: ");
+    console_write("     %s", RULE_LINE);
+    console_write("     ");
+    console_write("Enter letter in [ ] or use arrow keys to move marker to desired field.\n");
+    console_write("     ");
+    console_write("[a]mortize,[c]hange,[e]xit,[g]raph,[h]elp,[n]ewloan,[r]ead,[s]ave: ");
     show_cursor();
 }

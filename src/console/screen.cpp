@@ -1,42 +1,28 @@
 #include "console/screen.h"
 
-#include <cstdio>
+#include <string_view>
 
-void clear_screen() { std::fputs("\x1b[H\x1b[2J", stdout); }
+#include "model/text_output.h"
 
-void move_cursor(int row, int column) { std::printf("\x1b[%d;%dH", row, column); }
+void clear_screen() { console_put("\x1b[H\x1b[2J"); }
 
-void hide_cursor() { std::fputs("\x1b[?25l", stdout); }
+void move_cursor(int row, int column) { console_write("\x1b[%d;%dH", row, column); }
 
-void show_cursor() { std::fputs("\x1b[?25h", stdout); }
+void hide_cursor() { console_put("\x1b[?25l"); }
+
+void show_cursor() { console_put("\x1b[?25h"); }
 
 void open_prompt_area() {
     move_cursor(22, 1);
     // Delete line twice: the hint line and the command prompt go, the empty
     // rows below move up, rows 1 to 21 stay as they are.
-    std::fputs("\x1b[M\x1b[M", stdout);
+    console_put("\x1b[M\x1b[M");
 }
 
 void put_char_at(std::int16_t row, std::int16_t column, char ch) {
     hide_cursor();
     move_cursor(row, column);
-    std::putchar(ch);
-    move_cursor(CURSOR_REST.row, CURSOR_REST.column);
-    show_cursor();
-}
-
-void show_message_line(const MessageLine& line) {
-    hide_cursor();
-    move_cursor(MESSAGE_ROW, MESSAGE_COLUMN);
-    std::printf("%.*s", static_cast<int>(MESSAGE_COLUMNS), line.text);
-    move_cursor(CURSOR_REST.row, CURSOR_REST.column);
-    show_cursor();
-}
-
-void clear_message_line() {
-    hide_cursor();
-    move_cursor(MESSAGE_ROW, MESSAGE_COLUMN);
-    std::printf("%*s", static_cast<int>(MESSAGE_COLUMNS), "");
+    console_put(std::string_view(&ch, 1));
     move_cursor(CURSOR_REST.row, CURSOR_REST.column);
     show_cursor();
 }

@@ -2,9 +2,9 @@
 // that must put the terminal back, and every read from standard input.
 //
 // When standard output is a terminal the program runs on a screen of its
-// own, the terminal's alternate screen: everything written to stdout is read
-// into a screen model, and before every wait the terminal gets only what
-// changed, in one write. A resize or a return from Ctrl-Z draws the screen
+// own, the terminal's alternate screen: everything written to the console
+// stream is read into a screen model, and before every wait the terminal
+// gets only what changed, in one write. A resize or a return from Ctrl-Z draws the screen
 // again from the model; a terminal smaller than 80 x 24 shows what it lacks
 // instead. Output to anything else is written as it is.
 //

@@ -26,8 +26,10 @@ const char LEAVE_ALTERNATE_SCREEN[] = "\x1b[?25h\x1b[?1049l";
 struct FrameState {
     bool own_screen = false;
     volatile std::sig_atomic_t in_alternate_screen = 0;  // read by the signal handlers
-    std::FILE* terminal_stream = nullptr;                // the real standard output
-    char* output_bytes = nullptr;  // what the program wrote since the last wait
+    // The console stream while the program has its own screen: a buffer in
+    // memory that holds what the program wrote since the last wait.
+    std::FILE* console = nullptr;
+    char* output_bytes = nullptr;
     std::size_t output_size = 0;
     bool output_closed = false;
 
@@ -62,11 +64,11 @@ void send_frame() {
 // Reads what the program wrote since the last call into the model. False
 // when it wrote nothing.
 bool read_program_output() {
-    std::fflush(stdout);
+    std::fflush(g_frames.console);
     if (g_frames.output_size == 0) return false;
     feed_screen(g_frames.screen, std::string_view(g_frames.output_bytes, g_frames.output_size));
-    fseeko(stdout, 0, SEEK_SET);
-    std::fflush(stdout);
+    fseeko(g_frames.console, 0, SEEK_SET);
+    std::fflush(g_frames.console);
     return true;
 }
 
@@ -120,13 +122,9 @@ void frames_start() {
     static char output_buffer[1 << 16];
     std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
     if (!isatty(OUTPUT_FD)) return;
-    std::FILE* frames = open_memstream(&g_frames.output_bytes, &g_frames.output_size);
-    if (frames == nullptr) return;
-    g_frames.terminal_stream = stdout;
-    // The C library's stdout is an ordinary variable: every printf of the
-    // program now writes into the model's buffer.
-    stdout = frames;
-    set_console_stream(frames);
+    g_frames.console = open_memstream(&g_frames.output_bytes, &g_frames.output_size);
+    if (g_frames.console == nullptr) return;
+    set_console_stream(g_frames.console);
     g_frames.own_screen = true;
     resize_screen(g_frames.screen, SCREEN_MIN_ROWS, SCREEN_MIN_COLUMNS);
     enter_alternate_screen();
@@ -141,7 +139,7 @@ bool frames_output_closed() { return g_frames.output_closed; }
 void show_frame() {
     if (!g_frames.own_screen) {
         errno = 0;
-        if (std::fflush(stdout) != 0 && errno == EPIPE) g_frames.output_closed = true;
+        if (std::fflush(console_stream()) != 0 && errno == EPIPE) g_frames.output_closed = true;
         return;
     }
     bool needed = read_program_output() || !g_frames.shown_known;
@@ -178,12 +176,12 @@ void frames_resume() {
 bool frames_leave_for_good() {
     if (!g_frames.own_screen) return false;
     leave_alternate_screen();
-    std::fclose(stdout);
+    set_console_stream(nullptr);
+    std::fclose(g_frames.console);
+    g_frames.console = nullptr;
     std::free(g_frames.output_bytes);
     g_frames.output_bytes = nullptr;
     g_frames.output_size = 0;
-    stdout = g_frames.terminal_stream;
-    set_console_stream(nullptr);
     g_frames.own_screen = false;
     return true;
 }

@@ -14,6 +14,7 @@
 #include "console/terminal_control.h"
 #include "console/terminal_frames.h"
 #include "console/terminal_modes.h"
+#include "model/text_output.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ bool read_edited_line(char* buffer, std::size_t capacity, bool* too_long) {
         }
         g_input.echo.clear();
         LineStep step = edit_line(editor, static_cast<unsigned char>(byte), g_input.echo);
-        std::fwrite(g_input.echo.data(), 1, g_input.echo.size(), stdout);
+        console_put(g_input.echo);
         if (step == LINE_ENTERED) break;
         if (step == LINE_END_OF_INPUT) {
             ended = true;

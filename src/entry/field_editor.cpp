@@ -10,6 +10,7 @@
 #include "console/screen.h"
 #include "console/terminal.h"
 #include "model/number_scan.h"
+#include "model/text_output.h"
 
 namespace {
 
@@ -63,18 +64,18 @@ void print_field_prompt(const LoanWorksheet& ws, FieldId id) {
     const char* prompt = FIELD_PROMPTS[id];
     switch (field.form) {
         case SCAN_LINE:
-            std::printf(prompt, ws.title);
+            console_write(prompt, ws.title);
             break;
         case SCAN_DATE: {
             YearMonth date = decode_month_index(ws.*field.whole);
-            std::printf(prompt, date.month, date.year);
+            console_write(prompt, date.month, date.year);
             break;
         }
         case SCAN_FLOAT:
-            std::printf(prompt, static_cast<double>(ws.*field.real));
+            console_write(prompt, static_cast<double>(ws.*field.real));
             break;
         case SCAN_INTEGER:
-            std::printf(prompt, ws.*field.whole);
+            console_write(prompt, ws.*field.whole);
             break;
     }
 }
@@ -134,10 +135,18 @@ bool enter_field_value(LoanWorksheet& ws, FieldId field, std::string_view line) 
     return true;
 }
 
-void edit_field(LoanWorksheet& ws, FieldId field) {
+void edit_field(LoanWorksheet& ws, FieldId field, ReasonLine& reason) {
+    // Row 24 is blanked first: open_prompt_area would move it up into the
+    // prompt area.
+    ReasonLine pending = reason;
+    clear_reason_line(reason, 22, 1);
     open_prompt_area();
     if (field < 0 || field >= FIELD_COUNT) return;
-    std::printf("\n     ");
+    if (has_reason(pending)) {
+        show_reason_line(pending, 22, 1);
+        reason.shown = true;  // it stays below the prompt until the next one
+    }
+    console_write("\n     ");
     print_field_prompt(ws, field);
 
     // Room for a title of ten four-byte characters, or a number of 11
@@ -149,13 +158,16 @@ void edit_field(LoanWorksheet& ws, FieldId field) {
     if (!terminal_read_line(line, sizeof line, &too_long)) return;
     if (too_long) return;
     // A refused value leaves the field as it was; the caller recalculates either way.
-    static_cast<void>(enter_field_value(ws, field, std::string_view(line, std::strlen(line))));
+    std::string_view typed(line, std::strlen(line));
+    if (!enter_field_value(ws, field, typed) && !typed.empty() && typed.front() != ' ') {
+        set_reason(reason, "Not a number: %s", line);
+    }
 }
 
-void enter_new_loan(LoanWorksheet& ws) {
-    edit_field(ws, FIELD_TITLE);
+void enter_new_loan(LoanWorksheet& ws, ReasonLine& reason) {
+    edit_field(ws, FIELD_TITLE, reason);
     for (FieldId field = FIELD_FIRST_PAYMENT; field <= FIELD_ANNUAL_RATE; ++field) {
-        edit_field(ws, field);
+        edit_field(ws, field, reason);
         // As after a change: the field is recalculated whether or not a value
         // was stored, and a refused recalculation changes nothing.
         static_cast<void>(recalculate(ws, field));

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "calc/field_rules.h"
+#include "console/reason_line.h"
 #include "model/worksheet.h"
 
 // Converts and checks one typed line for `field` and stores it when every
@@ -14,7 +15,12 @@
 [[nodiscard]] bool enter_field_value(LoanWorksheet& ws, FieldId field, std::string_view line);
 
 // Shows the field's prompt in the prompt area, reads one line and enters it.
-void edit_field(LoanWorksheet& ws, FieldId field);
+// A refused line leaves its reason in `reason`. A reason already there (a
+// step of a new loan refused just before) stands on row 24 below the prompt
+// while the line is typed.
+void edit_field(LoanWorksheet& ws, FieldId field, ReasonLine& reason);
 
-// The six prompts of a new loan, each of fields 1 to 5 followed by its recalculation.
-void enter_new_loan(LoanWorksheet& ws);
+// The six prompts of a new loan, each of fields 1 to 5 followed by its
+// recalculation. The reason of a refused step shows below the next prompt;
+// that of the last step is left in `reason` for the main screen.
+void enter_new_loan(LoanWorksheet& ws, ReasonLine& reason);

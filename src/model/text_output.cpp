@@ -16,6 +16,10 @@ std::FILE* console_stream() { return g_console != nullptr ? g_console : stdout; 
 
 void set_console_stream(std::FILE* stream) { g_console = stream; }
 
+void console_put(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), console_stream());
+}
+
 namespace {
 
 // Writes the text to a file with every line end as CR LF, in one write into
@@ -45,34 +49,34 @@ void write_file_lines(std::FILE* dest, const char* text, std::size_t length) {
     std::fwrite(lines, 1, filled, dest);
 }
 
-}  // namespace
+enum class LineEnds : bool { AS_IS, CR_LF };
 
-void write_text(std::FILE* dest, const char* format, ...) {
+// Formats the text and writes it to dest in one write into the stream's
+// buffer.
+void write_formatted(std::FILE* dest, LineEnds ends, const char* format, std::va_list args) {
     // Large enough for nearly every line the program writes, with room for
     // the CR of each line end; a longer one is formatted again into room of
     // its own, so no line is ever cut.
     char text[1024];
-    std::va_list args;
-    va_start(args, format);
-    int length = vformat_text(text, sizeof text, format, args);
-    va_end(args);
+    std::va_list first;
+    va_copy(first, args);
+    int length = vformat_text(text, sizeof text, format, first);
+    va_end(first);
     if (length < 0) {
         return;  // cannot happen with the program's own formats
     }
     auto size = static_cast<std::size_t>(length);
     if (size >= sizeof text) {
         auto large = std::make_unique<char[]>(size + 1);
-        va_start(args, format);
         vformat_text(large.get(), size + 1, format, args);
-        va_end(args);
-        if (is_console(dest)) {
+        if (ends == LineEnds::AS_IS) {
             std::fwrite(large.get(), 1, size, dest);
         } else {
             write_file_lines(dest, large.get(), size);
         }
         return;
     }
-    if (is_console(dest)) {
+    if (ends == LineEnds::AS_IS) {
         std::fwrite(text, 1, size, dest);
         return;
     }
@@ -86,4 +90,27 @@ void write_text(std::FILE* dest, const char* format, ...) {
         return;
     }
     write_file_lines(dest, text, size);
+}
+
+}  // namespace
+
+void write_text(std::FILE* dest, const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    write_formatted(dest, is_console(dest) ? LineEnds::AS_IS : LineEnds::CR_LF, format, args);
+    va_end(args);
+}
+
+void write_text_as_is(std::FILE* dest, const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    write_formatted(dest, LineEnds::AS_IS, format, args);
+    va_end(args);
+}
+
+void console_write(const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    write_formatted(console_stream(), LineEnds::AS_IS, format, args);
+    va_end(args);
 }

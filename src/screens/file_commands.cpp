@@ -7,6 +7,7 @@
 #include "console/terminal.h"
 #include "file/analysis_reader.h"
 #include "file/analysis_writer.h"
+#include "model/text_output.h"
 #include "model/utf8_text.h"
 
 namespace {
@@ -28,15 +29,15 @@ enum NameReply : std::int8_t {
 NameReply ask_file_name(LoanWorksheet& ws, FileCommand command, char* reply, std::size_t capacity,
                         const char* typed) {
     open_prompt_area();
-    std::printf("\n     ");
+    console_write("\n     ");
     if (command == COMMAND_SAVE) {
-        std::printf("Enter analysis file to save (10 char max) (%s) : ", ws.title);
+        console_write("Enter analysis file to save (10 char max) (%s) : ", ws.title);
     } else {
-        std::printf("Enter analysis file to read (10 char max) (%s) : ", ws.title);
+        console_write("Enter analysis file to read (10 char max) (%s) : ", ws.title);
     }
     bool too_long = false;
     if (typed != nullptr) {
-        std::printf("%s\n", typed);
+        console_write("%s\n", typed);
         too_long = std::strlen(typed) >= capacity;
         std::snprintf(reply, capacity, "%s", typed);
     } else if (!terminal_read_line(reply, capacity, &too_long)) {
@@ -55,37 +56,37 @@ NameReply ask_file_name(LoanWorksheet& ws, FileCommand command, char* reply, std
 // The command loop redraws the main screen as soon as the command returns,
 // which would wipe the message at once: it stays until Enter.
 void hold_message(const ReplySource& next_reply) {
-    std::printf("     Press [Enter] to return to main screen... ");
+    console_write("     Press [Enter] to return to main screen... ");
     next_reply();
 }
 
 // A name that cannot be a title: nothing is opened and the title stays.
 void show_name_too_long(const char* reply, const ReplySource& next_reply) {
-    std::printf("\n %%ERROR : %s is longer than %d characters\n", reply, TITLE_MAX_CHARS);
+    console_write("\n %%ERROR : %s is longer than %d characters\n", reply, TITLE_MAX_CHARS);
     hold_message(next_reply);
 }
 
 void show_save_failure(FileOutcome outcome, const char* name, const ReplySource& next_reply,
                        const char* kept = nullptr) {
     if (outcome == FILE_CANNOT_WRITE) {
-        std::printf("\n %%ERROR : Cannot write %s\n", name);
+        console_write("\n %%ERROR : Cannot write %s\n", name);
     } else if (outcome == FILE_NOT_ANALYSIS) {
-        std::printf("\n %%ERROR : %s is not an analysis file; it was not replaced\n", name);
+        console_write("\n %%ERROR : %s is not an analysis file; it was not replaced\n", name);
     } else if (outcome == FILE_CHANGED) {
-        std::printf("\n %%ERROR : %s changed while saving; it was not replaced\n", name);
+        console_write("\n %%ERROR : %s changed while saving; it was not replaced\n", name);
     } else if (outcome == FILE_WRITE_KEPT_COPY) {
-        std::printf("\n %%ERROR : Cannot write %s; the new analysis is in %s\n", name, kept);
+        console_write("\n %%ERROR : Cannot write %s; the new analysis is in %s\n", name, kept);
     } else {
-        std::printf("\n %%ERROR : Cannot open %s \n", name);
+        console_write("\n %%ERROR : Cannot open %s \n", name);
     }
     hold_message(next_reply);
 }
 
 void show_read_failure(FileOutcome outcome, const char* name, const ReplySource& next_reply) {
     if (outcome == FILE_NOT_ANALYSIS) {
-        std::printf("\n %%ERROR : %s is not an analysis file\n", name);
+        console_write("\n %%ERROR : %s is not an analysis file\n", name);
     } else {
-        std::printf("\n %%ERROR : Cannot open %s\n", name);
+        console_write("\n %%ERROR : Cannot open %s\n", name);
     }
     hold_message(next_reply);
 }
@@ -108,13 +109,12 @@ void save_analysis(LoanWorksheet& ws, CalendarDate date, const ReplySource& next
     if (outcome != FILE_DONE) show_save_failure(outcome, ws.title, next_reply, kept.path);
 }
 
-void read_analysis(LoanWorksheet& ws, const ReplySource& next_reply, MessageLine* message) {
-    read_analysis_as_typed(ws, nullptr, next_reply, message);
+void read_analysis(LoanWorksheet& ws, const ReplySource& next_reply, ReasonLine* reason) {
+    read_analysis_as_typed(ws, nullptr, next_reply, reason);
 }
 
 void read_analysis_as_typed(LoanWorksheet& ws, const char* reply_typed,
-                            const ReplySource& next_reply, MessageLine* message) {
-    if (message != nullptr) message->text[0] = '\0';
+                            const ReplySource& next_reply, ReasonLine* reason) {
     char title_before[sizeof ws.title];
     std::memcpy(title_before, ws.title, sizeof title_before);
     char reply[NAME_REPLY_CAPACITY];
@@ -130,8 +130,11 @@ void read_analysis_as_typed(LoanWorksheet& ws, const char* reply_typed,
     ReadReport report;
     FileOutcome outcome = read_analysis_named(ws, ws.title, &report);
     if (outcome == FILE_DONE) {
-        if (message != nullptr)
-            format_read_report(message->text, sizeof message->text, report, MESSAGE_COLUMNS);
+        if (reason != nullptr && report.total > 0) {
+            char line[REASON_MAX_CHARS + 1];
+            format_read_report(line, sizeof line, report, REASON_MAX_CHARS);
+            set_reason(*reason, "%s", line);
+        }
         return;
     }
     char name[sizeof ws.title];

@@ -6,21 +6,20 @@
 #include <cstdint>
 
 #include "console/input.h"
-#include "console/screen.h"
+#include "console/reason_line.h"
 #include "model/clock.h"
 #include "model/worksheet.h"
 
 // `date` is the date of analysis the file shows.
 void save_analysis(LoanWorksheet& ws, CalendarDate date, const ReplySource& next_reply);
-// A read that leaves values of the file untaken names the first of them in
-// `message`, for the main screen's message line; otherwise it is emptied.
-void read_analysis(LoanWorksheet& ws, const ReplySource& next_reply,
-                   MessageLine* message = nullptr);
+// A read that leaves values of the file untaken names the first of them and
+// how many more in `reason`, for the reason line under the main screen.
+void read_analysis(LoanWorksheet& ws, const ReplySource& next_reply, ReasonLine* reason = nullptr);
 
 // The `r` command as if `reply` had been typed at its prompt: the prompt
 // shows it, and the same rules, messages and title follow.
 void read_analysis_as_typed(LoanWorksheet& ws, const char* reply, const ReplySource& next_reply,
-                            MessageLine* message = nullptr);
+                            ReasonLine* reason = nullptr);
 
 enum ReplyLength : std::int8_t {
     REPLY_WHOLE,     // the reply buffer holds everything typed

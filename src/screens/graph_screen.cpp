@@ -6,9 +6,9 @@
 
 void show_graph(const LoanWorksheet& ws, const CalendarDate& date, const ReplySource& next_reply) {
     // The empty line goes out before the screen is cleared, as in the file.
-    write_text(stdout, "\n");
+    console_write("\n");
     clear_screen();
-    write_graph_lines(ws, stdout, date);
-    write_text(stdout, "     Press [Enter] to return to main screen... ");
+    write_graph_lines(ws, console_stream(), date);
+    console_write("     Press [Enter] to return to main screen... ");
     next_reply();
 }

@@ -143,18 +143,18 @@ constexpr const char* const HELP_PAGES[HELP_PAGE_COUNT][HELP_LINES_PER_PAGE] = {
 void show_help(const ReplySource& next_reply) {
     for (int page = 0; page < HELP_PAGE_COUNT; ++page) {
         clear_screen();
-        write_text(stdout, "\n");
+        console_write("\n");
         for (const char* line : HELP_PAGES[page]) {
-            write_text(stdout, "     ");
+            console_write("     ");
             // Each line is its own format, so the doubled percent sign prints once.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-security"
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-            write_text(stdout, line);
+            console_write(line);
 #pragma GCC diagnostic pop
-            write_text(stdout, "\n");
+            console_write("\n");
         }
-        write_text(stdout, HELP_PROMPT);
+        console_write(HELP_PROMPT);
         // End of input counts as any other reply, so the pages run out and help ends.
         if (next_reply() == '0') return;
     }

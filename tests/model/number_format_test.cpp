@@ -191,22 +191,44 @@ TEST(FileText, LineEndsBecomeCrLf) {
               "\r\n\r\n     Tallyvista\r\n   7-[X]     880.52 \r\nno line end");
 }
 
-// A line of any length goes out whole: to a file with CR LF, to the console
-// as it is.
+// A line of any length goes out whole on every path: to a file with CR LF,
+// to the console and a CSV as it is.
 TEST(FileText, ALongLineIsWrittenWhole) {
     const std::string long_part(5000, 'w');
-    for (bool console : {false, true}) {
-        SCOPED_TRACE(console ? "console" : "file");
+    using Writer = void (*)(std::FILE*, const std::string&);
+    const struct {
+        const char* path;
+        bool console;
+        Writer write;
+        const char* line_end;
+    } cases[] = {
+        {"file", false,
+         [](std::FILE* f, const std::string& s) { write_text(f, "%s|%6.2f\n", s.c_str(), 2.5); },
+         "\r\n"},
+        {"console by write_text", true,
+         [](std::FILE* f, const std::string& s) { write_text(f, "%s|%6.2f\n", s.c_str(), 2.5); },
+         "\n"},
+        {"console_write", true,
+         [](std::FILE*, const std::string& s) { console_write("%s|%6.2f\n", s.c_str(), 2.5); },
+         "\n"},
+        {"as it is", false,
+         [](std::FILE* f, const std::string& s) {
+             write_text_as_is(f, "%s|%6.2f\n", s.c_str(), 2.5);
+         },
+         "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
         std::FILE* file = std::tmpfile();
         ASSERT_NE(file, nullptr);
-        if (console) set_console_stream(file);
-        write_text(file, "%s|%6.2f\n", long_part.c_str(), 2.5);
+        if (c.console) set_console_stream(file);
+        c.write(file, long_part);
         set_console_stream(nullptr);
         std::rewind(file);
         std::string text(6000, '\0');
         text.resize(std::fread(text.data(), 1, text.size(), file));
         std::fclose(file);
-        EXPECT_EQ(text, long_part + "|  2.50" + (console ? "\n" : "\r\n"));
+        EXPECT_EQ(text, long_part + "|  2.50" + c.line_end);
     }
 }
 
