@@ -354,7 +354,6 @@ AnalysisRecord parse_analysis(std::FILE* source) {
         ++line_number;
         if (!in_section) {
             in_section = is_line(line, SAVED_VALUES_HEADING);
-            record.has_saved_values = record.has_saved_values || in_section;
         } else if (is_line(line, SAVED_VALUES_END)) {
             break;
         } else {

@@ -68,7 +68,6 @@ struct AnalysisRecord {
     std::int16_t found = 0;                   // how many lines matched
     // The saved values section, in the order of SAVED_VALUE_ITEMS; matched
     // where its line was read.
-    bool has_saved_values = false;
     FoundValue saved[SAVED_VALUE_COUNT];
     // The text the block prints for each saved value, the nine input values
     // and those beside them; a saved value is taken only where it matches.

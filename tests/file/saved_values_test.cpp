@@ -139,6 +139,14 @@ TEST(SavedValues, RoundTrips) {
         {"a rate of 7.1875", &RATE_7_1875, as_saved, unchanged, ""},
         {"typed term in years, amount financed and percentage down", &TYPED_DERIVED, as_saved,
          unchanged, ""},
+        {"saved values found by their heading, with lines before and after them",
+         &FIVE_MONTH_BALLOON,
+         [](const std::string& text) {
+             return replaced(text, "\r\n     Saved Values",
+                             "\r\n     A note\r\n\r\n     Saved Values") +
+                    "\r\n     Prepayment Plan\r\n     Purchase Price      1\r\n";
+         },
+         unchanged, ""},
         {"a count of remaining payments kept from an earlier payment", &KEPT_REMAINING_PAYMENTS,
          as_saved, unchanged, ""},
         {"a hand-edited printed rate beside a saved one that disagrees", &RATE_7_1875,
