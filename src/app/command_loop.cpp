@@ -1,5 +1,7 @@
 #include "app/command_loop.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "app/key_table.h"
@@ -18,8 +20,14 @@
 #include "screens/graph_screen.h"
 #include "screens/help.h"
 
-std::int16_t confirm_exit(const ReplySource& next_reply) {
+std::int16_t confirm_exit(const ReplySource& next_reply, bool unsaved) {
     open_prompt_area();
+    if (unsaved) {
+        // Below the prompt, which is written after it from row 22.
+        ReasonLine warning;
+        set_reason(warning, "%s", UNSAVED_WARNING);
+        show_reason_line(warning, 22, 1);
+    }
     console_write("\n     ");
     console_write("Press [y]es and [Enter] to comfirm exiting tallyvista program: ");
     std::int16_t reply = next_reply();
@@ -27,7 +35,7 @@ std::int16_t confirm_exit(const ReplySource& next_reply) {
     return reply;
 }
 
-void show_closing_notice() {
+void show_closing_notice(const SaveState& saved) {
     // On a terminal the notice goes below the user's own screen, given back
     // as it was, so that it stays in the scrollback; the console stream is
     // standard output again.
@@ -36,7 +44,11 @@ void show_closing_notice() {
     console_write("\n Thank you for analysing your loan with Tallyvista 1.1.\n");
     console_write(" Questions and suggestions are welcome by post:\n");
     console_write("\n     Tallyvista Software, 12 Ledger Lane, Sumton, Nowhere 00000\n");
-    console_write("\n Your worksheet is not saved automatically; use [s]ave next time.\n\n");
+    if (saved.named && !saved.changed) {
+        console_write("\n Your analysis is saved in %s.\n\n", saved.name);
+    } else {
+        console_write("\n Your worksheet is not saved automatically; use [s]ave next time.\n\n");
+    }
 }
 
 void start_worksheet(LoanWorksheet& ws, CalendarDate date) {
@@ -52,6 +64,34 @@ struct Marker {
     FieldId field = FIELD_TITLE;
     MarkerMode mode = MARKER_FORWARD;
 };
+
+// Every member and the title, as a file would hold them; bits, not values,
+// so that a -0 shows as the change it is.
+bool same_worksheet(const LoanWorksheet& a, const LoanWorksheet& b) {
+    for (const FloatMember& value : FLOAT_MEMBERS) {
+        if (std::bit_cast<std::uint32_t>(a.*value.member) !=
+            std::bit_cast<std::uint32_t>(b.*value.member)) {
+            return false;
+        }
+    }
+    for (const CountMember& count : COUNT_MEMBERS) {
+        if (a.*count.member != b.*count.member) return false;
+    }
+    return std::strcmp(a.title, b.title) == 0;
+}
+
+// The worksheet as the last save or read left it, and the file's name.
+struct SavedWorksheet {
+    LoanWorksheet as_saved;
+    SaveState state;
+};
+
+// After a successful save or read the file holds the worksheet.
+void mark_saved(SavedWorksheet& saved, const LoanWorksheet& ws) {
+    saved.as_saved = ws;
+    saved.state.named = true;
+    std::memcpy(saved.state.name, ws.title, sizeof saved.state.name);
+}
 
 // What the screen needs once an action is done.
 enum LoopStep : std::int8_t {
@@ -77,15 +117,19 @@ LoopStep step_marker(Marker& marker, MarkerMode mode) {
     return STEP_KEEP_SCREEN;
 }
 
-LoopStep perform(const CommandKey& command, LoanWorksheet& ws, Marker& marker, ReasonLine& reason) {
+LoopStep perform(const CommandKey& command, LoanWorksheet& ws, Marker& marker, ReasonLine& reason,
+                 SavedWorksheet& saved) {
     switch (command.action) {
         case ACTION_CHANGE:
             edit_field(ws, marker.field, reason);
             // The worksheet's own rule: the marked field is recalculated
             // whether or not a value was stored, so that Enter alone on the
             // monthly payment derives it from the other terms. A refused
-            // recalculation changes nothing, and the screen shows that.
-            static_cast<void>(recalculate(ws, marker.field));
+            // recalculation changes nothing, and row 24 says why.
+            {
+                const Refusal refusal = recalculate_or_refuse(ws, marker.field);
+                if (!has_reason(reason)) set_refusal_reason(reason, refusal, ws, {});
+            }
             return STEP_REDRAW;
         case ACTION_STEP:
             return step_marker(marker, marker.mode);
@@ -99,16 +143,28 @@ LoopStep perform(const CommandKey& command, LoanWorksheet& ws, Marker& marker, R
         case ACTION_EXIT:
             // Any other reply goes back to the worksheet; at the end of input
             // the next key ends the loop.
-            return confirm_exit(read_reply) == '0' ? STEP_EXIT : STEP_REDRAW;
+            return confirm_exit(read_reply, !same_worksheet(ws, saved.as_saved)) == '0'
+                       ? STEP_EXIT
+                       : STEP_REDRAW;
         case ACTION_AMORTIZE:
-            if (ws.monthly_payment > 0 && ws.amount_financed > 0) show_amortization(ws, read_reply);
+            if (ws.monthly_payment > 0 && ws.amount_financed > 0) {
+                show_amortization(ws, read_reply);
+            } else {
+                set_refusal_reason(reason, REFUSAL_NOTHING_TO_AMORTIZE, ws, {});
+            }
             return STEP_REDRAW;
         case ACTION_DISPLAY:
-            // A refused recalculation changes nothing, and the screen shows that.
-            static_cast<void>(recalculate(ws, FIELD_PERCENT_DOWN));
+            // A refused recalculation changes nothing, and row 24 says why.
+            set_refusal_reason(reason, recalculate_or_refuse(ws, FIELD_PERCENT_DOWN), ws, {});
+            // Display also refreshes: whatever the terminal shows is drawn over.
+            terminal_repaint_whole();
             return STEP_REDRAW;
         case ACTION_GRAPH:
-            if (ws.purchase_price > 0) show_graph(ws, today(), read_reply);
+            if (ws.purchase_price > 0) {
+                show_graph(ws, today(), read_reply);
+            } else {
+                set_refusal_reason(reason, REFUSAL_NOTHING_TO_GRAPH, ws, {});
+            }
             return STEP_REDRAW;
         case ACTION_HELP:
             show_help(read_reply);
@@ -117,44 +173,67 @@ LoopStep perform(const CommandKey& command, LoanWorksheet& ws, Marker& marker, R
             enter_new_loan(ws, reason);
             return STEP_REDRAW;
         case ACTION_READ:
-            read_analysis(ws, read_reply, &reason);
+            if (read_analysis(ws, read_reply, &reason)) mark_saved(saved, ws);
             return STEP_REDRAW;
         case ACTION_SAVE:
-            save_analysis(ws, today(), read_reply);
+            if (save_analysis(ws, today(), read_reply)) mark_saved(saved, ws);
             return STEP_REDRAW;
+        case ACTION_REPAINT:
+            terminal_repaint_whole();
+            return STEP_KEEP_SCREEN;
     }
     return STEP_REDRAW;
 }
 
+// The calendar's dates on a worksheet without any are no work of the user's:
+// drawn on an unchanged worksheet, they leave it unchanged.
+void show_main_screen(LoanWorksheet& ws, const Marker& marker, SavedWorksheet& saved) {
+    const bool unchanged = same_worksheet(ws, saved.as_saved);
+    show_main_screen(ws, marker);
+    if (unchanged) saved.as_saved = ws;
+}
+
+SaveState finish(const LoanWorksheet& ws, SavedWorksheet& saved) {
+    saved.state.changed = !same_worksheet(ws, saved.as_saved);
+    return saved.state;
+}
+
 }  // namespace
 
-void run_command_loop(LoanWorksheet& ws, const char* first_read) {
+SaveState run_command_loop(LoanWorksheet& ws, const char* first_read) {
     Marker marker;
+    SavedWorksheet saved{ws, {}};
     // Why the last command was refused, or what a read did not take: row 24,
     // until the next key.
     ReasonLine reason;
     if (first_read != nullptr) {
-        show_main_screen(ws, marker);
-        read_analysis_as_typed(ws, first_read, read_reply, &reason);
+        show_main_screen(ws, marker, saved);
+        // Part of the start: a name that could not be read leaves its title,
+        // which is no work of the user's either.
+        if (read_analysis_as_typed(ws, first_read, read_reply, &reason)) {
+            mark_saved(saved, ws);
+        } else {
+            saved.as_saved = ws;
+        }
     }
     LoopStep step = STEP_REDRAW;
     for (;;) {
         if (step == STEP_REDRAW) {
-            show_main_screen(ws, marker);
+            show_main_screen(ws, marker, saved);
             reason.shown = false;
         }
         if (!reason.shown) show_reason_line(reason, CURSOR_REST.row, CURSOR_REST.column);
         std::int16_t key = read_command_key();
         // Once input has ended nothing more can be typed: end as a confirmed
         // exit. Back from a stop, the screen is repainted.
-        if (key == KEY_END_OF_INPUT) return;
+        if (key == KEY_END_OF_INPUT) return finish(ws, saved);
         if (key == KEY_RESUMED) {
             step = STEP_REDRAW;
             continue;
         }
         clear_reason_line(reason, CURSOR_REST.row, CURSOR_REST.column);
         const CommandKey* command = find_command_key(key);
-        step = command == nullptr ? STEP_KEEP_SCREEN : perform(*command, ws, marker, reason);
-        if (step == STEP_EXIT) return;
+        step = command == nullptr ? STEP_KEEP_SCREEN : perform(*command, ws, marker, reason, saved);
+        if (step == STEP_EXIT) return finish(ws, saved);
     }
 }

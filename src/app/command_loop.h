@@ -12,16 +12,32 @@
 // and the first and last payment dates that follow from `date`.
 void start_worksheet(LoanWorksheet& ws, CalendarDate date);
 
+// Whether the worksheet holds work that no file holds. A change is a stored
+// value, or a recalculation, that leaves any member or the title other than
+// it was at the last successful save or read; marker moves, screens shown and
+// refused entries are none, and a value changed and put back is none. The
+// worksheet of the start (and the dates the calendar gives it) is no work.
+struct SaveState {
+    bool changed = false;  // the worksheet differs from the last save or read
+    bool named = false;    // a save or read succeeded: `name` holds the worksheet
+    char name[TITLE_MAX_BYTES + 1] = {};
+};
+
 // Runs until the exit is confirmed or input ends. With `first_read`, the
 // first screen is followed by the `r` command as if `r`, that name and Enter
-// had been typed on it.
-void run_command_loop(LoanWorksheet& ws, const char* first_read = nullptr);
+// had been typed on it. Returns what the last save or read left unsaved.
+SaveState run_command_loop(LoanWorksheet& ws, const char* first_read = nullptr);
+
+// The warning row 24 shows below the exit confirmation when there are changes.
+constexpr char UNSAVED_WARNING[] = "The worksheet has changes that are not saved.";
 
 // Asks for confirmation in the prompt area and takes the reply from
-// `next_reply`. Returns '0' when the exit is confirmed, otherwise the reply's
-// first character ('\n' for an empty line, -1 at end of input).
-[[nodiscard]] std::int16_t confirm_exit(const ReplySource& next_reply);
+// `next_reply`; with `unsaved`, row 24 warns that changes would be lost.
+// Returns '0' when the exit is confirmed, otherwise the reply's first
+// character ('\n' for an empty line, -1 at end of input).
+[[nodiscard]] std::int16_t confirm_exit(const ReplySource& next_reply, bool unsaved = false);
 
 // Writes the closing notice: on a terminal below the screen the user had
-// before the start, otherwise from row 2 of a cleared screen.
-void show_closing_notice();
+// before the start, otherwise from row 2 of a cleared screen. Its last line
+// names the file that holds the worksheet, when one does.
+void show_closing_notice(const SaveState& saved = {});

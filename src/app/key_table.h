@@ -22,6 +22,7 @@ enum KeyAction : std::int8_t {
     ACTION_NEW_LOAN,
     ACTION_READ,
     ACTION_SAVE,
+    ACTION_REPAINT,  // send the whole screen to the terminal again
 };
 
 struct CommandKey {
@@ -64,6 +65,7 @@ constexpr CommandKey COMMAND_KEYS[] = {
     {'R', ACTION_READ},
     {'s', ACTION_SAVE},
     {'S', ACTION_SAVE},
+    {KEY_REPAINT, ACTION_REPAINT},
 };
 
 // The entry of `key`, or nullptr for a key without a command.

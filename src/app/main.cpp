@@ -131,8 +131,8 @@ int run_worksheet(const char* first_read) {
     static LoanWorksheet worksheet{};
     if (!terminal_start()) return EXIT_TROUBLE;
     start_worksheet(worksheet, today());
-    run_command_loop(worksheet, first_read);
-    show_closing_notice();
+    const SaveState saved = run_command_loop(worksheet, first_read);
+    show_closing_notice(saved);
     terminal_finish();
     return 0;
 }

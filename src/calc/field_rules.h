@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "calc/refusals.h"
 #include "model/worksheet.h"
 
 // How a field's value is read from text, and so how it is shown.
@@ -64,5 +65,11 @@ enum ValueSource : std::int8_t {
 // payment, a balloon that two decimals show as the term (it is the term), and
 // a remaining payment above a remaining balance that has fallen since it was
 // typed.
+// A value of −0 is stored as 0.
 [[nodiscard]] bool apply_field_rule(LoanWorksheet& ws, FieldId field, const FieldValue& value,
                                     ValueSource source);
+
+// The same rule, saying which check refused the value: REFUSAL_NONE when it
+// was stored.
+[[nodiscard]] Refusal take_field_value(LoanWorksheet& ws, FieldId field, const FieldValue& value,
+                                       ValueSource source);

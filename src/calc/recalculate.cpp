@@ -12,11 +12,11 @@ namespace {
 bool fits_count(int value) { return value >= INT16_MIN && value <= INT16_MAX; }
 
 // last_payment = term_months + first_payment − 1.
-bool tie_last_payment(LoanWorksheet& ws) {
+Refusal tie_last_payment(LoanWorksheet& ws) {
     const int last = ws.term_months + ws.first_payment - 1;
-    if (!fits_count(last)) return false;
+    if (!fits_count(last)) return REFUSAL_LAST_PAYMENT_BEYOND;
     ws.last_payment = static_cast<MonthIndex>(last);
-    return true;
+    return REFUSAL_NONE;
 }
 
 void tie_term_years(LoanWorksheet& ws) {
@@ -53,58 +53,60 @@ void derive_from_percent_down(LoanWorksheet& ws) {
 }
 
 // Step 1: the fields tied to the one that changed.
-bool propagate_change(LoanWorksheet& ws, FieldId changed) {
+Refusal propagate_change(LoanWorksheet& ws, FieldId changed) {
     switch (changed) {
         case FIELD_FIRST_PAYMENT:
             return tie_last_payment(ws);
         case FIELD_PURCHASE_PRICE:
         case FIELD_PERCENT_DOWN:
             derive_from_percent_down(ws);
-            return true;
+            return REFUSAL_NONE;
         case FIELD_DOWN_PAYMENT:
             derive_percent_down(ws);
             ws.amount_financed =
                 static_cast<float>(static_cast<long double>(ws.purchase_price) - ws.down_payment);
             if (ws.amount_financed <= 0) ws.amount_financed = 0;
-            return true;
-        case FIELD_TERM_MONTHS:
+            return REFUSAL_NONE;
+        case FIELD_TERM_MONTHS: {
             tie_term_years(ws);
-            if (!tie_last_payment(ws)) return false;
-            limit_to_term(ws);
-            return true;
+            const Refusal last = tie_last_payment(ws);
+            if (last == REFUSAL_NONE) limit_to_term(ws);
+            return last;
+        }
         case FIELD_LAST_PAYMENT: {
             const int months = ws.last_payment - ws.first_payment + 1;
-            if (!fits_count(months)) return false;
+            if (!fits_count(months)) return REFUSAL_TERM_BEYOND;
             ws.term_months = static_cast<std::int16_t>(months);
             tie_term_years(ws);
             limit_to_term(ws);
-            return true;
+            return REFUSAL_NONE;
         }
         case FIELD_AMOUNT_FINANCED:
             ws.down_payment = static_cast<float>(static_cast<long double>(ws.purchase_price) -
                                                  ws.amount_financed);
             derive_percent_down(ws);
-            return true;
+            return REFUSAL_NONE;
         case FIELD_TERM_YEARS: {
             // The term in months is the extended product truncated toward zero;
             // it must be a 16-bit count. The range test comes first, since
             // converting a value beyond it to an integer is undefined; a
             // non-finite term fails it too.
             const long double months = static_cast<long double>(ws.term_years) * MONTHS_PER_YEAR;
-            if (!(months > INT16_MIN - 1 && months < INT16_MAX + 1)) return false;
+            if (!(months > INT16_MIN - 1 && months < INT16_MAX + 1)) return REFUSAL_TERM_BEYOND;
             ws.term_months = static_cast<std::int16_t>(months);
-            if (!tie_last_payment(ws)) return false;
-            limit_to_term(ws);
-            return true;
+            const Refusal last = tie_last_payment(ws);
+            if (last == REFUSAL_NONE) limit_to_term(ws);
+            return last;
         }
-        case FIELD_MONTHLY_PAYMENT:
+        case FIELD_MONTHLY_PAYMENT: {
             payment_count(ws.amount_financed, ws.monthly_payment, ws.annual_rate, ws.term_months);
             tie_term_years(ws);
-            if (!tie_last_payment(ws)) return false;
-            limit_to_term(ws);  // as for the other changes of the term
-            return true;
+            const Refusal last = tie_last_payment(ws);
+            if (last == REFUSAL_NONE) limit_to_term(ws);  // as for the other changes of the term
+            return last;
+        }
         default:
-            return true;
+            return REFUSAL_NONE;
     }
 }
 
@@ -156,7 +158,7 @@ MonthlyWalks walk_months(const LoanWorksheet& ws, int paid_steps, int balloon_st
 }
 
 // Step 2: every derived result, the same whatever changed.
-bool derive_results(LoanWorksheet& ws) {
+Refusal derive_results(LoanWorksheet& ws) {
     const float months = ws.term_months;
 
     // The monthly payment; a negative rate takes the division.
@@ -193,14 +195,14 @@ bool derive_results(LoanWorksheet& ws) {
     // to the last; that span is a count of months too.
     const bool schedule = ws.monthly_payment > 0 && ws.annual_rate > 0;
     const int schedule_months = ws.last_payment - ws.first_payment + 1;
-    if (schedule && schedule_months > COUNT_LIMIT) return false;
+    if (schedule && schedule_months > COUNT_LIMIT) return REFUSAL_SCHEDULE_TOO_LONG;
     // The balloon takes as many steps as the smallest whole number not below
     // balloon_years × 12. That step count is a count of months like the
     // others: a balloon beyond COUNT_LIMIT months (or not finite) cannot be
     // one, and the recalculation is refused whether or not a payment would
     // step it.
     const long double balloon_months = static_cast<long double>(ws.balloon_years) * MONTHS_PER_YEAR;
-    if (!(balloon_months <= COUNT_LIMIT)) return false;
+    if (!(balloon_months <= COUNT_LIMIT)) return REFUSAL_BALLOON_TOO_LONG;
     const bool stepping = ws.monthly_payment > 0;
     const int balloon_steps =
         stepping && balloon_months > 0 ? static_cast<int>(std::ceil(balloon_months)) : 0;
@@ -243,7 +245,7 @@ bool derive_results(LoanWorksheet& ws) {
     // What the purchase costs in all.
     ws.total_investment =
         static_cast<float>(static_cast<long double>(ws.total_loan_cost) + ws.down_payment);
-    return true;
+    return REFUSAL_NONE;
 }
 
 bool all_floats_finite(const LoanWorksheet& ws) {
@@ -276,14 +278,19 @@ bool all_floats_finite(const LoanWorksheet& ws) {
 // field editor and the file reader refuse the value that led there.
 // A payment count that would need more than COUNT_LIMIT steps is not a refusal:
 // it is no count, and the field that would take it keeps its value.
-bool recalculate(LoanWorksheet& ws, FieldId changed, Acceptance acceptance) {
+Refusal recalculate_or_refuse(LoanWorksheet& ws, FieldId changed, Acceptance acceptance) {
     LoanWorksheet next = ws;
-    if (!propagate_change(next, changed)) return false;
-    if (next.term_months < 1) return false;
-    if (!derive_results(next)) return false;
-    const bool accepted =
-        acceptance == ACCEPT_FINITE ? all_floats_finite(next) : worksheet_fits_screen(next);
-    if (!accepted) return false;
+    Refusal refusal = propagate_change(next, changed);
+    if (refusal != REFUSAL_NONE) return refusal;
+    if (next.term_months < 1) return REFUSAL_NO_PAYMENT_LEFT;
+    refusal = derive_results(next);
+    if (refusal != REFUSAL_NONE) return refusal;
+    if (!all_floats_finite(next)) return REFUSAL_NOT_FINITE;
+    if (acceptance == ACCEPT_FITS_SCREEN && !worksheet_fits_screen(next)) return REFUSAL_TOO_WIDE;
     ws = next;
-    return true;
+    return REFUSAL_NONE;
+}
+
+bool recalculate(LoanWorksheet& ws, FieldId changed, Acceptance acceptance) {
+    return recalculate_or_refuse(ws, changed, acceptance) == REFUSAL_NONE;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "calc/refusals.h"
 #include "model/worksheet.h"
 
 // What a recalculation's results must satisfy to be taken.
@@ -21,3 +22,7 @@ enum Acceptance : std::int8_t {
 // was, when the results would not fit the worksheet or fail `acceptance`.
 [[nodiscard]] bool recalculate(LoanWorksheet& ws, FieldId changed,
                                Acceptance acceptance = ACCEPT_FITS_SCREEN);
+
+// The same, saying why it was refused: REFUSAL_NONE when it was taken.
+[[nodiscard]] Refusal recalculate_or_refuse(LoanWorksheet& ws, FieldId changed,
+                                            Acceptance acceptance = ACCEPT_FITS_SCREEN);

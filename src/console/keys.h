@@ -8,6 +8,7 @@
 // The lower-case letter o: no command, and the loop's "do not redraw" mark.
 constexpr std::int16_t KEY_IGNORED = 'o';
 constexpr std::int16_t KEY_ENTER = 13;
+constexpr std::int16_t KEY_REPAINT = 0x0c;  // Ctrl-L, as full-screen programs have it
 // Codes no byte can produce.
 constexpr std::int16_t KEY_PENDING = 0x200;       // inside an escape sequence
 constexpr std::int16_t KEY_END_OF_INPUT = 0x100;  // input closed

@@ -1,10 +1,11 @@
 // The screen as the program has drawn it. Every byte the program sends to
 // its terminal is read into a grid of cells with a cursor, the way the
 // terminal itself reads it: text with line wrap and scrolling, line ends,
-// clearing, cursor moves, deleting lines, cursor visibility. What the
-// terminal shows is kept as a second grid, and a frame is the bytes that
-// bring it in step with the first: only the cells that differ, with the
-// cursor moves between them merged. No terminal I/O here.
+// clearing the screen or the rest of a row, cursor moves, deleting lines,
+// cursor visibility. What the terminal shows is kept as a second grid, and a
+// frame is the bytes that bring it in step with the first: only the cells
+// that differ, with the cursor moves between them merged. No terminal I/O
+// here.
 #pragma once
 
 #include <cstddef>

@@ -163,6 +163,21 @@ void run_control_sequence(ScreenModel& model, unsigned char final_byte) {
             delete_rows(grid, model.cursor_row, parameter(model, 0, 1));
             model.wrap_pending = false;
             break;
+        case 'C':
+            // Forward within the row; the line editor places a reply by it.
+            model.cursor_column =
+                std::min(model.cursor_column + parameter(model, 0, 1), grid.columns - 1);
+            model.wrap_pending = false;
+            break;
+        case 'K':
+            // From the cursor to the end of the row, as the line editor
+            // clears what is left of a reply redrawn shorter.
+            if (parameter(model, 0, 0) == 0) {
+                for (int c = model.cursor_column; c < grid.columns; ++c)
+                    put_cell(grid, model.cursor_row, c, BLANK_CELL);
+                model.wrap_pending = false;
+            }
+            break;
         default:
             break;  // the program sends no other sequence
     }

@@ -46,6 +46,8 @@ bool terminal_start() {
 
 bool terminal_leave_full_screen() { return frames_leave_for_good(); }
 
+void terminal_repaint_whole() { frames_forget_shown(); }
+
 void terminal_finish() {
     if (!g_started) return;
     g_started = false;

@@ -28,6 +28,11 @@
 // to it. False when there was no screen of its own to leave.
 bool terminal_leave_full_screen();
 
+// The terminal's screen is unknown (another program wrote to it, or a file
+// was saved to the terminal itself): the next frame clears it and draws
+// every cell again from what the program has drawn.
+void terminal_repaint_whole();
+
 // Leaves the program's screen, puts the saved modes back and shows the
 // cursor. Safe to call more than once. A signal recorded and not yet acted
 // on then ends the program by itself.

@@ -36,7 +36,8 @@ struct FrameState {
     ScreenModel screen;
     ScreenGrid shown;  // what the terminal shows
     TerminalCursor cursor;
-    bool shown_known = false;  // false: the next frame clears and draws everything
+    bool shown_known = false;    // false: the next frame clears and draws everything
+    bool model_changed = false;  // output was read into the model since the last frame
     bool too_small = false;
     // The next write to the terminal: what has to go ahead of the frame
     // (entering the alternate screen, the notice of a terminal too small),
@@ -61,15 +62,14 @@ void send_frame() {
     g_frames.frame.clear();
 }
 
-// Reads what the program wrote since the last call into the model. False
-// when it wrote nothing.
-bool read_program_output() {
+// Reads what the program wrote since the last call into the model.
+void read_program_output() {
     std::fflush(g_frames.console);
-    if (g_frames.output_size == 0) return false;
+    if (g_frames.output_size == 0) return;
     feed_screen(g_frames.screen, std::string_view(g_frames.output_bytes, g_frames.output_size));
     fseeko(g_frames.console, 0, SEEK_SET);
     std::fflush(g_frames.console);
-    return true;
+    g_frames.model_changed = true;
 }
 
 // Takes the terminal's size. Below the size the screens need, the terminal
@@ -142,7 +142,9 @@ void show_frame() {
         if (std::fflush(console_stream()) != 0 && errno == EPIPE) g_frames.output_closed = true;
         return;
     }
-    bool needed = read_program_output() || !g_frames.shown_known;
+    read_program_output();
+    bool needed = g_frames.model_changed || !g_frames.shown_known;
+    g_frames.model_changed = false;
     if (needed && !g_frames.too_small && g_frames.in_alternate_screen) {
         if (g_frames.shown_known) {
             append_screen_frame(g_frames.screen, g_frames.shown, g_frames.cursor, g_frames.frame);
@@ -152,6 +154,12 @@ void show_frame() {
         }
     }
     send_frame();
+}
+
+int frames_cursor_column() {
+    if (!g_frames.own_screen) return 0;
+    read_program_output();
+    return g_frames.screen.cursor_column;
 }
 
 void frames_resized() {

@@ -18,6 +18,10 @@ bool frames_too_small();
 // Brings the terminal in step with what the program has drawn.
 void show_frame();
 
+// The column, counted from 0, where what the program writes next begins on
+// its own screen: after a prompt, where the reply starts. 0 without one.
+int frames_cursor_column();
+
 // True once a write to standard output (not the program's own screen) failed
 // because nothing reads it any more.
 bool frames_output_closed();

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "console/line_editor.h"
+#include "console/screen_model.h"
 #include "console/terminal.h"
 #include "console/terminal_control.h"
 #include "console/terminal_frames.h"
@@ -88,9 +89,9 @@ LineKeys own_line_keys() {
 // the program, so the screen model holds the text typed so far.
 bool read_edited_line(char* buffer, std::size_t capacity, bool* too_long) {
     LineEditor& editor = g_input.editor;
-    editor.length = 0;
-    editor.keys = own_line_keys();
-    editor.sequence = KeyDecoder{};
+    // The reply keeps to the prompt's row, within the 80 columns the screens
+    // are laid out for.
+    begin_line(editor, own_line_keys(), LineRoom{frames_cursor_column(), SCREEN_MIN_COLUMNS});
     bool ended = false;
     for (;;) {
         int byte = terminal_read_key_byte(line_sequence_pending(editor) ? ESCAPE_TIMEOUT_MS : -1);

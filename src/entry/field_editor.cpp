@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "calc/field_rules.h"
 #include "calc/recalculate.h"
@@ -11,6 +12,7 @@
 #include "console/terminal.h"
 #include "model/number_scan.h"
 #include "model/text_output.h"
+#include "model/utf8_text.h"
 
 namespace {
 
@@ -80,59 +82,107 @@ void print_field_prompt(const LoanWorksheet& ws, FieldId id) {
     }
 }
 
-bool convert_value(std::string_view line, ScanForm form, FieldValue& value) {
+// Why a line that held no number for `form` was refused: a whole number or
+// a float out of range is told apart from text that is no number at all.
+Refusal unconverted(const char* text, ScanForm form) {
+    if (form == SCAN_DATE) return REFUSAL_NOT_A_DATE;
+    const char* at = text;
+    while (is_scan_space(*at)) ++at;
+    if (*at == '-' || *at == '+') ++at;
+    const bool numeric = (*at >= '0' && *at <= '9') || (*at == '.' && at[1] >= '0' && at[1] <= '9');
+    if (!numeric) return REFUSAL_NOT_A_NUMBER;
+    return form == SCAN_INTEGER ? REFUSAL_BEYOND_16_BITS : REFUSAL_BEYOND_FLOAT;
+}
+
+Refusal convert_value(std::string_view line, ScanForm form, FieldValue& value) {
     // The scans read a terminated copy; a NUL inside the line ends it, as it
     // would end any number there.
     char text[TYPED_LINE_CAPACITY];
     std::ptrdiff_t length = drop_digit_grouping(line, text, sizeof text);
-    if (length < 0 || static_cast<std::size_t>(length) > LINE_MAX_CHARS) return false;
+    if (length < 0) {
+        std::size_t characters = 0;
+        for (char ch : line) characters += ch != ',' ? 1 : 0;
+        return characters > LINE_MAX_CHARS ? REFUSAL_LINE_TOO_LONG : REFUSAL_GROUPING;
+    }
+    if (static_cast<std::size_t>(length) > LINE_MAX_CHARS) return REFUSAL_LINE_TOO_LONG;
     const char* at = text;
+    bool converted = false;
     switch (form) {
         case SCAN_DATE:
-            return scan_month_year(at, value.month, value.year);
+            converted = scan_month_year(at, value.month, value.year);
+            break;
         case SCAN_FLOAT:
-            return scan_float(at, value.x);
+            converted = scan_float(at, value.x);
+            break;
         case SCAN_INTEGER:
-            return scan_int16(at, value.n);
+            converted = scan_int16(at, value.n);
+            break;
         case SCAN_LINE:
             break;
     }
-    return false;
+    return converted ? REFUSAL_NONE : unconverted(text, form);
+}
+
+// Why a line cannot be a title.
+Refusal title_refusal(std::string_view line) {
+    TextMeasure title = measure_text(line);
+    if (!title.printable) return REFUSAL_TITLE_UNPRINTABLE;
+    if (title.visible > static_cast<std::size_t>(TITLE_MAX_CHARS) ||
+        line.size() > TITLE_MAX_BYTES) {
+        return REFUSAL_TITLE_TOO_LONG;
+    }
+    if (title.columns > TITLE_MAX_COLUMNS) return REFUSAL_TITLE_TOO_WIDE;
+    return REFUSAL_TITLE_BARE_MARK;
 }
 
 }  // namespace
 
-bool enter_field_value(LoanWorksheet& ws, FieldId field, std::string_view line) {
-    if (field < 0 || field >= FIELD_COUNT) return false;
-    if (line.empty() || line.front() == ' ') return false;
+EntryOutcome take_field_entry(LoanWorksheet& ws, FieldId field, std::string_view line) {
+    if (field < 0 || field >= FIELD_COUNT) return {};
+    // An empty reply, or one that begins with a blank, keeps the value.
+    if (line.empty() || line.front() == ' ') return {};
 
     if (FIELD_MEMBERS[field].form == SCAN_LINE) {
         // The title is also a file name: a longer one is refused, not cut.
-        if (!title_fits(line)) return false;
+        if (!title_fits(line)) return {false, title_refusal(line)};
         std::memcpy(ws.title, line.data(), line.size());
         ws.title[line.size()] = '\0';
-        return true;
+        return {true, REFUSAL_NONE};
     }
 
     FieldValue value;
-    if (!convert_value(line, FIELD_MEMBERS[field].form, value)) return false;
+    Refusal refusal = convert_value(line, FIELD_MEMBERS[field].form, value);
+    if (refusal != REFUSAL_NONE) return {false, refusal};
 
     LoanWorksheet edited = ws;
-    const bool stored = apply_field_rule(edited, field, value, VALUE_TYPED);
-    if (!stored && edited.purchase_price == ws.purchase_price) return false;
+    refusal = take_field_value(edited, field, value, VALUE_TYPED);
+    const bool stored = refusal == REFUSAL_NONE;
+    if (!stored && edited.purchase_price == ws.purchase_price) return {false, refusal};
     // A value whose recalculation would not fit the worksheet (a count or a
     // date beyond 16 bits, a result too wide for the screen) is refused
     // before anything changes, and so is an adjustment that would stand
     // alone. Only the edit itself is kept: the caller runs the recalculation
     // again.
     LoanWorksheet trial = edited;
-    if (!recalculate(trial, field)) return false;
+    const Refusal recalculation = recalculate_or_refuse(trial, field);
+    if (recalculation != REFUSAL_NONE) return {false, stored ? recalculation : refusal};
     if (!stored) {
         ws.purchase_price = edited.purchase_price;  // an adjustment stands
-        return false;
+        return {false, refusal};
     }
     ws = edited;
-    return true;
+    return {true, REFUSAL_NONE};
+}
+
+bool enter_field_value(LoanWorksheet& ws, FieldId field, std::string_view line) {
+    return take_field_entry(ws, field, line).stored;
+}
+
+void set_refusal_reason(ReasonLine& reason, Refusal refusal, const LoanWorksheet& ws,
+                        std::string_view reply) {
+    if (refusal == REFUSAL_NONE) return;
+    format_refusal(reason.text, sizeof reason.text, refusal, ws, reply);
+    set_reason(reason, "%s", std::string(reason.text).c_str());
 }
 
 void edit_field(LoanWorksheet& ws, FieldId field, ReasonLine& reason) {
@@ -156,12 +206,15 @@ void edit_field(LoanWorksheet& ws, FieldId field, ReasonLine& reason) {
     static_assert(sizeof line >= TITLE_MAX_BYTES + 2);
     bool too_long = false;
     if (!terminal_read_line(line, sizeof line, &too_long)) return;
-    if (too_long) return;
+    if (too_long) {
+        if (line[0] == ' ') return;  // a blank first keeps the value, however long
+        set_refusal_reason(
+            reason, field == FIELD_TITLE ? REFUSAL_TITLE_TOO_LONG : REFUSAL_LINE_TOO_LONG, ws, {});
+        return;
+    }
     // A refused value leaves the field as it was; the caller recalculates either way.
     std::string_view typed(line, std::strlen(line));
-    if (!enter_field_value(ws, field, typed) && !typed.empty() && typed.front() != ' ') {
-        set_reason(reason, "Not a number: %s", line);
-    }
+    set_refusal_reason(reason, take_field_entry(ws, field, typed).refusal, ws, typed);
 }
 
 void enter_new_loan(LoanWorksheet& ws, ReasonLine& reason) {
@@ -170,6 +223,7 @@ void enter_new_loan(LoanWorksheet& ws, ReasonLine& reason) {
         edit_field(ws, field, reason);
         // As after a change: the field is recalculated whether or not a value
         // was stored, and a refused recalculation changes nothing.
-        static_cast<void>(recalculate(ws, field));
+        const Refusal refusal = recalculate_or_refuse(ws, field);
+        if (!has_reason(reason)) set_refusal_reason(reason, refusal, ws, {});
     }
 }

@@ -5,14 +5,30 @@
 #include <string_view>
 
 #include "calc/field_rules.h"
+#include "calc/refusals.h"
 #include "console/reason_line.h"
 #include "model/worksheet.h"
 
+// What became of one typed line: stored, kept (an empty reply, or one that
+// begins with a blank: no refusal), or refused for `refusal`.
+struct EntryOutcome {
+    bool stored = false;
+    Refusal refusal = REFUSAL_NONE;
+};
+
 // Converts and checks one typed line for `field` and stores it when every
-// check passes and its recalculation would be taken. Returns true when a
-// value was stored. An adjustment stands only where its recalculation would
-// be taken too.
+// check passes and its recalculation would be taken. An adjustment stands
+// only where its recalculation would be taken too.
+[[nodiscard]] EntryOutcome take_field_entry(LoanWorksheet& ws, FieldId field,
+                                            std::string_view line);
+
+// The same; true when a value was stored.
 [[nodiscard]] bool enter_field_value(LoanWorksheet& ws, FieldId field, std::string_view line);
+
+// Puts the line of `refusal` into `reason`, with its figure from `ws` or
+// the typed `reply`. Nothing for REFUSAL_NONE.
+void set_refusal_reason(ReasonLine& reason, Refusal refusal, const LoanWorksheet& ws,
+                        std::string_view reply);
 
 // Shows the field's prompt in the prompt area, reads one line and enters it.
 // A refused line leaves its reason in `reason`. A reason already there (a

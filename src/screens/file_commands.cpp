@@ -1,5 +1,7 @@
 #include "screens/file_commands.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -91,9 +93,17 @@ void show_read_failure(FileOutcome outcome, const char* name, const ReplySource&
     hold_message(next_reply);
 }
 
+// A save to the terminal itself (/dev/tty, the name of its device) or to
+// another device may have written over the screen, past what the program
+// knows it shows.
+bool is_character_device(const char* name) {
+    struct stat status {};
+    return stat(name, &status) == 0 && S_ISCHR(status.st_mode);
+}
+
 }  // namespace
 
-void save_analysis(LoanWorksheet& ws, CalendarDate date, const ReplySource& next_reply) {
+bool save_analysis(LoanWorksheet& ws, CalendarDate date, const ReplySource& next_reply) {
     char reply[NAME_REPLY_CAPACITY];
     NameReply name = ask_file_name(ws, COMMAND_SAVE, reply, sizeof reply, nullptr);
     if (name != NAME_TAKEN) {
@@ -102,18 +112,21 @@ void save_analysis(LoanWorksheet& ws, CalendarDate date, const ReplySource& next
         } else {
             show_save_failure(FILE_CANNOT_OPEN, reply, next_reply);
         }
-        return;
+        return false;
     }
     KeptCopy kept{};
     FileOutcome outcome = save_analysis_as(ws, ws.title, date, &kept);
-    if (outcome != FILE_DONE) show_save_failure(outcome, ws.title, next_reply, kept.path);
+    if (is_character_device(ws.title)) terminal_repaint_whole();
+    if (outcome == FILE_DONE) return true;
+    show_save_failure(outcome, ws.title, next_reply, kept.path);
+    return false;
 }
 
-void read_analysis(LoanWorksheet& ws, const ReplySource& next_reply, ReasonLine* reason) {
-    read_analysis_as_typed(ws, nullptr, next_reply, reason);
+bool read_analysis(LoanWorksheet& ws, const ReplySource& next_reply, ReasonLine* reason) {
+    return read_analysis_as_typed(ws, nullptr, next_reply, reason);
 }
 
-void read_analysis_as_typed(LoanWorksheet& ws, const char* reply_typed,
+bool read_analysis_as_typed(LoanWorksheet& ws, const char* reply_typed,
                             const ReplySource& next_reply, ReasonLine* reason) {
     char title_before[sizeof ws.title];
     std::memcpy(title_before, ws.title, sizeof title_before);
@@ -125,7 +138,7 @@ void read_analysis_as_typed(LoanWorksheet& ws, const char* reply_typed,
         } else {
             show_read_failure(FILE_CANNOT_OPEN, reply, next_reply);
         }
-        return;
+        return false;
     }
     ReadReport report;
     FileOutcome outcome = read_analysis_named(ws, ws.title, &report);
@@ -135,7 +148,7 @@ void read_analysis_as_typed(LoanWorksheet& ws, const char* reply_typed,
             format_read_report(line, sizeof line, report, REASON_MAX_CHARS);
             set_reason(*reason, "%s", line);
         }
-        return;
+        return true;
     }
     char name[sizeof ws.title];
     std::memcpy(name, ws.title, sizeof name);
@@ -143,6 +156,7 @@ void read_analysis_as_typed(LoanWorksheet& ws, const char* reply_typed,
     // becomes the title, so a save that follows cannot aim at it.
     if (outcome == FILE_NOT_ANALYSIS) std::memcpy(ws.title, title_before, sizeof ws.title);
     show_read_failure(outcome, name, next_reply);
+    return false;
 }
 
 bool take_name_reply(LoanWorksheet& ws, const char* reply, ReplyLength length) {

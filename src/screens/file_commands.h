@@ -10,15 +10,16 @@
 #include "model/clock.h"
 #include "model/worksheet.h"
 
-// `date` is the date of analysis the file shows.
-void save_analysis(LoanWorksheet& ws, CalendarDate date, const ReplySource& next_reply);
+// `date` is the date of analysis the file shows. Each returns true when the
+// worksheet was saved into, or read from, the file its title names.
+bool save_analysis(LoanWorksheet& ws, CalendarDate date, const ReplySource& next_reply);
 // A read that leaves values of the file untaken names the first of them and
 // how many more in `reason`, for the reason line under the main screen.
-void read_analysis(LoanWorksheet& ws, const ReplySource& next_reply, ReasonLine* reason = nullptr);
+bool read_analysis(LoanWorksheet& ws, const ReplySource& next_reply, ReasonLine* reason = nullptr);
 
 // The `r` command as if `reply` had been typed at its prompt: the prompt
 // shows it, and the same rules, messages and title follow.
-void read_analysis_as_typed(LoanWorksheet& ws, const char* reply, const ReplySource& next_reply,
+bool read_analysis_as_typed(LoanWorksheet& ws, const char* reply, const ReplySource& next_reply,
                             ReasonLine* reason = nullptr);
 
 enum ReplyLength : std::int8_t {

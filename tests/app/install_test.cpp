@@ -145,9 +145,9 @@ std::set<std::string> key_section_tags(const std::string& page) {
 }
 
 // Every key of the command loop, as the page names it: each letter here in
-// both cases, each digit, Space and Enter.
+// both cases, each digit, Space, Enter and Ctrl-L (with the page's hyphen).
 constexpr char SINGLE_KEYS[] = "acdefbghlnrs02468";
-constexpr const char* NAMED_KEYS[] = {"Space", "Enter"};
+constexpr const char* NAMED_KEYS[] = {"Space", "Enter", "Ctrl\\-L"};
 
 std::string page_name(char key) {
     if (key == ' ') return "Space";
@@ -172,11 +172,12 @@ TEST(ManPage, CommandLoopActsOnNoKeyThePageLeavesOut) {
     std::set<std::string> tags = key_section_tags(read_all(MAN_PAGE));
     ASSERT_FALSE(tags.empty()) << "no KEYS section with .TP items in " << MAN_PAGE;
     for (const CommandKey& command : COMMAND_KEYS) {
-        std::string name =
-            command.key == KEY_ENTER ? "Enter" : page_name(static_cast<char>(command.key));
+        std::string name = command.key == KEY_ENTER     ? "Enter"
+                           : command.key == KEY_REPAINT ? "Ctrl\\-L"
+                                                        : page_name(static_cast<char>(command.key));
         EXPECT_TRUE(tags.count(name)) << "undocumented key '" << name << "'";
     }
-    EXPECT_EQ(std::size(COMMAND_KEYS), 31u);
+    EXPECT_EQ(std::size(COMMAND_KEYS), 32u);
 }
 
 TEST(ManPage, PassesMandocLint) {

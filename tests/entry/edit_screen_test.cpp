@@ -142,3 +142,41 @@ TEST(NewLoan, EmptyEntryOnMonthlyPaymentShortensTheTerm) {
 }
 
 }  // namespace
+
+namespace {
+
+// A typed −0 is stored as 0: the screen shows 0.00, never -0.00.
+TEST(ChangeCommand, MinusZeroShowsAsZero) {
+    struct MinusZeroCase {
+        const char* moves;
+        const char* typed;
+        int row;
+        std::string shown;
+    };
+    const MinusZeroCase cases[] = {
+        {"fffff", "-0\r", 12, "     Annual Rate (%)    [X]       0.00"},
+        {"fff", "-0.0\r", 9, "     Down Payment       [X]       0.00"},
+        {"ffffff", "-0.00\r", 13, "     Balloon (Years)    [X]       0.00"},
+        {"ffffffffffff", "-0\r", 9,
+         "     Down Payment       [ ]       0.00    Percentage Down    [X]"},
+    };
+    for (const MinusZeroCase& c : cases) {
+        SCOPED_TRACE(std::string(c.moves) + " " + c.typed);
+        TerminalSession term;
+        ASSERT_TRUE(term.settle());
+        if (std::string(c.moves).size() == 12) {
+            term.press("ff");
+            term.press("c");
+            term.press("1000\r");
+            for (int i = 0; i < 10; ++i) term.press("f");
+        } else {
+            for (const char* key = c.moves; *key; ++key) term.press(std::string(1, *key));
+        }
+        term.press("c");
+        term.press(c.typed);
+        EXPECT_EQ(term.row(c.row).substr(0, c.shown.size()), c.shown);
+        EXPECT_EQ(term.row(c.row).find("-0.00"), std::string::npos);
+    }
+}
+
+}  // namespace
