@@ -1,8 +1,9 @@
 // Editing: the input is a sequence of records, each an entry typed into a
-// field or a recalculation, run on one worksheet the way the command loop
-// runs them.
+// field of the worksheet or of the prepayment plan, or a recalculation, run
+// on one worksheet and its plan the way the command loop runs them.
 //   record: op, then for an entry: field, length, that many line bytes;
 //           for a recalculation: the id (any signed byte).
+//   op % 3: 0 a worksheet entry, 1 a recalculation, 2 a plan entry.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -10,14 +11,24 @@
 
 #include "calc/recalculate.h"
 #include "entry/field_editor.h"
+#include "entry/plan_editor.h"
 #include "fuzz_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     LoanWorksheet ws = first_screen_worksheet();
+    PrepaymentPlan plan = no_plan(ws);
     std::size_t at = 0;
     while (at < size) {
         std::uint8_t op = data[at++];
-        if (op % 2 == 0) {
+        if (op % 3 == 2) {
+            if (at + 2 > size) break;
+            auto field = static_cast<PlanFieldId>(data[at++] % PLAN_FIELD_COUNT);
+            std::size_t length = data[at++] % 16;
+            if (length > size - at) length = size - at;
+            std::string_view line(reinterpret_cast<const char*>(data + at), length);
+            at += length;
+            enter_plan_value(plan, ws, field, line);
+        } else if (op % 3 == 0) {
             if (at + 2 > size) break;
             FieldId field = static_cast<FieldId>(data[at++] % 16);
             std::size_t length = data[at++] % 16;
@@ -33,6 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 recalculate(ws, static_cast<FieldId>(static_cast<std::int8_t>(data[at++]))));
         }
         check_worksheet(ws);
+        // As the command loop does after every command.
+        limit_plan_to_term(plan, ws);
+        check_plan(plan, ws);
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "calc/prepayment_plan.h"
 #include "model/worksheet.h"
 #include "support/worksheets.h"
 
@@ -56,4 +57,27 @@ inline void check_worksheet(const LoanWorksheet& ws) {
     // A balloon never falls due after the end of the loan.
     if (!(ws.balloon_years <= ws.term_years)) std::abort();
     check_screen_columns(ws);
+}
+
+// The plan after limit_plan_to_term fits the worksheet, and it never makes
+// the loan longer. The figures are walked only for loans of up to a hundred
+// years, so that every run stays quick.
+inline void check_plan(const PrepaymentPlan& plan, const LoanWorksheet& ws) {
+    if (!plan_fits_worksheet(plan, ws)) {
+        std::fprintf(stderr, "the plan does not fit the loan of %d months\n", ws.term_months);
+        std::abort();
+    }
+    if (ws.term_months > 1200) return;
+    const PlanComparison comparison = compare_plan(ws, plan);
+    if (comparison.planned.payments > comparison.scheduled.payments ||
+        comparison.planned.total_extra < 0 || !std::isfinite(comparison.planned.total_paid)) {
+        std::fprintf(stderr, "plan of %d payments against %d scheduled\n",
+                     comparison.planned.payments, comparison.scheduled.payments);
+        std::abort();
+    }
+    if (!plan_is_set(plan) &&
+        (comparison.planned.payments != comparison.scheduled.payments ||
+         comparison.planned.total_interest != comparison.scheduled.total_interest)) {
+        std::abort();
+    }
 }

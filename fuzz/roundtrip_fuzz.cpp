@@ -1,8 +1,12 @@
 // Save and read back: a worksheet built from the input through the field
 // editor is saved and read into a fresh worksheet; every member must come
-// back bit for bit, and the reader must take every value of the file.
+// back bit for bit, the reader must take every value of the file, and the
+// prepayment plan saved with it must come back exactly.
 //   record: field, then an amount in cents (4 bytes, signed) for a money,
 //           rate or years field, or a whole number (2 bytes) for the others.
+//           A field byte of 0xE0 or more is a plan value instead: the plan
+//           field (byte % PLAN_FIELD_COUNT), then 4 bytes of an amount in
+//           thousandths for an amount, 2 bytes of a whole number otherwise.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,11 +15,15 @@
 
 #include "calc/recalculate.h"
 #include "entry/field_editor.h"
+#include "entry/plan_editor.h"
 #include "file/analysis_reader.h"
 #include "file/analysis_writer.h"
+#include "file/plan_block.h"
 #include "fuzz_checks.h"
 
 namespace {
+
+constexpr std::uint8_t PLAN_RECORD = 0xE0;
 
 bool is_integer_field(FieldId field) {
     return field == FIELD_TERM_MONTHS || field == FIELD_PAYMENTS_PAID ||
@@ -46,8 +54,30 @@ void expect_same_worksheet(const LoanWorksheet& saved, const LoanWorksheet& back
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     LoanWorksheet ws = first_screen_worksheet();
+    PrepaymentPlan plan = no_plan(ws);
     std::size_t at = 0;
     while (at < size) {
+        if (data[at] >= PLAN_RECORD) {
+            const auto field = static_cast<PlanFieldId>(data[at++] % PLAN_FIELD_COUNT);
+            char line[32];
+            if (plan_field_form(field) == SCAN_FLOAT) {
+                if (at + 4 > size) break;
+                const std::uint32_t thousandths = static_cast<std::uint32_t>(data[at]) |
+                                                  static_cast<std::uint32_t>(data[at + 1]) << 8 |
+                                                  static_cast<std::uint32_t>(data[at + 2]) << 16 |
+                                                  static_cast<std::uint32_t>(data[at + 3]) << 24;
+                at += 4;
+                std::snprintf(line, sizeof line, "%u.%03u", thousandths / 1000 % 100000000,
+                              thousandths % 1000);
+            } else {
+                if (at + 2 > size) break;
+                std::snprintf(line, sizeof line, "%d",
+                              static_cast<std::int16_t>(data[at] | data[at + 1] << 8));
+                at += 2;
+            }
+            enter_plan_value(plan, ws, field, line);
+            continue;
+        }
         FieldId field = static_cast<FieldId>(1 + data[at++] % 14);
         char line[32];
         if (field == FIELD_FIRST_PAYMENT || field == FIELD_LAST_PAYMENT) {
@@ -77,6 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Refused values and recalculations change nothing; the checks below hold either way.
         static_cast<void>(enter_field_value(ws, field, line));
         static_cast<void>(recalculate(ws, field));
+        limit_plan_to_term(plan, ws);
     }
     check_worksheet(ws);
 
@@ -87,8 +118,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::FILE* file = fmemopen(buffer, sizeof buffer, "w+");
     if (file == nullptr) return 0;
     const CalendarDate date{2026, 12, 20};
-    if (ws.term_months <= 600) {
-        if (!write_analysis(ws, file, date)) std::abort();
+    const bool whole = ws.term_months <= 600;
+    if (whole) {
+        if (!write_analysis(ws, file, date, &plan)) std::abort();
     } else {
         write_worksheet_block(ws, file, date);
         write_saved_values(ws, file);
@@ -101,8 +133,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LoanWorksheet back = first_screen_worksheet();
     static ReadReport report;
     static_cast<void>(read_analysis_from(back, file, &report));
+    std::rewind(file);
+    const PrepaymentPlan plan_back = read_plan_block(file, back);
     std::fclose(file);
     check_worksheet(back);
+    check_plan(plan_back, back);
     if (report.total != 0) {
         char described[128];
         describe_not_taken(described, sizeof described, report.items[0]);
@@ -110,5 +145,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     expect_same_worksheet(ws, back);
+    // The same loan reads back the plan exactly, or no plan when none was set.
+    if (!whole) return 0;
+    const PrepaymentPlan expected = plan_is_set(plan) ? plan : no_plan(back);
+    for (PlanFieldId field = 0; field < PLAN_FIELD_COUNT; ++field) {
+        const FieldValue saved = plan_field_value(expected, field);
+        const FieldValue read = plan_field_value(plan_back, field);
+        if (saved.x != read.x || saved.n != read.n) {
+            std::fprintf(stderr, "plan field %d: saved %.9g %d, read back %.9g %d\n", field,
+                         static_cast<double>(saved.x), saved.n, static_cast<double>(read.x),
+                         read.n);
+            std::abort();
+        }
+    }
     return 0;
 }

@@ -36,6 +36,13 @@ STEPS = [
     ("Enter: the main screen again", b"\r"),
     ("help page (h)", b"h"),
     ("0 Enter: the main screen again", b"0\r"),
+    ("plan screen (p)", b"p"),
+    ("plan marker move (space)", b" "),
+    ("plan change prompt (c)", b"c"),
+    ("plan value typed, Enter", b"3\r"),
+    ("plan monthly extra prompt", b"4c"),
+    ("plan monthly extra 200, Enter", b"200\r"),
+    ("Enter: the main screen again", b"\r"),
 ]
 
 

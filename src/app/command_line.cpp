@@ -167,6 +167,21 @@ void append_escape(std::string& out, std::string_view bytes) {
 
 }  // namespace
 
+namespace {
+
+// Built piece by piece: GCC 12 misreads a literal + string + literal as an
+// overlapping copy and warns.
+std::string enclosed(std::string_view text, char quote) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += quote;
+    out += text;
+    out += quote;
+    return out;
+}
+
+}  // namespace
+
 std::string shell_quoted(std::string_view name) {
     if (name.empty()) return "''";
     bool quotes_needed = false;
@@ -187,7 +202,7 @@ std::string shell_quoted(std::string_view name) {
         at += piece.length;
     }
     if (!quotes_needed) return std::string(name);
-    if (single_quote && !escapes && double_quotes_fit) return "\"" + std::string(name) + "\"";
+    if (single_quote && !escapes && double_quotes_fit) return enclosed(name, '"');
 
     std::string out = "'";
     // Where a single quote comes first in a name that begins with a plain
@@ -224,7 +239,7 @@ std::string shell_quoted(std::string_view name) {
 
 std::string option_quoted(std::string_view argument) {
     std::string quoted = shell_quoted(argument);
-    if (quoted == argument) return "'" + quoted + "'";
+    if (quoted == argument) return enclosed(quoted, '\'');
     return quoted;
 }
 

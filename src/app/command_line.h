@@ -132,7 +132,7 @@ constexpr char VERSION_TEXT[] = "tallyvista 1.1\n";
 static_assert(PLAN_ONE_TIME_CAPACITY == 8, "the help text says --once up to 8 times");
 
 constexpr char HELP_TEXT[] =
-    "Usage: tallyvista [NAME]\n"
+    "Usage: tallyvista [NAME] [PLAN...]\n"
     "  or:  tallyvista --csv NAME [--plan | PLAN...]\n"
     "A full-screen loan-analysis worksheet for a text terminal.\n"
     "\n"
@@ -147,8 +147,10 @@ constexpr char HELP_TEXT[] =
     "  -V, --version    show the version and exit\n"
     "      --           end the options: what follows is a NAME\n"
     "\n"
-    "A PLAN of extra payments takes the place of the one saved in NAME; with\n"
-    "--csv its schedule is written. Amounts may group digits: 1,500.00.\n"
+    "A PLAN of extra payments takes the place of the one saved in NAME: with\n"
+    "--csv its schedule is written, otherwise the worksheet starts with it (key p\n"
+    "shows it). Amounts may group digits: 1,500.00. A payment beyond the loan's\n"
+    "term is an error with --csv, and is limited to the term otherwise.\n"
     "      --extra AMOUNT[@PAYMENT]  AMOUNT more with every payment from PAYMENT\n"
     "                                (default: the first payment not yet made)\n"
     "      --yearly AMOUNT@MONTH     AMOUNT more once a year, with the payment due\n"

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "app/key_table.h"
+#include "calc/plan_fields.h"
+#include "calc/prepayment_plan.h"
 #include "calc/recalculate.h"
 #include "console/input.h"
 #include "console/main_screen.h"
@@ -19,6 +21,7 @@
 #include "screens/file_commands.h"
 #include "screens/graph_screen.h"
 #include "screens/help.h"
+#include "screens/plan_screen.h"
 
 std::int16_t confirm_exit(const ReplySource& next_reply, bool unsaved) {
     open_prompt_area();
@@ -80,17 +83,36 @@ bool same_worksheet(const LoanWorksheet& a, const LoanWorksheet& b) {
     return std::strcmp(a.title, b.title) == 0;
 }
 
-// The worksheet as the last save or read left it, and the file's name.
+// The worksheet as the last save or read left it, and the file's name; the
+// prepayment plan beside it, as the file holds it.
 struct SavedWorksheet {
     LoanWorksheet as_saved;
     SaveState state;
+    PrepaymentPlan plan_as_saved{};  // no plan
 };
 
-// After a successful save or read the file holds the worksheet.
-void mark_saved(SavedWorksheet& saved, const LoanWorksheet& ws) {
+// After a successful save or read the file holds the worksheet and its plan.
+void mark_saved(SavedWorksheet& saved, const LoanWorksheet& ws, const PrepaymentPlan& plan) {
     saved.as_saved = ws;
+    saved.plan_as_saved = plan;
     saved.state.named = true;
     std::memcpy(saved.state.name, ws.title, sizeof saved.state.name);
+}
+
+// Two plans that are both no plan are the same, whatever their payment numbers.
+bool same_plan(const PrepaymentPlan& a, const PrepaymentPlan& b) {
+    if (!plan_is_set(a) && !plan_is_set(b)) return true;
+    for (PlanFieldId field = 0; field < PLAN_FIELD_COUNT; ++field) {
+        const FieldValue x = plan_field_value(a, field);
+        const FieldValue y = plan_field_value(b, field);
+        if (x.x != y.x || x.n != y.n) return false;
+    }
+    return true;
+}
+
+// A change of the plan is work that a save keeps, as one of the worksheet is.
+bool has_changes(const LoanWorksheet& ws, const PrepaymentPlan& plan, const SavedWorksheet& saved) {
+    return !same_worksheet(ws, saved.as_saved) || !same_plan(plan, saved.plan_as_saved);
 }
 
 // What the screen needs once an action is done.
@@ -117,8 +139,10 @@ LoopStep step_marker(Marker& marker, MarkerMode mode) {
     return STEP_KEEP_SCREEN;
 }
 
+// `plan` lives beside the worksheet, no part of its record: only the
+// commands that read, save, clear or show it see it.
 LoopStep perform(const CommandKey& command, LoanWorksheet& ws, Marker& marker, ReasonLine& reason,
-                 SavedWorksheet& saved) {
+                 SavedWorksheet& saved, PrepaymentPlan& plan) {
     switch (command.action) {
         case ACTION_CHANGE:
             edit_field(ws, marker.field, reason);
@@ -143,9 +167,8 @@ LoopStep perform(const CommandKey& command, LoanWorksheet& ws, Marker& marker, R
         case ACTION_EXIT:
             // Any other reply goes back to the worksheet; at the end of input
             // the next key ends the loop.
-            return confirm_exit(read_reply, !same_worksheet(ws, saved.as_saved)) == '0'
-                       ? STEP_EXIT
-                       : STEP_REDRAW;
+            return confirm_exit(read_reply, has_changes(ws, plan, saved)) == '0' ? STEP_EXIT
+                                                                                 : STEP_REDRAW;
         case ACTION_AMORTIZE:
             if (ws.monthly_payment > 0 && ws.amount_financed > 0) {
                 show_amortization(ws, read_reply);
@@ -171,12 +194,16 @@ LoopStep perform(const CommandKey& command, LoanWorksheet& ws, Marker& marker, R
             return STEP_REDRAW;
         case ACTION_NEW_LOAN:
             enter_new_loan(ws, reason);
+            plan = no_plan(ws);
             return STEP_REDRAW;
         case ACTION_READ:
-            if (read_analysis(ws, read_reply, &reason)) mark_saved(saved, ws);
+            if (read_analysis(ws, read_reply, &plan, &reason)) mark_saved(saved, ws, plan);
             return STEP_REDRAW;
         case ACTION_SAVE:
-            if (save_analysis(ws, today(), read_reply)) mark_saved(saved, ws);
+            if (save_analysis(ws, today(), read_reply, &plan)) mark_saved(saved, ws, plan);
+            return STEP_REDRAW;
+        case ACTION_PLAN:
+            show_plan(ws, plan, read_reply);
             return STEP_REDRAW;
         case ACTION_REPAINT:
             terminal_repaint_whole();
@@ -193,16 +220,17 @@ void show_main_screen(LoanWorksheet& ws, const Marker& marker, SavedWorksheet& s
     if (unchanged) saved.as_saved = ws;
 }
 
-SaveState finish(const LoanWorksheet& ws, SavedWorksheet& saved) {
-    saved.state.changed = !same_worksheet(ws, saved.as_saved);
+SaveState finish(const LoanWorksheet& ws, const PrepaymentPlan& plan, SavedWorksheet& saved) {
+    saved.state.changed = has_changes(ws, plan, saved);
     return saved.state;
 }
 
 }  // namespace
 
-SaveState run_command_loop(LoanWorksheet& ws, const char* first_read) {
+SaveState run_command_loop(LoanWorksheet& ws, const char* first_read, const CommandPlan* given) {
     Marker marker;
     SavedWorksheet saved{ws, {}};
+    PrepaymentPlan plan = no_plan(ws);
     // Why the last command was refused, or what a read did not take: row 24,
     // until the next key.
     ReasonLine reason;
@@ -210,12 +238,15 @@ SaveState run_command_loop(LoanWorksheet& ws, const char* first_read) {
         show_main_screen(ws, marker, saved);
         // Part of the start: a name that could not be read leaves its title,
         // which is no work of the user's either.
-        if (read_analysis_as_typed(ws, first_read, read_reply, &reason)) {
-            mark_saved(saved, ws);
+        if (read_analysis_as_typed(ws, first_read, read_reply, &plan, &reason)) {
+            mark_saved(saved, ws, plan);
         } else {
             saved.as_saved = ws;
         }
     }
+    // A plan given takes the place of the file's, limited to the loan read.
+    if (given != nullptr && given->source == PLAN_SOURCE_GIVEN) plan = command_plan_for(*given, ws);
+    limit_plan_to_term(plan, ws);
     LoopStep step = STEP_REDRAW;
     for (;;) {
         if (step == STEP_REDRAW) {
@@ -226,14 +257,17 @@ SaveState run_command_loop(LoanWorksheet& ws, const char* first_read) {
         std::int16_t key = read_command_key();
         // Once input has ended nothing more can be typed: end as a confirmed
         // exit. Back from a stop, the screen is repainted.
-        if (key == KEY_END_OF_INPUT) return finish(ws, saved);
+        if (key == KEY_END_OF_INPUT) return finish(ws, plan, saved);
         if (key == KEY_RESUMED) {
             step = STEP_REDRAW;
             continue;
         }
         clear_reason_line(reason, CURSOR_REST.row, CURSOR_REST.column);
         const CommandKey* command = find_command_key(key);
-        step = command == nullptr ? STEP_KEEP_SCREEN : perform(*command, ws, marker, reason, saved);
-        if (step == STEP_EXIT) return finish(ws, saved);
+        step = command == nullptr ? STEP_KEEP_SCREEN
+                                  : perform(*command, ws, marker, reason, saved, plan);
+        // As the balloon is kept within the term, so is the plan.
+        limit_plan_to_term(plan, ws);
+        if (step == STEP_EXIT) return finish(ws, plan, saved);
     }
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "app/command_line.h"
 #include "console/input.h"
 #include "model/clock.h"
 #include "model/worksheet.h"
@@ -26,7 +27,11 @@ struct SaveState {
 // Runs until the exit is confirmed or input ends. With `first_read`, the
 // first screen is followed by the `r` command as if `r`, that name and Enter
 // had been typed on it. Returns what the last save or read left unsaved.
-SaveState run_command_loop(LoanWorksheet& ws, const char* first_read = nullptr);
+// The prepayment plan lives beside the worksheet for the run, and a change
+// of it counts as unsaved work too: `given`, when it holds a plan, takes the
+// place of the file's.
+SaveState run_command_loop(LoanWorksheet& ws, const char* first_read = nullptr,
+                           const CommandPlan* given = nullptr);
 
 // The warning row 24 shows below the exit confirmation when there are changes.
 constexpr char UNSAVED_WARNING[] = "The worksheet has changes that are not saved.";

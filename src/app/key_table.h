@@ -23,6 +23,7 @@ enum KeyAction : std::int8_t {
     ACTION_READ,
     ACTION_SAVE,
     ACTION_REPAINT,  // send the whole screen to the terminal again
+    ACTION_PLAN,     // the prepayment plan screen
 };
 
 struct CommandKey {
@@ -61,6 +62,8 @@ constexpr CommandKey COMMAND_KEYS[] = {
     {'L', ACTION_LEFTRIGHT},
     {'n', ACTION_NEW_LOAN},
     {'N', ACTION_NEW_LOAN},
+    {'p', ACTION_PLAN},
+    {'P', ACTION_PLAN},
     {'r', ACTION_READ},
     {'R', ACTION_READ},
     {'s', ACTION_SAVE},

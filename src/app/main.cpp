@@ -13,6 +13,7 @@
 #include "file/analysis_writer.h"
 #include "model/clock.h"
 #include "model/worksheet.h"
+#include "reports/plan_csv.h"
 #include "reports/schedule_csv.h"
 #include "screens/file_commands.h"
 
@@ -89,13 +90,16 @@ int show_usage_error(const CommandLine& command) {
 
 // Reads the analysis as the worksheet would, starting from the first screen's
 // values, and writes its schedule. No terminal is touched.
-int export_schedule_csv(const char* name) {
+// With a plan asked for, the plan's schedule instead: the file's, or the one
+// given, checked against the loan the file holds.
+int export_schedule_csv(const char* name, const CommandPlan& given) {
     static LoanWorksheet worksheet{};
     reset_worksheet(worksheet);
     CalendarDate date = today();
     apply_clock_defaults(worksheet, date.year, date.month);
+    PrepaymentPlan saved{};
     static ReadReport report;
-    FileOutcome outcome = read_analysis_named(worksheet, name, &report);
+    FileOutcome outcome = read_analysis_named(worksheet, name, &saved, &report);
     int reason = errno;
     std::string shown = shell_quoted(name);
     if (outcome == FILE_CANNOT_OPEN) {
@@ -123,15 +127,43 @@ int export_schedule_csv(const char* name) {
         std::fprintf(stderr, "tallyvista: %s: %d more values not read\n", shown.c_str(),
                      report.total - report.kept);
     }
-    write_schedule_csv(worksheet, stdout);
+    if (given.source == PLAN_SOURCE_NONE) {
+        write_schedule_csv(worksheet, stdout);
+        return finish_standard_output();
+    }
+    if (given.source == PLAN_SOURCE_FILE && !plan_is_set(saved)) {
+        std::fprintf(stderr, "tallyvista: %s: no prepayment plan\n", shown.c_str());
+        return EXIT_TROUBLE;
+    }
+    PrepaymentPlan plan = saved;
+    if (given.source == PLAN_SOURCE_GIVEN) {
+        plan = command_plan_for(given, worksheet);
+        if (!plan_fits_worksheet(plan, worksheet)) {
+            // Only a payment number can be beyond the loan: the options
+            // checked the rest before the file was read.
+            const int last = plan_last_payment_number(worksheet);
+            const char* option = "extra";
+            int number = plan.start_payment;
+            for (int i = 0; i < given.one_time_count && number <= last; ++i) {
+                option = "once";
+                number = plan.one_time[i].payment;
+            }
+            std::fprintf(stderr,
+                         "tallyvista: payment number %d for --%s is beyond the %d payments of %s\n",
+                         number, option, last, shown.c_str());
+            std::fputs(USAGE_HINT, stderr);
+            return EXIT_USAGE;
+        }
+    }
+    write_plan_csv(worksheet, plan, stdout);
     return finish_standard_output();
 }
 
-int run_worksheet(const char* first_read) {
+int run_worksheet(const char* first_read, const CommandPlan& given) {
     static LoanWorksheet worksheet{};
     if (!terminal_start()) return EXIT_TROUBLE;
     start_worksheet(worksheet, today());
-    const SaveState saved = run_command_loop(worksheet, first_read);
+    const SaveState saved = run_command_loop(worksheet, first_read, &given);
     show_closing_notice(saved);
     terminal_finish();
     return 0;
@@ -151,9 +183,9 @@ int main(int argc, char** argv) {
         case REQUEST_USAGE_ERROR:
             return show_usage_error(command);
         case REQUEST_CSV:
-            return export_schedule_csv(command.name);
+            return export_schedule_csv(command.name, command.plan);
         case REQUEST_WORKSHEET:
             break;
     }
-    return run_worksheet(command.name);
+    return run_worksheet(command.name, command.plan);
 }

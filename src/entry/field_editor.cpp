@@ -137,6 +137,10 @@ Refusal title_refusal(std::string_view line) {
 
 }  // namespace
 
+Refusal convert_typed_line(std::string_view line, ScanForm form, FieldValue& value) {
+    return convert_value(line, form, value);
+}
+
 EntryOutcome take_field_entry(LoanWorksheet& ws, FieldId field, std::string_view line) {
     if (field < 0 || field >= FIELD_COUNT) return {};
     // An empty reply, or one that begins with a blank, keeps the value.

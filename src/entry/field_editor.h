@@ -25,6 +25,12 @@ struct EntryOutcome {
 // The same; true when a value was stored.
 [[nodiscard]] bool enter_field_value(LoanWorksheet& ws, FieldId field, std::string_view line);
 
+// Converts one typed line as the editor converts it for a value of `form`
+// (SCAN_DATE, SCAN_FLOAT or SCAN_INTEGER): grouping commas dropped, at most
+// 11 characters, one scan. The plan's fields share it. REFUSAL_NONE, or why
+// the line gives no value.
+[[nodiscard]] Refusal convert_typed_line(std::string_view line, ScanForm form, FieldValue& value);
+
 // Puts the line of `refusal` into `reason`, with its figure from `ws` or
 // the typed `reply`. Nothing for REFUSAL_NONE.
 void set_refusal_reason(ReasonLine& reason, Refusal refusal, const LoanWorksheet& ws,

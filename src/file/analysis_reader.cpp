@@ -15,6 +15,7 @@
 
 #include "calc/field_rules.h"
 #include "calc/recalculate.h"
+#include "file/plan_block.h"
 #include "file/saved_values.h"
 #include "model/number_scan.h"
 #include "model/worksheet_layout.h"
@@ -539,16 +540,25 @@ std::FILE* open_regular_file(const char* name) {
     return file;
 }
 
-FileOutcome read_analysis_named(LoanWorksheet& ws, const char* name, ReadReport* report) {
+FileOutcome read_analysis_named(LoanWorksheet& ws, const char* name, PrepaymentPlan* plan,
+                                ReadReport* report) {
     std::FILE* source = open_regular_file(name);
     if (source == nullptr) return FILE_CANNOT_OPEN;
     // Read into a copy: a file that is no analysis changes nothing at all.
     LoanWorksheet read = ws;
     ReadReport read_report;
     std::int16_t found = read_analysis_from(read, source, &read_report);
+    // The plan block follows everything else; it is checked against the
+    // worksheet the same file gave.
+    PrepaymentPlan read_plan{};
+    if (plan != nullptr && found != 0) {
+        std::rewind(source);
+        read_plan = read_plan_block(source, read);
+    }
     std::fclose(source);
     if (found == 0) return FILE_NOT_ANALYSIS;
     ws = read;
+    if (plan != nullptr) *plan = read_plan;
     if (report != nullptr) *report = read_report;
     return FILE_DONE;
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "calc/field_rules.h"
+#include "calc/prepayment_plan.h"
 #include "file/file_outcome.h"
 #include "file/saved_values.h"
 #include "model/worksheet.h"
@@ -122,9 +123,11 @@ std::FILE* open_regular_file(const char* name);
 
 // Reads the file `name` into `ws`. A file in which none of the nine value
 // lines is found (another kind of file, an empty one) is FILE_NOT_ANALYSIS
-// and changes nothing.
-// `report`, when given, lists what was not taken on FILE_DONE.
+// and changes nothing. With `plan`, the file's plan block is read too: the
+// file's plan, or no_plan when it holds none. `report`, when given, lists
+// what was not taken on FILE_DONE.
 [[nodiscard]] FileOutcome read_analysis_named(LoanWorksheet& ws, const char* name,
+                                              PrepaymentPlan* plan = nullptr,
                                               ReadReport* report = nullptr);
 
 // True when at least one of the nine value lines is found in `source`: the

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "file/analysis_reader.h"
+#include "file/plan_block.h"
 #include "file/safe_save.h"
 #include "file/saved_values.h"
 #include "model/banner.h"
@@ -48,7 +49,8 @@ void write_saved_values(const LoanWorksheet& ws, std::FILE* dest) {
     write_text(dest, "     %s\n", SAVED_VALUES_END);
 }
 
-bool write_analysis(const LoanWorksheet& ws, std::FILE* dest, CalendarDate date) {
+bool write_analysis(const LoanWorksheet& ws, std::FILE* dest, CalendarDate date,
+                    const PrepaymentPlan* plan) {
     // The stream's error flag is sticky: once a write has failed nothing more
     // is worth writing, and the caller's flush and close report it as well.
     write_worksheet_block(ws, dest, date);
@@ -63,6 +65,7 @@ bool write_analysis(const LoanWorksheet& ws, std::FILE* dest, CalendarDate date)
         if (std::ferror(dest)) return false;
     }
     write_saved_values(ws, dest);
+    if (plan != nullptr && !std::ferror(dest)) return write_plan_block(ws, *plan, dest);
     return !std::ferror(dest);
 }
 
@@ -71,11 +74,12 @@ namespace {
 struct AnalysisSave {
     const LoanWorksheet* ws;
     CalendarDate date;
+    const PrepaymentPlan* plan;
 };
 
 bool write_saved_analysis(std::FILE* dest, void* context) {
     const auto* save = static_cast<const AnalysisSave*>(context);
-    return write_analysis(*save->ws, dest, save->date);
+    return write_analysis(*save->ws, dest, save->date, save->plan);
 }
 
 // A save may replace a new file, an empty one or an analysis; any other
@@ -91,8 +95,8 @@ FileOutcome check_replaceable(std::FILE* existing, void* /*context*/) {
 }  // namespace
 
 FileOutcome save_analysis_as(const LoanWorksheet& ws, const char* name, CalendarDate date,
-                             KeptCopy* kept) {
-    AnalysisSave save{&ws, date};
+                             KeptCopy* kept, const PrepaymentPlan* plan) {
+    AnalysisSave save{&ws, date, plan};
     return save_file_safely(
         name, SaveRequest{write_saved_analysis, &save, check_replaceable, nullptr}, kept);
 }

@@ -103,7 +103,8 @@ bool is_character_device(const char* name) {
 
 }  // namespace
 
-bool save_analysis(LoanWorksheet& ws, CalendarDate date, const ReplySource& next_reply) {
+bool save_analysis(LoanWorksheet& ws, CalendarDate date, const ReplySource& next_reply,
+                   const PrepaymentPlan* plan) {
     char reply[NAME_REPLY_CAPACITY];
     NameReply name = ask_file_name(ws, COMMAND_SAVE, reply, sizeof reply, nullptr);
     if (name != NAME_TAKEN) {
@@ -115,19 +116,21 @@ bool save_analysis(LoanWorksheet& ws, CalendarDate date, const ReplySource& next
         return false;
     }
     KeptCopy kept{};
-    FileOutcome outcome = save_analysis_as(ws, ws.title, date, &kept);
+    FileOutcome outcome = save_analysis_as(ws, ws.title, date, &kept, plan);
     if (is_character_device(ws.title)) terminal_repaint_whole();
     if (outcome == FILE_DONE) return true;
     show_save_failure(outcome, ws.title, next_reply, kept.path);
     return false;
 }
 
-bool read_analysis(LoanWorksheet& ws, const ReplySource& next_reply, ReasonLine* reason) {
-    return read_analysis_as_typed(ws, nullptr, next_reply, reason);
+bool read_analysis(LoanWorksheet& ws, const ReplySource& next_reply, PrepaymentPlan* plan,
+                   ReasonLine* reason) {
+    return read_analysis_as_typed(ws, nullptr, next_reply, plan, reason);
 }
 
 bool read_analysis_as_typed(LoanWorksheet& ws, const char* reply_typed,
-                            const ReplySource& next_reply, ReasonLine* reason) {
+                            const ReplySource& next_reply, PrepaymentPlan* plan,
+                            ReasonLine* reason) {
     char title_before[sizeof ws.title];
     std::memcpy(title_before, ws.title, sizeof title_before);
     char reply[NAME_REPLY_CAPACITY];
@@ -141,7 +144,7 @@ bool read_analysis_as_typed(LoanWorksheet& ws, const char* reply_typed,
         return false;
     }
     ReadReport report;
-    FileOutcome outcome = read_analysis_named(ws, ws.title, &report);
+    FileOutcome outcome = read_analysis_named(ws, ws.title, plan, &report);
     if (outcome == FILE_DONE) {
         if (reason != nullptr && report.total > 0) {
             char line[REASON_MAX_CHARS + 1];

@@ -146,7 +146,7 @@ std::set<std::string> key_section_tags(const std::string& page) {
 
 // Every key of the command loop, as the page names it: each letter here in
 // both cases, each digit, Space, Enter and Ctrl-L (with the page's hyphen).
-constexpr char SINGLE_KEYS[] = "acdefbghlnrs02468";
+constexpr char SINGLE_KEYS[] = "acdefbghlnprs02468";
 constexpr const char* NAMED_KEYS[] = {"Space", "Enter", "Ctrl\\-L"};
 
 std::string page_name(char key) {
@@ -177,7 +177,7 @@ TEST(ManPage, CommandLoopActsOnNoKeyThePageLeavesOut) {
                                                         : page_name(static_cast<char>(command.key));
         EXPECT_TRUE(tags.count(name)) << "undocumented key '" << name << "'";
     }
-    EXPECT_EQ(std::size(COMMAND_KEYS), 32u);
+    EXPECT_EQ(std::size(COMMAND_KEYS), 34u);
 }
 
 TEST(ManPage, PassesMandocLint) {

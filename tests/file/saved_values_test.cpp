@@ -85,7 +85,7 @@ const std::vector<Entry> KEPT_REMAINING_PAYMENTS = {
     {FIELD_REMAINING_PAYMENT, "17.99"},
 };
 
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
+std::string text_replaced(std::string text, const std::string& from, const std::string& to) {
     const std::size_t at = text.find(from);
     EXPECT_NE(at, std::string::npos) << from;
     if (at != std::string::npos) text.replace(at, from.size(), to);
@@ -142,8 +142,8 @@ TEST(SavedValues, RoundTrips) {
         {"saved values found by their heading, with lines before and after them",
          &FIVE_MONTH_BALLOON,
          [](const std::string& text) {
-             return replaced(text, "\r\n     Saved Values",
-                             "\r\n     A note\r\n\r\n     Saved Values") +
+             return text_replaced(text, "\r\n     Saved Values",
+                                  "\r\n     A note\r\n\r\n     Saved Values") +
                     "\r\n     Prepayment Plan\r\n     Purchase Price      1\r\n";
          },
          unchanged, ""},
@@ -151,8 +151,8 @@ TEST(SavedValues, RoundTrips) {
          as_saved, unchanged, ""},
         {"a hand-edited printed rate beside a saved one that disagrees", &RATE_7_1875,
          [](const std::string& text) {
-             return replaced(text, "Annual Rate (%)    [ ]       7.19",
-                             "Annual Rate (%)    [ ]       8.00");
+             return text_replaced(text, "Annual Rate (%)    [ ]       7.19",
+                                  "Annual Rate (%)    [ ]       8.00");
          },
          [](LoanWorksheet& ws) { EXPECT_TRUE(type_value(ws, FIELD_ANNUAL_RATE, "8")); },
          "Line 73 not read: Annual Rate (%) 7.1875 differs from line 13"},
@@ -163,20 +163,20 @@ TEST(SavedValues, RoundTrips) {
          "Line 13 not read: Annual Rate (%) 167784.16 does not fit the worksheet"},
         {"a printed value its rule refuses", &RATE_7_1875,
          [](const std::string& text) {
-             return without_saved_values(replaced(text, "Interest Loan Year [ ]       2027",
-                                                  "Interest Loan Year [ ]       2099"));
+             return without_saved_values(text_replaced(text, "Interest Loan Year [ ]       2027",
+                                                       "Interest Loan Year [ ]       2099"));
          },
          two_decimal_rate, "Line 18 not read: Interest Loan Year 2099 is not allowed"},
         {"a refused value beside its saved one", &RATE_7_1875,
          [](const std::string& text) {
-             return replaced(text, "Interest Loan Year [ ]       2027",
-                             "Interest Loan Year [ ]       2099");
+             return text_replaced(text, "Interest Loan Year [ ]       2027",
+                                  "Interest Loan Year [ ]       2099");
          },
          unchanged, "Line 18 not read: Interest Loan Year 2099 is not allowed (and 1 more)"},
         {"a saved value that is no number", &RATE_7_1875,
          [](const std::string& text) {
-             return replaced(text, "     Annual Rate (%)     7.1875",
-                             "     Annual Rate (%)     7,1875");
+             return text_replaced(text, "     Annual Rate (%)     7.1875",
+                                  "     Annual Rate (%)     7,1875");
          },
          two_decimal_rate, "Line 73 not read: Annual Rate (%)     7,1875 is not a saved value"},
     };

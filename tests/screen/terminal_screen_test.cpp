@@ -62,6 +62,8 @@ const ScreenCase SCREENS[] = {
     {"AmortizationPage", "a", "\r"},
     {"HelpPage", "h", "\r"},
     {"Graph", "g", "\r"},
+    {"PlanScreen", "p", "\r"},
+    {"PlanChart", "pg", "\r"},
 };
 
 // Test names come from the case names; GoogleTest prints the case by it too.

@@ -1,0 +1,62 @@
+#include "calc/plan_fields.h"
+
+namespace {
+
+constexpr std::int16_t DECEMBER = 12;
+
+float* amount_of(PrepaymentPlan& plan, PlanFieldId field) {
+    if (field == PLAN_FIELD_MONTHLY) return &plan.monthly_extra;
+    if (field == PLAN_FIELD_YEARLY) return &plan.yearly_extra;
+    return &plan.one_time[(field - PLAN_FIELD_FIRST_ONCE) / 2].amount;
+}
+
+std::int16_t* number_of(PrepaymentPlan& plan, PlanFieldId field) {
+    if (field == PLAN_FIELD_START) return &plan.start_payment;
+    if (field == PLAN_FIELD_MONTH) return &plan.yearly_month;
+    return &plan.one_time[(field - PLAN_FIELD_FIRST_ONCE) / 2].payment;
+}
+
+}  // namespace
+
+PlanValueKind plan_field_kind(PlanFieldId field) {
+    if (field == PLAN_FIELD_MONTH) return PLAN_VALUE_MONTH;
+    if (field == PLAN_FIELD_START) return PLAN_VALUE_PAYMENT;
+    if (field >= PLAN_FIELD_FIRST_ONCE && (field - PLAN_FIELD_FIRST_ONCE) % 2 == 1) {
+        return PLAN_VALUE_PAYMENT;
+    }
+    return PLAN_VALUE_AMOUNT;
+}
+
+ScanForm plan_field_form(PlanFieldId field) {
+    return plan_field_kind(field) == PLAN_VALUE_AMOUNT ? SCAN_FLOAT : SCAN_INTEGER;
+}
+
+FieldValue plan_field_value(const PrepaymentPlan& plan, PlanFieldId field) {
+    FieldValue value;
+    PrepaymentPlan held = plan;
+    if (plan_field_kind(field) == PLAN_VALUE_AMOUNT) {
+        value.x = *amount_of(held, field);
+    } else {
+        value.n = *number_of(held, field);
+    }
+    return value;
+}
+
+bool apply_plan_value(PrepaymentPlan& plan, const LoanWorksheet& ws, PlanFieldId field,
+                      const FieldValue& value) {
+    if (field < 0 || field >= PLAN_FIELD_COUNT) return false;
+    switch (plan_field_kind(field)) {
+        case PLAN_VALUE_AMOUNT:
+            if (!plan_amount_fits(value.x)) return false;
+            *amount_of(plan, field) = value.x == 0 ? 0.0f : value.x;
+            return true;
+        case PLAN_VALUE_PAYMENT:
+            if (value.n < 1 || value.n > plan_last_payment_number(ws)) return false;
+            break;
+        case PLAN_VALUE_MONTH:
+            if (value.n < 1 || value.n > DECEMBER) return false;
+            break;
+    }
+    *number_of(plan, field) = value.n;
+    return true;
+}

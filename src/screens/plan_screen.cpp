@@ -1,0 +1,249 @@
+#include "screens/plan_screen.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "calc/plan_fields.h"
+#include "calc/schedule.h"
+#include "console/keys.h"
+#include "console/reason_line.h"
+#include "console/screen.h"
+#include "console/terminal.h"
+#include "entry/plan_editor.h"
+#include "model/banner.h"
+#include "model/number_format.h"
+#include "model/text_output.h"
+#include "reports/amortization.h"
+#include "reports/plan_report.h"
+#include "screens/amortization_screen.h"
+
+namespace {
+
+constexpr char PLAN_HINT[] = "[p]lan: arrow keys or space move the marker to the value to change.";
+constexpr char PLAN_PROMPT[] = "[a]mortize,[c]hange,[g]raph,[Enter] or [0] return: ";
+// Where the cursor rests after the prompt.
+constexpr int PLAN_PROMPT_ROW = 23;
+constexpr int PLAN_PROMPT_END = 5 + static_cast<int>(sizeof PLAN_PROMPT - 1) + 1;
+
+void draw_plan_screen(const LoanWorksheet& ws, const PrepaymentPlan& plan, PlanFieldId marked) {
+    hide_cursor();
+    clear_screen();
+    console_write("\n     %s", BANNER_LINE);
+    console_write("     %s", RULE_LINE);
+    write_plan_heading(ws, console_stream());
+    console_write("\n");
+    for (int row = 0; row < PLAN_VALUE_ROWS; ++row) {
+        char text[128];
+        format_plan_value_row(text, sizeof text, row, plan, marked);
+        console_write("%s", text);
+    }
+    write_plan_figures(compare_plan(ws, plan), console_stream());
+    console_write("     %s", RULE_LINE);
+    console_write("     %s\n", PLAN_HINT);
+    console_write("     %s", PLAN_PROMPT);
+    show_cursor();
+}
+
+// The fields of a value row: 2 in the first two rows, 4 in the others.
+int fields_in_row(int row) { return row < 2 ? 2 : 4; }
+
+PlanFieldId first_field_of_row(int row) {
+    return static_cast<PlanFieldId>(row < 2 ? 2 * row : PLAN_FIELD_FIRST_ONCE + (row - 2) * 4);
+}
+
+// Up or down a row, to the field in the same place or the last one there.
+PlanFieldId field_in_next_row(PlanFieldId current, int step) {
+    const int row = plan_field_cell(current).row;
+    const int place = current - first_field_of_row(row);
+    const int next = (row + step + PLAN_VALUE_ROWS) % PLAN_VALUE_ROWS;
+    const int last = fields_in_row(next) - 1;
+    return static_cast<PlanFieldId>(first_field_of_row(next) + (place < last ? place : last));
+}
+
+PlanFieldId field_after(PlanFieldId current, int step) {
+    return static_cast<PlanFieldId>((current + step + PLAN_FIELD_COUNT) % PLAN_FIELD_COUNT);
+}
+
+// The balance after payment `payment` of each sample, as scheduled or with the plan.
+constexpr int CHART_COLUMNS = 64;
+constexpr int CHART_ROWS = 16;
+
+struct ChartSeries {
+    float balance[CHART_COLUMNS];
+};
+
+void sample_balances(const LoanWorksheet& ws, const PrepaymentPlan* plan, const int* payments,
+                     int columns, ChartSeries& series) {
+    PlanWalk walk = start_plan_walk(ws);
+    PlanRow row;
+    float balance = ws.amount_financed;
+    int column = 0;
+    int k = 0;
+    while (column < columns) {
+        while (k < payments[column]) {
+            if (next_plan_row(ws, plan, walk, row)) balance = row.balance;
+            ++k;
+        }
+        series.balance[column++] = balance;
+    }
+}
+
+// Rows above the axis a balance reaches: none for nothing owed.
+int chart_height(float balance, float top) {
+    if (!(balance > 0) || !(top > 0)) return 0;
+    const auto height =
+        static_cast<int>(std::ceil(static_cast<double>(balance) / top * CHART_ROWS));
+    return height > CHART_ROWS ? CHART_ROWS : height;
+}
+
+}  // namespace
+
+void show_plan(const LoanWorksheet& ws, PrepaymentPlan& plan, const ReplySource& next_reply) {
+    PlanFieldId marked = PLAN_FIELD_MONTHLY;
+    // Why the last change was refused: row 24 until the next key, as on the worksheet.
+    ReasonLine reason;
+    bool redraw = true;
+    for (;;) {
+        if (redraw) {
+            draw_plan_screen(ws, plan, marked);
+            reason.shown = false;
+        }
+        if (!reason.shown) show_reason_line(reason, PLAN_PROMPT_ROW, PLAN_PROMPT_END);
+        redraw = true;
+        const std::int16_t key = read_command_key();
+        if (key != KEY_RESUMED) clear_reason_line(reason, PLAN_PROMPT_ROW, PLAN_PROMPT_END);
+        switch (key) {
+            case KEY_ENTER:
+            case '0':
+            case KEY_END_OF_INPUT:
+                return;
+            case 'c':
+            case 'C':
+                edit_plan_field(plan, ws, marked, reason);
+                break;
+            case ' ':
+            case '6':
+                marked = field_after(marked, 1);
+                break;
+            case '4':
+                marked = field_after(marked, -1);
+                break;
+            case '8':
+                marked = field_in_next_row(marked, -1);
+                break;
+            case '2':
+                marked = field_in_next_row(marked, 1);
+                break;
+            case 'a':
+            case 'A':
+                show_plan_schedule(ws, plan, next_reply);
+                break;
+            case 'g':
+            case 'G':
+                show_plan_chart(ws, plan, next_reply);
+                break;
+            case KEY_RESUMED:
+                break;
+            case KEY_REPAINT:
+                // As on the worksheet: the screen drawn is sent whole again.
+                terminal_repaint_whole();
+                redraw = false;
+                break;
+            default:
+                redraw = false;
+                break;
+        }
+    }
+}
+
+void show_plan_schedule(const LoanWorksheet& ws, const PrepaymentPlan& plan,
+                        const ReplySource& next_reply) {
+    PlanWalk walk = start_plan_walk(ws);
+    for (;;) {
+        PlanWalk probe = walk;
+        PlanRow row;
+        if (!next_plan_row(ws, &plan, probe, row)) return;
+        clear_screen();
+        console_write("\n     %s", BANNER_LINE);
+        write_plan_schedule_headings(console_stream());
+        write_plan_schedule_rows(ws, plan, console_stream(), walk, PLAN_ROWS_PER_SCREEN);
+        console_write("     %s", RULE_LINE);
+        console_write("     %s", AMORT_PROMPT);
+        if (next_reply() == '0') return;
+    }
+}
+
+void show_plan_chart(const LoanWorksheet& ws, const PrepaymentPlan& plan,
+                     const ReplySource& next_reply) {
+    // One column for each payment of a short loan, else the term in equal
+    // spans, each column showing the balance after its span's last payment.
+    const PlanFigures scheduled = plan_figures(ws, nullptr);
+    const int count = scheduled.payments;
+    const int columns = count < CHART_COLUMNS ? count : CHART_COLUMNS;
+    int payments[CHART_COLUMNS];
+    for (int c = 0; c < columns; ++c) {
+        payments[c] =
+            static_cast<int>((static_cast<long long>(c + 1) * count + columns - 1) / columns);
+    }
+    static ChartSeries as_scheduled;
+    static ChartSeries with_plan;
+    sample_balances(ws, nullptr, payments, columns, as_scheduled);
+    sample_balances(ws, &plan, payments, columns, with_plan);
+    const float top = ws.amount_financed;
+
+    hide_cursor();
+    clear_screen();
+    console_write("\n     %s", BANNER_LINE);
+    console_write("     %s", RULE_LINE);
+    console_write("     %-26s* as scheduled   + with the plan   # both\n", "Balance Owed");
+    for (int level = CHART_ROWS; level >= 1; --level) {
+        char line[128];
+        char label[16] = "";
+        if (level == CHART_ROWS) {
+            format_text(label, sizeof label, "%.0f", static_cast<double>(top));
+        } else if (level == CHART_ROWS / 2) {
+            format_text(label, sizeof label, "%.0f", static_cast<double>(top) / 2);
+        }
+        int used = format_text(line, sizeof line, "%10s |", label);
+        for (int c = 0; c < columns; ++c) {
+            const bool s = chart_height(as_scheduled.balance[c], top) >= level;
+            const bool p = chart_height(with_plan.balance[c], top) >= level;
+            const bool s_top = s && chart_height(as_scheduled.balance[c], top) == level;
+            const bool p_top = p && chart_height(with_plan.balance[c], top) == level;
+            char mark = ' ';
+            if (s_top && p_top) {
+                mark = '#';
+            } else if (p_top) {
+                mark = '+';
+            } else if (s_top) {
+                mark = '*';
+            }
+            line[used++] = mark;
+        }
+        line[used] = '\0';
+        console_write("%s\n", line);
+    }
+    char axis[128];
+    int used = format_text(axis, sizeof axis, "%10s +", "0");
+    for (int c = 0; c < columns; ++c) axis[used++] = '-';
+    axis[used] = '\0';
+    console_write("%s\n", axis);
+    // The year of the due date under every sixteenth column and the last.
+    char years[128];
+    used = format_text(years, sizeof years, "%10s  ", "Year");
+    std::memset(years + used, ' ', sizeof years - static_cast<std::size_t>(used));
+    for (int c = 0; c < columns; c += 16) {
+        const YearMonth due = payment_due_date(ws.first_payment, payments[c]);
+        char year[8];
+        const int length = format_text(year, sizeof year, "%d", due.year);
+        std::memcpy(years + used + c, year, static_cast<std::size_t>(length));
+    }
+    int end = used + columns + 4;
+    while (end > used && years[end - 1] == ' ') --end;
+    years[end] = '\0';
+    console_write("%s\n", years);
+    console_write("     Press [Enter] to return to the plan... ");
+    show_cursor();
+    next_reply();
+}

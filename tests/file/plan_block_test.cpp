@@ -1,0 +1,231 @@
+// The plan block of an analysis file: written only for a set plan, read
+// back exactly, and a hand-edited value taken only where the plan screen
+// would take it typed.
+#include "file/plan_block.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "file/analysis_reader.h"
+#include "file/analysis_writer.h"
+#include "file_test_support.h"
+
+namespace {
+
+using namespace file_test;
+
+// The fixture's loan of 12 payments, 3 already made, with a plan in every
+// part; the amounts are floats that two decimals do not show exactly.
+PrepaymentPlan full_plan(const LoanWorksheet& ws) {
+    PrepaymentPlan plan = no_plan(ws);
+    plan.monthly_extra = 100.004f;
+    plan.start_payment = 5;
+    plan.yearly_extra = 1234.5671f;
+    plan.yearly_month = 6;
+    for (int i = 0; i < PLAN_ONE_TIME_CAPACITY; ++i) {
+        plan.one_time[i] = {0.001f * static_cast<float>(i + 1), static_cast<std::int16_t>(i + 4)};
+    }
+    plan.one_time[7] = {9999999.0f, 12};
+    return plan;
+}
+
+void expect_same_plan(const PrepaymentPlan& read, const PrepaymentPlan& saved) {
+    EXPECT_EQ(read.monthly_extra, saved.monthly_extra);
+    EXPECT_EQ(read.start_payment, saved.start_payment);
+    EXPECT_EQ(read.yearly_extra, saved.yearly_extra);
+    EXPECT_EQ(read.yearly_month, saved.yearly_month);
+    for (int i = 0; i < PLAN_ONE_TIME_CAPACITY; ++i) {
+        EXPECT_EQ(read.one_time[i].amount, saved.one_time[i].amount) << "one-time " << i + 1;
+        EXPECT_EQ(read.one_time[i].payment, saved.one_time[i].payment) << "one-time " << i + 1;
+    }
+}
+
+// Reads `path` into a fresh worksheet; the plan read is returned.
+PrepaymentPlan read_plan_of(const std::string& path, LoanWorksheet& read) {
+    reset_worksheet(read);
+    std::strcpy(read.title, "Devoziro");
+    PrepaymentPlan plan{};
+    plan.monthly_extra = -1;  // must be replaced by what the file gives
+    EXPECT_EQ(read_analysis_named(read, path.c_str(), &plan), FILE_DONE);
+    return plan;
+}
+
+TEST(PlanBlock, FileWithoutAPlanIsUnchangedByteForByte) {
+    const LoanWorksheet ws = fixture_loan();
+    const PrepaymentPlan none = no_plan(ws);
+    const std::string without = analysis_text(ws);
+    const std::string with_none = capture_file(
+        [&](std::FILE* file) { EXPECT_TRUE(write_analysis(ws, file, FIXED_DATE, &none)); });
+    EXPECT_EQ(with_none, without);
+    EXPECT_EQ(without.find("Prepayment Plan"), std::string::npos);
+}
+
+TEST(PlanBlock, RoundTripsWithAndWithoutAPlan) {
+    const LoanWorksheet ws = fixture_loan();
+    struct Case {
+        const char* what;
+        PrepaymentPlan plan;
+    };
+    const Case cases[] = {
+        {"no plan", no_plan(ws)},
+        {"every part, amounts beyond two decimals", full_plan(ws)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        ASSERT_EQ(save_analysis_as(ws, (folder / "loan").c_str(), FIXED_DATE, nullptr, &c.plan),
+                  FILE_DONE);
+        // Amounts in full precision still leave every line within 80 columns.
+        for (const std::string& line : crlf_lines(read_all(folder / "loan"))) {
+            EXPECT_LE(line.size(), 80u) << line;
+        }
+        LoanWorksheet read{};
+        const PrepaymentPlan plan = read_plan_of(folder / "loan", read);
+        expect_same_plan(plan, c.plan);
+        EXPECT_EQ(plan_is_set(plan), plan_is_set(c.plan));
+        // The worksheet reads as it would without the block.
+        LoanWorksheet plain{};
+        reset_worksheet(plain);
+        std::strcpy(plain.title, "Devoziro");
+        ASSERT_EQ(read_analysis_named(plain, (folder / "loan").c_str()), FILE_DONE);
+        EXPECT_EQ(std::memcmp(&plain, &read, sizeof read), 0);
+    }
+}
+
+// The block's page: heading, values, the full-precision line, the figures,
+// then schedule pages of the plan with the extra in its own column, every
+// line within 80 columns.
+TEST(PlanBlock, IsPrintableAndFitsEightyColumns) {
+    const LoanWorksheet ws = fixture_loan();
+    PrepaymentPlan plan = no_plan(ws);
+    plan.monthly_extra = 500;
+    const std::string text = capture_file(
+        [&](std::FILE* file) { EXPECT_TRUE(write_analysis(ws, file, FIXED_DATE, &plan)); });
+    const std::string block = text.substr(analysis_text(ws).size());
+    const std::vector<std::string> lines = crlf_lines(block);
+    ASSERT_GE(lines.size(), 30u);
+    EXPECT_EQ(lines[0], "\f");
+    EXPECT_EQ(lines[4], "     Prepayment Plan            Worked    Monthly Payment         888.49");
+    EXPECT_EQ(lines[6], "     Monthly Extra [ ]     500.00  from payment [ ]     4");
+    EXPECT_EQ(lines[12], "     Exact Values: 500 0 0 0");
+    EXPECT_EQ(lines[13], "     Exact Values: 0 0 0 0");
+    EXPECT_EQ(lines[14], "     Exact Values: 0 0");
+    EXPECT_EQ(lines[17], "     Number of Payments              12              9             -3");
+    for (const std::string& line : lines) {
+        EXPECT_LE(line.size(), 80u) << line;
+        for (char ch : line) EXPECT_TRUE(ch == '\f' || (ch >= ' ' && ch <= '~')) << line;
+    }
+    // Payment 4 is the first with the extra.
+    bool found = false;
+    for (const std::string& line : lines) {
+        if (line.rfind("        4-[ ]", 0) == 0) {
+            found = true;
+            EXPECT_EQ(line.substr(35, 10), "    500.00") << line;
+        }
+    }
+    EXPECT_TRUE(found);
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+// A hand edit of a value line counts where the plan screen would take the
+// value typed; otherwise that value is as in no plan, and the rest stand.
+TEST(PlanBlock, HandEditedValuesPassTheScreensChecks) {
+    const LoanWorksheet ws = fixture_loan();
+    PrepaymentPlan plan = no_plan(ws);
+    plan.monthly_extra = 200;
+    plan.start_payment = 5;
+    plan.yearly_extra = 50;
+    plan.one_time[0] = {1000, 7};
+    const std::string text = capture_file(
+        [&](std::FILE* file) { EXPECT_TRUE(write_analysis(ws, file, FIXED_DATE, &plan)); });
+    const std::string monthly = "Monthly Extra [ ]     200.00  from payment [ ]     5";
+    const std::string yearly = "Yearly Extra  [ ]      50.00  in month     [ ]    12";
+    const std::string once = "Once 1 [ ]    1000.00 at [ ]     7";
+    struct Case {
+        const char* what;
+        std::string from;
+        std::string to;
+        PrepaymentPlan expected;
+    };
+    PrepaymentPlan edited = plan;
+    edited.monthly_extra = 300;
+    PrepaymentPlan grouped = plan;
+    grouped.one_time[0].amount = 2500;
+    PrepaymentPlan no_monthly = plan;
+    no_monthly.monthly_extra = 0;
+    PrepaymentPlan default_start = plan;
+    default_start.start_payment = no_plan(ws).start_payment;
+    PrepaymentPlan default_month = plan;
+    default_month.yearly_month = 12;
+    PrepaymentPlan no_once = plan;
+    no_once.one_time[0].amount = 0;
+    PrepaymentPlan default_once = plan;
+    default_once.one_time[0].payment = no_plan(ws).one_time[0].payment;
+    const Case cases[] = {
+        {"a new amount", monthly, "Monthly Extra [ ]     300.00  from payment [ ]     5", edited},
+        {"a full-precision amount that the value line does not show", "Exact Values: 200 50",
+         "Exact Values: 200.5 50", plan},
+        {"a full-precision line cut short", "Exact Values: 200 50 1000 0", "Exact Values: 200",
+         plan},
+        {"grouped digits", once, "Once 1 [ ]    2,500.00 at [ ]     7", grouped},
+        {"a negative amount", monthly, "Monthly Extra [ ]    -200.00  from payment [ ]     5",
+         no_monthly},
+        {"an amount too wide", monthly, "Monthly Extra [ ] 10000000.00  from payment [ ]     5",
+         no_monthly},
+        {"a comma that groups nothing", monthly,
+         "Monthly Extra [ ]     20,0.00  from payment [ ]     5", no_monthly},
+        {"a payment beyond the term", monthly,
+         "Monthly Extra [ ]     200.00  from payment [ ]    13", default_start},
+        {"payment 0", monthly, "Monthly Extra [ ]     200.00  from payment [ ]     0",
+         default_start},
+        {"month 13", yearly, "Yearly Extra  [ ]      50.00  in month     [ ]    13", default_month},
+        {"an amount that is no number", once, "Once 1 [ ]    1000.0x at [ ]     7", no_once},
+        {"a one-time payment beyond the term", once, "Once 1 [ ]    1000.00 at [ ]  9999",
+         default_once},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        write_all(folder / "loan", replaced(text, c.from, c.to));
+        LoanWorksheet read{};
+        expect_same_plan(read_plan_of(folder / "loan", read), c.expected);
+    }
+}
+
+// The plan is checked against the loan the same file gives: a term
+// shortened by hand limits nothing, it refuses a payment beyond it.
+TEST(PlanBlock, PaymentsAreCheckedAgainstTheLoanReadFromTheSameFile) {
+    const LoanWorksheet ws = fixture_loan();
+    PrepaymentPlan plan = no_plan(ws);
+    plan.one_time[0] = {100, 12};
+    std::string text = capture_file(
+        [&](std::FILE* file) { EXPECT_TRUE(write_analysis(ws, file, FIXED_DATE, &plan)); });
+    text = replaced(text, "Loan Term (Months) [ ]      12.00", "Loan Term (Months) [ ]      10.00");
+    ScratchFolder folder;
+    write_all(folder / "loan", text);
+    LoanWorksheet read{};
+    const PrepaymentPlan got = read_plan_of(folder / "loan", read);
+    EXPECT_EQ(read.term_months, 10);
+    EXPECT_EQ(got.one_time[0].amount, 100.0f);
+    EXPECT_EQ(got.one_time[0].payment, no_plan(read).one_time[0].payment);
+    EXPECT_TRUE(plan_fits_worksheet(got, read));
+}
+
+TEST(PlanBlock, AFileWithoutABlockReadsAsNoPlan) {
+    const LoanWorksheet ws = fixture_loan();
+    ScratchFolder folder;
+    ASSERT_EQ(save_analysis_as(ws, (folder / "loan").c_str(), FIXED_DATE), FILE_DONE);
+    LoanWorksheet read{};
+    const PrepaymentPlan plan = read_plan_of(folder / "loan", read);
+    expect_same_plan(plan, no_plan(read));
+}
+
+}  // namespace
