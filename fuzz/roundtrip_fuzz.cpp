@@ -1,7 +1,7 @@
 // Save and read back: a worksheet built from the input through the field
-// editor is saved and read into a fresh worksheet; the nine input values must
-// come back as they were saved, to two decimals, and the prepayment plan
-// saved with it exactly.
+// editor is saved and read into a fresh worksheet; every member must come
+// back bit for bit, the reader must take every value of the file, and the
+// prepayment plan saved with it must come back exactly.
 //   record: field, then an amount in cents (4 bytes, signed) for a money,
 //           rate or years field, or a whole number (2 bytes) for the others.
 //           A field byte of 0xE0 or more is a plan value instead: the plan
@@ -30,14 +30,23 @@ bool is_integer_field(FieldId field) {
            field == FIELD_INTEREST_YEAR;
 }
 
-void expect_same_text(const char* format, double saved, double read) {
-    char a[64];
-    char b[64];
-    std::snprintf(a, sizeof a, format, saved);
-    std::snprintf(b, sizeof b, format, read);
-    if (std::strcmp(a, b) != 0) {
-        std::fprintf(stderr, "saved %s, read back %s\n", a, b);
-        std::abort();
+bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+void expect_same_worksheet(const LoanWorksheet& saved, const LoanWorksheet& back) {
+    for (const FloatMember& value : FLOAT_MEMBERS) {
+        if (!same_bits(saved.*value.member, back.*value.member)) {
+            std::fprintf(stderr, "%s saved %.9g, read back %.9g\n", value.name,
+                         static_cast<double>(saved.*value.member),
+                         static_cast<double>(back.*value.member));
+            std::abort();
+        }
+    }
+    for (const CountMember& count : COUNT_MEMBERS) {
+        if (saved.*count.member != back.*count.member) {
+            std::fprintf(stderr, "%s saved %d, read back %d\n", count.name, saved.*count.member,
+                         back.*count.member);
+            std::abort();
+        }
     }
 }
 
@@ -103,8 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_worksheet(ws);
 
     // The whole file for loans of up to fifty years; beyond that the block
-    // alone, since writing thousands of schedule rows would slow every run
-    // and the reader stops after line 18 anyway.
+    // and the saved values alone, since writing thousands of schedule rows
+    // would slow every run and the reader does not read them.
     static char buffer[4 << 20];
     std::FILE* file = fmemopen(buffer, sizeof buffer, "w+");
     if (file == nullptr) return 0;
@@ -114,48 +123,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!write_analysis(ws, file, date, &plan)) std::abort();
     } else {
         write_worksheet_block(ws, file, date);
+        write_saved_values(ws, file);
+    }
+    if (std::getenv("ROUNDTRIP_SHOW") != nullptr) {
+        std::fflush(file);
+        std::fputs(buffer, stderr);
     }
     std::rewind(file);
     LoanWorksheet back = first_screen_worksheet();
-    static_cast<void>(read_analysis_from(back, file));  // the values are compared below
+    static ReadReport report;
+    static_cast<void>(read_analysis_from(back, file, &report));
     std::rewind(file);
     const PrepaymentPlan plan_back = read_plan_block(file, back);
     std::fclose(file);
     check_worksheet(back);
     check_plan(plan_back, back);
-
-    if (back.first_payment != ws.first_payment) std::abort();
-    expect_same_text("%.2f", ws.purchase_price, back.purchase_price);
-    expect_same_text("%.2f", ws.down_payment, back.down_payment);
-    // The file does not hold the amount financed: the reader derives it from
-    // the price and the down payment, which are written to the cent. Where
-    // they no longer give it back exactly (a down payment derived with more
-    // decimals, a price in the millions where a float has no cents),
-    // the loan read back is another loan, and what the recalculation makes of
-    // the later values (clearing a remaining payment, refusing a balloon
-    // whose balance now grows beyond single precision) may differ. The term
-    // in years is not held either: the reader derives it from the months, so
-    // a term typed with a fraction of a month comes back whole, and a balloon
-    // equal to it no longer is. Where both come back exactly, every value must.
-    if (back.amount_financed != ws.amount_financed || back.term_years != ws.term_years) return 0;
-    if (back.term_months != ws.term_months || back.payments_paid != ws.payments_paid ||
-        back.interest_year != ws.interest_year) {
-        std::fprintf(stderr, "saved %d %d %d, read back %d %d %d\n", ws.term_months,
-                     ws.payments_paid, ws.interest_year, back.term_months, back.payments_paid,
-                     back.interest_year);
+    if (report.total != 0) {
+        char described[128];
+        describe_not_taken(described, sizeof described, report.items[0]);
+        std::fprintf(stderr, "line %d not read: %s\n", report.items[0].line, described);
         std::abort();
     }
-    expect_same_text("%.2f", ws.annual_rate, back.annual_rate);
-    // The balloon is written with two decimals as well. One at the end of
-    // the term comes back as the term; any other that two decimals do not
-    // carry exactly (5 months, 0.4166..., is written 0.42, which is 6 steps)
-    // is another balloon, whose balance the recalculation may then refuse as
-    // too wide for its column.
-    char balloon_text[64];
-    std::snprintf(balloon_text, sizeof balloon_text, "%.2f", ws.balloon_years);
-    if (ws.balloon_years == ws.term_years || std::strtof(balloon_text, nullptr) == ws.balloon_years)
-        expect_same_text("%.2f", ws.balloon_years, back.balloon_years);
-    expect_same_text("%.2f", ws.remaining_payment, back.remaining_payment);
+    expect_same_worksheet(ws, back);
     // The same loan reads back the plan exactly, or no plan when none was set.
     if (!whole) return 0;
     const PrepaymentPlan expected = plan_is_set(plan) ? plan : no_plan(back);

@@ -197,7 +197,7 @@ LoopStep perform(const CommandKey& command, LoanWorksheet& ws, Marker& marker, R
             plan = no_plan(ws);
             return STEP_REDRAW;
         case ACTION_READ:
-            if (read_analysis(ws, read_reply, &plan)) mark_saved(saved, ws, plan);
+            if (read_analysis(ws, read_reply, &plan, &reason)) mark_saved(saved, ws, plan);
             return STEP_REDRAW;
         case ACTION_SAVE:
             if (save_analysis(ws, today(), read_reply, &plan)) mark_saved(saved, ws, plan);
@@ -231,11 +231,14 @@ SaveState run_command_loop(LoanWorksheet& ws, const char* first_read, const Comm
     Marker marker;
     SavedWorksheet saved{ws, {}};
     PrepaymentPlan plan = no_plan(ws);
+    // Why the last command was refused, or what a read did not take: row 24,
+    // until the next key.
+    ReasonLine reason;
     if (first_read != nullptr) {
         show_main_screen(ws, marker, saved);
         // Part of the start: a name that could not be read leaves its title,
         // which is no work of the user's either.
-        if (read_analysis_as_typed(ws, first_read, read_reply, &plan)) {
+        if (read_analysis_as_typed(ws, first_read, read_reply, &plan, &reason)) {
             mark_saved(saved, ws, plan);
         } else {
             saved.as_saved = ws;
@@ -244,8 +247,6 @@ SaveState run_command_loop(LoanWorksheet& ws, const char* first_read, const Comm
     // A plan given takes the place of the file's, limited to the loan read.
     if (given != nullptr && given->source == PLAN_SOURCE_GIVEN) plan = command_plan_for(*given, ws);
     limit_plan_to_term(plan, ws);
-    // Why the last command was refused: row 24, until the next key.
-    ReasonLine reason;
     LoopStep step = STEP_REDRAW;
     for (;;) {
         if (step == STEP_REDRAW) {

@@ -98,7 +98,8 @@ int export_schedule_csv(const char* name, const CommandPlan& given) {
     CalendarDate date = today();
     apply_clock_defaults(worksheet, date.year, date.month);
     PrepaymentPlan saved{};
-    FileOutcome outcome = read_analysis_named(worksheet, name, &saved);
+    static ReadReport report;
+    FileOutcome outcome = read_analysis_named(worksheet, name, &saved, &report);
     int reason = errno;
     std::string shown = shell_quoted(name);
     if (outcome == FILE_CANNOT_OPEN) {
@@ -114,6 +115,17 @@ int export_schedule_csv(const char* name, const CommandPlan& given) {
     if (outcome == FILE_NOT_ANALYSIS) {
         std::fprintf(stderr, "tallyvista: %s: not an analysis file\n", shown.c_str());
         return EXIT_TROUBLE;
+    }
+    // Every value not taken is named; the schedule follows from the rest.
+    for (int i = 0; i < report.kept; ++i) {
+        char described[128];
+        describe_not_taken(described, sizeof described, report.items[i]);
+        std::fprintf(stderr, "tallyvista: %s: line %d: %s\n", shown.c_str(), report.items[i].line,
+                     described);
+    }
+    if (report.total > report.kept) {
+        std::fprintf(stderr, "tallyvista: %s: %d more values not read\n", shown.c_str(),
+                     report.total - report.kept);
     }
     if (given.source == PLAN_SOURCE_NONE) {
         write_schedule_csv(worksheet, stdout);

@@ -178,7 +178,8 @@ Refusal take_field_value(LoanWorksheet& ws, FieldId field, const FieldValue& val
             ws.remaining_payment = read.x;
             return REFUSAL_NONE;
         case FIELD_BALLOON_YEARS:
-            read.x = as_written_member(read.x, ws.term_years);
+            // A saved value is the balloon itself, not two decimals of it.
+            if (source == VALUE_FROM_FILE) read.x = as_written_member(read.x, ws.term_years);
             break;
         default:
             break;

@@ -52,6 +52,8 @@ struct FieldValue {
 enum ValueSource : std::int8_t {
     VALUE_TYPED,      // typed at the field's prompt
     VALUE_FROM_FILE,  // read from an analysis file, where it was written with two decimals
+    VALUE_SAVED,      // read from a file's saved values, at full precision: the file's
+                      // rules, but taken as it stands
 };
 
 // The field's rule on a converted value: its adjustment, its checks in order,

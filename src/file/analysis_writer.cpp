@@ -5,6 +5,7 @@
 #include "file/analysis_reader.h"
 #include "file/plan_block.h"
 #include "file/safe_save.h"
+#include "file/saved_values.h"
 #include "model/banner.h"
 #include "model/text_output.h"
 #include "model/worksheet_layout.h"
@@ -30,6 +31,24 @@ void write_worksheet_block(const LoanWorksheet& ws, std::FILE* dest, CalendarDat
     write_text(dest, "\n");
 }
 
+void write_saved_values(const LoanWorksheet& ws, std::FILE* dest) {
+    write_text(dest, "\n     %s\n", SAVED_VALUES_HEADING);
+    for (const LayoutItem* item : SAVED_VALUE_ITEMS) {
+        if (item->real != nullptr) {
+            char value[64];
+            std::snprintf(value, sizeof value, SAVED_FLOAT_FORMAT,
+                          static_cast<double>(ws.*item->real));
+            write_text(dest, "     %s %s\n", item->label, value);
+        } else if (item->value == LAYOUT_MONTH) {
+            const YearMonth date = decode_month_index(ws.*item->whole);
+            write_text(dest, "     %s %d-%d\n", item->label, date.month, date.year);
+        } else {
+            write_text(dest, "     %s %d\n", item->label, ws.*item->whole);
+        }
+    }
+    write_text(dest, "     %s\n", SAVED_VALUES_END);
+}
+
 bool write_analysis(const LoanWorksheet& ws, std::FILE* dest, CalendarDate date,
                     const PrepaymentPlan* plan) {
     // The stream's error flag is sticky: once a write has failed nothing more
@@ -41,7 +60,11 @@ bool write_analysis(const LoanWorksheet& ws, std::FILE* dest, CalendarDate date,
         write_graph(ws, dest, date);
         if (std::ferror(dest)) return false;
     }
-    if (ws.monthly_payment > 0 && ws.amount_financed > 0) write_amortization(ws, dest);
+    if (ws.monthly_payment > 0 && ws.amount_financed > 0) {
+        write_amortization(ws, dest);
+        if (std::ferror(dest)) return false;
+    }
+    write_saved_values(ws, dest);
     if (plan != nullptr && !std::ferror(dest)) return write_plan_block(ws, *plan, dest);
     return !std::ferror(dest);
 }

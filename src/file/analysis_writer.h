@@ -1,7 +1,7 @@
 // Writing the analysis file: a printable report that is also the saved
 // worksheet. A file holds the worksheet block (lines 1 to 23), then the
 // expenditure graph when something is financed, then the amortization
-// schedule when there is also a payment.
+// schedule when there is also a payment, and last the saved values.
 #pragma once
 
 #include <cstdio>
@@ -15,9 +15,12 @@
 // Lines 1 to 23 of the file.
 void write_worksheet_block(const LoanWorksheet& ws, std::FILE* dest, CalendarDate date);
 
+// The saved values section (see file/saved_values.h).
+void write_saved_values(const LoanWorksheet& ws, std::FILE* dest);
+
 // The whole file: the block, then the graph and the schedule under their
-// conditions, then the plan block when `plan` is set. False when the stream
-// has met a write error.
+// conditions, then the saved values, then the plan block when `plan` is set.
+// False when the stream has met a write error.
 [[nodiscard]] bool write_analysis(const LoanWorksheet& ws, std::FILE* dest, CalendarDate date,
                                   const PrepaymentPlan* plan = nullptr);
 

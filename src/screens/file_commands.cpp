@@ -195,12 +195,14 @@ bool save_analysis(LoanWorksheet& ws, CalendarDate date, const ReplySource& next
     return false;
 }
 
-bool read_analysis(LoanWorksheet& ws, const ReplySource& next_reply, PrepaymentPlan* plan) {
-    return read_analysis_as_typed(ws, nullptr, next_reply, plan);
+bool read_analysis(LoanWorksheet& ws, const ReplySource& next_reply, PrepaymentPlan* plan,
+                   ReasonLine* reason) {
+    return read_analysis_as_typed(ws, nullptr, next_reply, plan, reason);
 }
 
 bool read_analysis_as_typed(LoanWorksheet& ws, const char* reply_typed,
-                            const ReplySource& next_reply, PrepaymentPlan* plan) {
+                            const ReplySource& next_reply, PrepaymentPlan* plan,
+                            ReasonLine* reason) {
     char title_before[sizeof ws.title];
     std::memcpy(title_before, ws.title, sizeof title_before);
     char reply[NAME_REPLY_CAPACITY];
@@ -213,8 +215,16 @@ bool read_analysis_as_typed(LoanWorksheet& ws, const char* reply_typed,
         }
         return false;
     }
-    FileOutcome outcome = read_analysis_named(ws, ws.title, plan);
-    if (outcome == FILE_DONE) return true;
+    ReadReport report;
+    FileOutcome outcome = read_analysis_named(ws, ws.title, plan, &report);
+    if (outcome == FILE_DONE) {
+        if (reason != nullptr && report.total > 0) {
+            char line[REASON_MAX_CHARS + 1];
+            format_read_report(line, sizeof line, report, REASON_MAX_CHARS);
+            set_reason(*reason, "%s", line);
+        }
+        return true;
+    }
     char name[sizeof ws.title];
     std::memcpy(name, ws.title, sizeof name);
     // A file that is no analysis is not taken for one: not even its name

@@ -89,3 +89,25 @@ TEST(CsvExport, EveryRowIsThePrintedScheduleRowOfTheSameFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// --csv names every value it does not take on stderr and goes on.
+TEST(CsvExport, NamesEachValueNotTakenAndGoesOn) {
+    ScratchFolder folder;
+    std::string text =
+        read_all(std::string(TALLYVISTA_SOURCE_DIR) + "/tests/file/worksheet_block.txt");
+    const std::string year = "Interest Loan Year [ ]       2024";
+    text.replace(text.find(year), year.size(), "Interest Loan Year [ ]       2099");
+    const std::string rate = "Annual Rate (%)    [ ]      12.00";
+    text.replace(text.find(rate), rate.size(), "Annual Rate (%)    [ ]      twelve");
+    test_support::write_all(folder / "edited", text);
+    app_test::ProgramRun run = app_test::run_program({"--csv", "edited"}, folder.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err,
+              "tallyvista: edited: line 13: Annual Rate (%) twelve is not a number\n"
+              "tallyvista: edited: line 18: Interest Loan Year 2099 is not allowed\n");
+    EXPECT_EQ(run.out.rfind("payment,due_date,", 0), 0u) << run.out;
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include "calc/recalculate.h"
 #include "file/analysis_reader.h"
 #include "file/analysis_writer.h"
+#include "file/saved_values.h"
 #include "file_test_support.h"
 #include "model/worksheet.h"
 
@@ -73,12 +74,23 @@ TEST(WorksheetBlock, WholeFileBeginsWithTheBlock) {
 
 // The three shapes of a file. The block alone passes as long as the block is
 // right; the other two need the graph and the schedule written into files.
+// Every file ends with the saved values: an empty line, the heading, one line
+// per value and the closing line.
+void expect_saved_values_at(const std::vector<std::string>& lines, std::size_t start) {
+    ASSERT_EQ(lines.size(), start + SAVED_VALUES_LINES);
+    EXPECT_EQ(lines[start], "");
+    EXPECT_EQ(lines[start + 1], "     Saved Values (full precision)");
+    EXPECT_EQ(lines[start + 2].rfind("     First Payment Date  ", 0), 0u) << lines[start + 2];
+    EXPECT_EQ(lines.back(), "     End of Saved Values");
+}
+
 TEST(FileShapes, NothingFinancedGivesTheBlockAlone) {
     LoanWorksheet ws = fixture_loan();
     ws.amount_financed = 0;  // a payment alone does not bring graph or schedule
     std::string text = analysis_text(ws);
-    EXPECT_EQ(crlf_lines(text).size(), 23u);
-    EXPECT_EQ(text.substr(text.size() - 4), "\r\n\r\n");  // the rule's line end, then line 23
+    std::vector<std::string> lines = crlf_lines(text);
+    EXPECT_EQ(lines[22], "");  // line 23 ends the block
+    expect_saved_values_at(lines, 23);
 }
 
 void expect_graph_after_block(const std::vector<std::string>& lines) {
@@ -96,7 +108,7 @@ TEST(FileShapes, FinancedWithoutPaymentGivesBlockAndGraph) {
     LoanWorksheet ws = fixture_loan();
     ws.monthly_payment = 0;
     std::vector<std::string> lines = crlf_lines(analysis_text(ws));
-    EXPECT_EQ(lines.size(), 46u);
+    expect_saved_values_at(lines, 46);
     expect_graph_after_block(lines);
     for (const std::string& line : lines) EXPECT_EQ(line.find('\f'), std::string::npos);
     // The graph heading carries the file's own date of analysis.
@@ -112,7 +124,8 @@ TEST(FileShapes, FullAnalysisGivesBlockGraphAndSchedulePages) {
     std::vector<std::string> lines = crlf_lines(analysis_text(ws));
     expect_graph_after_block(lines);
     // Each page: form feed, empty line, banner, rule, two headings, rule, rows, rule.
-    ASSERT_EQ(lines.size(), 46u + (8 + 57) * 2 + (8 + 6));
+    const std::size_t schedule_end = 46u + (8 + 57) * 2 + (8 + 6);
+    expect_saved_values_at(lines, schedule_end);
     const std::size_t page_starts[] = {46, 46 + 65, 46 + 130};
     for (std::size_t start : page_starts) {
         EXPECT_EQ(lines[start], "\f") << "line " << start + 1;
@@ -120,7 +133,7 @@ TEST(FileShapes, FullAnalysisGivesBlockGraphAndSchedulePages) {
         EXPECT_EQ(lines[start + 2], BANNER);
     }
     EXPECT_EQ(lines[53].rfind("        1-[X]   1-1-2024", 0), 0u) << lines[53];
-    EXPECT_EQ(lines.back(), RULE);
+    EXPECT_EQ(lines[schedule_end - 1], RULE);
     std::size_t form_feeds = 0;
     for (const std::string& line : lines) form_feeds += line.find('\f') != std::string::npos;
     EXPECT_EQ(form_feeds, 3u);
@@ -153,7 +166,7 @@ LoanWorksheet entered_loan(const InputValues& v) {
     return ws;
 }
 
-TEST(RoundTrip, SavedValuesReadBackToTwoDecimals) {
+TEST(RoundTrip, SavedValuesReadBackExactly) {
     struct Case {
         const char* what;
         InputValues entered;
@@ -174,8 +187,7 @@ TEST(RoundTrip, SavedValuesReadBackToTwoDecimals) {
          {24289, 10000, 0, 12, 0, 0, 2, 0, 2024}},
         {"values with more than two decimals",
          {24289, 1234.567f, 99.994f, 36, 7.1875f, 0.75f, 0, 0, 2024},
-         {24289, 1234.5699462890625f, 99.98999786376953125f, 36, 7.1900000572204589844f, 0.75f, 0,
-          0, 2024}},
+         {24289, 1234.567f, 99.994f, 36, 7.1875f, 0.75f, 0, 0, 2024}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

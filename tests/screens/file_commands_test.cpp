@@ -12,6 +12,7 @@
 #include "calc/recalculate.h"
 #include "file/analysis_writer.h"
 #include "file/file_test_support.h"
+#include "file/saved_values.h"
 #include "support/screen_rows.h"
 #include "support/worksheets.h"
 #include "terminal_session.h"
@@ -79,7 +80,8 @@ TEST(FileCommands, EmptyOrBlankReplySavesUnderTheTitle) {
         EXPECT_EQ(term.row(23).substr(0, 10), "     [a]mo");  // straight back, no message
         quit(term);
         EXPECT_EQ(folder.entries(), std::set<std::string>{"Devoziro"});
-        EXPECT_EQ(crlf_lines(read_all(folder / "Devoziro")).size(), 23u);  // nothing financed yet
+        // Nothing financed yet: the block, then the saved values.
+        EXPECT_EQ(crlf_lines(read_all(folder / "Devoziro")).size(), 23u + SAVED_VALUES_LINES);
     }
 }
 
@@ -238,6 +240,35 @@ TEST(FileCommands, ReadShowsTheSavedWorksheetAndSavesItAgain) {
             EXPECT_EQ(again[i], lines[i]) << "line " << i + 1;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A value of the file that the reader does not take is named on row 24 of the
+// main screen after the read, the cursor where the main screen leaves it; the
+// line goes with the next key.
+TEST(FileCommands, ReadNamesTheValueNotTakenOnRow24) {
+    ScratchFolder folder;
+    std::string text = fixture("worksheet_block.txt");
+    const std::string year = "Interest Loan Year [ ]       2024";
+    text.replace(text.find(year), year.size(), "Interest Loan Year [ ]       2099");
+    write_all(folder / "edited", text);
+    TerminalSession term(in_folder(folder));
+    ASSERT_TRUE(term.settle());
+    term.press("r");
+    term.press("edited\r");
+    EXPECT_EQ(term.row(4).substr(0, 38), "     Analysis Title     [X]     edited");
+    EXPECT_EQ(term.row(24),
+              padded("     Line 18 not read: Interest Loan Year 2099 is not allowed"));
+    EXPECT_EQ(term.cursor_row(), 23);
+    EXPECT_EQ(term.cursor_column(), 73);
+    term.press(" ");  // a marker step draws nothing else
+    EXPECT_EQ(term.row(24), padded(""));
+    EXPECT_EQ(term.cursor_row(), 23);
+    EXPECT_EQ(term.cursor_column(), 73);
+    quit(term);
 }
 
 }  // namespace

@@ -1,0 +1,63 @@
+// The saved values: a short section at the end of an analysis file that holds
+// at full precision the values the worksheet block prints rounded, so that a
+// file the program wrote reads back as the worksheet it saved.
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include "model/worksheet.h"
+#include "model/worksheet_layout.h"
+
+// The section is the heading line, one line per value (its label as the
+// worksheet block shows it, then the value), and the closing line. Each line
+// begins with five blanks, as the block's lines do.
+constexpr char SAVED_VALUES_HEADING[] = "Saved Values (full precision)";
+constexpr char SAVED_VALUES_END[] = "End of Saved Values";
+
+// The item of the block that shows the 16-bit member `whole`.
+constexpr const LayoutItem* layout_item_showing(std::int16_t LoanWorksheet::*whole) {
+    for (const LayoutRow& row : WORKSHEET_LAYOUT) {
+        if (row.left.whole == whole) return &row.left;
+        if (row.right.whole == whole) return &row.right;
+    }
+    return nullptr;
+}
+
+// The nine input values in FieldId order, then the members the nine do not
+// fix, since each keeps what was typed or counted before: a term in years
+// typed with a fraction of a month, an amount financed or a percentage down
+// typed rather than derived from the down payment, and a count of remaining
+// payments that a later change could not count again.
+constexpr std::array<const LayoutItem*, 13> SAVED_VALUE_ITEMS = {
+    layout_item_of(FIELD_FIRST_PAYMENT),
+    layout_item_of(FIELD_PURCHASE_PRICE),
+    layout_item_of(FIELD_DOWN_PAYMENT),
+    layout_item_of(FIELD_TERM_MONTHS),
+    layout_item_of(FIELD_ANNUAL_RATE),
+    layout_item_of(FIELD_BALLOON_YEARS),
+    layout_item_of(FIELD_PAYMENTS_PAID),
+    layout_item_of(FIELD_REMAINING_PAYMENT),
+    layout_item_of(FIELD_INTEREST_YEAR),
+    layout_item_of(FIELD_AMOUNT_FINANCED),
+    layout_item_of(FIELD_PERCENT_DOWN),
+    layout_item_of(FIELD_TERM_YEARS),
+    layout_item_showing(&LoanWorksheet::remaining_payments),
+};
+constexpr int SAVED_VALUE_COUNT = static_cast<int>(SAVED_VALUE_ITEMS.size());
+
+// Where `item` stands among the saved values, or -1.
+constexpr int saved_index_of(const LayoutItem* item) {
+    for (int i = 0; i < SAVED_VALUE_COUNT; ++i) {
+        if (SAVED_VALUE_ITEMS[i] == item) return i;
+    }
+    return -1;
+}
+
+// Lines of the section, with the empty line before its heading.
+constexpr std::size_t SAVED_VALUES_LINES = SAVED_VALUE_ITEMS.size() + 3;
+
+// A float is written with "%.9g": nine significant digits give every
+// single-precision value back exactly. Counts are written with "%d", a date
+// as its month and year with "%d-%d", as a prompt takes it.
+constexpr char SAVED_FLOAT_FORMAT[] = "%.9g";
