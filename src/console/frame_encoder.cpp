@@ -3,6 +3,7 @@
 #include "console/screen_model.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 #include "console/screen_grid.h"
@@ -15,12 +16,7 @@ constexpr GridCell UNKNOWN_CELL = {{}, 0, 3};
 
 void append_number(std::string& frame, int value) {
     char digits[12];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value > 0);
-    while (count > 0) frame += digits[--count];
+    frame.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
 int digit_count(int value) {

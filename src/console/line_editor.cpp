@@ -1,5 +1,6 @@
 #include "console/line_editor.h"
 
+#include <charconv>
 #include <string_view>
 
 #include "model/utf8_text.h"
@@ -103,12 +104,7 @@ int text_columns(std::string_view text) {
 
 void append_number(std::string& echo, int value) {
     char digits[12];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value > 0);
-    while (count > 0) echo += digits[--count];
+    echo.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
 // Shows the room anew: '<' when the start is out of sight, then as much of
