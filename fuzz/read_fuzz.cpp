@@ -15,9 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::FILE* source = size > 0 ? fmemopen(const_cast<std::uint8_t*>(data), size, "r")
                                  : std::fopen("/dev/null", "r");
     if (source == nullptr) return 0;
-    static_cast<void>(read_analysis_from(ws, source));  // every worksheet is checked
-    std::rewind(source);
-    const PrepaymentPlan plan = read_plan_block(source, ws);
+    // One pass, as the reader makes it; every worksheet is checked.
+    const AnalysisRecord record = parse_analysis(source);
+    static_cast<void>(take_analysis(ws, record));
+    const PrepaymentPlan plan = take_plan_block(record.plan, ws);
     std::fclose(source);
     check_worksheet(ws);
     check_plan(plan, ws);

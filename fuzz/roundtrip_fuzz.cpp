@@ -132,9 +132,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::rewind(file);
     LoanWorksheet back = first_screen_worksheet();
     static ReadReport report;
-    static_cast<void>(read_analysis_from(back, file, &report));
-    std::rewind(file);
-    const PrepaymentPlan plan_back = read_plan_block(file, back);
+    const AnalysisRecord record = parse_analysis(file);
+    static_cast<void>(take_analysis(back, record, &report));
+    const PrepaymentPlan plan_back = take_plan_block(record.plan, back);
     std::fclose(file);
     check_worksheet(back);
     check_plan(plan_back, back);

@@ -321,7 +321,7 @@ std::size_t trimmed_length(const char* label) {
 
 }  // namespace
 
-AnalysisRecord parse_analysis(std::FILE* source) {
+AnalysisRecord parse_analysis(std::FILE* source, ParseExtent extent) {
     static_assert(READ_LINE_COUNT == ANALYSIS_VALUE_COUNT);
     AnalysisRecord record;
     char line[FILE_LINE_CAPACITY] = {};
@@ -347,19 +347,30 @@ AnalysisRecord parse_analysis(std::FILE* source) {
             if (have_line) scan_printed_item(right, entry.line, line, record.printed[right_index]);
         }
     }
-    // The saved values follow everything else; a file without them ends first.
+    if (extent == PARSE_VALUE_LINES) return record;
+    // The saved values, then the plan block, follow everything else; a file
+    // without them ends first. The block's lines are read on the same pass.
     bool in_section = false;
+    bool section_read = false;
+    bool plan_open = true;
     std::size_t consumed = 0;
-    while (consumed < SAVED_VALUES_SEARCH_LIMIT &&
+    while (plan_open && consumed < SAVED_VALUES_SEARCH_LIMIT &&
            read_file_line(source, line, sizeof line, &consumed)) {
         ++line_number;
-        if (!in_section) {
-            in_section = is_line(line, SAVED_VALUES_HEADING);
-        } else if (is_line(line, SAVED_VALUES_END)) {
-            break;
-        } else {
-            scan_saved_line(record, line_number, line);
+        if (!section_read) {
+            if (!in_section) {
+                in_section = is_line(line, SAVED_VALUES_HEADING);
+                if (in_section) continue;
+            } else if (is_line(line, SAVED_VALUES_END)) {
+                in_section = false;
+                section_read = true;
+                continue;
+            } else {
+                scan_saved_line(record, line_number, line);
+                continue;
+            }
         }
+        plan_open = feed_plan_block_line(record.plan, line);
     }
     return record;
 }
@@ -433,7 +444,7 @@ void apply_analysis(LoanWorksheet& ws, const AnalysisRecord& record, Recalculati
     *report_out = report;
 }
 
-std::int16_t read_analysis_from(LoanWorksheet& ws, std::FILE* source, ReadReport* report) {
+std::int16_t take_analysis(LoanWorksheet& ws, const AnalysisRecord& record, ReadReport* report) {
     // The lines come in FieldId order, not in the order the values were
     // typed: halfway through, a rate may stand beside the full term before
     // the balloon that shortens the total has been read, and that total need
@@ -441,7 +452,6 @@ std::int16_t read_analysis_from(LoanWorksheet& ws, std::FILE* source, ReadReport
     // need only be finite, and taken when the worksheet it ends with fits the
     // screen, as every file the program writes does. Otherwise it is applied
     // again, each value refused whose results do not fit.
-    const AnalysisRecord record = parse_analysis(source);
     LoanWorksheet whole = ws;
     ReadReport whole_report;
     apply_analysis(whole, record, recalculate_finite, &whole_report);
@@ -452,6 +462,10 @@ std::int16_t read_analysis_from(LoanWorksheet& ws, std::FILE* source, ReadReport
         apply_analysis(ws, record, recalculate_fitting, report);
     }
     return record.found;
+}
+
+std::int16_t read_analysis_from(LoanWorksheet& ws, std::FILE* source, ReadReport* report) {
+    return take_analysis(ws, parse_analysis(source), report);
 }
 
 int describe_not_taken(char* out, std::size_t capacity, const NotTaken& item) {
@@ -545,16 +559,13 @@ FileOutcome read_analysis_named(LoanWorksheet& ws, const char* name, PrepaymentP
     std::FILE* source = open_regular_file(name);
     if (source == nullptr) return FILE_CANNOT_OPEN;
     // Read into a copy: a file that is no analysis changes nothing at all.
+    // One pass gives the worksheet block, the saved values and the plan
+    // block; the plan is checked against the worksheet the same file gave.
+    const AnalysisRecord record = parse_analysis(source);
     LoanWorksheet read = ws;
     ReadReport read_report;
-    std::int16_t found = read_analysis_from(read, source, &read_report);
-    // The plan block follows everything else; it is checked against the
-    // worksheet the same file gave.
-    PrepaymentPlan read_plan{};
-    if (plan != nullptr && found != 0) {
-        std::rewind(source);
-        read_plan = read_plan_block(source, read);
-    }
+    std::int16_t found = take_analysis(read, record, &read_report);
+    const PrepaymentPlan read_plan = take_plan_block(record.plan, read);
     std::fclose(source);
     if (found == 0) return FILE_NOT_ANALYSIS;
     ws = read;
@@ -563,7 +574,9 @@ FileOutcome read_analysis_named(LoanWorksheet& ws, const char* name, PrepaymentP
     return FILE_DONE;
 }
 
-bool holds_analysis(std::FILE* source) { return parse_analysis(source).found > 0; }
+bool holds_analysis(std::FILE* source) {
+    return parse_analysis(source, PARSE_VALUE_LINES).found > 0;
+}
 
 bool read_file_line(std::FILE* source, char* buffer, std::size_t capacity, std::size_t* consumed) {
     std::size_t length = 0;

@@ -11,6 +11,7 @@
 #include "calc/field_rules.h"
 #include "calc/prepayment_plan.h"
 #include "file/file_outcome.h"
+#include "file/plan_block.h"
 #include "file/saved_values.h"
 #include "model/worksheet.h"
 
@@ -74,12 +75,19 @@ struct AnalysisRecord {
     // and those beside them; a saved value is taken only where it matches.
     FoundValue printed[SAVED_VALUE_COUNT];
     ReadReport section_lines;  // lines of the section that hold no value
+    PlanBlockRecord plan;      // the plan block, where the file holds one
 };
 
-// Reads the value lines of the worksheet block and the saved values from
-// `source` in one pass, never seeking: a pipe and a file with the same bytes
-// give the same record.
-[[nodiscard]] AnalysisRecord parse_analysis(std::FILE* source);
+enum ParseExtent : std::int8_t {
+    PARSE_WHOLE_FILE,   // the worksheet block, the saved values and the plan block
+    PARSE_VALUE_LINES,  // the nine value lines only: enough to tell an analysis
+};
+
+// Reads the value lines of the worksheet block, the saved values and the
+// plan block from `source` in one pass, never seeking: a pipe and a file
+// with the same bytes give the same record.
+[[nodiscard]] AnalysisRecord parse_analysis(std::FILE* source,
+                                            ParseExtent extent = PARSE_WHOLE_FILE);
 
 // The recalculation run after each value. False when it refused the value and
 // changed nothing.
@@ -104,6 +112,10 @@ void apply_analysis(LoanWorksheet& ws, const AnalysisRecord& record, Recalculati
 // was not taken.
 [[nodiscard]] std::int16_t read_analysis_from(LoanWorksheet& ws, std::FILE* source,
                                               ReadReport* report = nullptr);
+
+// The same for a record already parsed.
+[[nodiscard]] std::int16_t take_analysis(LoanWorksheet& ws, const AnalysisRecord& record,
+                                         ReadReport* report = nullptr);
 
 // What `item` says, without its line: "Annual Rate (%) 167784.16 does not fit
 // the worksheet". At most capacity - 1 characters: the text as found is cut

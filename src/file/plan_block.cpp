@@ -167,59 +167,64 @@ bool write_plan_block(const LoanWorksheet& ws, const PrepaymentPlan& plan, std::
     return !std::ferror(dest);
 }
 
-PrepaymentPlan read_plan_block(std::FILE* source, const LoanWorksheet& ws) {
-    PrepaymentPlan plan = no_plan(ws);
-    char line[FILE_LINE_CAPACITY];
-    bool heading = false;
-    while (read_file_line(source, line, sizeof line)) {
-        if (std::strncmp(line, PLAN_BLOCK_HEADING, sizeof PLAN_BLOCK_HEADING - 1) == 0) {
-            heading = true;
-            break;
-        }
+bool feed_plan_block_line(PlanBlockRecord& record, const char* line) {
+    if (!record.heading) {
+        record.heading = std::strncmp(line, PLAN_BLOCK_HEADING, sizeof PLAN_BLOCK_HEADING - 1) == 0;
+        return true;
     }
-    if (!heading) return plan;
-
-    // The value rows, then the full-precision line, each where it stands.
-    FieldValue shown[PLAN_FIELD_COUNT];
-    bool found[PLAN_FIELD_COUNT] = {};
-    if (!read_file_line(source, line, sizeof line)) return plan;  // the empty line
-    for (int row = 0; row < PLAN_VALUE_ROWS; ++row) {
-        if (!read_file_line(source, line, sizeof line)) break;
+    // The empty line, the value rows, then the full-precision lines, each
+    // where it stands.
+    const int at = record.lines_after_heading++;
+    if (at == 0) return true;
+    const int row = at - 1;
+    if (row < PLAN_VALUE_ROWS) {
         PlanFieldId fields[4];
         const int count = row_fields(row, fields);
         char pattern[128];
         row_pattern(row, pattern, sizeof pattern);
         std::string_view tokens[4];
-        if (!match_pattern(line, pattern, tokens, count)) continue;
-        for (int i = 0; i < count; ++i) {
-            found[fields[i]] =
-                convert_token(tokens[i], plan_field_form(fields[i]), shown[fields[i]]);
+        if (match_pattern(line, pattern, tokens, count)) {
+            for (int i = 0; i < count; ++i) {
+                record.found[fields[i]] =
+                    convert_token(tokens[i], plan_field_form(fields[i]), record.shown[fields[i]]);
+            }
         }
+        return true;
     }
-    // The full-precision lines: the amounts in order, each line in full or
-    // none of it, converted at once since the next line reuses the buffer.
-    FieldValue exact[PLAN_FIELD_COUNT];
-    bool have_exact[PLAN_FIELD_COUNT] = {};
-    for (int at = 0; at < EXACT_LINES; ++at) {
-        if (!read_file_line(source, line, sizeof line)) break;
-        std::string_view tokens[EXACT_PER_LINE];
-        const int first = at * EXACT_PER_LINE;
-        const int expected =
-            PLAN_AMOUNT_COUNT - first < EXACT_PER_LINE ? PLAN_AMOUNT_COUNT - first : EXACT_PER_LINE;
-        if (exact_tokens(line, tokens, EXACT_PER_LINE) != expected) continue;
+    // An amount's line in full or none of it, converted at once since the
+    // next line reuses the caller's buffer.
+    const int exact_line = row - PLAN_VALUE_ROWS;
+    std::string_view tokens[EXACT_PER_LINE];
+    const int first = exact_line * EXACT_PER_LINE;
+    const int expected =
+        PLAN_AMOUNT_COUNT - first < EXACT_PER_LINE ? PLAN_AMOUNT_COUNT - first : EXACT_PER_LINE;
+    if (exact_tokens(line, tokens, EXACT_PER_LINE) == expected) {
         for (int i = 0; i < expected; ++i) {
             const PlanFieldId field = amount_field(first + i);
-            have_exact[field] = convert_token(tokens[i], SCAN_FLOAT, exact[field]);
+            record.have_exact[field] = convert_token(tokens[i], SCAN_FLOAT, record.exact[field]);
         }
     }
+    return exact_line + 1 < EXACT_LINES;
+}
 
+PrepaymentPlan take_plan_block(const PlanBlockRecord& record, const LoanWorksheet& ws) {
+    PrepaymentPlan plan = no_plan(ws);
+    if (!record.heading) return plan;
     for (PlanFieldId field = 0; field < PLAN_FIELD_COUNT; ++field) {
-        if (!found[field]) continue;
-        FieldValue value = shown[field];
-        if (have_exact[field] && same_in_two_decimals(exact[field].x, value.x)) {
-            value.x = exact[field].x;
+        if (!record.found[field]) continue;
+        FieldValue value = record.shown[field];
+        if (record.have_exact[field] && same_in_two_decimals(record.exact[field].x, value.x)) {
+            value.x = record.exact[field].x;
         }
         static_cast<void>(apply_plan_value(plan, ws, field, value));
     }
     return plan;
+}
+
+PrepaymentPlan read_plan_block(std::FILE* source, const LoanWorksheet& ws) {
+    PlanBlockRecord record;
+    char line[FILE_LINE_CAPACITY];
+    while (read_file_line(source, line, sizeof line) && feed_plan_block_line(record, line)) {
+    }
+    return take_plan_block(record, ws);
 }

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "calc/field_rules.h"
+#include "calc/plan_fields.h"
 #include "calc/prepayment_plan.h"
 #include "model/worksheet.h"
 
@@ -18,6 +20,27 @@ constexpr char PLAN_BLOCK_HEADING[] = "     Prepayment Plan ";
 // when the plan is not set. False when the stream has met a write error.
 [[nodiscard]] bool write_plan_block(const LoanWorksheet& ws, const PrepaymentPlan& plan,
                                     std::FILE* dest);
+
+// What a file's plan block holds, read line by line before anything is
+// taken, so that the block is read in the same pass as the rest of the file.
+struct PlanBlockRecord {
+    bool heading = false;         // the block's heading has been read
+    int lines_after_heading = 0;  // how far into the block the parse stands
+    FieldValue shown[PLAN_FIELD_COUNT];
+    bool found[PLAN_FIELD_COUNT] = {};
+    FieldValue exact[PLAN_FIELD_COUNT];
+    bool have_exact[PLAN_FIELD_COUNT] = {};
+};
+
+// Feeds the next line of a file, without its line end. False once the
+// block's values and full-precision lines have all been read: nothing after
+// them is part of the plan.
+bool feed_plan_block_line(PlanBlockRecord& record, const char* line);
+
+// The plan the record holds for the worksheet `ws` that the same file gave,
+// on the terms read_plan_block states.
+[[nodiscard]] PrepaymentPlan take_plan_block(const PlanBlockRecord& record,
+                                             const LoanWorksheet& ws);
 
 // Reads lines from `source` up to the block's heading and takes its values
 // for the worksheet `ws` that the same file gave: each value where the plan

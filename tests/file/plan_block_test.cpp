@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "file/analysis_reader.h"
 #include "file/analysis_writer.h"
@@ -217,6 +220,35 @@ TEST(PlanBlock, PaymentsAreCheckedAgainstTheLoanReadFromTheSameFile) {
     EXPECT_EQ(got.one_time[0].amount, 100.0f);
     EXPECT_EQ(got.one_time[0].payment, no_plan(read).one_time[0].payment);
     EXPECT_TRUE(plan_fits_worksheet(got, read));
+}
+
+// The plan is read in the reader's one pass: a pipe, which cannot be read
+// twice, gives the plan a file with the same bytes gives.
+TEST(PlanBlock, IsReadInTheSamePassFromAPipe) {
+    const LoanWorksheet ws = fixture_loan();
+    const PrepaymentPlan plan = full_plan(ws);
+    const std::string text = capture_file(
+        [&](std::FILE* file) { EXPECT_TRUE(write_analysis(ws, file, FIXED_DATE, &plan)); });
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    std::thread writer([&] {
+        std::size_t sent = 0;
+        while (sent < text.size()) {
+            ssize_t n = write(ends[1], text.data() + sent, text.size() - sent);
+            if (n <= 0) break;
+            sent += static_cast<std::size_t>(n);
+        }
+        close(ends[1]);
+    });
+    std::FILE* source = fdopen(ends[0], "r");
+    ASSERT_NE(source, nullptr);
+    const AnalysisRecord record = parse_analysis(source);
+    std::fclose(source);
+    writer.join();
+    LoanWorksheet read{};
+    reset_worksheet(read);
+    EXPECT_EQ(take_analysis(read, record), 9);
+    expect_same_plan(take_plan_block(record.plan, read), plan);
 }
 
 TEST(PlanBlock, AFileWithoutABlockReadsAsNoPlan) {
