@@ -220,11 +220,3 @@ PrepaymentPlan take_plan_block(const PlanBlockRecord& record, const LoanWorkshee
     }
     return plan;
 }
-
-PrepaymentPlan read_plan_block(std::FILE* source, const LoanWorksheet& ws) {
-    PlanBlockRecord record;
-    char line[FILE_LINE_CAPACITY];
-    while (read_file_line(source, line, sizeof line) && feed_plan_block_line(record, line)) {
-    }
-    return take_plan_block(record, ws);
-}

@@ -37,15 +37,11 @@ struct PlanBlockRecord {
 // them is part of the plan.
 bool feed_plan_block_line(PlanBlockRecord& record, const char* line);
 
-// The plan the record holds for the worksheet `ws` that the same file gave,
-// on the terms read_plan_block states.
+// The plan the record holds for the worksheet `ws` that the same file gave:
+// each value where the plan screen would take it typed (apply_plan_value),
+// any other left as in no_plan(ws). An amount is taken at full precision
+// when the full-precision lines hold one that two decimals show as the value
+// line does, so that a hand edit of the value line still counts. Without a
+// block: no_plan(ws).
 [[nodiscard]] PrepaymentPlan take_plan_block(const PlanBlockRecord& record,
                                              const LoanWorksheet& ws);
-
-// Reads lines from `source` up to the block's heading and takes its values
-// for the worksheet `ws` that the same file gave: each value where the plan
-// screen would take it typed (apply_plan_value), any other left as in
-// no_plan(ws). An amount is taken at full precision when the full-precision
-// lines hold one that two decimals show as the value line does, so that a
-// hand edit of the value line still counts. Without a block: no_plan(ws).
-PrepaymentPlan read_plan_block(std::FILE* source, const LoanWorksheet& ws);
