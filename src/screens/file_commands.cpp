@@ -91,6 +91,14 @@ constexpr int TYPED_ROW_COLUMNS = 80;
 
 enum FileCommand : std::int8_t { COMMAND_SAVE, COMMAND_READ };
 
+// Over TITLE_MAX_CHARS characters or TITLE_MAX_COLUMNS columns, or more than
+// the reply buffer held.
+bool name_too_long(const char* reply, ReplyLength length) {
+    TextMeasure name = measure_text(reply);
+    return length == REPLY_TOO_LONG || name.visible > static_cast<std::size_t>(TITLE_MAX_CHARS) ||
+           name.columns > TITLE_MAX_COLUMNS;
+}
+
 enum NameReply : std::int8_t {
     NAME_TAKEN,     // the title is the name to open
     NAME_TOO_LONG,  // over TITLE_MAX_CHARS characters or columns: nothing is opened
@@ -118,12 +126,7 @@ NameReply ask_file_name(LoanWorksheet& ws, FileCommand command, char* reply, std
     }
     ReplyLength length = too_long ? REPLY_TOO_LONG : REPLY_WHOLE;
     if (take_name_reply(ws, reply, length)) return NAME_TAKEN;
-    TextMeasure name = measure_text(reply);
-    if (length == REPLY_TOO_LONG || name.visible > static_cast<std::size_t>(TITLE_MAX_CHARS) ||
-        name.columns > TITLE_MAX_COLUMNS) {
-        return NAME_TOO_LONG;
-    }
-    return NAME_REFUSED;
+    return name_too_long(reply, length) ? NAME_TOO_LONG : NAME_REFUSED;
 }
 
 // The command loop redraws the main screen as soon as the command returns,
@@ -235,11 +238,7 @@ bool read_analysis_as_typed(LoanWorksheet& ws, const char* reply_typed,
 }
 
 bool take_name_reply(LoanWorksheet& ws, const char* reply, ReplyLength length) {
-    TextMeasure name = measure_text(reply);
-    if (length == REPLY_TOO_LONG || name.visible > static_cast<std::size_t>(TITLE_MAX_CHARS) ||
-        name.columns > TITLE_MAX_COLUMNS) {
-        return false;
-    }
+    if (name_too_long(reply, length)) return false;
     if (reply[0] == '\0' || reply[0] == ' ') return true;
     if (!title_fits(reply)) return false;
     std::memcpy(ws.title, reply, std::strlen(reply) + 1);
