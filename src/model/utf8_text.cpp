@@ -49,19 +49,23 @@ int char_columns(char32_t code) {
     return columns;
 }
 
+ShownChar shown_char(std::string_view text) {
+    Utf8Char ch = decode_utf8(text);
+    if (ch.length == 0) return {1, 1, false};
+    int columns = char_columns(ch.code);
+    if (columns < 0) return {ch.length, 1, false};
+    return {ch.length, columns, true};
+}
+
 TextMeasure measure_text(std::string_view text) {
     TextMeasure measure{0, 0, 0, true};
     while (!text.empty()) {
-        Utf8Char ch = decode_utf8(text);
-        int columns = ch.length == 0 ? -1 : char_columns(ch.code);
-        if (columns < 0) {
-            measure.printable = false;
-            columns = 1;
-        }
-        if (columns > 0 || measure.characters == 0) ++measure.visible;
+        ShownChar ch = shown_char(text);
+        if (!ch.showable) measure.printable = false;
+        if (ch.columns > 0 || measure.characters == 0) ++measure.visible;
         ++measure.characters;
-        measure.columns += columns;
-        text.remove_prefix(ch.length == 0 ? 1 : ch.length);
+        measure.columns += ch.columns;
+        text.remove_prefix(ch.length);
     }
     return measure;
 }

@@ -21,6 +21,18 @@ Utf8Char decode_utf8(std::string_view text);
 // that cannot be shown.
 int char_columns(char32_t code);
 
+// The character at the start of `text` as the screen shows it: `length`
+// bytes (one for a byte that is no UTF-8) in `columns` columns. One that
+// cannot be shown is not `showable` and counts as one column, the width of
+// a stand-in for it.
+struct ShownChar {
+    std::size_t length;
+    int columns;
+    bool showable;
+};
+
+ShownChar shown_char(std::string_view text);
+
 struct TextMeasure {
     std::size_t characters;  // an invalid byte counts as one
     // Characters as a reader sees them: a character that takes no column (a
