@@ -83,10 +83,7 @@ std::size_t incomplete_tail(std::string_view text) {
     for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
         unsigned char byte = static_cast<unsigned char>(text[text.size() - back]);
         if ((byte & 0xc0U) == 0x80) continue;
-        std::size_t needed = byte >= 0xc2 && byte <= 0xdf   ? 2
-                             : byte >= 0xe0 && byte <= 0xef ? 3
-                             : byte >= 0xf0 && byte <= 0xf4 ? 4
-                                                            : 0;
+        std::size_t needed = utf8_length(byte);
         return back < needed ? back : 0;
     }
     return 0;

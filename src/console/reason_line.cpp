@@ -13,23 +13,20 @@ namespace {
 // Cuts `text` after REASON_MAX_CHARS columns, never within a character, and
 // shows a control character as '?': a reply may carry anything.
 void fit_to_row(char* text) {
-    std::size_t at = 0;
+    std::string_view rest(text);
     std::size_t out = 0;
     int columns = 0;
-    std::string_view whole(text);
-    while (at < whole.size()) {
-        Utf8Char ch = decode_utf8(whole.substr(at));
-        std::size_t length = ch.length == 0 ? 1 : ch.length;
-        int width = ch.length == 0 ? -1 : char_columns(ch.code);
-        if (width < 0) width = 1;
-        if (columns + width > static_cast<int>(REASON_MAX_CHARS)) break;
-        if (ch.length == 0 || char_columns(ch.code) < 0) {
-            text[out++] = '?';
+    while (!rest.empty()) {
+        ShownChar ch = shown_char(rest);
+        columns += ch.columns;
+        if (columns > static_cast<int>(REASON_MAX_CHARS)) break;
+        // In place: what is kept never runs ahead of what is read.
+        if (ch.showable) {
+            for (std::size_t i = 0; i < ch.length; ++i) text[out++] = rest[i];
         } else {
-            for (std::size_t i = 0; i < length; ++i) text[out++] = whole[at + i];
+            text[out++] = '?';
         }
-        columns += width;
-        at += length;
+        rest.remove_prefix(ch.length);
     }
     text[out] = '\0';
 }

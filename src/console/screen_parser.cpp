@@ -233,10 +233,10 @@ void feed_byte(ScreenModel& model, unsigned char byte) {
     } else if (byte < 0x80) {
         char ch = static_cast<char>(byte);
         print_char(model, &ch, 1, 1);
-    } else if (byte >= 0xc2 && byte <= 0xf4) {
+    } else if (utf8_length(byte) > 1) {
         model.partial[0] = static_cast<char>(byte);
         model.partial_length = 1;
-        model.partial_needed = byte < 0xe0 ? 2 : byte < 0xf0 ? 3 : 4;
+        model.partial_needed = static_cast<std::uint8_t>(utf8_length(byte));
     } else {
         print_replacement(model);
     }

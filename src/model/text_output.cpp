@@ -57,24 +57,23 @@ void write_formatted(std::FILE* dest, LineEnds ends, const char* format, std::va
     // Large enough for nearly every line the program writes, with room for
     // the CR of each line end; a longer one is formatted again into room of
     // its own, so no line is ever cut.
-    char text[1024];
+    char small[1024];
     std::va_list first;
     va_copy(first, args);
-    int length = vformat_text(text, sizeof text, format, first);
+    int length = vformat_text(small, sizeof small, format, first);
     va_end(first);
     if (length < 0) {
         return;  // cannot happen with the program's own formats
     }
     auto size = static_cast<std::size_t>(length);
-    if (size >= sizeof text) {
-        auto large = std::make_unique<char[]>(size + 1);
-        vformat_text(large.get(), size + 1, format, args);
-        if (ends == LineEnds::AS_IS) {
-            std::fwrite(large.get(), 1, size, dest);
-        } else {
-            write_file_lines(dest, large.get(), size);
-        }
-        return;
+    char* text = small;
+    std::size_t capacity = sizeof small;
+    std::unique_ptr<char[]> large;
+    if (size >= capacity) {
+        capacity = size + 2;
+        large = std::make_unique<char[]>(capacity);
+        text = large.get();
+        vformat_text(text, capacity, format, args);
     }
     if (ends == LineEnds::AS_IS) {
         std::fwrite(text, 1, size, dest);
@@ -83,7 +82,7 @@ void write_formatted(std::FILE* dest, LineEnds ends, const char* format, std::va
     // A line that ends the text is its only one nearly always: its CR goes
     // in place.
     const char* first_end = static_cast<const char*>(std::memchr(text, '\n', size));
-    if (first_end != nullptr && first_end + 1 == text + size && size + 1 < sizeof text) {
+    if (first_end != nullptr && first_end + 1 == text + size && size + 1 < capacity) {
         text[size - 1] = '\r';
         text[size] = '\n';
         std::fwrite(text, 1, size + 1, dest);

@@ -7,31 +7,18 @@ Utf8Char decode_utf8(std::string_view text) {
     if (text.empty()) return {0, 0};
     auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     unsigned char lead = byte(0);
-    if (lead < 0x80) return {lead, 1};
-    std::size_t length = 0;
-    char32_t code = 0;
-    char32_t smallest = 0;  // below this the form is overlong
-    if (lead >= 0xc2 && lead <= 0xdf) {
-        length = 2;
-        code = lead & 0x1fU;
-        smallest = 0x80;
-    } else if (lead >= 0xe0 && lead <= 0xef) {
-        length = 3;
-        code = lead & 0x0fU;
-        smallest = 0x800;
-    } else if (lead >= 0xf0 && lead <= 0xf4) {
-        length = 4;
-        code = lead & 0x07U;
-        smallest = 0x10000;
-    } else {
-        return {0, 0};
-    }
-    if (text.size() < length) return {0, 0};
+    std::size_t length = utf8_length(lead);
+    if (length == 0 || text.size() < length) return {0, 0};
+    if (length == 1) return {lead, 1};
+    // Below these the form is overlong.
+    constexpr char32_t SMALLEST[] = {0, 0, 0x80, 0x800, 0x10000};
+    char32_t code = lead & (0x7fU >> length);
     for (std::size_t i = 1; i < length; ++i) {
         if ((byte(i) & 0xc0U) != 0x80) return {0, 0};
         code = (code << 6) | (byte(i) & 0x3fU);
     }
-    if (code < smallest || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return {0, 0};
+    if (code < SMALLEST[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+        return {0, 0};
     return {code, length};
 }
 
@@ -49,19 +36,23 @@ int char_columns(char32_t code) {
     return columns;
 }
 
+ShownChar shown_char(std::string_view text) {
+    Utf8Char ch = decode_utf8(text);
+    if (ch.length == 0) return {1, 1, false};
+    int columns = char_columns(ch.code);
+    if (columns < 0) return {ch.length, 1, false};
+    return {ch.length, columns, true};
+}
+
 TextMeasure measure_text(std::string_view text) {
     TextMeasure measure{0, 0, 0, true};
     while (!text.empty()) {
-        Utf8Char ch = decode_utf8(text);
-        int columns = ch.length == 0 ? -1 : char_columns(ch.code);
-        if (columns < 0) {
-            measure.printable = false;
-            columns = 1;
-        }
-        if (columns > 0 || measure.characters == 0) ++measure.visible;
+        ShownChar ch = shown_char(text);
+        if (!ch.showable) measure.printable = false;
+        if (ch.columns > 0 || measure.characters == 0) ++measure.visible;
         ++measure.characters;
-        measure.columns += columns;
-        text.remove_prefix(ch.length == 0 ? 1 : ch.length);
+        measure.columns += ch.columns;
+        text.remove_prefix(ch.length);
     }
     return measure;
 }

@@ -16,10 +16,34 @@ struct Utf8Char {
 
 Utf8Char decode_utf8(std::string_view text);
 
+// The bytes of the character that `lead` begins: 1 for ASCII, 2 to 4 for a
+// UTF-8 lead byte, 0 for a byte that begins none (a continuation byte, 0xc0,
+// 0xc1 and 0xf5 on).
+constexpr std::size_t utf8_length(unsigned char lead) {
+    return lead < 0x80   ? 1
+           : lead < 0xc2 ? 0
+           : lead < 0xe0 ? 2
+           : lead < 0xf0 ? 3
+           : lead < 0xf5 ? 4
+                         : 0;
+}
+
 // Columns the character takes on a terminal: 1, 2 for East Asian wide
 // characters, 0 for combining marks, -1 for control and other characters
 // that cannot be shown.
 int char_columns(char32_t code);
+
+// The character at the start of `text` as the screen shows it: `length`
+// bytes (one for a byte that is no UTF-8) in `columns` columns. One that
+// cannot be shown is not `showable` and counts as one column, the width of
+// a stand-in for it.
+struct ShownChar {
+    std::size_t length;
+    int columns;
+    bool showable;
+};
+
+ShownChar shown_char(std::string_view text);
 
 struct TextMeasure {
     std::size_t characters;  // an invalid byte counts as one
