@@ -28,7 +28,7 @@ constexpr int SHOWN_NAME_COLUMNS = 40;
 constexpr char CUT_MARK[] = "...";
 constexpr int CUT_MARK_COLUMNS = 3;
 
-struct ShownChar {
+struct ShownPiece {
     std::string_view text;
     int columns;
 };
@@ -36,18 +36,16 @@ struct ShownChar {
 // A typed reply character by character as the screen shows it: one that
 // cannot be shown (a control character, a byte that is no UTF-8) as '?', so
 // that nothing typed reaches the terminal raw.
-std::vector<ShownChar> shown_chars(std::string_view reply) {
-    std::vector<ShownChar> shown;
+std::vector<ShownPiece> shown_chars(std::string_view reply) {
+    std::vector<ShownPiece> shown;
     while (!reply.empty()) {
-        Utf8Char c = decode_utf8(reply);
-        int width = c.length == 0 ? -1 : char_columns(c.code);
-        std::size_t length = c.length == 0 ? 1 : c.length;
-        if (width < 0) {
-            shown.push_back({"?", 1});
+        const ShownChar c = shown_char(reply);
+        if (c.showable) {
+            shown.push_back({reply.substr(0, c.length), c.columns});
         } else {
-            shown.push_back({reply.substr(0, length), width});
+            shown.push_back({"?", 1});
         }
-        reply.remove_prefix(length);
+        reply.remove_prefix(c.length);
     }
     return shown;
 }
@@ -59,7 +57,7 @@ std::string shown_reply(std::string_view reply) {
     std::string whole;
     std::string cut;  // the characters that fit before CUT_MARK
     int columns = 0;
-    for (const ShownChar& c : shown_chars(reply)) {
+    for (const ShownPiece& c : shown_chars(reply)) {
         columns += c.columns;
         if (columns > SHOWN_NAME_COLUMNS) return cut + CUT_MARK;
         whole += c.text;
@@ -71,9 +69,9 @@ std::string shown_reply(std::string_view reply) {
 // A reply given before its prompt, as the prompt's line editor shows it
 // typed: wider than the `room` after the prompt, '<' and its end.
 std::string shown_echo(std::string_view reply, int room) {
-    std::vector<ShownChar> shown = shown_chars(reply);
+    std::vector<ShownPiece> shown = shown_chars(reply);
     int columns = 0;
-    for (const ShownChar& c : shown) columns += c.columns;
+    for (const ShownPiece& c : shown) columns += c.columns;
     std::size_t first = 0;
     if (columns > room) {
         columns += 1;  // the '<'
