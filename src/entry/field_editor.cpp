@@ -21,10 +21,6 @@ namespace {
 // than the one typed.
 constexpr std::size_t LINE_MAX_CHARS = 11;
 
-// Room for a line of 11 characters with its grouping commas and a CR that a
-// line from a file may bring; a line that does not fit is too long anyway.
-constexpr std::size_t TYPED_LINE_CAPACITY = 64;
-
 // The prompt of each field, by FieldId; each shows the current value.
 constexpr const char* FIELD_PROMPTS[FIELD_COUNT] = {
     "Enter analysis title (10 char max) (%s) : ",
@@ -189,6 +185,16 @@ void set_refusal_reason(ReasonLine& reason, Refusal refusal, const LoanWorksheet
     set_reason(reason, "%s", std::string(reason.text).c_str());
 }
 
+bool read_typed_line(char (&line)[TYPED_LINE_CAPACITY], Refusal too_long, const LoanWorksheet& ws,
+                     ReasonLine& reason) {
+    bool longer = false;
+    if (!terminal_read_line(line, sizeof line, &longer)) return false;
+    if (!longer) return true;
+    // A blank first keeps the value, however long.
+    if (line[0] != ' ') set_refusal_reason(reason, too_long, ws, {});
+    return false;
+}
+
 void edit_field(LoanWorksheet& ws, FieldId field, ReasonLine& reason) {
     // Row 24 is blanked first: open_prompt_area would move it up into the
     // prompt area.
@@ -203,19 +209,9 @@ void edit_field(LoanWorksheet& ws, FieldId field, ReasonLine& reason) {
     console_write("\n     ");
     print_field_prompt(ws, field);
 
-    // Room for a title of ten four-byte characters, or a number of 11
-    // characters with its grouping commas, and a CR that a line from a file
-    // may bring; a line that does not fit is too long anyway.
     char line[TYPED_LINE_CAPACITY];
-    static_assert(sizeof line >= TITLE_MAX_BYTES + 2);
-    bool too_long = false;
-    if (!terminal_read_line(line, sizeof line, &too_long)) return;
-    if (too_long) {
-        if (line[0] == ' ') return;  // a blank first keeps the value, however long
-        set_refusal_reason(
-            reason, field == FIELD_TITLE ? REFUSAL_TITLE_TOO_LONG : REFUSAL_LINE_TOO_LONG, ws, {});
-        return;
-    }
+    const Refusal too_long = field == FIELD_TITLE ? REFUSAL_TITLE_TOO_LONG : REFUSAL_LINE_TOO_LONG;
+    if (!read_typed_line(line, too_long, ws, reason)) return;
     // A refused value leaves the field as it was; the caller recalculates either way.
     std::string_view typed(line, std::strlen(line));
     set_refusal_reason(reason, take_field_entry(ws, field, typed).refusal, ws, typed);
