@@ -90,7 +90,21 @@ Refusal unconverted(const char* text, ScanForm form) {
     return form == SCAN_INTEGER ? REFUSAL_BEYOND_16_BITS : REFUSAL_BEYOND_FLOAT;
 }
 
-Refusal convert_value(std::string_view line, ScanForm form, FieldValue& value) {
+// Why a line cannot be a title.
+Refusal title_refusal(std::string_view line) {
+    TextMeasure title = measure_text(line);
+    if (!title.printable) return REFUSAL_TITLE_UNPRINTABLE;
+    if (title.visible > static_cast<std::size_t>(TITLE_MAX_CHARS) ||
+        line.size() > TITLE_MAX_BYTES) {
+        return REFUSAL_TITLE_TOO_LONG;
+    }
+    if (title.columns > TITLE_MAX_COLUMNS) return REFUSAL_TITLE_TOO_WIDE;
+    return REFUSAL_TITLE_BARE_MARK;
+}
+
+}  // namespace
+
+Refusal convert_typed_line(std::string_view line, ScanForm form, FieldValue& value) {
     // The scans read a terminated copy; a NUL inside the line ends it, as it
     // would end any number there.
     char text[TYPED_LINE_CAPACITY];
@@ -119,24 +133,6 @@ Refusal convert_value(std::string_view line, ScanForm form, FieldValue& value) {
     return converted ? REFUSAL_NONE : unconverted(text, form);
 }
 
-// Why a line cannot be a title.
-Refusal title_refusal(std::string_view line) {
-    TextMeasure title = measure_text(line);
-    if (!title.printable) return REFUSAL_TITLE_UNPRINTABLE;
-    if (title.visible > static_cast<std::size_t>(TITLE_MAX_CHARS) ||
-        line.size() > TITLE_MAX_BYTES) {
-        return REFUSAL_TITLE_TOO_LONG;
-    }
-    if (title.columns > TITLE_MAX_COLUMNS) return REFUSAL_TITLE_TOO_WIDE;
-    return REFUSAL_TITLE_BARE_MARK;
-}
-
-}  // namespace
-
-Refusal convert_typed_line(std::string_view line, ScanForm form, FieldValue& value) {
-    return convert_value(line, form, value);
-}
-
 EntryOutcome take_field_entry(LoanWorksheet& ws, FieldId field, std::string_view line) {
     if (field < 0 || field >= FIELD_COUNT) return {};
     // An empty reply, or one that begins with a blank, keeps the value.
@@ -151,7 +147,7 @@ EntryOutcome take_field_entry(LoanWorksheet& ws, FieldId field, std::string_view
     }
 
     FieldValue value;
-    Refusal refusal = convert_value(line, FIELD_MEMBERS[field].form, value);
+    Refusal refusal = convert_typed_line(line, FIELD_MEMBERS[field].form, value);
     if (refusal != REFUSAL_NONE) return {false, refusal};
 
     LoanWorksheet edited = ws;
