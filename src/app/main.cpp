@@ -94,9 +94,7 @@ int show_usage_error(const CommandLine& command) {
 // given, checked against the loan the file holds.
 int export_schedule_csv(const char* name, const CommandPlan& given) {
     static LoanWorksheet worksheet{};
-    reset_worksheet(worksheet);
-    CalendarDate date = today();
-    apply_clock_defaults(worksheet, date.year, date.month);
+    start_worksheet(worksheet, today());
     PrepaymentPlan saved{};
     static ReadReport report;
     FileOutcome outcome = read_analysis_named(worksheet, name, &saved, &report);

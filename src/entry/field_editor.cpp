@@ -21,10 +21,6 @@ namespace {
 // than the one typed.
 constexpr std::size_t LINE_MAX_CHARS = 11;
 
-// Room for a line of 11 characters with its grouping commas and a CR that a
-// line from a file may bring; a line that does not fit is too long anyway.
-constexpr std::size_t TYPED_LINE_CAPACITY = 64;
-
 // The prompt of each field, by FieldId; each shows the current value.
 constexpr const char* FIELD_PROMPTS[FIELD_COUNT] = {
     "Enter analysis title (10 char max) (%s) : ",
@@ -94,7 +90,21 @@ Refusal unconverted(const char* text, ScanForm form) {
     return form == SCAN_INTEGER ? REFUSAL_BEYOND_16_BITS : REFUSAL_BEYOND_FLOAT;
 }
 
-Refusal convert_value(std::string_view line, ScanForm form, FieldValue& value) {
+// Why a line cannot be a title.
+Refusal title_refusal(std::string_view line) {
+    TextMeasure title = measure_text(line);
+    if (!title.printable) return REFUSAL_TITLE_UNPRINTABLE;
+    if (title.visible > static_cast<std::size_t>(TITLE_MAX_CHARS) ||
+        line.size() > TITLE_MAX_BYTES) {
+        return REFUSAL_TITLE_TOO_LONG;
+    }
+    if (title.columns > TITLE_MAX_COLUMNS) return REFUSAL_TITLE_TOO_WIDE;
+    return REFUSAL_TITLE_BARE_MARK;
+}
+
+}  // namespace
+
+Refusal convert_typed_line(std::string_view line, ScanForm form, FieldValue& value) {
     // The scans read a terminated copy; a NUL inside the line ends it, as it
     // would end any number there.
     char text[TYPED_LINE_CAPACITY];
@@ -123,24 +133,6 @@ Refusal convert_value(std::string_view line, ScanForm form, FieldValue& value) {
     return converted ? REFUSAL_NONE : unconverted(text, form);
 }
 
-// Why a line cannot be a title.
-Refusal title_refusal(std::string_view line) {
-    TextMeasure title = measure_text(line);
-    if (!title.printable) return REFUSAL_TITLE_UNPRINTABLE;
-    if (title.visible > static_cast<std::size_t>(TITLE_MAX_CHARS) ||
-        line.size() > TITLE_MAX_BYTES) {
-        return REFUSAL_TITLE_TOO_LONG;
-    }
-    if (title.columns > TITLE_MAX_COLUMNS) return REFUSAL_TITLE_TOO_WIDE;
-    return REFUSAL_TITLE_BARE_MARK;
-}
-
-}  // namespace
-
-Refusal convert_typed_line(std::string_view line, ScanForm form, FieldValue& value) {
-    return convert_value(line, form, value);
-}
-
 EntryOutcome take_field_entry(LoanWorksheet& ws, FieldId field, std::string_view line) {
     if (field < 0 || field >= FIELD_COUNT) return {};
     // An empty reply, or one that begins with a blank, keeps the value.
@@ -155,7 +147,7 @@ EntryOutcome take_field_entry(LoanWorksheet& ws, FieldId field, std::string_view
     }
 
     FieldValue value;
-    Refusal refusal = convert_value(line, FIELD_MEMBERS[field].form, value);
+    Refusal refusal = convert_typed_line(line, FIELD_MEMBERS[field].form, value);
     if (refusal != REFUSAL_NONE) return {false, refusal};
 
     LoanWorksheet edited = ws;
@@ -189,6 +181,16 @@ void set_refusal_reason(ReasonLine& reason, Refusal refusal, const LoanWorksheet
     set_reason(reason, "%s", std::string(reason.text).c_str());
 }
 
+bool read_typed_line(char (&line)[TYPED_LINE_CAPACITY], Refusal too_long, const LoanWorksheet& ws,
+                     ReasonLine& reason) {
+    bool longer = false;
+    if (!terminal_read_line(line, sizeof line, &longer)) return false;
+    if (!longer) return true;
+    // A blank first keeps the value, however long.
+    if (line[0] != ' ') set_refusal_reason(reason, too_long, ws, {});
+    return false;
+}
+
 void edit_field(LoanWorksheet& ws, FieldId field, ReasonLine& reason) {
     // Row 24 is blanked first: open_prompt_area would move it up into the
     // prompt area.
@@ -203,19 +205,9 @@ void edit_field(LoanWorksheet& ws, FieldId field, ReasonLine& reason) {
     console_write("\n     ");
     print_field_prompt(ws, field);
 
-    // Room for a title of ten four-byte characters, or a number of 11
-    // characters with its grouping commas, and a CR that a line from a file
-    // may bring; a line that does not fit is too long anyway.
     char line[TYPED_LINE_CAPACITY];
-    static_assert(sizeof line >= TITLE_MAX_BYTES + 2);
-    bool too_long = false;
-    if (!terminal_read_line(line, sizeof line, &too_long)) return;
-    if (too_long) {
-        if (line[0] == ' ') return;  // a blank first keeps the value, however long
-        set_refusal_reason(
-            reason, field == FIELD_TITLE ? REFUSAL_TITLE_TOO_LONG : REFUSAL_LINE_TOO_LONG, ws, {});
-        return;
-    }
+    const Refusal too_long = field == FIELD_TITLE ? REFUSAL_TITLE_TOO_LONG : REFUSAL_LINE_TOO_LONG;
+    if (!read_typed_line(line, too_long, ws, reason)) return;
     // A refused value leaves the field as it was; the caller recalculates either way.
     std::string_view typed(line, std::strlen(line));
     set_refusal_reason(reason, take_field_entry(ws, field, typed).refusal, ws, typed);

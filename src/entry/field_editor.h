@@ -1,6 +1,7 @@
 // The field editor: prompts for, converts, checks and stores one field.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -24,6 +25,19 @@ struct EntryOutcome {
 
 // The same; true when a value was stored.
 [[nodiscard]] bool enter_field_value(LoanWorksheet& ws, FieldId field, std::string_view line);
+
+// Room for a typed reply: a title of ten four-byte characters, or a number of
+// 11 characters with its grouping commas, and a CR that a line from a file
+// may bring; a line that does not fit is too long anyway.
+constexpr std::size_t TYPED_LINE_CAPACITY = 64;
+static_assert(TYPED_LINE_CAPACITY >= TITLE_MAX_BYTES + 2);
+
+// Reads the reply to the prompt just shown into `line`. False when there is
+// nothing to enter: at the end of input, or for a line that does not fit,
+// which keeps the value when it begins with a blank and otherwise leaves the
+// reason of `too_long` in `reason`. The plan's fields share it.
+[[nodiscard]] bool read_typed_line(char (&line)[TYPED_LINE_CAPACITY], Refusal too_long,
+                                   const LoanWorksheet& ws, ReasonLine& reason);
 
 // Converts one typed line as the editor converts it for a value of `form`
 // (SCAN_DATE, SCAN_FLOAT or SCAN_INTEGER): grouping commas dropped, at most

@@ -5,14 +5,10 @@
 
 #include "console/reason_line.h"
 #include "console/screen.h"
-#include "console/terminal.h"
 #include "entry/field_editor.h"
 #include "model/text_output.h"
 
 namespace {
-
-// As the worksheet's fields: a line of 11 characters with its grouping commas.
-constexpr std::size_t TYPED_LINE_CAPACITY = 64;
 
 void print_plan_prompt(const PrepaymentPlan& plan, PlanFieldId field) {
     const FieldValue value = plan_field_value(plan, field);
@@ -85,12 +81,6 @@ void edit_plan_field(PrepaymentPlan& plan, const LoanWorksheet& ws, PlanFieldId 
     console_write("\n     ");
     print_plan_prompt(plan, field);
     char line[TYPED_LINE_CAPACITY];
-    bool too_long = false;
-    if (!terminal_read_line(line, sizeof line, &too_long)) return;
-    if (too_long) {
-        if (line[0] == ' ') return;  // a blank first keeps the value, however long
-        set_refusal_reason(reason, REFUSAL_LINE_TOO_LONG, ws, {});
-        return;
-    }
+    if (!read_typed_line(line, REFUSAL_LINE_TOO_LONG, ws, reason)) return;
     enter_plan_value(plan, ws, field, std::string_view(line, std::strlen(line)), &reason);
 }
