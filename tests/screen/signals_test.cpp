@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "support/scratch_folder.h"
+#include "support/sessions.h"
 #include "terminal_session.h"
 
 namespace {
@@ -214,9 +215,7 @@ TEST(Signals, ASaveOverTheFileSizeLimitIsAWriteError) {
 TEST(Signals, ResizesDuringASaveToASlowFifoLoseNothing) {
     test_support::ScratchFolder folder;
     ASSERT_EQ(mkfifo((folder / "ff").c_str(), 0600), 0);
-    TerminalSession::Options options;
-    options.working_directory = folder.path();
-    TerminalSession term(options);
+    TerminalSession term(test_support::in_folder(folder));
     ASSERT_TRUE(term.settle());
     term.press(LONGEST_LOAN);
     term.press("sfg\r");
@@ -263,9 +262,7 @@ TEST(Signals, ResizesDuringASaveToASlowFifoLoseNothing) {
 TEST(Signals, ASecondSignalEndsAProgramStuckInAWrite) {
     test_support::ScratchFolder folder;
     ASSERT_EQ(mkfifo((folder / "ff").c_str(), 0600), 0);
-    TerminalSession::Options options;
-    options.working_directory = folder.path();
-    TerminalSession term(options);
+    TerminalSession term(test_support::in_folder(folder));
     ASSERT_TRUE(term.settle());
     term.press(LONGEST_LOAN);
     int fifo = open((folder / "ff").c_str(), O_RDONLY | O_NONBLOCK);
