@@ -352,12 +352,8 @@ void enter_typed(LoanWorksheet& ws, FieldId field, const char* line) {
     char text[64];
     if (drop_digit_grouping(line, text, sizeof text) < 0) return;
     FieldValue value;
-    const char* at = text;
-    const ScanForm form = FIELD_MEMBERS[field].form;
-    const bool scanned = form == SCAN_DATE    ? scan_month_year(at, value.month, value.year)
-                         : form == SCAN_FLOAT ? scan_float(at, value.x)
-                                              : scan_int16(at, value.n);
-    if (scanned) static_cast<void>(apply_field_rule(ws, field, value, VALUE_TYPED));
+    if (scan_typed(field, text, value))
+        static_cast<void>(apply_field_rule(ws, field, value, VALUE_TYPED));
 }
 
 LoanWorksheet typed_loan(const std::vector<Typed>& typed) {

@@ -29,12 +29,8 @@ using Entry = std::pair<FieldId, const char*>;
 // rule, then its recalculation.
 bool type_value(LoanWorksheet& ws, FieldId field, const char* text) {
     FieldValue value;
-    const char* at = text;
-    const ScanForm form = FIELD_MEMBERS[field].form;
-    const bool scanned = form == SCAN_DATE    ? scan_month_year(at, value.month, value.year)
-                         : form == SCAN_FLOAT ? scan_float(at, value.x)
-                                              : scan_int16(at, value.n);
-    return scanned && apply_field_rule(ws, field, value, VALUE_TYPED) && recalculate(ws, field);
+    return scan_typed(field, text, value) && apply_field_rule(ws, field, value, VALUE_TYPED) &&
+           recalculate(ws, field);
 }
 
 // The worksheet after typing each entry at its field's prompt.
