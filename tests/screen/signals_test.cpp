@@ -46,6 +46,15 @@ void expect_terminal_as_before(const TerminalSession& term) {
     EXPECT_FALSE(term.alternate_screen());
 }
 
+// `e` and a confirmed exit: the program ends by itself with status 0.
+void exit_confirmed(TerminalSession& term) {
+    term.press("e");
+    term.type("y\r");
+    int status = term.wait_exit();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST(Signals, TerminatingSignalsRestoreTheTerminalAndEndWithTheSignal) {
     for (int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(strsignal(signal_number));
@@ -109,11 +118,7 @@ TEST(Signals, PipeAndFileSizeSignalsDoNotEndTheWorksheet) {
         ASSERT_TRUE(term.settle());
         EXPECT_FALSE(term.exited());
         EXPECT_EQ(term.row(4).substr(0, 30), "     Analysis Title     [X]   ");
-        term.press("e");
-        term.type("y\r");
-        int status = term.wait_exit();
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0);
+        exit_confirmed(term);
     }
 }
 
@@ -128,11 +133,7 @@ TEST(Signals, ASignalIgnoredAtTheStartStaysIgnored) {
         term.send_signal(signal_number);
         ASSERT_TRUE(term.settle());
         EXPECT_FALSE(term.exited());
-        term.press("e");
-        term.type("y\r");
-        int status = term.wait_exit();
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0);
+        exit_confirmed(term);
     }
 }
 
@@ -203,11 +204,7 @@ TEST(Signals, ASaveOverTheFileSizeLimitIsAWriteError) {
     EXPECT_EQ(test_support::read_all(folder / "big"), before);
     EXPECT_EQ(folder.entries(), std::set<std::string>{"big"});
     term.press("\r");
-    term.press("e");
-    term.type("y\r");
-    int status = term.wait_exit();
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    exit_confirmed(term);
 }
 
 // Resizes while a save goes into a FIFO that is read slowly: every write goes
@@ -379,11 +376,7 @@ TEST(Signals, CtrlZStopsWithTheTerminalRestoredAndResumeRedraws) {
     EXPECT_FALSE(modes.c_lflag & ICANON);
     EXPECT_FALSE(modes.c_lflag & ECHO);
 
-    term.press("e");
-    term.type("y\r");
-    int status = term.wait_exit();
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    exit_confirmed(term);
 }
 
 }  // namespace
