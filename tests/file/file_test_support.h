@@ -26,6 +26,7 @@ using test_support::capture_file;
 using test_support::crlf_lines;
 using test_support::read_all;
 using test_support::ScratchFolder;
+using test_support::stream_holding;
 using test_support::write_all;
 
 constexpr CalendarDate FIXED_DATE = {2026, 12, 20};

@@ -103,9 +103,7 @@ struct Read {
 
 Read read_back(const std::string& text) {
     Read read{test_support::first_screen_worksheet(2026, 12), {}, {}};
-    std::FILE* file = std::tmpfile();
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::rewind(file);
+    std::FILE* file = stream_holding(text);
     EXPECT_EQ(read_analysis_from(read.ws, file, &read.report), 9);
     std::fclose(file);
     char line[128];
