@@ -158,6 +158,25 @@ double cpu_ms() {
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
+// The medians of the timed runs and of the bare loop's, in wall time
+// (`name`_ms, bare_ms) and in CPU time (`name`_cpu_ms, bare_cpu_ms), and
+// their ratios.
+void report_against_bare(benchmark::State& state, const std::string& name, std::vector<double>& ms,
+                         std::vector<double>& bare_ms, std::vector<double>& cpu,
+                         std::vector<double>& bare_cpu) {
+    if (ms.empty()) return;
+    double timed = median_of(ms);
+    double loop = median_of(bare_ms);
+    state.counters[name + "_ms"] = timed;
+    state.counters["bare_ms"] = loop;
+    state.counters[name + "_per_bare"] = timed / loop;
+    double work = median_of(cpu);
+    double loop_work = median_of(bare_cpu);
+    state.counters[name + "_cpu_ms"] = work;
+    state.counters["bare_cpu_ms"] = loop_work;
+    state.counters[name + "_cpu_per_bare"] = work / loop_work;
+}
+
 void BM_SaveAgainstBareLoop(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     const LoanWorksheet ws = loan_of(32767);
@@ -190,18 +209,7 @@ void BM_SaveAgainstBareLoop(benchmark::State& state) {
         save_cpu.push_back(cpu_between - cpu_start);
         bare_cpu.push_back(cpu_end - cpu_between);
     }
-    if (!save_ms.empty()) {
-        double save = median_of(save_ms);
-        double loop = median_of(bare_ms);
-        state.counters["save_ms"] = save;
-        state.counters["bare_ms"] = loop;
-        state.counters["save_per_bare"] = save / loop;
-        double save_work = median_of(save_cpu);
-        double loop_work = median_of(bare_cpu);
-        state.counters["save_cpu_ms"] = save_work;
-        state.counters["bare_cpu_ms"] = loop_work;
-        state.counters["save_cpu_per_bare"] = save_work / loop_work;
-    }
+    report_against_bare(state, "save", save_ms, bare_ms, save_cpu, bare_cpu);
     state.counters["file_bytes"] = file_bytes(saved);
     state.counters["bare_bytes"] = file_bytes(bare);
     std::remove(bare.c_str());
@@ -279,18 +287,7 @@ void BM_WholeRunAgainstBareLoop(benchmark::State& state) {
         whole_cpu.push_back(children_cpu_ms() - cpu_start);
         bare_cpu.push_back(cpu_end - cpu_between);
     }
-    if (!whole_ms.empty()) {
-        double whole = median_of(whole_ms);
-        double loop = median_of(bare_ms);
-        state.counters["whole_ms"] = whole;
-        state.counters["bare_ms"] = loop;
-        state.counters["whole_per_bare"] = whole / loop;
-        double whole_work = median_of(whole_cpu);
-        double loop_work = median_of(bare_cpu);
-        state.counters["whole_cpu_ms"] = whole_work;
-        state.counters["bare_cpu_ms"] = loop_work;
-        state.counters["whole_cpu_per_bare"] = whole_work / loop_work;
-    }
+    report_against_bare(state, "whole", whole_ms, bare_ms, whole_cpu, bare_cpu);
     state.counters["file_bytes"] = file_bytes(saved);
     state.counters["bare_bytes"] = file_bytes(bare);
     std::remove(bare.c_str());

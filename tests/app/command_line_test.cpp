@@ -16,6 +16,7 @@
 #include "file/analysis_writer.h"
 #include "program_run.h"
 #include "screens/file_commands.h"
+#include "short_loan.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -242,17 +243,7 @@ TEST(CommandLine, PlanForTheAnalysisRead) {
 // A small loan saved by the program's own writer: 1000 over three months at
 // 12 % from January 2027.
 void save_short_loan(const std::string& path) {
-    LoanWorksheet ws{};
-    reset_worksheet(ws);
-    std::strcpy(ws.title, "car");
-    ws.first_payment = 2027 * 12 + 1;
-    EXPECT_TRUE(recalculate(ws, FIELD_FIRST_PAYMENT));
-    ws.purchase_price = 1000;
-    EXPECT_TRUE(recalculate(ws, FIELD_PURCHASE_PRICE));
-    ws.term_months = 3;
-    EXPECT_TRUE(recalculate(ws, FIELD_TERM_MONTHS));
-    ws.annual_rate = 12;
-    EXPECT_TRUE(recalculate(ws, FIELD_ANNUAL_RATE));
+    LoanWorksheet ws = app_test::short_loan();
     ASSERT_EQ(save_analysis_as(ws, path.c_str(), today()), FILE_DONE);
 }
 

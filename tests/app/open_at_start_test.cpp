@@ -15,27 +15,16 @@
 #include "screens/file_commands.h"
 #include "support/scratch_folder.h"
 #include "support/screen_rows.h"
+#include "support/sessions.h"
 #include "terminal_session.h"
 
 namespace {
 
+using test_support::in_folder;
 using test_support::padded;
+using test_support::quit;
+using test_support::row_with;
 using test_support::ScratchFolder;
-
-TerminalSession::Options in_folder(const ScratchFolder& folder,
-                                   std::vector<std::string> arguments = {}) {
-    TerminalSession::Options options;
-    options.working_directory = folder.path();
-    options.arguments = std::move(arguments);
-    return options;
-}
-
-int row_with(const TerminalSession& term, const std::string& text) {
-    for (int r = 1; r <= 25; ++r) {
-        if (term.row(r).find(text) != std::string::npos) return r;
-    }
-    return 0;
-}
 
 void expect_same_screen(const TerminalSession& started, const TerminalSession& typed) {
     for (int r = 1; r <= 25; ++r) EXPECT_EQ(started.row(r), typed.row(r)) << "row " << r;
@@ -52,13 +41,6 @@ std::unique_ptr<TerminalSession> typed_counterpart(const ScratchFolder& folder,
     term->press("r");
     term->press(reply + "\r");
     return term;
-}
-
-void quit(TerminalSession& term) {
-    term.press("e");
-    term.type("y\r");
-    int status = term.wait_exit();
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST(OpenAtStart, ReadsTheAnalysisAndShowsItUnderItsName) {

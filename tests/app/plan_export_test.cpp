@@ -9,6 +9,7 @@
 #include "file/analysis_writer.h"
 #include "model/clock.h"
 #include "program_run.h"
+#include "short_loan.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -23,17 +24,7 @@ constexpr char PLAN_TRY_HELP[] = "Try 'tallyvista --help' for more information.\
 
 // 1000 at 12 % over three months from January 2027, saved with `plan` when given.
 void save_car(const std::string& path, bool with_plan) {
-    LoanWorksheet ws{};
-    reset_worksheet(ws);
-    std::strcpy(ws.title, "car");
-    ws.first_payment = 2027 * 12 + 1;
-    EXPECT_TRUE(recalculate(ws, FIELD_FIRST_PAYMENT));
-    ws.purchase_price = 1000;
-    EXPECT_TRUE(recalculate(ws, FIELD_PURCHASE_PRICE));
-    ws.term_months = 3;
-    EXPECT_TRUE(recalculate(ws, FIELD_TERM_MONTHS));
-    ws.annual_rate = 12;
-    EXPECT_TRUE(recalculate(ws, FIELD_ANNUAL_RATE));
+    LoanWorksheet ws = app_test::short_loan();
     PrepaymentPlan plan = no_plan(ws);
     plan.one_time[0] = {100, 1};
     ASSERT_EQ(save_analysis_as(ws, path.c_str(), today(), nullptr, with_plan ? &plan : nullptr),

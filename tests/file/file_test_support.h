@@ -11,8 +11,10 @@
 #include <cstring>
 #include <string>
 
+#include "calc/field_rules.h"
 #include "file/analysis_writer.h"
 #include "model/clock.h"
+#include "model/number_scan.h"
 #include "model/worksheet.h"
 #include "support/captured_text.h"
 #include "support/scratch_folder.h"
@@ -24,9 +26,20 @@ using test_support::capture_file;
 using test_support::crlf_lines;
 using test_support::read_all;
 using test_support::ScratchFolder;
+using test_support::stream_holding;
 using test_support::write_all;
 
 constexpr CalendarDate FIXED_DATE = {2026, 12, 20};
+
+// `text` converted by its field's form, as the editor converts a typed line
+// once its grouping commas are gone.
+inline bool scan_typed(FieldId field, const char* text, FieldValue& value) {
+    const char* at = text;
+    const ScanForm form = FIELD_MEMBERS[field].form;
+    return form == SCAN_DATE    ? scan_month_year(at, value.month, value.year)
+           : form == SCAN_FLOAT ? scan_float(at, value.x)
+                                : scan_int16(at, value.n);
+}
 
 inline std::string fixture(const std::string& name) {
     return read_all(std::string(TALLYVISTA_SOURCE_DIR) + "/tests/file/" + name);

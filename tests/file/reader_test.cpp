@@ -70,9 +70,7 @@ LoanWorksheet starting_worksheet() {
 // recalculation itself.
 LoanWorksheet read_text(const std::string& text, RecordingRecalculation* recording,
                         LoanWorksheet ws = starting_worksheet()) {
-    std::FILE* file = std::tmpfile();
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::rewind(file);
+    std::FILE* file = stream_holding(text);
     if (recording != nullptr) {
         read_recorded(ws, file, recording);
     } else {
@@ -261,9 +259,7 @@ TEST(Reader, TakesDigitGroupingAsTyped) {
                                            std::string("     Purchase Price     [ ] ") + c.price +
                                                "    Amount Financed    [ ]   10000.00");
         LoanWorksheet ws = starting_worksheet();
-        std::FILE* file = std::tmpfile();
-        std::fwrite(text.data(), 1, text.size(), file);
-        std::rewind(file);
+        std::FILE* file = stream_holding(text);
         RecordingRecalculation recording;
         EXPECT_EQ(read_recorded(ws, file, &recording), c.found ? 9 : 8);
         std::fclose(file);
@@ -326,9 +322,7 @@ TEST(Reader, CountsTheValueLinesFound) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LoanWorksheet ws = starting_worksheet();
-        std::FILE* file = std::tmpfile();
-        std::fwrite(c.text.data(), 1, c.text.size(), file);
-        std::rewind(file);
+        std::FILE* file = stream_holding(c.text);
         RecordingRecalculation recording;
         EXPECT_EQ(read_recorded(ws, file, &recording), c.found);
         std::fclose(file);
@@ -352,12 +346,8 @@ void enter_typed(LoanWorksheet& ws, FieldId field, const char* line) {
     char text[64];
     if (drop_digit_grouping(line, text, sizeof text) < 0) return;
     FieldValue value;
-    const char* at = text;
-    const ScanForm form = FIELD_MEMBERS[field].form;
-    const bool scanned = form == SCAN_DATE    ? scan_month_year(at, value.month, value.year)
-                         : form == SCAN_FLOAT ? scan_float(at, value.x)
-                                              : scan_int16(at, value.n);
-    if (scanned) static_cast<void>(apply_field_rule(ws, field, value, VALUE_TYPED));
+    if (scan_typed(field, text, value))
+        static_cast<void>(apply_field_rule(ws, field, value, VALUE_TYPED));
 }
 
 LoanWorksheet typed_loan(const std::vector<Typed>& typed) {
@@ -570,9 +560,7 @@ TEST(ReadFrom, PipeAndFileGiveTheSameWorksheet) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LoanWorksheet from_file = typed_loan(ON_SCREEN);
-        std::FILE* file = std::tmpfile();
-        std::fwrite(c.text.data(), 1, c.text.size(), file);
-        std::rewind(file);
+        std::FILE* file = stream_holding(c.text);
         const std::int16_t found_in_file = read_analysis_from(from_file, file);
         std::fclose(file);
 
@@ -604,10 +592,8 @@ TEST(ReadFrom, PipeAndFileGiveTheSameWorksheet) {
     }
     // The balloon's loan comes back whole through the pipe as well.
     LoanWorksheet back = typed_loan({});
-    std::FILE* file = std::tmpfile();
     const std::string text = analysis_text(balloon_kept);
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::rewind(file);
+    std::FILE* file = stream_holding(text);
     EXPECT_EQ(read_analysis_from(back, file), 9);
     std::fclose(file);
     expect_same_worksheet(back, balloon_kept);
@@ -618,9 +604,7 @@ TEST(ReadFileLine, WholeLinesWithoutTheirLineEnds) {
     const std::string text = std::string("1234567\r\n") + "12345678\n" + "ab\r\n" + "\r\n" +
                              std::string("a\0b\n", 4) + "cr\rinside\n" + "last";
     const char* expected[] = {"1234567", "", "ab", "", "", "cr\rinside", "last"};
-    std::FILE* file = std::tmpfile();
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::rewind(file);
+    std::FILE* file = stream_holding(text);
     char buffer[8];
     char wide[64];
     for (const char* line : expected) {

@@ -29,12 +29,8 @@ using Entry = std::pair<FieldId, const char*>;
 // rule, then its recalculation.
 bool type_value(LoanWorksheet& ws, FieldId field, const char* text) {
     FieldValue value;
-    const char* at = text;
-    const ScanForm form = FIELD_MEMBERS[field].form;
-    const bool scanned = form == SCAN_DATE    ? scan_month_year(at, value.month, value.year)
-                         : form == SCAN_FLOAT ? scan_float(at, value.x)
-                                              : scan_int16(at, value.n);
-    return scanned && apply_field_rule(ws, field, value, VALUE_TYPED) && recalculate(ws, field);
+    return scan_typed(field, text, value) && apply_field_rule(ws, field, value, VALUE_TYPED) &&
+           recalculate(ws, field);
 }
 
 // The worksheet after typing each entry at its field's prompt.
@@ -107,9 +103,7 @@ struct Read {
 
 Read read_back(const std::string& text) {
     Read read{test_support::first_screen_worksheet(2026, 12), {}, {}};
-    std::FILE* file = std::tmpfile();
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::rewind(file);
+    std::FILE* file = stream_holding(text);
     EXPECT_EQ(read_analysis_from(read.ws, file, &read.report), 9);
     std::fclose(file);
     char line[128];

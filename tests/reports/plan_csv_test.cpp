@@ -18,21 +18,8 @@ std::string csv_of(const LoanWorksheet& ws, const PrepaymentPlan& plan) {
     return capture_file([&](std::FILE* f) { write_plan_csv(ws, plan, f); });
 }
 
-// The schedule's own short loan: 1000 at 12 % with 500 a month over four
-// months from November 1994.
-LoanWorksheet short_plan_loan() {
-    LoanWorksheet ws{};
-    reset_worksheet(ws);
-    ws.amount_financed = 1000.0f;
-    ws.annual_rate = 12.0f;
-    ws.monthly_payment = 500.0f;
-    ws.term_months = 4;
-    ws.first_payment = 1994 * 12 + 11;
-    return ws;
-}
-
 TEST(PlanCsv, ZerosEndWithThePaymentThatPaysTheLoanOff) {
-    const LoanWorksheet ws = short_plan_loan();
+    const LoanWorksheet ws = short_schedule_loan();
     EXPECT_EQ(csv_of(ws, no_plan(ws)),
               "payment,due_date,monthly_payment,extra,principal,interest,balance\r\n"
               "1,1994-11-01,500.00,0.00,490.00,10.00,510.00\r\n"
@@ -41,7 +28,7 @@ TEST(PlanCsv, ZerosEndWithThePaymentThatPaysTheLoanOff) {
 }
 
 TEST(PlanCsv, ExtrasInTheirOwnColumn) {
-    const LoanWorksheet ws = short_plan_loan();
+    const LoanWorksheet ws = short_schedule_loan();
     PrepaymentPlan plan = no_plan(ws);
     plan.one_time[0] = {10.0f, 1};
     EXPECT_EQ(csv_of(ws, plan),
@@ -52,7 +39,7 @@ TEST(PlanCsv, ExtrasInTheirOwnColumn) {
 }
 
 TEST(PlanCsv, IsTheHeaderAloneWithoutASchedule) {
-    LoanWorksheet ws = short_plan_loan();
+    LoanWorksheet ws = short_schedule_loan();
     ws.monthly_payment = 0;
     PrepaymentPlan plan = no_plan(ws);
     plan.monthly_extra = 100;

@@ -47,4 +47,17 @@ ConsoleRun run_on_console(std::vector<std::int16_t> replies, Show show) {
 
 constexpr char CLEAR_SEQUENCE[] = "\x1b[H\x1b[2J";
 
+// The schedule's short loan: 1000 at 12 % with 500 a month over four months
+// from November 1994.
+inline LoanWorksheet short_schedule_loan() {
+    LoanWorksheet ws{};
+    reset_worksheet(ws);
+    ws.amount_financed = 1000.0f;
+    ws.annual_rate = 12.0f;
+    ws.monthly_payment = 500.0f;
+    ws.term_months = 4;
+    ws.first_payment = 1994 * 12 + 11;
+    return ws;
+}
+
 }  // namespace report_test

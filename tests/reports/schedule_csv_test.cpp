@@ -16,21 +16,10 @@ std::string csv_of(const LoanWorksheet& ws) {
     return capture_file([&](std::FILE* f) { write_schedule_csv(ws, f); });
 }
 
-LoanWorksheet short_loan() {
-    LoanWorksheet ws{};
-    reset_worksheet(ws);
-    ws.amount_financed = 1000.0f;
-    ws.annual_rate = 12.0f;
-    ws.monthly_payment = 500.0f;
-    ws.term_months = 4;
-    ws.first_payment = 1994 * 12 + 11;  // November 1994
-    return ws;
-}
-
 // The balance goes below zero in row 3 and is set to zero; after that the
 // whole payment is principal. The year turns after a December of its own year.
 TEST(ScheduleCsv, WritesOneRecordPerPaymentWithCrLfEnds) {
-    EXPECT_EQ(csv_of(short_loan()),
+    EXPECT_EQ(csv_of(short_schedule_loan()),
               "payment,due_date,monthly_payment,principal,interest,balance\r\n"
               "1,1994-11-01,500.00,490.00,10.00,510.00\r\n"
               "2,1994-12-01,500.00,494.90,5.10,15.10\r\n"
@@ -39,11 +28,11 @@ TEST(ScheduleCsv, WritesOneRecordPerPaymentWithCrLfEnds) {
 }
 
 TEST(ScheduleCsv, IsTheHeaderAloneWithoutASchedule) {
-    LoanWorksheet nothing_financed = short_loan();
+    LoanWorksheet nothing_financed = short_schedule_loan();
     nothing_financed.amount_financed = 0;
-    LoanWorksheet no_payment = short_loan();
+    LoanWorksheet no_payment = short_schedule_loan();
     no_payment.monthly_payment = 0;
-    LoanWorksheet no_months = short_loan();
+    LoanWorksheet no_months = short_schedule_loan();
     no_months.term_months = 0;
     for (const LoanWorksheet& ws : {nothing_financed, no_payment, no_months}) {
         EXPECT_EQ(csv_of(ws), "payment,due_date,monthly_payment,principal,interest,balance\r\n");

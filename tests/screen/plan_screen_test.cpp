@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "support/scratch_folder.h"
+#include "support/sessions.h"
 #include "terminal_session.h"
 
 namespace {
 
+using test_support::in_folder;
 using test_support::ScratchFolder;
 
 // The 30-year loan of 250,000 with 20 % down at 6.5 % from January 2027,
@@ -154,9 +156,7 @@ TEST(PlanScreen, AShorterTermLimitsThePlan) {
 TEST(PlanScreen, ReadTakesTheFilesPlanOrNone) {
     ScratchFolder folder;
     {
-        TerminalSession::Options options;
-        options.working_directory = folder.path();
-        TerminalSession term(options);
+        TerminalSession term(in_folder(folder));
         ASSERT_TRUE(term.settle());
         term.press(THIRTY_YEAR_LOAN);
         term.press(EXTRA_200);
@@ -173,10 +173,7 @@ TEST(PlanScreen, ReadTakesTheFilesPlanOrNone) {
         term.press("\rey\r");
         term.wait_exit();
     }
-    TerminalSession::Options options;
-    options.working_directory = folder.path();
-    options.arguments = {"Worked", "--once", "1000@400", "--extra", "50@2"};
-    TerminalSession term(options);
+    TerminalSession term(in_folder(folder, {"Worked", "--once", "1000@400", "--extra", "50@2"}));
     ASSERT_TRUE(term.settle());
     term.press("p");
     EXPECT_EQ(term.row_text(6), "     Monthly Extra [X]      50.00  from payment [ ]     2");
@@ -187,9 +184,7 @@ TEST(PlanScreen, ReadTakesTheFilesPlanOrNone) {
 // A plan changed since the last save is unsaved work, as a changed worksheet is.
 TEST(PlanScreen, AChangedPlanIsUnsavedWork) {
     ScratchFolder folder;
-    TerminalSession::Options options;
-    options.working_directory = folder.path();
-    TerminalSession term(options);
+    TerminalSession term(in_folder(folder));
     ASSERT_TRUE(term.settle());
     term.press(THIRTY_YEAR_LOAN);
     term.press("s\r");
@@ -266,9 +261,7 @@ std::string joined(const std::vector<std::string>& fields) {
 
 TEST(PlanScreen, PagesMatchTheSavedPlansCsv) {
     ScratchFolder folder;
-    TerminalSession::Options options;
-    options.working_directory = folder.path();
-    TerminalSession term(options);
+    TerminalSession term(in_folder(folder));
     ASSERT_TRUE(term.settle());
     term.press(THIRTY_YEAR_LOAN);
     term.press(EXTRA_200);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "support/scratch_folder.h"
+#include "support/sessions.h"
 #include "terminal_session.h"
 
 namespace {
@@ -43,6 +44,15 @@ void expect_terminal_as_before(const TerminalSession& term) {
     EXPECT_EQ(after.c_cflag, before.c_cflag);
     for (int i = 0; i < NCCS; ++i) EXPECT_EQ(after.c_cc[i], before.c_cc[i]) << "c_cc " << i;
     EXPECT_FALSE(term.alternate_screen());
+}
+
+// `e` and a confirmed exit: the program ends by itself with status 0.
+void exit_confirmed(TerminalSession& term) {
+    term.press("e");
+    term.type("y\r");
+    int status = term.wait_exit();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(Signals, TerminatingSignalsRestoreTheTerminalAndEndWithTheSignal) {
@@ -108,11 +118,7 @@ TEST(Signals, PipeAndFileSizeSignalsDoNotEndTheWorksheet) {
         ASSERT_TRUE(term.settle());
         EXPECT_FALSE(term.exited());
         EXPECT_EQ(term.row(4).substr(0, 30), "     Analysis Title     [X]   ");
-        term.press("e");
-        term.type("y\r");
-        int status = term.wait_exit();
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0);
+        exit_confirmed(term);
     }
 }
 
@@ -127,11 +133,7 @@ TEST(Signals, ASignalIgnoredAtTheStartStaysIgnored) {
         term.send_signal(signal_number);
         ASSERT_TRUE(term.settle());
         EXPECT_FALSE(term.exited());
-        term.press("e");
-        term.type("y\r");
-        int status = term.wait_exit();
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0);
+        exit_confirmed(term);
     }
 }
 
@@ -202,11 +204,7 @@ TEST(Signals, ASaveOverTheFileSizeLimitIsAWriteError) {
     EXPECT_EQ(test_support::read_all(folder / "big"), before);
     EXPECT_EQ(folder.entries(), std::set<std::string>{"big"});
     term.press("\r");
-    term.press("e");
-    term.type("y\r");
-    int status = term.wait_exit();
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    exit_confirmed(term);
 }
 
 // Resizes while a save goes into a FIFO that is read slowly: every write goes
@@ -214,9 +212,7 @@ TEST(Signals, ASaveOverTheFileSizeLimitIsAWriteError) {
 TEST(Signals, ResizesDuringASaveToASlowFifoLoseNothing) {
     test_support::ScratchFolder folder;
     ASSERT_EQ(mkfifo((folder / "ff").c_str(), 0600), 0);
-    TerminalSession::Options options;
-    options.working_directory = folder.path();
-    TerminalSession term(options);
+    TerminalSession term(test_support::in_folder(folder));
     ASSERT_TRUE(term.settle());
     term.press(LONGEST_LOAN);
     term.press("sfg\r");
@@ -263,9 +259,7 @@ TEST(Signals, ResizesDuringASaveToASlowFifoLoseNothing) {
 TEST(Signals, ASecondSignalEndsAProgramStuckInAWrite) {
     test_support::ScratchFolder folder;
     ASSERT_EQ(mkfifo((folder / "ff").c_str(), 0600), 0);
-    TerminalSession::Options options;
-    options.working_directory = folder.path();
-    TerminalSession term(options);
+    TerminalSession term(test_support::in_folder(folder));
     ASSERT_TRUE(term.settle());
     term.press(LONGEST_LOAN);
     int fifo = open((folder / "ff").c_str(), O_RDONLY | O_NONBLOCK);
@@ -382,11 +376,7 @@ TEST(Signals, CtrlZStopsWithTheTerminalRestoredAndResumeRedraws) {
     EXPECT_FALSE(modes.c_lflag & ICANON);
     EXPECT_FALSE(modes.c_lflag & ECHO);
 
-    term.press("e");
-    term.type("y\r");
-    int status = term.wait_exit();
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    exit_confirmed(term);
 }
 
 }  // namespace

@@ -7,21 +7,17 @@
 
 #include "support/scratch_folder.h"
 #include "support/screen_rows.h"
+#include "support/sessions.h"
 #include "terminal_session.h"
 
 namespace {
 
+using test_support::in_folder;
 using test_support::padded;
 using test_support::ScratchFolder;
 
 constexpr char WARNING[] = "     The worksheet has changes that are not saved.";
 constexpr char UNSAVED_LINE[] = " Your worksheet is not saved automatically; use [s]ave next time.";
-
-TerminalSession::Options in_folder(const ScratchFolder& folder) {
-    TerminalSession::Options options;
-    options.working_directory = folder.path();
-    return options;
-}
 
 // `e`: the confirmation on row 23 with the cursor after it, and row 24.
 void expect_confirmation(const TerminalSession& term, bool warned) {

@@ -14,34 +14,17 @@
 #include "file/file_test_support.h"
 #include "file/saved_values.h"
 #include "support/screen_rows.h"
+#include "support/sessions.h"
 #include "support/worksheets.h"
 #include "terminal_session.h"
 
 namespace {
 
 using namespace file_test;
+using test_support::in_folder;
 using test_support::padded;
-
-TerminalSession::Options in_folder(const ScratchFolder& folder) {
-    TerminalSession::Options options;
-    options.working_directory = folder.path();
-    return options;
-}
-
-// The row that holds `text`, or 0.
-int row_with(const TerminalSession& term, const std::string& text) {
-    for (int r = 1; r <= 25; ++r) {
-        if (term.row(r).find(text) != std::string::npos) return r;
-    }
-    return 0;
-}
-
-void quit(TerminalSession& term) {
-    term.press("e");
-    term.type("y\r");
-    int status = term.wait_exit();
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-}
+using test_support::quit;
+using test_support::row_with;
 
 TEST(FileCommands, PromptsStandOnRow23WithTheCurrentTitle) {
     struct Case {

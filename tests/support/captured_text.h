@@ -22,6 +22,14 @@ inline std::string read_all(std::FILE* file) {
     return text;
 }
 
+// A fresh stream holding `text`, read from its start; the caller closes it.
+inline std::FILE* stream_holding(std::string_view text) {
+    std::FILE* file = std::tmpfile();
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::rewind(file);
+    return file;
+}
+
 // Everything `write` puts into a fresh stream, byte for byte (a file's CR LF
 // line ends included).
 template <typename Write>

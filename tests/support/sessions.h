@@ -1,0 +1,42 @@
+// Starting the program under the terminal harness in a test's own folder,
+// finding what it shows, and ending it as a user would.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/scratch_folder.h"
+#include "terminal_session.h"
+
+namespace test_support {
+
+// The program started in `folder`, with `arguments` on its command line.
+inline TerminalSession::Options in_folder(const ScratchFolder& folder,
+                                          std::vector<std::string> arguments = {}) {
+    TerminalSession::Options options;
+    options.working_directory = folder.path();
+    options.arguments = std::move(arguments);
+    return options;
+}
+
+// The row that holds `text`, or 0.
+inline int row_with(const TerminalSession& term, const std::string& text) {
+    for (int r = 1; r <= 25; ++r) {
+        if (term.row(r).find(text) != std::string::npos) return r;
+    }
+    return 0;
+}
+
+// `e` and a confirmed exit: the program ends with status 0.
+inline void quit(TerminalSession& term) {
+    term.press("e");
+    term.type("y\r");
+    int status = term.wait_exit();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+}  // namespace test_support
