@@ -120,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const CalendarDate date{2026, 12, 20};
     const bool whole = ws.term_months <= 600;
     if (whole) {
-        if (!write_analysis(ws, file, date, &plan)) std::abort();
+        if (!write_analysis({ws, plan}, file, date)) std::abort();
     } else {
         write_worksheet_block(ws, file, date);
         write_saved_values(ws, file);

@@ -93,11 +93,11 @@ int show_usage_error(const CommandLine& command) {
 // With a plan asked for, the plan's schedule instead: the file's, or the one
 // given, checked against the loan the file holds.
 int export_schedule_csv(const char* name, const CommandPlan& given) {
-    static LoanWorksheet worksheet{};
-    start_worksheet(worksheet, today());
-    PrepaymentPlan saved{};
+    static Analysis analysis{};
+    start_worksheet(analysis.ws, today());
     static ReadReport report;
-    FileOutcome outcome = read_analysis_named(worksheet, name, &saved, &report);
+    FileOutcome outcome = read_analysis_named(analysis, name, &report);
+    const LoanWorksheet& worksheet = analysis.ws;
     int reason = errno;
     std::string shown = shell_quoted(name);
     if (outcome == FILE_CANNOT_OPEN) {
@@ -129,11 +129,11 @@ int export_schedule_csv(const char* name, const CommandPlan& given) {
         write_schedule_csv(worksheet, stdout);
         return finish_standard_output();
     }
-    if (given.source == PLAN_SOURCE_FILE && !plan_is_set(saved)) {
+    if (given.source == PLAN_SOURCE_FILE && !plan_is_set(analysis.plan)) {
         std::fprintf(stderr, "tallyvista: %s: no prepayment plan\n", shown.c_str());
         return EXIT_TROUBLE;
     }
-    PrepaymentPlan plan = saved;
+    PrepaymentPlan plan = analysis.plan;
     if (given.source == PLAN_SOURCE_GIVEN) {
         plan = command_plan_for(given, worksheet);
         if (!plan_fits_worksheet(plan, worksheet)) {
@@ -158,10 +158,11 @@ int export_schedule_csv(const char* name, const CommandPlan& given) {
 }
 
 int run_worksheet(const char* first_read, const CommandPlan& given) {
-    static LoanWorksheet worksheet{};
+    static Analysis analysis{};
     if (!terminal_start()) return EXIT_TROUBLE;
-    start_worksheet(worksheet, today());
-    const SaveState saved = run_command_loop(worksheet, first_read, &given);
+    start_worksheet(analysis.ws, today());
+    analysis.plan = no_plan(analysis.ws);
+    const SaveState saved = run_command_loop(analysis, first_read, given);
     show_closing_notice(saved);
     terminal_finish();
     return 0;

@@ -464,8 +464,13 @@ std::int16_t take_analysis(LoanWorksheet& ws, const AnalysisRecord& record, Read
     return record.found;
 }
 
-std::int16_t read_analysis_from(LoanWorksheet& ws, std::FILE* source, ReadReport* report) {
-    return take_analysis(ws, parse_analysis(source), report);
+std::int16_t read_analysis_from(Analysis& analysis, std::FILE* source, ReadReport* report) {
+    // One pass gives the worksheet block, the saved values and the plan
+    // block; the plan is checked against the worksheet the same file gave.
+    const AnalysisRecord record = parse_analysis(source);
+    const std::int16_t found = take_analysis(analysis.ws, record, report);
+    analysis.plan = take_plan_block(record.plan, analysis.ws);
+    return found;
 }
 
 int describe_not_taken(char* out, std::size_t capacity, const NotTaken& item) {
@@ -554,22 +559,16 @@ std::FILE* open_regular_file(const char* name) {
     return file;
 }
 
-FileOutcome read_analysis_named(LoanWorksheet& ws, const char* name, PrepaymentPlan* plan,
-                                ReadReport* report) {
+FileOutcome read_analysis_named(Analysis& analysis, const char* name, ReadReport* report) {
     std::FILE* source = open_regular_file(name);
     if (source == nullptr) return FILE_CANNOT_OPEN;
     // Read into a copy: a file that is no analysis changes nothing at all.
-    // One pass gives the worksheet block, the saved values and the plan
-    // block; the plan is checked against the worksheet the same file gave.
-    const AnalysisRecord record = parse_analysis(source);
-    LoanWorksheet read = ws;
+    Analysis read = analysis;
     ReadReport read_report;
-    std::int16_t found = take_analysis(read, record, &read_report);
-    const PrepaymentPlan read_plan = take_plan_block(record.plan, read);
+    const std::int16_t found = read_analysis_from(read, source, &read_report);
     std::fclose(source);
     if (found == 0) return FILE_NOT_ANALYSIS;
-    ws = read;
-    if (plan != nullptr) *plan = read_plan;
+    analysis = read;
     if (report != nullptr) *report = read_report;
     return FILE_DONE;
 }

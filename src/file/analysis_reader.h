@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "calc/field_rules.h"
-#include "calc/prepayment_plan.h"
+#include "calc/analysis.h"
 #include "file/file_outcome.h"
 #include "file/plan_block.h"
 #include "file/saved_values.h"
@@ -105,12 +105,13 @@ using Recalculation = bool (*)(LoanWorksheet& ws, FieldId field);
 void apply_analysis(LoanWorksheet& ws, const AnalysisRecord& record, Recalculation recalc,
                     ReadReport* report = nullptr);
 
-// Reads `source` once and applies it with the recalculation itself. The
-// worksheet it leaves fits the screen; on the way, results of the values
-// read so far need not. Returns how many of the nine lines were found,
-// whether or not their values were taken; `report`, when given, lists what
-// was not taken.
-[[nodiscard]] std::int16_t read_analysis_from(LoanWorksheet& ws, std::FILE* source,
+// Reads `source` once and applies it with the recalculation itself: the
+// worksheet, then the plan checked against the worksheet the same file gave
+// (the file's plan, or no_plan when it holds none). The worksheet it leaves
+// fits the screen; on the way, results of the values read so far need not.
+// Returns how many of the nine lines were found, whether or not their values
+// were taken; `report`, when given, lists what was not taken.
+[[nodiscard]] std::int16_t read_analysis_from(Analysis& analysis, std::FILE* source,
                                               ReadReport* report = nullptr);
 
 // The same for a record already parsed.
@@ -133,13 +134,11 @@ void format_read_report(char* out, std::size_t capacity, const ReadReport& repor
 // errno set when it cannot be opened so.
 std::FILE* open_regular_file(const char* name);
 
-// Reads the file `name` into `ws`. A file in which none of the nine value
-// lines is found (another kind of file, an empty one) is FILE_NOT_ANALYSIS
-// and changes nothing. With `plan`, the file's plan block is read too: the
-// file's plan, or no_plan when it holds none. `report`, when given, lists
-// what was not taken on FILE_DONE.
-[[nodiscard]] FileOutcome read_analysis_named(LoanWorksheet& ws, const char* name,
-                                              PrepaymentPlan* plan = nullptr,
+// Reads the file `name` into `analysis` as read_analysis_from does. A file
+// in which none of the nine value lines is found (another kind of file, an
+// empty one) is FILE_NOT_ANALYSIS and changes nothing. `report`, when given,
+// lists what was not taken on FILE_DONE.
+[[nodiscard]] FileOutcome read_analysis_named(Analysis& analysis, const char* name,
                                               ReadReport* report = nullptr);
 
 // True when at least one of the nine value lines is found in `source`: the

@@ -49,8 +49,8 @@ void write_saved_values(const LoanWorksheet& ws, std::FILE* dest) {
     write_text(dest, "     %s\n", SAVED_VALUES_END);
 }
 
-bool write_analysis(const LoanWorksheet& ws, std::FILE* dest, CalendarDate date,
-                    const PrepaymentPlan* plan) {
+bool write_analysis(const Analysis& analysis, std::FILE* dest, CalendarDate date) {
+    const LoanWorksheet& ws = analysis.ws;
     // The stream's error flag is sticky: once a write has failed nothing more
     // is worth writing, and the caller's flush and close report it as well.
     write_worksheet_block(ws, dest, date);
@@ -65,21 +65,20 @@ bool write_analysis(const LoanWorksheet& ws, std::FILE* dest, CalendarDate date,
         if (std::ferror(dest)) return false;
     }
     write_saved_values(ws, dest);
-    if (plan != nullptr && !std::ferror(dest)) return write_plan_block(ws, *plan, dest);
-    return !std::ferror(dest);
+    if (std::ferror(dest)) return false;
+    return write_plan_block(ws, analysis.plan, dest);
 }
 
 namespace {
 
 struct AnalysisSave {
-    const LoanWorksheet* ws;
+    const Analysis* analysis;
     CalendarDate date;
-    const PrepaymentPlan* plan;
 };
 
 bool write_saved_analysis(std::FILE* dest, void* context) {
     const auto* save = static_cast<const AnalysisSave*>(context);
-    return write_analysis(*save->ws, dest, save->date, save->plan);
+    return write_analysis(*save->analysis, dest, save->date);
 }
 
 // A save may replace a new file, an empty one or an analysis; any other
@@ -94,9 +93,9 @@ FileOutcome check_replaceable(std::FILE* existing, void* /*context*/) {
 
 }  // namespace
 
-FileOutcome save_analysis_as(const LoanWorksheet& ws, const char* name, CalendarDate date,
-                             KeptCopy* kept, const PrepaymentPlan* plan) {
-    AnalysisSave save{&ws, date, plan};
+FileOutcome save_analysis_as(const Analysis& analysis, const char* name, CalendarDate date,
+                             KeptCopy* kept) {
+    AnalysisSave save{&analysis, date};
     return save_file_safely(
         name, SaveRequest{write_saved_analysis, &save, check_replaceable, nullptr}, kept);
 }

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "calc/prepayment_plan.h"
+#include "calc/analysis.h"
 #include "file/file_outcome.h"
 #include "file/safe_save.h"
 #include "model/clock.h"
@@ -19,16 +19,14 @@ void write_worksheet_block(const LoanWorksheet& ws, std::FILE* dest, CalendarDat
 void write_saved_values(const LoanWorksheet& ws, std::FILE* dest);
 
 // The whole file: the block, then the graph and the schedule under their
-// conditions, then the saved values, then the plan block when `plan` is set.
+// conditions, then the saved values, then the plan block when a plan is set.
 // False when the stream has met a write error.
-[[nodiscard]] bool write_analysis(const LoanWorksheet& ws, std::FILE* dest, CalendarDate date,
-                                  const PrepaymentPlan* plan = nullptr);
+[[nodiscard]] bool write_analysis(const Analysis& analysis, std::FILE* dest, CalendarDate date);
 
 // Saves the whole file under `name` through the safe save, so that a failed
 // save leaves a file saved before as it was. An existing non-empty regular
 // file in which no value line of an analysis is found is FILE_NOT_ANALYSIS
 // and stays untouched; the file checked is the one replaced. `kept`, when not
 // null, names where the new content stays on FILE_WRITE_KEPT_COPY.
-[[nodiscard]] FileOutcome save_analysis_as(const LoanWorksheet& ws, const char* name,
-                                           CalendarDate date, KeptCopy* kept = nullptr,
-                                           const PrepaymentPlan* plan = nullptr);
+[[nodiscard]] FileOutcome save_analysis_as(const Analysis& analysis, const char* name,
+                                           CalendarDate date, KeptCopy* kept = nullptr);

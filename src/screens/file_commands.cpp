@@ -176,8 +176,8 @@ bool is_character_device(const char* name) {
 
 }  // namespace
 
-bool save_analysis(LoanWorksheet& ws, CalendarDate date, const ReplySource& next_reply,
-                   const PrepaymentPlan* plan) {
+bool save_analysis(Analysis& analysis, CalendarDate date, const ReplySource& next_reply) {
+    LoanWorksheet& ws = analysis.ws;
     char reply[NAME_REPLY_CAPACITY];
     NameReply name = ask_file_name(ws, COMMAND_SAVE, reply, sizeof reply, nullptr);
     if (name != NAME_TAKEN) {
@@ -189,21 +189,20 @@ bool save_analysis(LoanWorksheet& ws, CalendarDate date, const ReplySource& next
         return false;
     }
     KeptCopy kept{};
-    FileOutcome outcome = save_analysis_as(ws, ws.title, date, &kept, plan);
+    FileOutcome outcome = save_analysis_as(analysis, ws.title, date, &kept);
     if (is_character_device(ws.title)) terminal_repaint_whole();
     if (outcome == FILE_DONE) return true;
     show_save_failure(outcome, ws.title, next_reply, kept.path);
     return false;
 }
 
-bool read_analysis(LoanWorksheet& ws, const ReplySource& next_reply, PrepaymentPlan* plan,
-                   ReasonLine* reason) {
-    return read_analysis_as_typed(ws, nullptr, next_reply, plan, reason);
+bool read_analysis(Analysis& analysis, const ReplySource& next_reply, ReasonLine& reason) {
+    return read_analysis_as_typed(analysis, nullptr, next_reply, reason);
 }
 
-bool read_analysis_as_typed(LoanWorksheet& ws, const char* reply_typed,
-                            const ReplySource& next_reply, PrepaymentPlan* plan,
-                            ReasonLine* reason) {
+bool read_analysis_as_typed(Analysis& analysis, const char* reply_typed,
+                            const ReplySource& next_reply, ReasonLine& reason) {
+    LoanWorksheet& ws = analysis.ws;
     char title_before[sizeof ws.title];
     std::memcpy(title_before, ws.title, sizeof title_before);
     char reply[NAME_REPLY_CAPACITY];
@@ -217,12 +216,12 @@ bool read_analysis_as_typed(LoanWorksheet& ws, const char* reply_typed,
         return false;
     }
     ReadReport report;
-    FileOutcome outcome = read_analysis_named(ws, ws.title, plan, &report);
+    FileOutcome outcome = read_analysis_named(analysis, ws.title, &report);
     if (outcome == FILE_DONE) {
-        if (reason != nullptr && report.total > 0) {
+        if (report.total > 0) {
             char line[REASON_MAX_CHARS + 1];
             format_read_report(line, sizeof line, report, REASON_MAX_CHARS);
-            set_reason(*reason, "%s", line);
+            set_reason(reason, "%s", line);
         }
         return true;
     }

@@ -193,12 +193,12 @@ TEST(RoundTrip, SavedValuesReadBackExactly) {
         SCOPED_TRACE(c.what);
         ScratchFolder folder;
         LoanWorksheet saved = entered_loan(c.entered);
-        ASSERT_EQ(save_analysis_as(saved, (folder / "loan").c_str(), FIXED_DATE), FILE_DONE);
+        ASSERT_EQ(save_analysis_as(analysis_of(saved), (folder / "loan").c_str(), FIXED_DATE), FILE_DONE);
 
         LoanWorksheet read{};
         reset_worksheet(read);
         std::strcpy(read.title, "Devoziro");
-        ASSERT_EQ(read_analysis_named(read, (folder / "loan").c_str()), FILE_DONE);
+        ASSERT_EQ(read_worksheet_named(read, (folder / "loan").c_str()), FILE_DONE);
         expect_input_values(read, c.read_back);
         EXPECT_STREQ(read.title, "Devoziro");  // the title is never read from the file
     }

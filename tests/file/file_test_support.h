@@ -12,6 +12,8 @@
 #include <string>
 
 #include "calc/field_rules.h"
+#include "calc/analysis.h"
+#include "file/analysis_reader.h"
 #include "file/analysis_writer.h"
 #include "model/clock.h"
 #include "model/number_scan.h"
@@ -46,7 +48,26 @@ inline std::string fixture(const std::string& name) {
 }
 
 inline std::string analysis_text(const LoanWorksheet& ws, CalendarDate date = FIXED_DATE) {
-    return capture_file([&](std::FILE* file) { EXPECT_TRUE(write_analysis(ws, file, date)); });
+    return capture_file(
+        [&](std::FILE* file) { EXPECT_TRUE(write_analysis(analysis_of(ws), file, date)); });
+}
+
+// `source` read into `ws` as a read of an analysis reads it; the plan read is
+// left aside.
+inline std::int16_t read_worksheet_from(LoanWorksheet& ws, std::FILE* source,
+                                        ReadReport* report = nullptr) {
+    Analysis analysis = analysis_of(ws);
+    const std::int16_t found = read_analysis_from(analysis, source, report);
+    ws = analysis.ws;
+    return found;
+}
+
+// The file `name` read into `ws` the same way.
+inline FileOutcome read_worksheet_named(LoanWorksheet& ws, const char* name) {
+    Analysis analysis = analysis_of(ws);
+    const FileOutcome outcome = read_analysis_named(analysis, name);
+    ws = analysis.ws;
+    return outcome;
 }
 
 // The worksheet of the fixture: the worked loan under way, titled "Worked".

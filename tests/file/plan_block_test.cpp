@@ -49,10 +49,11 @@ void expect_same_plan(const PrepaymentPlan& read, const PrepaymentPlan& saved) {
 PrepaymentPlan read_plan_of(const std::string& path, LoanWorksheet& read) {
     reset_worksheet(read);
     std::strcpy(read.title, "Devoziro");
-    PrepaymentPlan plan{};
-    plan.monthly_extra = -1;  // must be replaced by what the file gives
-    EXPECT_EQ(read_analysis_named(read, path.c_str(), &plan), FILE_DONE);
-    return plan;
+    Analysis analysis{read, no_plan(read)};
+    analysis.plan.monthly_extra = -1;  // must be replaced by what the file gives
+    EXPECT_EQ(read_analysis_named(analysis, path.c_str()), FILE_DONE);
+    read = analysis.ws;
+    return analysis.plan;
 }
 
 TEST(PlanBlock, FileWithoutAPlanIsUnchangedByteForByte) {
@@ -60,7 +61,7 @@ TEST(PlanBlock, FileWithoutAPlanIsUnchangedByteForByte) {
     const PrepaymentPlan none = no_plan(ws);
     const std::string without = analysis_text(ws);
     const std::string with_none = capture_file(
-        [&](std::FILE* file) { EXPECT_TRUE(write_analysis(ws, file, FIXED_DATE, &none)); });
+        [&](std::FILE* file) { EXPECT_TRUE(write_analysis({ws, none}, file, FIXED_DATE)); });
     EXPECT_EQ(with_none, without);
     EXPECT_EQ(without.find("Prepayment Plan"), std::string::npos);
 }
@@ -78,7 +79,7 @@ TEST(PlanBlock, RoundTripsWithAndWithoutAPlan) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ScratchFolder folder;
-        ASSERT_EQ(save_analysis_as(ws, (folder / "loan").c_str(), FIXED_DATE, nullptr, &c.plan),
+        ASSERT_EQ(save_analysis_as({ws, c.plan}, (folder / "loan").c_str(), FIXED_DATE),
                   FILE_DONE);
         // Amounts in full precision still leave every line within 80 columns.
         for (const std::string& line : crlf_lines(read_all(folder / "loan"))) {
@@ -92,7 +93,7 @@ TEST(PlanBlock, RoundTripsWithAndWithoutAPlan) {
         LoanWorksheet plain{};
         reset_worksheet(plain);
         std::strcpy(plain.title, "Devoziro");
-        ASSERT_EQ(read_analysis_named(plain, (folder / "loan").c_str()), FILE_DONE);
+        ASSERT_EQ(read_worksheet_named(plain, (folder / "loan").c_str()), FILE_DONE);
         EXPECT_EQ(std::memcmp(&plain, &read, sizeof read), 0);
     }
 }
@@ -105,7 +106,7 @@ TEST(PlanBlock, IsPrintableAndFitsEightyColumns) {
     PrepaymentPlan plan = no_plan(ws);
     plan.monthly_extra = 500;
     const std::string text = capture_file(
-        [&](std::FILE* file) { EXPECT_TRUE(write_analysis(ws, file, FIXED_DATE, &plan)); });
+        [&](std::FILE* file) { EXPECT_TRUE(write_analysis({ws, plan}, file, FIXED_DATE)); });
     const std::string block = text.substr(analysis_text(ws).size());
     const std::vector<std::string> lines = crlf_lines(block);
     ASSERT_GE(lines.size(), 30u);
@@ -148,7 +149,7 @@ TEST(PlanBlock, HandEditedValuesPassTheScreensChecks) {
     plan.yearly_extra = 50;
     plan.one_time[0] = {1000, 7};
     const std::string text = capture_file(
-        [&](std::FILE* file) { EXPECT_TRUE(write_analysis(ws, file, FIXED_DATE, &plan)); });
+        [&](std::FILE* file) { EXPECT_TRUE(write_analysis({ws, plan}, file, FIXED_DATE)); });
     const std::string monthly = "Monthly Extra [ ]     200.00  from payment [ ]     5";
     const std::string yearly = "Yearly Extra  [ ]      50.00  in month     [ ]    12";
     const std::string once = "Once 1 [ ]    1000.00 at [ ]     7";
@@ -210,7 +211,7 @@ TEST(PlanBlock, PaymentsAreCheckedAgainstTheLoanReadFromTheSameFile) {
     PrepaymentPlan plan = no_plan(ws);
     plan.one_time[0] = {100, 12};
     std::string text = capture_file(
-        [&](std::FILE* file) { EXPECT_TRUE(write_analysis(ws, file, FIXED_DATE, &plan)); });
+        [&](std::FILE* file) { EXPECT_TRUE(write_analysis({ws, plan}, file, FIXED_DATE)); });
     text = replaced(text, "Loan Term (Months) [ ]      12.00", "Loan Term (Months) [ ]      10.00");
     ScratchFolder folder;
     write_all(folder / "loan", text);
@@ -228,7 +229,7 @@ TEST(PlanBlock, IsReadInTheSamePassFromAPipe) {
     const LoanWorksheet ws = fixture_loan();
     const PrepaymentPlan plan = full_plan(ws);
     const std::string text = capture_file(
-        [&](std::FILE* file) { EXPECT_TRUE(write_analysis(ws, file, FIXED_DATE, &plan)); });
+        [&](std::FILE* file) { EXPECT_TRUE(write_analysis({ws, plan}, file, FIXED_DATE)); });
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
     std::thread writer([&] {
@@ -254,7 +255,7 @@ TEST(PlanBlock, IsReadInTheSamePassFromAPipe) {
 TEST(PlanBlock, AFileWithoutABlockReadsAsNoPlan) {
     const LoanWorksheet ws = fixture_loan();
     ScratchFolder folder;
-    ASSERT_EQ(save_analysis_as(ws, (folder / "loan").c_str(), FIXED_DATE), FILE_DONE);
+    ASSERT_EQ(save_analysis_as(analysis_of(ws), (folder / "loan").c_str(), FIXED_DATE), FILE_DONE);
     LoanWorksheet read{};
     const PrepaymentPlan plan = read_plan_of(folder / "loan", read);
     expect_same_plan(plan, no_plan(read));

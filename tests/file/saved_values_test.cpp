@@ -104,7 +104,7 @@ struct Read {
 Read read_back(const std::string& text) {
     Read read{test_support::first_screen_worksheet(2026, 12), {}, {}};
     std::FILE* file = stream_holding(text);
-    EXPECT_EQ(read_analysis_from(read.ws, file, &read.report), 9);
+    EXPECT_EQ(read_worksheet_from(read.ws, file, &read.report), 9);
     std::fclose(file);
     char line[128];
     format_read_report(line, sizeof line, read.report, 75);
