@@ -123,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!write_analysis({ws, plan}, file, date)) std::abort();
     } else {
         write_worksheet_block(ws, file, date);
-        write_saved_values(ws, file);
+        write_saved_values({ws, plan}, file);
     }
     if (std::getenv("ROUNDTRIP_SHOW") != nullptr) {
         std::fflush(file);

@@ -102,8 +102,8 @@ LoopStep step_marker(Marker& marker, MarkerMode mode) {
     return STEP_KEEP_SCREEN;
 }
 
-LoopStep perform(const CommandKey& command, Analysis& analysis, Marker& marker,
-                 ReasonLine& reason, SavedAnalysis& saved) {
+LoopStep perform(const CommandKey& command, Analysis& analysis, Marker& marker, ReasonLine& reason,
+                 SavedAnalysis& saved) {
     LoanWorksheet& ws = analysis.ws;
     switch (command.action) {
         case ACTION_CHANGE:
@@ -129,8 +129,9 @@ LoopStep perform(const CommandKey& command, Analysis& analysis, Marker& marker,
         case ACTION_EXIT:
             // Any other reply goes back to the worksheet; at the end of input
             // the next key ends the loop.
-            return confirm_exit(read_reply, !same_analysis(analysis, saved.as_saved)) == '0' ? STEP_EXIT
-                                                                                 : STEP_REDRAW;
+            return confirm_exit(read_reply, !same_analysis(analysis, saved.as_saved)) == '0'
+                       ? STEP_EXIT
+                       : STEP_REDRAW;
         case ACTION_AMORTIZE:
             if (ws.monthly_payment > 0 && ws.amount_financed > 0) {
                 show_amortization(ws, read_reply);

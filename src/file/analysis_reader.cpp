@@ -15,6 +15,7 @@
 
 #include "calc/field_rules.h"
 #include "calc/recalculate.h"
+#include "file/line_lexer.h"
 #include "file/plan_block.h"
 #include "file/saved_values.h"
 #include "model/number_scan.h"
@@ -61,33 +62,6 @@ constexpr bool read_lines_in_order() {
     return true;
 }
 static_assert(read_lines_in_order());
-
-// Matches `literal` at `text`: a blank matches any run of white space, also
-// none; every other character matches itself.
-bool match_literal(const char*& text, const char* literal) {
-    const char* at = text;
-    for (; *literal != '\0'; ++literal) {
-        if (is_scan_space(*literal)) {
-            while (is_scan_space(*at)) ++at;
-        } else if (*at == *literal) {
-            ++at;
-        } else {
-            return false;
-        }
-    }
-    text = at;
-    return true;
-}
-
-const char* skip_blanks(const char* at) {
-    while (is_scan_space(*at)) ++at;
-    return at;
-}
-
-const char* token_end(const char* at) {
-    while (*at != '\0' && !is_scan_space(*at)) ++at;
-    return at;
-}
 
 // Keeps `length` characters of `text` for a message: printable ASCII as it
 // stands, any other byte as '?', cut to the room there is.
@@ -169,12 +143,6 @@ void scan_printed_item(const LayoutItem& item, std::int16_t line_number, const c
     }
 }
 
-bool is_line(const char* line, const char* text) {
-    const char* at = skip_blanks(line);
-    const std::size_t length = std::strlen(text);
-    return std::strncmp(at, text, length) == 0 && *skip_blanks(at + length) == '\0';
-}
-
 void note(ReadReport& report, std::int32_t line, const char* label, NotTakenReason reason,
           const char* text, std::int32_t printed_line = 0) {
     ++report.total;
@@ -185,16 +153,6 @@ void note(ReadReport& report, std::int32_t line, const char* label, NotTakenReas
     item.reason = reason;
     item.printed_line = printed_line;
     keep_text(item.text, text, std::strlen(text));
-}
-
-// Matches the label `label` at `text` as match_literal does, where a blank
-// or the end follows it: "Remaining Payment" is not "Remaining Payments".
-bool match_label(const char*& text, const char* label) {
-    const char* at = text;
-    if (!match_literal(at, label) || !(is_scan_space(at[-1]) || is_scan_space(*at) || *at == '\0'))
-        return false;
-    text = at;
-    return true;
 }
 
 // One line of the saved values: a label of SAVED_VALUE_ITEMS, then its value
@@ -366,7 +324,9 @@ AnalysisRecord parse_analysis(std::FILE* source, ParseExtent extent) {
                 section_read = true;
                 continue;
             } else {
-                scan_saved_line(record, line_number, line);
+                if (!read_plan_saved_line(record.plan, line)) {
+                    scan_saved_line(record, line_number, line);
+                }
                 continue;
             }
         }
@@ -575,36 +535,4 @@ FileOutcome read_analysis_named(Analysis& analysis, const char* name, ReadReport
 
 bool holds_analysis(std::FILE* source) {
     return parse_analysis(source, PARSE_VALUE_LINES).found > 0;
-}
-
-bool read_file_line(std::FILE* source, char* buffer, std::size_t capacity, std::size_t* consumed) {
-    std::size_t length = 0;
-    bool any = false;
-    bool unusable = capacity == 0;
-    bool held_cr = false;  // a CR that did not fit: harmless if the line ends right after it
-    std::size_t scanned = 0;
-    int ch;
-    while ((ch = getc_unlocked(source)) != EOF) {
-        any = true;
-        if (ch == '\n') break;
-        if (++scanned > FILE_LINE_SCAN_LIMIT) {
-            // Endless input without line ends (a device such as /dev/zero)
-            // must not hold the program: the rest counts as the next line.
-            unusable = true;
-            break;
-        }
-        if (held_cr || ch == '\0') unusable = true;  // a NUL would hide what follows it
-        if (length + 1 < capacity) {
-            buffer[length++] = static_cast<char>(ch);
-        } else if (ch == '\r') {
-            held_cr = true;
-        } else {
-            unusable = true;
-        }
-    }
-    if (consumed != nullptr) *consumed += scanned + (ch == '\n' ? 1 : 0);
-    if (capacity == 0) return any;
-    if (length > 0 && buffer[length - 1] == '\r') --length;
-    buffer[unusable ? 0 : length] = '\0';
-    return any;
 }

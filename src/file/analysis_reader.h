@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "calc/field_rules.h"
 #include "calc/analysis.h"
+#include "calc/field_rules.h"
 #include "file/file_outcome.h"
 #include "file/plan_block.h"
 #include "file/saved_values.h"
@@ -144,21 +144,6 @@ std::FILE* open_regular_file(const char* name);
 // True when at least one of the nine value lines is found in `source`: the
 // same parse as for reading.
 [[nodiscard]] bool holds_analysis(std::FILE* source);
-
-// Longest line the reader looks at, line end included. Every line the
-// program writes is far shorter; a longer one is still read to its end, so
-// the lines after it keep their places, and it matches nothing.
-constexpr std::size_t FILE_LINE_CAPACITY = 4096;
-
-// Most characters read for one line; what follows counts as the next line.
-constexpr std::size_t FILE_LINE_SCAN_LIMIT = std::size_t{1} << 20;
-
-// Reads one whole line, without its line end and without a CR before it.
-// Returns false at end of file before any character. A line too long for
-// `buffer` or holding a NUL byte is read to its end and given as an empty
-// string. `consumed`, when given, grows by the characters read.
-bool read_file_line(std::FILE* source, char* buffer, std::size_t capacity,
-                    std::size_t* consumed = nullptr);
 
 // How far into a file the reader looks for the saved values: far beyond the
 // longest file the program writes (a schedule of 32767 payments is under

@@ -31,7 +31,8 @@ void write_worksheet_block(const LoanWorksheet& ws, std::FILE* dest, CalendarDat
     write_text(dest, "\n");
 }
 
-void write_saved_values(const LoanWorksheet& ws, std::FILE* dest) {
+void write_saved_values(const Analysis& analysis, std::FILE* dest) {
+    const LoanWorksheet& ws = analysis.ws;
     write_text(dest, "\n     %s\n", SAVED_VALUES_HEADING);
     for (const LayoutItem* item : SAVED_VALUE_ITEMS) {
         if (item->real != nullptr) {
@@ -46,6 +47,7 @@ void write_saved_values(const LoanWorksheet& ws, std::FILE* dest) {
             write_text(dest, "     %s %d\n", item->label, ws.*item->whole);
         }
     }
+    write_plan_saved_values(analysis.plan, dest);
     write_text(dest, "     %s\n", SAVED_VALUES_END);
 }
 
@@ -64,7 +66,7 @@ bool write_analysis(const Analysis& analysis, std::FILE* dest, CalendarDate date
         write_amortization(ws, dest);
         if (std::ferror(dest)) return false;
     }
-    write_saved_values(ws, dest);
+    write_saved_values(analysis, dest);
     if (std::ferror(dest)) return false;
     return write_plan_block(ws, analysis.plan, dest);
 }

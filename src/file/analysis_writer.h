@@ -15,8 +15,9 @@
 // Lines 1 to 23 of the file.
 void write_worksheet_block(const LoanWorksheet& ws, std::FILE* dest, CalendarDate date);
 
-// The saved values section (see file/saved_values.h).
-void write_saved_values(const LoanWorksheet& ws, std::FILE* dest);
+// The saved values section (see file/saved_values.h), the plan's amounts
+// in it when a plan is set.
+void write_saved_values(const Analysis& analysis, std::FILE* dest);
 
 // The whole file: the block, then the graph and the schedule under their
 // conditions, then the saved values, then the plan block when a plan is set.

@@ -6,18 +6,12 @@
 #include <cstdio>
 
 #include "calc/plan_fields.h"
+#include "calc/plan_layout.h"
 #include "calc/prepayment_plan.h"
 #include "model/worksheet.h"
 
-constexpr PlanFieldId PLAN_NO_FIELD = -1;
-
-// Rows of the plan's values: the monthly extra, the yearly extra, then the
-// one-time extras two to a row.
-constexpr int PLAN_VALUE_ROWS = 2 + PLAN_ONE_TIME_CAPACITY / 2;
-static_assert(PLAN_ONE_TIME_CAPACITY % 2 == 0);
-
-// Value row `row` with the 5-column margin and its line end; every field's
-// cell holds a blank, the marked one an X.
+// Value row `row` of PLAN_LAYOUT with the 5-column margin and its line end;
+// every field's cell holds a blank, the marked one an X.
 void format_plan_value_row(char* out, std::size_t capacity, int row, const PrepaymentPlan& plan,
                            PlanFieldId marked);
 

@@ -34,7 +34,7 @@ void draw_plan_screen(const LoanWorksheet& ws, const PrepaymentPlan& plan, PlanF
     write_plan_heading(ws, console_stream());
     console_write("\n");
     for (int row = 0; row < PLAN_VALUE_ROWS; ++row) {
-        char text[128];
+        char text[PLAN_ROW_CAPACITY];
         format_plan_value_row(text, sizeof text, row, plan, marked);
         console_write("%s", text);
     }
@@ -45,20 +45,13 @@ void draw_plan_screen(const LoanWorksheet& ws, const PrepaymentPlan& plan, PlanF
     show_cursor();
 }
 
-// The fields of a value row: 2 in the first two rows, 4 in the others.
-int fields_in_row(int row) { return row < 2 ? 2 : 4; }
-
-PlanFieldId first_field_of_row(int row) {
-    return static_cast<PlanFieldId>(row < 2 ? 2 * row : PLAN_FIELD_FIRST_ONCE + (row - 2) * 4);
-}
-
 // Up or down a row, to the field in the same place or the last one there.
 PlanFieldId field_in_next_row(PlanFieldId current, int step) {
     const int row = plan_field_cell(current).row;
-    const int place = current - first_field_of_row(row);
+    const int place = current - plan_row_first_field(row);
     const int next = (row + step + PLAN_VALUE_ROWS) % PLAN_VALUE_ROWS;
-    const int last = fields_in_row(next) - 1;
-    return static_cast<PlanFieldId>(first_field_of_row(next) + (place < last ? place : last));
+    const int last = plan_row_field_count(next) - 1;
+    return static_cast<PlanFieldId>(plan_row_first_field(next) + (place < last ? place : last));
 }
 
 PlanFieldId field_after(PlanFieldId current, int step) {

@@ -65,7 +65,9 @@ bool printed_row_as_csv(const std::string& line, std::string* record) {
 
 TEST(CsvExport, EveryRowIsThePrintedScheduleRowOfTheSameFile) {
     ScratchFolder folder;
-    ASSERT_EQ(save_analysis_as(analysis_of(thirty_year_loan()), (folder / "house").c_str(), today()), FILE_DONE);
+    ASSERT_EQ(
+        save_analysis_as(analysis_of(thirty_year_loan()), (folder / "house").c_str(), today()),
+        FILE_DONE);
     std::vector<std::string> printed;
     for (const std::string& line : crlf_lines(read_all(folder / "house"))) {
         std::string record;

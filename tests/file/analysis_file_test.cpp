@@ -193,7 +193,8 @@ TEST(RoundTrip, SavedValuesReadBackExactly) {
         SCOPED_TRACE(c.what);
         ScratchFolder folder;
         LoanWorksheet saved = entered_loan(c.entered);
-        ASSERT_EQ(save_analysis_as(analysis_of(saved), (folder / "loan").c_str(), FIXED_DATE), FILE_DONE);
+        ASSERT_EQ(save_analysis_as(analysis_of(saved), (folder / "loan").c_str(), FIXED_DATE),
+                  FILE_DONE);
 
         LoanWorksheet read{};
         reset_worksheet(read);

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <string>
 
-#include "calc/field_rules.h"
 #include "calc/analysis.h"
+#include "calc/field_rules.h"
 #include "file/analysis_reader.h"
 #include "file/analysis_writer.h"
 #include "model/clock.h"

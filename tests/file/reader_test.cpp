@@ -14,6 +14,7 @@
 #include "calc/field_rules.h"
 #include "calc/recalculate.h"
 #include "file/analysis_reader.h"
+#include "file/line_lexer.h"
 #include "file_test_support.h"
 #include "model/number_scan.h"
 
@@ -526,7 +527,8 @@ TEST(ReadNamed, FilesTheProgramWroteReadBackWhateverWasOnScreen) {
         SCOPED_TRACE(c.what);
         const LoanWorksheet saved = typed_loan(c.typed);
         ScratchFolder folder;
-        ASSERT_EQ(save_analysis_as(analysis_of(saved), (folder / "loan").c_str(), FIXED_DATE), FILE_DONE);
+        ASSERT_EQ(save_analysis_as(analysis_of(saved), (folder / "loan").c_str(), FIXED_DATE),
+                  FILE_DONE);
         LoanWorksheet fresh = typed_loan({});
         LoanWorksheet busy = typed_loan(ON_SCREEN);
         ASSERT_EQ(read_worksheet_named(fresh, (folder / "loan").c_str()), FILE_DONE);

@@ -161,7 +161,8 @@ TEST(SafeSave, ReplacesTheFileAndKeepsItsPermissionBits) {
 TEST(SafeSave, NewFileGetsTheModeFopenWouldGive) {
     ScratchFolder folder;
     mode_t saved_mask = umask(027);
-    FileOutcome outcome = save_analysis_as(analysis_of(fixture_loan()), (folder / "loan").c_str(), FIXED_DATE);
+    FileOutcome outcome =
+        save_analysis_as(analysis_of(fixture_loan()), (folder / "loan").c_str(), FIXED_DATE);
     umask(saved_mask);
     ASSERT_EQ(outcome, FILE_DONE);
     EXPECT_EQ(mode_of(folder / "loan"), 0640u);
@@ -182,11 +183,13 @@ TEST(SafeSave, FollowsLinksAndKeepsThem) {
     for (const char* name : {"link", "chain"}) {
         SCOPED_TRACE(name);
         write_all(folder / "sub/target", old_analysis());
-        ASSERT_EQ(save_analysis_as(analysis_of(ws), (folder / name).c_str(), FIXED_DATE), FILE_DONE);
+        ASSERT_EQ(save_analysis_as(analysis_of(ws), (folder / name).c_str(), FIXED_DATE),
+                  FILE_DONE);
         EXPECT_TRUE(is_link(folder / name));
         EXPECT_EQ(read_all(folder / "sub/target"), expected);
     }
-    ASSERT_EQ(save_analysis_as(analysis_of(ws), (folder / "dangling").c_str(), FIXED_DATE), FILE_DONE);
+    ASSERT_EQ(save_analysis_as(analysis_of(ws), (folder / "dangling").c_str(), FIXED_DATE),
+              FILE_DONE);
     EXPECT_TRUE(is_link(folder / "dangling"));
     EXPECT_EQ(read_all(folder / "sub/fresh"), expected);
     EXPECT_EQ(folder.entries(), (std::set<std::string>{"chain", "dangling", "link", "sub"}));
@@ -320,7 +323,8 @@ TEST(SafeSave, KeepsOwnerGroupAndPermissionsWithoutSetIdBits) {
         ASSERT_EQ(chown((folder / "loan").c_str(), c.owner, c.group), 0);
         ASSERT_EQ(chmod((folder / "loan").c_str(), c.mode_before), 0);
         LoanWorksheet ws = fixture_loan();
-        ASSERT_EQ(save_analysis_as(analysis_of(ws), (folder / "loan").c_str(), FIXED_DATE), FILE_DONE);
+        ASSERT_EQ(save_analysis_as(analysis_of(ws), (folder / "loan").c_str(), FIXED_DATE),
+                  FILE_DONE);
         EXPECT_EQ(read_all(folder / "loan"), analysis_text(ws));
         EXPECT_EQ(owner_of(folder / "loan"), c.owner);
         EXPECT_EQ(group_of(folder / "loan"), c.group);
@@ -357,7 +361,8 @@ TEST(SafeSave, WritesAHardLinkedAnalysisInPlace) {
     void (*saved_handler)(int) = signal(SIGXFSZ, SIG_IGN);
     set_save_step_hook(limit_file_size_at_swap, nullptr);
     KeptCopy kept{};
-    FileOutcome outcome = save_analysis_as(analysis_of(ws), (folder / "loan").c_str(), FIXED_DATE, &kept);
+    FileOutcome outcome =
+        save_analysis_as(analysis_of(ws), (folder / "loan").c_str(), FIXED_DATE, &kept);
     set_save_step_hook(nullptr, nullptr);
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, saved_handler);
@@ -379,9 +384,11 @@ TEST(SafeSave, SavesThroughALinkToALongName) {
     EXPECT_EQ(folder.entries(), (std::set<std::string>{"link", long_name}));
 
     // Saved under the long name itself, and as a new file of such a name.
-    ASSERT_EQ(save_analysis_as(analysis_of(ws), (folder / long_name).c_str(), FIXED_DATE), FILE_DONE);
+    ASSERT_EQ(save_analysis_as(analysis_of(ws), (folder / long_name).c_str(), FIXED_DATE),
+              FILE_DONE);
     const std::string other_name(250, 'm');
-    ASSERT_EQ(save_analysis_as(analysis_of(ws), (folder / other_name).c_str(), FIXED_DATE), FILE_DONE);
+    ASSERT_EQ(save_analysis_as(analysis_of(ws), (folder / other_name).c_str(), FIXED_DATE),
+              FILE_DONE);
     EXPECT_EQ(read_all(folder / other_name), analysis_text(ws));
     EXPECT_EQ(folder.entries(), (std::set<std::string>{"link", long_name, other_name}));
 }

@@ -253,8 +253,8 @@ TEST(SavedValues, NamesEachValueNotTaken) {
 // precision, and its end, after everything else.
 TEST(SavedValues, SectionHoldsEachValueAtFullPrecision) {
     const LoanWorksheet ws = typed_worksheet(FINDING);
-    const std::vector<std::string> lines =
-        crlf_lines(capture_file([&](std::FILE* file) { write_saved_values(ws, file); }));
+    const std::vector<std::string> lines = crlf_lines(
+        capture_file([&](std::FILE* file) { write_saved_values(analysis_of(ws), file); }));
     const std::vector<std::string> expected = {
         "",
         "     Saved Values (full precision)",
