@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/schedule.h"
 #include "file/analysis_writer.h"
 #include "model/clock.h"
 #include "reports/amortization.h"

@@ -5,6 +5,7 @@
 
 #include "app/key_table.h"
 #include "calc/analysis.h"
+#include "calc/row_walk.h"
 #include "console/input.h"
 #include "console/main_screen.h"
 #include "console/marker.h"
@@ -133,8 +134,8 @@ LoopStep perform(const CommandKey& command, Analysis& analysis, Marker& marker, 
                        ? STEP_EXIT
                        : STEP_REDRAW;
         case ACTION_AMORTIZE:
-            if (ws.monthly_payment > 0 && ws.amount_financed > 0) {
-                show_amortization(ws, read_reply);
+            if (has_schedule(ws)) {
+                show_amortization(analysis, read_reply);
             } else {
                 set_refusal_reason(reason, REFUSAL_NOTHING_TO_AMORTIZE, ws, {});
             }
@@ -166,7 +167,7 @@ LoopStep perform(const CommandKey& command, Analysis& analysis, Marker& marker, 
             if (save_analysis(analysis, today(), read_reply)) mark_saved(saved, analysis);
             return STEP_REDRAW;
         case ACTION_PLAN:
-            show_plan(ws, analysis.plan, read_reply);
+            show_plan(analysis, read_reply);
             return STEP_REDRAW;
         case ACTION_REPAINT:
             terminal_repaint_whole();

@@ -13,7 +13,6 @@
 #include "file/analysis_writer.h"
 #include "model/clock.h"
 #include "model/worksheet.h"
-#include "reports/plan_csv.h"
 #include "reports/schedule_csv.h"
 #include "screens/file_commands.h"
 
@@ -126,16 +125,17 @@ int export_schedule_csv(const char* name, const CommandPlan& given) {
                      report.total - report.kept);
     }
     if (given.source == PLAN_SOURCE_NONE) {
-        write_schedule_csv(worksheet, stdout);
+        RowWalk walk = start_rows(analysis, AMORTIZATION_TABLE_ROWS);
+        write_schedule_csv(walk, TABLE_AMORTIZATION, stdout);
         return finish_standard_output();
     }
     if (given.source == PLAN_SOURCE_FILE && !plan_is_set(analysis.plan)) {
         std::fprintf(stderr, "tallyvista: %s: no prepayment plan\n", shown.c_str());
         return EXIT_TROUBLE;
     }
-    PrepaymentPlan plan = analysis.plan;
     if (given.source == PLAN_SOURCE_GIVEN) {
-        plan = command_plan_for(given, worksheet);
+        analysis.plan = command_plan_for(given, worksheet);
+        const PrepaymentPlan& plan = analysis.plan;
         if (!plan_fits_worksheet(plan, worksheet)) {
             // Only a payment number can be beyond the loan: the options
             // checked the rest before the file was read.
@@ -153,7 +153,8 @@ int export_schedule_csv(const char* name, const CommandPlan& given) {
             return EXIT_USAGE;
         }
     }
-    write_plan_csv(worksheet, plan, stdout);
+    RowWalk walk = start_rows(analysis, PLANNED_ROWS);
+    write_schedule_csv(walk, TABLE_PLAN, stdout);
     return finish_standard_output();
 }
 

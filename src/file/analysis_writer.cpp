@@ -62,13 +62,11 @@ bool write_analysis(const Analysis& analysis, std::FILE* dest, CalendarDate date
         write_graph(ws, dest, date);
         if (std::ferror(dest)) return false;
     }
-    if (ws.monthly_payment > 0 && ws.amount_financed > 0) {
-        write_amortization(ws, dest);
-        if (std::ferror(dest)) return false;
-    }
+    write_amortization(analysis, dest);
+    if (std::ferror(dest)) return false;
     write_saved_values(analysis, dest);
     if (std::ferror(dest)) return false;
-    return write_plan_block(ws, analysis.plan, dest);
+    return write_plan_block(analysis, dest);
 }
 
 namespace {

@@ -86,32 +86,23 @@ bool read_exact_line(PlanBlockRecord& record, int exact_line, const char* line) 
 
 }  // namespace
 
-bool write_plan_block(const LoanWorksheet& ws, const PrepaymentPlan& plan, std::FILE* dest) {
-    if (!plan_is_set(plan)) return !std::ferror(dest);
+bool write_plan_block(const Analysis& analysis, std::FILE* dest) {
+    if (!plan_is_set(analysis.plan)) return !std::ferror(dest);
     write_text(dest, "\f\n\n     %s", BANNER_LINE);
     write_text(dest, "     %s", RULE_LINE);
-    write_plan_heading(ws, dest);
+    write_plan_heading(analysis.ws, dest);
     write_text(dest, "\n");
     for (int row = 0; row < PLAN_VALUE_ROWS; ++row) {
         char text[PLAN_ROW_CAPACITY];
-        format_plan_value_row(text, sizeof text, row, plan, PLAN_NO_FIELD);
+        format_plan_value_row(text, sizeof text, row, analysis.plan, PLAN_NO_FIELD);
         write_text(dest, "%s", text);
     }
     write_text(dest, "\n");
-    write_plan_figures(compare_plan(ws, plan), dest);
+    write_plan_figures(compare_plan(analysis), dest);
     write_text(dest, "     %s", RULE_LINE);
     if (std::ferror(dest)) return false;
-    PlanWalk walk = start_plan_walk(ws);
-    for (;;) {
-        PlanWalk probe = walk;
-        PlanRow row;
-        if (!next_plan_row(ws, &plan, probe, row)) break;
-        write_text(dest, "\f\n\n     %s", BANNER_LINE);
-        write_plan_schedule_headings(dest);
-        write_plan_schedule_rows(ws, plan, dest, walk, AMORT_ROWS_PER_PAGE);
-        write_text(dest, "     %s", RULE_LINE);
-        if (std::ferror(dest)) return false;
-    }
+    RowWalk walk = start_rows(analysis, PLANNED_ROWS);
+    write_row_pages(walk, TABLE_PLAN, dest, printed_pages());
     return !std::ferror(dest);
 }
 

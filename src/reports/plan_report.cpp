@@ -77,29 +77,3 @@ void write_plan_figures(const PlanComparison& c, std::FILE* dest) {
                "From the amortization table: its totals, not the closed-form Total");
     write_text(dest, "     %s\n", "Interest Cost. Like the table, the plan ignores the balloon.");
 }
-
-void write_plan_schedule_headings(std::FILE* dest) {
-    write_text(dest, "     %s", RULE_LINE);
-    write_text(dest, "     %-9s%-9s %10s %10s %10s %10s %10s\n", "Payment", "Payment", "Monthly",
-               "Extra", "Principal", "Interest", "Remaining");
-    write_text(dest, "     %-9s%-9s %10s %10s %10s %10s %10s\n", "Paid-[X]", "Due Date", "Payment",
-               "Payment", "Paid", "Paid", "Balance");
-    write_text(dest, "     %s", RULE_LINE);
-}
-
-int write_plan_schedule_rows(const LoanWorksheet& ws, const PrepaymentPlan& plan, std::FILE* dest,
-                             PlanWalk& walk, int rows) {
-    int written = 0;
-    PlanRow row;
-    while (written < rows && next_plan_row(ws, &plan, walk, row)) {
-        YearMonth due = payment_due_date(ws.first_payment, row.payment_number);
-        char paid = row.payment_number <= ws.payments_paid ? 'X' : ' ';
-        char date[16];
-        format_text(date, sizeof date, "%2d-1-%d", due.month, due.year);
-        write_text(dest, "     %4d-[%c] %-9s %10.2f %10.2f %10.2f %10.2f %10.2f\n",
-                   row.payment_number, paid, date, shown(row.payment), shown(row.extra),
-                   shown(row.principal), shown(row.interest), shown(row.balance));
-        ++written;
-    }
-    return written;
-}

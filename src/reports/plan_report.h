@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "calc/plan_fields.h"
+#include "calc/plan_figures.h"
 #include "calc/plan_layout.h"
 #include "calc/prepayment_plan.h"
 #include "model/worksheet.h"
@@ -29,11 +30,3 @@ void write_plan_heading(const LoanWorksheet& ws, std::FILE* dest);
 // savings and the note on where they come from: PLAN_FIGURE_LINES lines.
 constexpr int PLAN_FIGURE_LINES = 9;
 void write_plan_figures(const PlanComparison& comparison, std::FILE* dest);
-
-// The plan's schedule: its two heading lines between rules, then rows of
-// the amortization table's forms with the extra in a column of its own.
-void write_plan_schedule_headings(std::FILE* dest);
-
-// At most `rows` rows from `walk`, which moves on. Returns how many.
-int write_plan_schedule_rows(const LoanWorksheet& ws, const PrepaymentPlan& plan, std::FILE* dest,
-                             PlanWalk& walk, int rows);

@@ -14,7 +14,6 @@
 #include "model/banner.h"
 #include "model/number_format.h"
 #include "model/text_output.h"
-#include "reports/amortization.h"
 #include "reports/plan_report.h"
 #include "screens/amortization_screen.h"
 
@@ -26,7 +25,8 @@ constexpr char PLAN_PROMPT[] = "[a]mortize,[c]hange,[g]raph,[Enter] or [0] retur
 constexpr int PLAN_PROMPT_ROW = 23;
 constexpr int PLAN_PROMPT_END = 5 + static_cast<int>(sizeof PLAN_PROMPT - 1) + 1;
 
-void draw_plan_screen(const LoanWorksheet& ws, const PrepaymentPlan& plan, PlanFieldId marked) {
+void draw_plan_screen(const Analysis& analysis, PlanFieldId marked) {
+    const LoanWorksheet& ws = analysis.ws;
     hide_cursor();
     clear_screen();
     console_write("\n     %s", BANNER_LINE);
@@ -35,10 +35,10 @@ void draw_plan_screen(const LoanWorksheet& ws, const PrepaymentPlan& plan, PlanF
     console_write("\n");
     for (int row = 0; row < PLAN_VALUE_ROWS; ++row) {
         char text[PLAN_ROW_CAPACITY];
-        format_plan_value_row(text, sizeof text, row, plan, marked);
+        format_plan_value_row(text, sizeof text, row, analysis.plan, marked);
         console_write("%s", text);
     }
-    write_plan_figures(compare_plan(ws, plan), console_stream());
+    write_plan_figures(compare_plan(analysis), console_stream());
     console_write("     %s", RULE_LINE);
     console_write("     %s\n", PLAN_HINT);
     console_write("     %s", PLAN_PROMPT);
@@ -66,16 +66,16 @@ struct ChartSeries {
     float balance[CHART_COLUMNS];
 };
 
-void sample_balances(const LoanWorksheet& ws, const PrepaymentPlan* plan, const int* payments,
-                     int columns, ChartSeries& series) {
-    PlanWalk walk = start_plan_walk(ws);
-    PlanRow row;
-    float balance = ws.amount_financed;
+void sample_balances(const Analysis& analysis, RowRules rules, const int* payments, int columns,
+                     ChartSeries& series) {
+    RowWalk walk = start_rows(analysis, rules);
+    ScheduleRow row;
+    float balance = analysis.ws.amount_financed;
     int column = 0;
     int k = 0;
     while (column < columns) {
         while (k < payments[column]) {
-            if (next_plan_row(ws, plan, walk, row)) balance = row.balance;
+            if (next_row(walk, row)) balance = row.balance.stored;
             ++k;
         }
         series.balance[column++] = balance;
@@ -92,14 +92,14 @@ int chart_height(float balance, float top) {
 
 }  // namespace
 
-void show_plan(const LoanWorksheet& ws, PrepaymentPlan& plan, const ReplySource& next_reply) {
+void show_plan(Analysis& analysis, const ReplySource& next_reply) {
     PlanFieldId marked = PLAN_FIELD_MONTHLY;
     // Why the last change was refused: row 24 until the next key, as on the worksheet.
     ReasonLine reason;
     bool redraw = true;
     for (;;) {
         if (redraw) {
-            draw_plan_screen(ws, plan, marked);
+            draw_plan_screen(analysis, marked);
             reason.shown = false;
         }
         if (!reason.shown) show_reason_line(reason, PLAN_PROMPT_ROW, PLAN_PROMPT_END);
@@ -113,7 +113,7 @@ void show_plan(const LoanWorksheet& ws, PrepaymentPlan& plan, const ReplySource&
                 return;
             case 'c':
             case 'C':
-                edit_plan_field(plan, ws, marked, reason);
+                edit_plan_field(analysis.plan, analysis.ws, marked, reason);
                 break;
             case ' ':
             case '6':
@@ -130,11 +130,11 @@ void show_plan(const LoanWorksheet& ws, PrepaymentPlan& plan, const ReplySource&
                 break;
             case 'a':
             case 'A':
-                show_plan_schedule(ws, plan, next_reply);
+                show_plan_schedule(analysis, next_reply);
                 break;
             case 'g':
             case 'G':
-                show_plan_chart(ws, plan, next_reply);
+                show_plan_chart(analysis, next_reply);
                 break;
             case KEY_RESUMED:
                 break;
@@ -150,28 +150,17 @@ void show_plan(const LoanWorksheet& ws, PrepaymentPlan& plan, const ReplySource&
     }
 }
 
-void show_plan_schedule(const LoanWorksheet& ws, const PrepaymentPlan& plan,
-                        const ReplySource& next_reply) {
-    PlanWalk walk = start_plan_walk(ws);
-    for (;;) {
-        PlanWalk probe = walk;
-        PlanRow row;
-        if (!next_plan_row(ws, &plan, probe, row)) return;
-        clear_screen();
-        console_write("\n     %s", BANNER_LINE);
-        write_plan_schedule_headings(console_stream());
-        write_plan_schedule_rows(ws, plan, console_stream(), walk, PLAN_ROWS_PER_SCREEN);
-        console_write("     %s", RULE_LINE);
-        console_write("     %s", AMORT_PROMPT);
-        if (next_reply() == '0') return;
-    }
+void show_plan_schedule(const Analysis& analysis, const ReplySource& next_reply) {
+    RowWalk walk = start_rows(analysis, PLANNED_ROWS);
+    write_row_pages(walk, TABLE_PLAN, console_stream(),
+                    screen_pages(PLAN_ROWS_PER_SCREEN, next_reply));
 }
 
-void show_plan_chart(const LoanWorksheet& ws, const PrepaymentPlan& plan,
-                     const ReplySource& next_reply) {
+void show_plan_chart(const Analysis& analysis, const ReplySource& next_reply) {
+    const LoanWorksheet& ws = analysis.ws;
     // One column for each payment of a short loan, else the term in equal
     // spans, each column showing the balance after its span's last payment.
-    const PlanFigures scheduled = plan_figures(ws, nullptr);
+    const PlanFigures scheduled = plan_figures(analysis, SCHEDULED_ROWS);
     const int count = scheduled.payments;
     const int columns = count < CHART_COLUMNS ? count : CHART_COLUMNS;
     int payments[CHART_COLUMNS];
@@ -181,8 +170,8 @@ void show_plan_chart(const LoanWorksheet& ws, const PrepaymentPlan& plan,
     }
     static ChartSeries as_scheduled;
     static ChartSeries with_plan;
-    sample_balances(ws, nullptr, payments, columns, as_scheduled);
-    sample_balances(ws, &plan, payments, columns, with_plan);
+    sample_balances(analysis, SCHEDULED_ROWS, payments, columns, as_scheduled);
+    sample_balances(analysis, PLANNED_ROWS, payments, columns, with_plan);
     const float top = ws.amount_financed;
 
     hide_cursor();

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "calc/plan_figures.h"
 #include "calc/recalculate.h"
+#include "calc/row_walk.h"
 #include "calc/schedule.h"
 
 namespace {
@@ -72,6 +74,21 @@ LoanWorksheet longest_interest_free() {
     return ws;
 }
 
+// A row's amounts as stored.
+struct PlanRow {
+    int payment_number;
+    float payment;
+    float extra;
+    float principal;
+    float interest;
+    float balance;
+};
+
+PlanRow stored(const ScheduleRow& row) {
+    return {row.payment_number,   row.payment.stored,  row.extra.stored,
+            row.principal.stored, row.interest.stored, row.balance.stored};
+}
+
 std::string shown(const PlanRow& row) {
     char text[160];
     std::snprintf(text, sizeof text, "%d %.2f %.2f %.2f %.2f %.2f", row.payment_number,
@@ -81,12 +98,14 @@ std::string shown(const PlanRow& row) {
     return text;
 }
 
+// The plan's rows, with its extras (`plan` non-null) or as scheduled.
 std::vector<PlanRow> plan_rows(const LoanWorksheet& ws, const PrepaymentPlan* plan) {
     std::vector<PlanRow> rows;
-    PlanWalk walk = start_plan_walk(ws);
-    PlanRow row;
-    while (next_plan_row(ws, plan, walk, row)) rows.push_back(row);
-    EXPECT_FALSE(next_plan_row(ws, plan, walk, row)) << "a walk that has ended stays ended";
+    const Analysis analysis{ws, plan != nullptr ? *plan : no_plan(ws)};
+    RowWalk walk = start_rows(analysis, plan != nullptr ? PLANNED_ROWS : SCHEDULED_ROWS);
+    ScheduleRow row;
+    while (next_row(walk, row)) rows.push_back(stored(row));
+    EXPECT_FALSE(next_row(walk, row)) << "a walk that has ended stays ended";
     return rows;
 }
 
@@ -168,7 +187,7 @@ TEST(PrepaymentPlan, ZerosGiveTheAmortizationTable) {
         want.balance_left = balance;
         want.total_paid = static_cast<float>(static_cast<long double>(ws.amount_financed) +
                                              want.total_interest - balance);
-        const PlanComparison comparison = compare_plan(ws, zeros);
+        const PlanComparison comparison = compare_plan({ws, zeros});
         expect_same_figures(comparison.scheduled, want);
         expect_same_figures(comparison.planned, want);
         EXPECT_EQ(comparison.payments_saved, 0);
@@ -184,7 +203,7 @@ TEST(PrepaymentPlan, NoScheduleNoRows) {
         PrepaymentPlan plan = no_plan(ws);
         plan.monthly_extra = 100;
         EXPECT_TRUE(plan_rows(ws, &plan).empty());
-        const PlanFigures figures = plan_figures(ws, &plan);
+        const PlanFigures figures = plan_figures({ws, plan}, PLANNED_ROWS);
         EXPECT_EQ(figures.payments, 0);
         EXPECT_EQ(figures.total_paid, 0.0f);
         EXPECT_EQ(figures.balance_left, ws.amount_financed);
@@ -339,7 +358,7 @@ TEST(PrepaymentPlan, RowsAtTheEdges) {
             ASSERT_LE(k, c.payments);
             EXPECT_EQ(shown(rows[static_cast<std::size_t>(k - 1)]), want);
         }
-        const PlanComparison comparison = compare_plan(c.ws, c.plan);
+        const PlanComparison comparison = compare_plan({c.ws, c.plan});
         EXPECT_EQ(comparison.planned.payments, c.payments);
         EXPECT_EQ(comparison.planned.total_extra, c.total_extra);
         EXPECT_EQ(comparison.planned.last_due, c.ws.first_payment + c.payments - 1);
@@ -358,7 +377,7 @@ TEST(PrepaymentPlan, HouseWithTwoHundredMore) {
     ASSERT_EQ(ws.amount_financed, 200000.0f);
     PrepaymentPlan plan = no_plan(ws);
     plan.monthly_extra = 200;
-    const PlanComparison c = compare_plan(ws, plan);
+    const PlanComparison c = compare_plan({ws, plan});
     char text[200];
     std::snprintf(
         text, sizeof text, "%d %d %.2f %.2f %.2f %.2f | %d %d %.2f %.2f %.2f | %d %.2f",
@@ -389,7 +408,7 @@ TEST(PrepaymentPlan, LongestLoan) {
     EXPECT_EQ(shown(rows[16376]), "16377 100.00 0.00 100.00 0.00 1637800.00");
     EXPECT_EQ(shown(rows[16377]), "16378 100.00 100.00 100.00 0.00 1637600.00");
     EXPECT_EQ(shown(rows[24565]), "24566 100.00 100.00 100.00 0.00 0.00");
-    const PlanComparison c = compare_plan(ws, plan);
+    const PlanComparison c = compare_plan({ws, plan});
     EXPECT_EQ(c.scheduled.payments, 32755);
     EXPECT_EQ(c.scheduled.last_due, 32767);
     EXPECT_EQ(c.planned.last_due, 32767 - 8189);
@@ -432,15 +451,16 @@ TEST(PrepaymentPlan, AWalkCopiedAtAPageShowsItAgain) {
     plan.monthly_extra = 200;
     plan.yearly_extra = 1000;
     const std::vector<PlanRow> all = plan_rows(ws, &plan);
-    PlanWalk walk = start_plan_walk(ws);
-    PlanRow row;
-    for (int k = 1; k <= 30; ++k) ASSERT_TRUE(next_plan_row(ws, &plan, walk, row));
-    const PlanWalk page_start = walk;
+    const Analysis analysis{ws, plan};
+    RowWalk walk = start_rows(analysis, PLANNED_ROWS);
+    ScheduleRow row;
+    for (int k = 1; k <= 30; ++k) ASSERT_TRUE(next_row(walk, row));
+    const RowWalk page_start = walk;
     for (int pass = 0; pass < 2; ++pass) {
-        PlanWalk again = page_start;
+        RowWalk again = page_start;
         for (std::size_t at = 30; at < 45; ++at) {
-            ASSERT_TRUE(next_plan_row(ws, &plan, again, row));
-            EXPECT_EQ(shown(row), shown(all[at]));
+            ASSERT_TRUE(next_row(again, row));
+            EXPECT_EQ(shown(stored(row)), shown(all[at]));
         }
     }
 }
