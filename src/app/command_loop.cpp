@@ -107,17 +107,13 @@ LoopStep perform(const CommandKey& command, Analysis& analysis, Marker& marker, 
                  SavedAnalysis& saved) {
     LoanWorksheet& ws = analysis.ws;
     switch (command.action) {
-        case ACTION_CHANGE:
-            edit_field(ws, marker.field, reason);
-            // The worksheet's own rule: the marked field is recalculated
-            // whether or not a value was stored, so that Enter alone on the
-            // monthly payment derives it from the other terms. A refused
-            // recalculation changes nothing, and row 24 says why.
-            {
-                const Refusal refusal = recalculate_analysis(analysis, marker.field);
-                if (!has_reason(reason)) set_refusal_reason(reason, refusal, ws, {});
-            }
+        case ACTION_CHANGE: {
+            // A refused recalculation changes nothing, and row 24 says why.
+            const FieldEdit edit = edit_field(ws, marker.field, reason);
+            take_worksheet(analysis, edit.candidate);
+            if (!has_reason(reason)) set_refusal_reason(reason, edit.recalculation, ws, {});
             return STEP_REDRAW;
+        }
         case ACTION_STEP:
             return step_marker(marker, marker.mode);
         case ACTION_MODE:
@@ -157,8 +153,7 @@ LoopStep perform(const CommandKey& command, Analysis& analysis, Marker& marker, 
             show_help(read_reply);
             return STEP_REDRAW;
         case ACTION_NEW_LOAN:
-            enter_new_loan(ws, reason);
-            analysis.plan = no_plan(ws);
+            analysis = analysis_of(enter_new_loan(ws, reason));
             return STEP_REDRAW;
         case ACTION_READ:
             if (read_analysis(analysis, read_reply, reason)) mark_saved(saved, analysis);
@@ -217,9 +212,9 @@ SaveState run_command_loop(Analysis& analysis, const char* first_read, const Com
     for (;;) {
         if (step == STEP_REDRAW) {
             show_main_screen(ws, marker, saved);
-            reason.shown = false;
+            reason_drawn_over(reason);
         }
-        if (!reason.shown) show_reason_line(reason, CURSOR_REST.row, CURSOR_REST.column);
+        show_reason_unless_shown(reason, CURSOR_REST.row, CURSOR_REST.column);
         std::int16_t key = read_command_key();
         // Once input has ended nothing more can be typed: end as a confirmed
         // exit. Back from a stop, the screen is repainted.

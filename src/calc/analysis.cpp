@@ -41,8 +41,14 @@ bool same_analysis(const Analysis& a, const Analysis& b) {
 
 void keep_plan_within_loan(Analysis& analysis) { limit_plan_to_term(analysis.plan, analysis.ws); }
 
-Refusal recalculate_analysis(Analysis& analysis, FieldId changed) {
-    const Refusal refusal = recalculate_or_refuse(analysis.ws, changed);
+void take_worksheet(Analysis& analysis, const LoanWorksheet& candidate) {
+    analysis.ws = candidate;
     keep_plan_within_loan(analysis);
+}
+
+Refusal recalculate_analysis(Analysis& analysis, FieldId changed) {
+    LoanWorksheet candidate = analysis.ws;
+    const Refusal refusal = recalculate_or_refuse(candidate, changed);
+    take_worksheet(analysis, candidate);
     return refusal;
 }

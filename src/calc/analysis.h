@@ -27,6 +27,10 @@ bool same_analysis(const Analysis& a, const Analysis& b);
 // change of the loan no payment number of the plan lies beyond the term.
 void keep_plan_within_loan(Analysis& analysis);
 
-// The recalculation after `changed`, and the plan kept within the loan it
-// gives. REFUSAL_NONE when it was taken; otherwise nothing changed.
+// Takes `candidate`, a worksheet brought into step, as the analysis's, and
+// keeps the plan within the loan it holds.
+void take_worksheet(Analysis& analysis, const LoanWorksheet& candidate);
+
+// The recalculation after `changed`, taken as take_worksheet takes it.
+// REFUSAL_NONE when it was taken; otherwise nothing changed.
 [[nodiscard]] Refusal recalculate_analysis(Analysis& analysis, FieldId changed);

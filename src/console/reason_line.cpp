@@ -53,6 +53,14 @@ void show_reason_line(ReasonLine& reason, int return_row, int return_column) {
     reason.shown = true;
 }
 
+void show_reason_unless_shown(ReasonLine& reason, int return_row, int return_column) {
+    if (!reason.shown) show_reason_line(reason, return_row, return_column);
+}
+
+void reason_drawn_over(ReasonLine& reason) { reason.shown = false; }
+
+void reason_stands(ReasonLine& reason) { reason.shown = true; }
+
 void clear_reason_line(ReasonLine& reason, int return_row, int return_column) {
     if (reason.shown) {
         // Blanks, not an erase sequence: the row holds nothing else.

@@ -100,9 +100,9 @@ void show_plan(Analysis& analysis, const ReplySource& next_reply) {
     for (;;) {
         if (redraw) {
             draw_plan_screen(analysis, marked);
-            reason.shown = false;
+            reason_drawn_over(reason);
         }
-        if (!reason.shown) show_reason_line(reason, PLAN_PROMPT_ROW, PLAN_PROMPT_END);
+        show_reason_unless_shown(reason, PLAN_PROMPT_ROW, PLAN_PROMPT_END);
         redraw = true;
         const std::int16_t key = read_command_key();
         if (key != KEY_RESUMED) clear_reason_line(reason, PLAN_PROMPT_ROW, PLAN_PROMPT_END);
