@@ -146,7 +146,8 @@ Wide2 twice_in_fixed_point(Cents balance) {
 Cents rounded_payment(const Wide2& twice_balance, Wide factor, Cents estimate) {
     auto reaches = [&](Cents k) {
         if (k <= 0) return true;
-        return less_or_equal(full_product(static_cast<Wide>(2 * k - 1), factor), twice_balance);
+        // Formed in 128 bits: a payment may come near 2^63 cents.
+        return less_or_equal(full_product(2 * static_cast<Wide>(k) - 1, factor), twice_balance);
     };
     Cents k = estimate < 0 ? 0 : estimate;
     while (!reaches(k)) --k;
@@ -182,7 +183,7 @@ bool payment_is_half(Cents balance, const MonthRate& rate, int months, Cents k) 
     const Wide g = common_divisor(rate.den + rate.num, rate.den);
     const Wide a = (rate.den + rate.num) / g;
     const Wide b = rate.den / g;
-    const auto odd = static_cast<Wide>(2 * k - 1);
+    const Wide odd = 2 * static_cast<Wide>(k) - 1;
     Wide a_power = 0;
     Wide b_power = 0;
     if (!bounded_power(a, months, odd, a_power)) return false;
@@ -280,11 +281,11 @@ Cents annuity_payment_cents(Cents balance, DecimalRate rate, int months) {
         return static_cast<Cents>(rounded_quotient(static_cast<Wide>(balance), months));
     }
     // The payment is balance ÷ factor, the factor enclosed by a lower and an
-    // upper bound. Each step rounds by 2^-112, v is above 10^-5 (the rate is
+    // upper bound. Each step rounds by 2^-112, v is above 10^-4 (the rate is
     // at most CENTS_RATE_LIMIT), and an error in v grows at most 32,767-fold
-    // in its powers, so the bounds lie within a part in 2^75 of each other: on
-    // a payment under 10^15 cents (2^50), under 10^-7 cent apart. Both bounds rounding to the
-    // same cent prove that cent. They round apart only where the payment lies
+    // in its powers, so the bounds lie within a part in 2^75 of each other:
+    // on a payment of 10^15 cents (2^50), under 10^-7 cent apart. Both bounds
+    // rounding to the same cent prove that cent. They round apart only where the payment lies
     // that close to a half cent: an exact half is then found in integers
     // (rounding up, away from zero); a payment that close to a half cent that
     // is none is taken to the side the middle of the bounds lies on.

@@ -9,7 +9,7 @@
 // An amount in cents.
 using Cents = std::int64_t;
 
-// Largest amount in cents a walk takes (ten thousand million): every product
+// Largest amount in cents a walk takes (ten million million): every product
 // of a balance and a rate's digits then fits 128 bits with room to spare.
 constexpr Cents CENTS_LIMIT = 1'000'000'000'000'000;
 
@@ -35,6 +35,7 @@ constexpr float CENTS_RATE_LIMIT = 1e7f;
 // CENTS_RATE_LIMIT.
 bool decimal_rate(float annual_rate, DecimalRate& rate);
 
+// The same rate: the same digits and power of ten, or 0 both.
 bool same_rate(DecimalRate a, DecimalRate b);
 
 // The month's interest on `balance` (at most CENTS_LIMIT either side of 0):
