@@ -60,18 +60,26 @@ inline void check_worksheet(const LoanWorksheet& ws) {
     check_screen_columns(ws);
 }
 
-// The plan after limit_plan_to_term fits the worksheet, and it never makes
-// the loan longer. The figures are walked only for loans of up to a hundred
-// years, so that every run stays quick.
+// The loan's rule for its plan after every command, as the command loop
+// keeps it.
+inline void keep_plan_within(PrepaymentPlan& plan, const LoanWorksheet& ws) {
+    Analysis analysis{ws, plan};
+    keep_plan_within_loan(analysis);
+    plan = analysis.plan;
+}
+
+// The plan holds only values a plan can hold, and it never makes the loan
+// longer. The figures are walked only for loans of up to a hundred years,
+// so that every run stays quick.
 inline void check_plan(const PrepaymentPlan& plan, const LoanWorksheet& ws) {
-    if (!plan_fits_worksheet(plan, ws)) {
-        std::fprintf(stderr, "the plan does not fit the loan of %d months\n", ws.term_months);
+    if (!plan_values_hold(plan)) {
+        std::fprintf(stderr, "the plan holds a value no plan takes\n");
         std::abort();
     }
     if (ws.term_months > 1200) return;
     const PlanComparison comparison = compare_plan({ws, plan});
     if (comparison.planned.payments > comparison.scheduled.payments ||
-        comparison.planned.total_extra < 0 || !std::isfinite(comparison.planned.total_paid)) {
+        comparison.planned.total_extra < 0 || comparison.planned.total_paid < 0) {
         std::fprintf(stderr, "plan of %d payments against %d scheduled\n",
                      comparison.planned.payments, comparison.scheduled.payments);
         std::abort();

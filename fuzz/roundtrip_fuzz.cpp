@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Refused values and recalculations change nothing; the checks below hold either way.
         static_cast<void>(enter_field_value(ws, field, line));
         static_cast<void>(recalculate(ws, field));
-        limit_plan_to_term(plan, ws);
+        keep_plan_within(plan, ws);
     }
     check_worksheet(ws);
 
@@ -134,7 +134,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static ReadReport report;
     const AnalysisRecord record = parse_analysis(file);
     static_cast<void>(take_analysis(back, record, &report));
-    const PrepaymentPlan plan_back = take_plan_block(record.plan, back);
+    const PlanTaken taken = take_plan_block(record.plan, back);
+    const PrepaymentPlan& plan_back = taken.plan;
+    if (taken.note_count != 0) {
+        std::fprintf(stderr, "plan line %d not read\n", taken.notes[0].line);
+        std::abort();
+    }
     std::fclose(file);
     check_worksheet(back);
     check_plan(plan_back, back);

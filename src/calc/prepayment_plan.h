@@ -15,7 +15,9 @@ struct OneTimeExtra {
     std::int16_t payment;  // paid with this payment number
 };
 
-// Every amount 0 is no plan. Payment numbers run 1 to term_months; months 1 to 12.
+// Every amount 0 is no plan. Values stay as typed: a payment number beyond
+// the term, after the term was shortened, falls due with no row and comes
+// back into effect when the term grows again. Months 1 to 12.
 struct PrepaymentPlan {
     float monthly_extra;         // with every payment from start_payment on
     std::int16_t start_payment;  // first payment with the monthly and yearly extras
@@ -35,18 +37,33 @@ bool plan_is_set(const PrepaymentPlan& plan);
 // the worksheet's money column.
 bool plan_amount_fits(float value);
 
-// The highest payment number a plan may name: term_months, and 1 for a loan
-// of no payments, where nothing falls due.
+// The payment numbers a plan value may be given: from the first payment not
+// yet made to the last of the term (1 for a loan of no payments, where
+// nothing falls due).
+int plan_first_payment_number(const LoanWorksheet& ws);
 int plan_last_payment_number(const LoanWorksheet& ws);
 
-// True when every amount fits, the month is 1 to 12 and every payment number
-// is 1 to plan_last_payment_number(ws).
-bool plan_fits_worksheet(const PrepaymentPlan& plan, const LoanWorksheet& ws);
+// Highest payment number a plan holds: the longest term there can be. A
+// file may hold one beyond its own term, saved after the term was shortened.
+constexpr int PLAN_PAYMENT_LIMIT = INT16_MAX;
 
-// After a change of the loan: a payment number beyond the term becomes the
-// last payment, as a balloon beyond the term becomes the term, and one below
-// 1 becomes 1. Amounts and the month are left as they are.
-void limit_plan_to_term(PrepaymentPlan& plan, const LoanWorksheet& ws);
+// Where a payment number stands against the loan.
+enum PlanPaymentCheck : std::int8_t {
+    PAYMENT_IN_RANGE,      // from the first payment not yet made to the term's last
+    PAYMENT_ALREADY_MADE,  // among the payments already made
+    PAYMENT_BEYOND_TERM,   // after the term's last payment
+};
+PlanPaymentCheck check_plan_payment(const LoanWorksheet& ws, int payment);
+
+// A payment number past the term: it names no row, so its extra is not paid.
+bool plan_payment_beyond_term(const LoanWorksheet& ws, int payment);
+
+// True when some payment number of the plan is past the term.
+bool plan_has_payment_beyond_term(const PrepaymentPlan& plan, const LoanWorksheet& ws);
+
+// True when every amount fits, the month is 1 to 12 and every payment number
+// is 1 to PLAN_PAYMENT_LIMIT: values a plan can hold, whatever the loan.
+bool plan_values_hold(const PrepaymentPlan& plan);
 
 // The extras due with payment k (from 1): monthly, yearly, then the
 // one-time ones in their order, summed in extended precision and stored once.

@@ -44,31 +44,59 @@ bool enter_plan_value(PrepaymentPlan& plan, const LoanWorksheet& ws, PlanFieldId
                       std::string_view line, ReasonLine* reason) {
     if (field < 0 || field >= PLAN_FIELD_COUNT) return false;
     if (line.empty() || line.front() == ' ') return false;
-    FieldValue value;
-    const Refusal refusal = convert_typed_line(line, plan_field_form(field), value);
-    if (refusal != REFUSAL_NONE) {
-        if (reason != nullptr) set_refusal_reason(*reason, refusal, ws, line);
-        return false;
-    }
-    if (apply_plan_value(plan, ws, field, value)) return true;
-    if (reason == nullptr) return false;
-    switch (plan_field_kind(field)) {
-        case PLAN_VALUE_AMOUNT:
-            if (value.x < 0) {
-                set_reason(*reason, "An extra payment cannot be negative.");
-            } else {
-                set_reason(*reason, "An extra payment must fit its column: at most 9999999.00.");
-            }
-            break;
-        case PLAN_VALUE_PAYMENT:
-            set_reason(*reason, "The payment number must be 1 to %d.",
-                       plan_last_payment_number(ws));
-            break;
-        case PLAN_VALUE_MONTH:
-            set_reason(*reason, "The month must be 1 to 12.");
-            break;
-    }
+    const PlanValueRefusal refusal = take_plan_reply(plan, ws, field, line);
+    if (refusal == PLAN_VALUE_TAKEN) return true;
+    if (reason != nullptr) set_plan_reason(*reason, refusal, ws, line);
     return false;
+}
+
+PlanValueRefusal take_plan_reply(PrepaymentPlan& plan, const LoanWorksheet& ws, PlanFieldId field,
+                                 std::string_view line) {
+    std::size_t characters = 0;
+    for (char ch : line) characters += ch != ',' ? 1 : 0;
+    if (characters > LINE_MAX_CHARS) return PLAN_LINE_TOO_LONG;
+    FieldValue value;
+    const PlanValueRefusal refusal = convert_plan_text(line, plan_field_kind(field), value);
+    if (refusal != PLAN_VALUE_TAKEN) return refusal;
+    return apply_plan_value(plan, ws, field, value, PLAN_TYPED);
+}
+
+void set_plan_reason(ReasonLine& reason, PlanValueRefusal refusal, const LoanWorksheet& ws,
+                     std::string_view line) {
+    switch (refusal) {
+        case PLAN_VALUE_TAKEN:
+            return;
+        case PLAN_LINE_TOO_LONG:
+            set_refusal_reason(reason, REFUSAL_LINE_TOO_LONG, ws, line);
+            return;
+        case PLAN_NOT_A_NUMBER:
+            set_refusal_reason(reason, REFUSAL_NOT_A_NUMBER, ws, line);
+            return;
+        case PLAN_NOT_WHOLE:
+            set_refusal_reason(reason, REFUSAL_NOT_WHOLE, ws, line);
+            return;
+        case PLAN_BEYOND_16_BITS:
+            set_refusal_reason(reason, REFUSAL_BEYOND_16_BITS, ws, line);
+            return;
+        case PLAN_GROUPING:
+            set_refusal_reason(reason, REFUSAL_GROUPING, ws, line);
+            return;
+        case PLAN_AMOUNT_NEGATIVE:
+            set_reason(reason, "An extra payment cannot be negative.");
+            return;
+        case PLAN_AMOUNT_TOO_WIDE:
+            set_reason(reason, "An extra payment must fit its column: at most 9999999.00.");
+            return;
+        case PLAN_PAYMENT_MADE:
+        case PLAN_PAYMENT_BEYOND:
+        case PLAN_PAYMENT_NOT_HELD:
+            set_reason(reason, "The payment number must be %d to %d.",
+                       plan_first_payment_number(ws), plan_last_payment_number(ws));
+            return;
+        case PLAN_MONTH_NOT_A_MONTH:
+            set_reason(reason, "The month must be 1 to 12.");
+            return;
+    }
 }
 
 void edit_plan_field(PrepaymentPlan& plan, const LoanWorksheet& ws, PlanFieldId field,

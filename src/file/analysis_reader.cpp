@@ -330,7 +330,7 @@ AnalysisRecord parse_analysis(std::FILE* source, ParseExtent extent) {
                 continue;
             }
         }
-        plan_open = feed_plan_block_line(record.plan, line);
+        plan_open = feed_plan_block_line(record.plan, line, line_number);
     }
     return record;
 }
@@ -429,7 +429,15 @@ std::int16_t read_analysis_from(Analysis& analysis, std::FILE* source, ReadRepor
     // block; the plan is checked against the worksheet the same file gave.
     const AnalysisRecord record = parse_analysis(source);
     const std::int16_t found = take_analysis(analysis.ws, record, report);
-    analysis.plan = take_plan_block(record.plan, analysis.ws);
+    const PlanTaken plan = take_plan_block(record.plan, analysis.ws);
+    analysis.plan = plan.plan;
+    // The plan block ends the file: its lines follow every other in order.
+    for (int i = 0; report != nullptr && i < plan.note_count; ++i) {
+        const PlanLineNote& item = plan.notes[i];
+        static constexpr NotTakenReason REASONS[] = {NOT_TAKEN_NOT_FOUND, NOT_TAKEN_NOT_A_NUMBER,
+                                                     NOT_TAKEN_REFUSED};
+        note(*report, item.line, plan_field_label(item.field), REASONS[item.failure], item.text);
+    }
     return found;
 }
 

@@ -1,5 +1,6 @@
 #include "file/plan_block.h"
 
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -91,7 +92,7 @@ bool write_plan_block(const Analysis& analysis, std::FILE* dest) {
     write_text(dest, "\f\n\n     %s", BANNER_LINE);
     write_text(dest, "     %s", RULE_LINE);
     write_plan_heading(analysis.ws, dest);
-    write_text(dest, "\n");
+    write_plan_intro(analysis.ws, false, dest);
     for (int row = 0; row < PLAN_VALUE_ROWS; ++row) {
         char text[PLAN_ROW_CAPACITY];
         format_plan_value_row(text, sizeof text, row, analysis.plan, PLAN_NO_FIELD);
@@ -140,12 +141,23 @@ bool read_plan_saved_line(PlanBlockRecord& record, const char* line) {
     return false;
 }
 
-bool feed_plan_block_line(PlanBlockRecord& record, const char* line) {
+namespace {
+
+// The raw bytes of `word`, cut to the room there is.
+void keep_word(char (&out)[PLAN_TEXT_KEPT], std::string_view word) {
+    const std::size_t length = word.size() < sizeof out - 1 ? word.size() : sizeof out - 1;
+    std::memcpy(out, word.data(), length);
+    out[length] = '\0';
+}
+
+}  // namespace
+
+bool feed_plan_block_line(PlanBlockRecord& record, const char* line, std::int32_t line_number) {
     if (!record.heading) {
         record.heading = std::strncmp(line, PLAN_BLOCK_HEADING, sizeof PLAN_BLOCK_HEADING - 1) == 0;
         return true;
     }
-    // The empty line, then the value rows, each where it stands.
+    // The line below the heading, then the value rows, each where it stands.
     const int at = record.lines_after_heading++;
     if (at == 0) return true;
     const int row = at - 1;
@@ -155,12 +167,18 @@ bool feed_plan_block_line(PlanBlockRecord& record, const char* line) {
         const int count = plan_row_field_count(row);
         const PlanFieldId first = plan_row_first_field(row);
         std::string_view words[PLAN_FIELD_COUNT];
-        if (match_pattern(line, pattern, words, count)) {
-            for (int i = 0; i < count; ++i) {
-                const auto field = static_cast<PlanFieldId>(first + i);
-                record.found[field] =
-                    convert_word(words[i], plan_field_form(field), record.shown[field]);
+        const bool matched = match_pattern(line, pattern, words, count);
+        for (int i = 0; i < count; ++i) {
+            const auto field = static_cast<PlanFieldId>(first + i);
+            record.line[field] = line_number;
+            record.row_matched[field] = matched;
+            if (!matched) {
+                keep_word(record.text[field], skip_blanks(line));
+                continue;
             }
+            keep_word(record.text[field], words[i]);
+            record.found[field] = convert_plan_text(words[i], plan_field_kind(field),
+                                                    record.shown[field]) == PLAN_VALUE_TAKEN;
         }
         return true;
     }
@@ -171,16 +189,54 @@ bool feed_plan_block_line(PlanBlockRecord& record, const char* line) {
            exact_line + 1 < EXACT_LINES;
 }
 
-PrepaymentPlan take_plan_block(const PlanBlockRecord& record, const LoanWorksheet& ws) {
-    PrepaymentPlan plan = no_plan(ws);
-    if (!record.heading) return plan;
+PlanTaken take_plan_block(const PlanBlockRecord& record, const LoanWorksheet& ws) {
+    PlanTaken taken;
+    taken.plan = no_plan(ws);
+    if (!record.heading) return taken;
+    auto note = [&](PlanFieldId field, PlanLineFailure failure) {
+        taken.notes[taken.note_count++] = {record.line[field], field, failure, record.text[field]};
+    };
     for (PlanFieldId field = 0; field < PLAN_FIELD_COUNT; ++field) {
-        if (!record.found[field]) continue;
+        if (record.line[field] == 0) continue;
+        if (!record.row_matched[field]) {
+            // One row, one line: named once, by its first value.
+            if (field == plan_row_first_field(PLAN_LAYOUT[static_cast<std::size_t>(field)].row)) {
+                note(field, PLAN_LINE_NOT_FOUND);
+            }
+            continue;
+        }
+        if (!record.found[field]) {
+            note(field, PLAN_LINE_NOT_A_NUMBER);
+            continue;
+        }
         FieldValue value = record.shown[field];
         if (record.have_exact[field] && same_in_two_decimals(record.exact[field].x, value.x)) {
             value.x = record.exact[field].x;
         }
-        static_cast<void>(apply_plan_value(plan, ws, field, value));
+        if (apply_plan_value(taken.plan, ws, field, value, PLAN_SAVED) != PLAN_VALUE_TAKEN) {
+            note(field, PLAN_LINE_REFUSED);
+        }
     }
-    return plan;
+    return taken;
+}
+
+const char* plan_field_label(PlanFieldId field) {
+    // An amount by its own lead; a number by the amount it belongs to, then
+    // its own lead.
+    static const auto labels = [] {
+        std::array<std::array<char, PLAN_ROW_CAPACITY>, PLAN_FIELD_COUNT> built{};
+        for (const PlanLayoutItem& item : PLAN_LAYOUT) {
+            char* out = built[static_cast<std::size_t>(item.field)].data();
+            int used = 0;
+            if (plan_field_kind(item.field) != PLAN_VALUE_AMOUNT && item.field > 0) {
+                used = plan_lead_text(out, PLAN_ROW_CAPACITY, PLAN_LAYOUT[item.field - 1], true);
+                out[used++] = ' ';
+            }
+            plan_lead_text(out + used, PLAN_ROW_CAPACITY - static_cast<std::size_t>(used), item,
+                           true);
+        }
+        return built;
+    }();
+    if (field < 0 || field >= PLAN_FIELD_COUNT) return "";
+    return labels[static_cast<std::size_t>(field)].data();
 }
