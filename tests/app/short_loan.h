@@ -27,4 +27,27 @@ inline LoanWorksheet short_loan() {
     return ws;
 }
 
+// The 30-year house loan: 250,000 with 20 % down at 6.5 % from January 2027,
+// titled "house"; with `balloon_years` above 0, a balloon then.
+inline LoanWorksheet house_loan(float balloon_years = 0) {
+    LoanWorksheet ws{};
+    reset_worksheet(ws);
+    std::strcpy(ws.title, "house");
+    ws.first_payment = 2027 * 12 + 1;
+    EXPECT_TRUE(recalculate(ws, FIELD_FIRST_PAYMENT));
+    ws.purchase_price = 250000;
+    EXPECT_TRUE(recalculate(ws, FIELD_PURCHASE_PRICE));
+    ws.down_payment = 50000;
+    EXPECT_TRUE(recalculate(ws, FIELD_DOWN_PAYMENT));
+    ws.term_months = 360;
+    EXPECT_TRUE(recalculate(ws, FIELD_TERM_MONTHS));
+    ws.annual_rate = 6.5f;
+    EXPECT_TRUE(recalculate(ws, FIELD_ANNUAL_RATE));
+    if (balloon_years > 0) {
+        ws.balloon_years = balloon_years;
+        EXPECT_TRUE(recalculate(ws, FIELD_BALLOON_YEARS));
+    }
+    return ws;
+}
+
 }  // namespace app_test

@@ -3,6 +3,7 @@
 // plan's CSV against the pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -229,6 +230,51 @@ TEST(PlanScreen, ReadTakesTheFilesPlanOrNone) {
     // A payment number beyond the loan read is taken as given, and shown so.
     EXPECT_EQ(term.row_text(8),
               "     Once 1 [ ]    1000.00 at [ ]   400* Once 2 [ ]       0.00 at [ ]     1");
+}
+
+// A plan line of a file that cannot be taken is named on row 24, as a
+// worksheet line is; the rest of the plan is still read.
+TEST(PlanScreen, ABadPlanLineIsNamedOnRow24) {
+    ScratchFolder folder;
+    TerminalSession term(in_folder(folder));
+    ASSERT_TRUE(term.settle());
+    term.press(THIRTY_YEAR_LOAN);
+    term.press("p22c1000\r");  // one-time extra 1
+    term.press("\rs\r");
+    std::string text = test_support::read_all(folder / "Worked");
+    const std::string from = "Monthly Extra [ ]       0.00  from payment [ ]     1";
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, from.size(), "Monthly Extra [ ]       0.00  from payment [ ]   999");
+    const std::string once = "Once 2 [ ]       0.00 at [ ]     1";
+    const std::size_t once_at = text.find(once);
+    ASSERT_NE(once_at, std::string::npos);
+    text.replace(once_at, once.size(), "Once 2 [ ]      12abc at [ ]     1");
+    test_support::write_all(folder / "Worked", text);
+    const int line = 1 + static_cast<int>(std::count(
+                             text.begin(), text.begin() + static_cast<std::ptrdiff_t>(once_at), '\n'));
+    term.press("rWorked\r");
+    EXPECT_EQ(term.row_text(24), "     Line " + std::to_string(line) +
+                                     " not read: Once 2 12abc is not a number");
+    term.press("p");
+    // 999, beyond the term, reads back as saved and shows as not applying;
+    // the one-time extra stands.
+    EXPECT_EQ(term.row_text(6), "     Monthly Extra [X]       0.00  from payment [ ]   999*");
+    EXPECT_EQ(term.row_text(8),
+              "     Once 1 [ ]    1000.00 at [ ]     1  Once 2 [ ]       0.00 at [ ]     1");
+}
+
+// With nothing financed there is nothing to plan: row 24 says so, and the
+// main screen stays.
+TEST(PlanScreen, NothingToPlan) {
+    TerminalSession term;
+    ASSERT_TRUE(term.settle());
+    const std::vector<std::string> before = test_support::screen_rows(term, 1, 23);
+    term.press("p");
+    EXPECT_EQ(test_support::screen_rows(term, 1, 23), before);
+    EXPECT_EQ(term.row_text(24), "     Nothing to plan yet: n starts a new loan");
+    EXPECT_EQ(term.cursor_row(), 23);
+    EXPECT_EQ(term.cursor_column(), 73);
 }
 
 // A plan changed since the last save is unsaved work, as a changed worksheet is.
