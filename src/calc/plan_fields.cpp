@@ -60,7 +60,7 @@ PlanValueRefusal convert_plan_text(std::string_view text, PlanValueKind kind, Fi
     if (!scan_float(at, amount) || at != end) return PLAN_NOT_A_NUMBER;
     const bool whole_number = std::isfinite(amount) && amount == std::trunc(amount);
     return whole_number && (amount > INT16_MAX || amount < INT16_MIN) ? PLAN_BEYOND_16_BITS
-                                                                        : PLAN_NOT_WHOLE;
+                                                                      : PLAN_NOT_WHOLE;
 }
 
 FieldValue plan_field_value(const PrepaymentPlan& plan, PlanFieldId field) {
@@ -74,9 +74,8 @@ FieldValue plan_field_value(const PrepaymentPlan& plan, PlanFieldId field) {
     return value;
 }
 
-PlanValueRefusal apply_plan_value(PrepaymentPlan& plan, const LoanWorksheet& ws,
-                                  PlanFieldId field, const FieldValue& value,
-                                  PlanValueSource source) {
+PlanValueRefusal apply_plan_value(PrepaymentPlan& plan, const LoanWorksheet& ws, PlanFieldId field,
+                                  const FieldValue& value, PlanValueSource source) {
     if (field < 0 || field >= PLAN_FIELD_COUNT) return PLAN_NOT_A_NUMBER;
     switch (plan_field_kind(field)) {
         case PLAN_VALUE_AMOUNT:

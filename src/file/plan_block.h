@@ -36,7 +36,7 @@ struct PlanBlockRecord {
     bool heading = false;         // the block's heading has been read
     int lines_after_heading = 0;  // how far into the block the parse stands
     FieldValue shown[PLAN_FIELD_COUNT];
-    bool found[PLAN_FIELD_COUNT] = {};  // its row matched and its word is a number
+    bool found[PLAN_FIELD_COUNT] = {};         // its row matched and its word is a number
     std::int32_t line[PLAN_FIELD_COUNT] = {};  // the line of its row; 0 where none was read
     bool row_matched[PLAN_FIELD_COUNT] = {};   // its row shows the values' labels
     // The word as found, or the whole line where the row did not match; raw

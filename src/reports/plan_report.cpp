@@ -37,8 +37,7 @@ void format_plan_value_row(char* out, std::size_t capacity, int row, const Prepa
                             term_for_marks > 0 && value.n > term_for_marks;
         used += static_cast<std::size_t>(
             plan_field_kind(item.field) == PLAN_VALUE_AMOUNT
-                ? format_text(out + used, room(), "%s[%c] %10.2f", shown_lead, mark,
-                              shown(value.x))
+                ? format_text(out + used, room(), "%s[%c] %10.2f", shown_lead, mark, shown(value.x))
                 : format_text(out + used, room(), "%s[%c] %5d%s", shown_lead, mark, value.n,
                               beyond ? "*" : ""));
         after_mark = beyond;
@@ -102,8 +101,8 @@ void write_plan_figures(const PlanComparison& c, std::FILE* dest) {
     }
     char saved[32];
     format_cents(saved, sizeof saved, interest_saved(c));
-    write_text(dest, "     %-20s%14d    Interest Saved %14s\n", "Payments Saved",
-               payments_saved(c), saved);
+    write_text(dest, "     %-20s%14d    Interest Saved %14s\n", "Payments Saved", payments_saved(c),
+               saved);
     write_text(dest, "     %s\n",
                "Sums of the rows; the main screen's totals differ: single precision.");
 }

@@ -132,7 +132,8 @@ PlanFigures figures_of(const std::vector<PlanRow>& rows, const LoanWorksheet& ws
         figures.balance_left = cents_as_printed(row.balance);
     }
     figures.payments = static_cast<std::int16_t>(rows.size());
-    figures.last_due = static_cast<MonthIndex>(ws.first_payment + static_cast<int>(rows.size()) - 1);
+    figures.last_due =
+        static_cast<MonthIndex>(ws.first_payment + static_cast<int>(rows.size()) - 1);
     return figures;
 }
 
@@ -570,7 +571,8 @@ TEST(PrepaymentPlan, KeptAsTypedWhenTheTermShortens) {
     EXPECT_FALSE(plan_has_payment_beyond_term(analysis.plan, analysis.ws));
     const std::vector<PlanRow> after = plan_rows(analysis.ws, &analysis.plan);
     ASSERT_EQ(after.size(), before.size());
-    for (std::size_t at = 0; at < after.size(); ++at) EXPECT_EQ(shown(after[at]), shown(before[at]));
+    for (std::size_t at = 0; at < after.size(); ++at)
+        EXPECT_EQ(shown(after[at]), shown(before[at]));
 }
 
 // A plan not set starts at the loan's first payment not yet made.

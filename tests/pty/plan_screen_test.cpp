@@ -251,11 +251,12 @@ TEST(PlanScreen, ABadPlanLineIsNamedOnRow24) {
     ASSERT_NE(once_at, std::string::npos);
     text.replace(once_at, once.size(), "Once 2 [ ]      12abc at [ ]     1");
     test_support::write_all(folder / "Worked", text);
-    const int line = 1 + static_cast<int>(std::count(
-                             text.begin(), text.begin() + static_cast<std::ptrdiff_t>(once_at), '\n'));
+    const int line =
+        1 + static_cast<int>(std::count(text.begin(),
+                                        text.begin() + static_cast<std::ptrdiff_t>(once_at), '\n'));
     term.press("rWorked\r");
-    EXPECT_EQ(term.row_text(24), "     Line " + std::to_string(line) +
-                                     " not read: Once 2 12abc is not a number");
+    EXPECT_EQ(term.row_text(24),
+              "     Line " + std::to_string(line) + " not read: Once 2 12abc is not a number");
     term.press("p");
     // 999, beyond the term, reads back as saved and shows as not applying;
     // the one-time extra stands.

@@ -131,8 +131,8 @@ TEST(ReasonLine, SaysWhyEachEntryWasRefused) {
         for (int i = 0; i < c.field; ++i) term.press("f");
         term.press("c");
         term.press(c.typed);
-        EXPECT_EQ(term.row(24), padded(*c.row24 ? std::string("     ") + c.row24
-                                                : test_support::PLAN_HINT_ROW));
+        EXPECT_EQ(term.row(24),
+                  padded(*c.row24 ? std::string("     ") + c.row24 : test_support::PLAN_HINT_ROW));
         EXPECT_EQ(term.row(22).substr(0, 20), "     Enter letter in");
         EXPECT_EQ(term.cursor_row(), 23);
         EXPECT_EQ(term.cursor_column(), 73);

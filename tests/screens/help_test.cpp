@@ -45,10 +45,10 @@ TEST(HelpPages, LinesCommonToEveryPage) {
         EXPECT_EQ(line(page, 1), banner);
         EXPECT_EQ(line(page, 2), rule);
         // The five pages of the worksheet count themselves; the plan's is named.
-        EXPECT_EQ(line(page, 3), page <= HELP_WORKSHEET_PAGES
-                                     ? "Help" + std::string(55, ' ') + "Page " +
-                                           std::to_string(page) + " of 5"
-                                     : "Help" + std::string(51, ' ') + "Prepayment Plan");
+        EXPECT_EQ(line(page, 3),
+                  page <= HELP_WORKSHEET_PAGES
+                      ? "Help" + std::string(55, ' ') + "Page " + std::to_string(page) + " of 5"
+                      : "Help" + std::string(51, ' ') + "Prepayment Plan");
         EXPECT_EQ(trimmed(line(page, 4)), "");
         EXPECT_EQ(line(page, 21), rule);
     }
