@@ -234,6 +234,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     CommandPlan plan{};
     const char* name = nullptr;
     const char* extra_name = nullptr;  // the first name beyond the one a run reads
+    const char* cents_option = nullptr;
     auto take_name = [&](const char* given) {
         if (name == nullptr) {
             name = given;
@@ -281,6 +282,11 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
             if (plan.source == PLAN_SOURCE_NONE) plan.source = PLAN_SOURCE_FILE;
             continue;
         }
+        if (option->plan_option == PLAN_OPTION_CENTS) {
+            plan.whole_cents = true;
+            cents_option = argument;
+            continue;
+        }
         if (!option->takes_name) {
             return {option->request, nullptr, USAGE_NONE, nullptr, 0, nullptr, CommandPlan{}};
         }
@@ -301,6 +307,11 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     }
     if (extra_name != nullptr) {
         return usage_error(USAGE_EXTRA_NAME, extra_name, std::strlen(extra_name));
+    }
+    // The worksheet's own arithmetic stays what the screen shows; whole cents
+    // there are the plan screen's choice.
+    if (plan.whole_cents && request != REQUEST_CSV) {
+        return usage_error(USAGE_CENTS_WITHOUT_CSV, cents_option, std::strlen(cents_option));
     }
     return {request, name, USAGE_NONE, nullptr, 0, nullptr, plan};
 }

@@ -28,6 +28,7 @@ enum UsageError : std::int16_t {
     USAGE_INVALID_PAYMENT,      // a plan's payment number that is no number from 1
     USAGE_INVALID_MONTH,        // a yearly extra's month that is no month 1 to 12
     USAGE_TOO_MANY_ONCE,        // more one-time extras than a plan holds
+    USAGE_CENTS_WITHOUT_CSV,    // --cents names how --csv writes its rows
 };
 
 // Which part of a prepayment plan an option gives.
@@ -37,6 +38,7 @@ enum PlanOption : std::int16_t {
     PLAN_OPTION_EXTRA,      // --extra AMOUNT[@PAYMENT]
     PLAN_OPTION_YEARLY,     // --yearly AMOUNT@MONTH
     PLAN_OPTION_ONCE,       // --once AMOUNT@PAYMENT
+    PLAN_OPTION_CENTS,      // --cents: the rows in whole cents
 };
 
 // Where the plan of a run comes from.
@@ -55,6 +57,7 @@ struct CommandPlan {
     PrepaymentPlan plan;  // start_payment 0 when not given; one-time slots from the first
     bool start_given;     // --extra AMOUNT@PAYMENT
     std::int16_t one_time_count;
+    bool whole_cents;  // --cents: with --csv, the rows in whole cents, plan or none
 };
 
 struct CommandOption {
@@ -73,6 +76,7 @@ constexpr CommandOption COMMAND_OPTIONS[] = {
     {"extra", '\0', true, REQUEST_WORKSHEET, PLAN_OPTION_EXTRA},
     {"yearly", '\0', true, REQUEST_WORKSHEET, PLAN_OPTION_YEARLY},
     {"once", '\0', true, REQUEST_WORKSHEET, PLAN_OPTION_ONCE},
+    {"cents", '\0', false, REQUEST_WORKSHEET, PLAN_OPTION_CENTS},
     {"help", 'h', false, REQUEST_HELP, PLAN_OPTION_NONE},
     {"version", 'V', false, REQUEST_VERSION, PLAN_OPTION_NONE},
 };
@@ -134,7 +138,7 @@ static_assert(PLAN_ONE_TIME_CAPACITY == 8, "the help text says --once up to 8 ti
 
 constexpr char HELP_TEXT[] =
     "Usage: tallyvista [NAME] [PLAN...]\n"
-    "  or:  tallyvista --csv NAME [--plan | PLAN...]\n"
+    "  or:  tallyvista --csv NAME [--cents] [--plan | PLAN...]\n"
     "A full-screen loan-analysis worksheet for a text terminal.\n"
     "\n"
     "With NAME, the worksheet starts with the analysis file NAME read, as if\n"
@@ -144,6 +148,10 @@ constexpr char HELP_TEXT[] =
     "                   to standard output as CSV, and exit\n"
     "      --plan       with --csv: write the schedule of the prepayment plan\n"
     "                   saved in NAME instead\n"
+    "      --cents      with --csv: work the rows out in whole cents, as a lender\n"
+    "                   keeps them: each month's interest rounded to the cent,\n"
+    "                   the last payment settling the loan; alone, the\n"
+    "                   amortization schedule's full term\n"
     "  -h, --help       show this help and exit\n"
     "  -V, --version    show the version and exit\n"
     "      --           end the options: what follows is a NAME\n"

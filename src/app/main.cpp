@@ -76,6 +76,9 @@ int show_usage_error(const CommandLine& command) {
             std::fprintf(stderr, "tallyvista: invalid month %s for --%s\n",
                          option_quoted(subject).c_str(), command.option);
             break;
+        case USAGE_CENTS_WITHOUT_CSV:
+            std::fprintf(stderr, "tallyvista: option '--cents' goes with --csv\n");
+            break;
         case USAGE_TOO_MANY_ONCE:
             std::fprintf(stderr, "tallyvista: option '--%s' given more than %d times\n",
                          command.option, PLAN_ONE_TIME_CAPACITY);
@@ -125,7 +128,11 @@ int export_schedule_csv(const char* name, const CommandPlan& given) {
                      report.total - report.kept);
     }
     if (given.source == PLAN_SOURCE_NONE) {
-        RowWalk walk = start_rows(analysis, AMORTIZATION_TABLE_ROWS);
+        // The amortization table's rows, with no plan and no balloon.
+        RowRules rules = AMORTIZATION_TABLE_ROWS;
+        if (given.whole_cents) rules.arithmetic = ARITHMETIC_WHOLE_CENTS;
+        analysis.plan = no_plan(worksheet);
+        RowWalk walk = start_rows(analysis, rules);
         write_schedule_csv(walk, TABLE_AMORTIZATION, stdout);
         return finish_standard_output();
     }
@@ -162,7 +169,8 @@ int export_schedule_csv(const char* name, const CommandPlan& given) {
             return EXIT_USAGE;
         }
     }
-    RowWalk walk = start_rows(analysis, PLANNED_ROWS);
+    if (given.whole_cents) analysis.plan.arithmetic = PLAN_WHOLE_CENTS;
+    RowWalk walk = start_rows(analysis, plan_row_rules(analysis.plan, EXTRAS_OF_PLAN));
     write_schedule_csv(walk, TABLE_PLAN, stdout);
     return finish_standard_output();
 }

@@ -21,6 +21,29 @@ std::int16_t* number_of(PrepaymentPlan& plan, PlanFieldId field) {
     return &plan.one_time[(field - PLAN_FIELD_FIRST_ONCE) / 2].payment;
 }
 
+// The words the arithmetic is given by.
+struct ChoiceWord {
+    const char* text;
+    std::int16_t value;
+};
+constexpr ChoiceWord CHOICE_WORDS[] = {
+    {"w", PLAN_WORKSHEET_ARITHMETIC},
+    {"worksheet", PLAN_WORKSHEET_ARITHMETIC},
+    {"c", PLAN_WHOLE_CENTS},
+    {"cents", PLAN_WHOLE_CENTS},
+};
+
+// `text` is `word`, whatever the case of its letters.
+bool same_letters(std::string_view text, const char* word) {
+    std::size_t at = 0;
+    for (; at < text.size() && word[at] != '\0'; ++at) {
+        const char ch = text[at] >= 'A' && text[at] <= 'Z' ? static_cast<char>(text[at] + 32)
+                                                           : text[at];
+        if (ch != word[at]) return false;
+    }
+    return at == text.size() && word[at] == '\0';
+}
+
 // Longest text a plan value is read from: the money column's ten characters
 // with room for grouping commas and a few more, so that a longer one is
 // refused as a whole and not read in part.
@@ -33,6 +56,15 @@ ScanForm plan_field_form(PlanFieldId field) {
 }
 
 PlanValueRefusal convert_plan_text(std::string_view text, PlanValueKind kind, FieldValue& value) {
+    if (kind == PLAN_VALUE_CHOICE) {
+        for (const ChoiceWord& word : CHOICE_WORDS) {
+            if (same_letters(text, word.text)) {
+                value.n = word.value;
+                return PLAN_VALUE_TAKEN;
+            }
+        }
+        return PLAN_NOT_A_CHOICE;
+    }
     if (text.empty() || is_scan_space(text.front())) return PLAN_NOT_A_NUMBER;
     char plain[PLAN_TEXT_CAPACITY];
     const std::ptrdiff_t length = drop_digit_grouping(text, plain, sizeof plain);
@@ -68,6 +100,8 @@ FieldValue plan_field_value(const PrepaymentPlan& plan, PlanFieldId field) {
     PrepaymentPlan held = plan;
     if (plan_field_kind(field) == PLAN_VALUE_AMOUNT) {
         value.x = *amount_of(held, field);
+    } else if (plan_field_kind(field) == PLAN_VALUE_CHOICE) {
+        value.n = plan.arithmetic;
     } else {
         value.n = *number_of(held, field);
     }
@@ -96,6 +130,12 @@ PlanValueRefusal apply_plan_value(PrepaymentPlan& plan, const LoanWorksheet& ws,
         case PLAN_VALUE_MONTH:
             if (value.n < 1 || value.n > DECEMBER) return PLAN_MONTH_NOT_A_MONTH;
             break;
+        case PLAN_VALUE_CHOICE:
+            if (value.n != PLAN_WORKSHEET_ARITHMETIC && value.n != PLAN_WHOLE_CENTS) {
+                return PLAN_NOT_A_CHOICE;
+            }
+            plan.arithmetic = static_cast<PlanArithmetic>(value.n);
+            return PLAN_VALUE_TAKEN;
     }
     *number_of(plan, field) = value.n;
     return PLAN_VALUE_TAKEN;

@@ -12,22 +12,25 @@
 
 using PlanFieldId = std::int16_t;
 
-// The monthly extra and its start, the yearly extra and its month, then each
-// one-time extra's amount and payment number.
-constexpr PlanFieldId PLAN_FIELD_MONTHLY = 0;
-constexpr PlanFieldId PLAN_FIELD_START = 1;
-constexpr PlanFieldId PLAN_FIELD_YEARLY = 2;
-constexpr PlanFieldId PLAN_FIELD_MONTH = 3;
-constexpr PlanFieldId PLAN_FIELD_FIRST_ONCE = 4;  // amount; its payment number follows
+// The arithmetic of the rows, the monthly extra and its start, the yearly
+// extra and its month, then each one-time extra's amount and payment number.
+constexpr PlanFieldId PLAN_FIELD_ARITHMETIC = 0;
+constexpr PlanFieldId PLAN_FIELD_MONTHLY = 1;
+constexpr PlanFieldId PLAN_FIELD_START = 2;
+constexpr PlanFieldId PLAN_FIELD_YEARLY = 3;
+constexpr PlanFieldId PLAN_FIELD_MONTH = 4;
+constexpr PlanFieldId PLAN_FIELD_FIRST_ONCE = 5;  // amount; its payment number follows
 constexpr int PLAN_FIELD_COUNT = PLAN_FIELD_FIRST_ONCE + 2 * PLAN_ONE_TIME_CAPACITY;
 
 enum PlanValueKind : std::uint8_t {
     PLAN_VALUE_AMOUNT,   // money: 0 or more, within the money column
     PLAN_VALUE_PAYMENT,  // a payment number: typed, from the first unpaid to the term's last
     PLAN_VALUE_MONTH,    // a calendar month, 1 to 12
+    PLAN_VALUE_CHOICE,   // the arithmetic: 0 the worksheet's, 1 whole cents
 };
 
 constexpr PlanValueKind plan_field_kind(PlanFieldId field) {
+    if (field == PLAN_FIELD_ARITHMETIC) return PLAN_VALUE_CHOICE;
     if (field == PLAN_FIELD_MONTH) return PLAN_VALUE_MONTH;
     if (field == PLAN_FIELD_START) return PLAN_VALUE_PAYMENT;
     if (field >= PLAN_FIELD_FIRST_ONCE && (field - PLAN_FIELD_FIRST_ONCE) % 2 == 1) {
@@ -36,7 +39,8 @@ constexpr PlanValueKind plan_field_kind(PlanFieldId field) {
     return PLAN_VALUE_AMOUNT;
 }
 
-// SCAN_FLOAT for the amounts, SCAN_INTEGER for the others.
+// SCAN_FLOAT for the amounts, SCAN_INTEGER for the others (the choice is
+// held as a number too).
 ScanForm plan_field_form(PlanFieldId field);
 
 // Why a plan value was not taken.
@@ -53,13 +57,15 @@ enum PlanValueRefusal : std::int8_t {
     PLAN_PAYMENT_BEYOND,     // typed: after the term's last payment
     PLAN_PAYMENT_NOT_HELD,   // from a file: below 1 or beyond PLAN_PAYMENT_LIMIT
     PLAN_MONTH_NOT_A_MONTH,  // a month outside 1 to 12
+    PLAN_NOT_A_CHOICE,       // the arithmetic: neither w(orksheet) nor c(ents)
 };
 
 // The text of a plan value as the command line reads one, the whole text
 // being the number: an amount as the editor reads money, digit grouping
 // included ("1,500.50"); a payment number or month a whole number. Nothing
 // may stand before or after it, so "12abc" and "1.5" for a payment are no
-// value. PLAN_VALUE_TAKEN, with `value` set, or why not.
+// value. The arithmetic is "w" or "worksheet" (0), "c" or "cents" (1), in
+// either case. PLAN_VALUE_TAKEN, with `value` set, or why not.
 PlanValueRefusal convert_plan_text(std::string_view text, PlanValueKind kind, FieldValue& value);
 
 // Where a value comes from: typed on the plan screen or the command line, or

@@ -1,6 +1,7 @@
 #include "calc/plan_figures.h"
 
 Cents shown_cents(RowAmount amount) {
+    if (amount.in_cents) return amount.cents;
     // A row's amount is finite and within the worksheet's columns, far below
     // what cents hold.
     Cents cents = 0;
@@ -20,7 +21,9 @@ PlanFigures plan_figures(const Analysis& analysis, RowRules rules) {
         figures.total_paid += shown_cents(row.payment) + shown_cents(row.extra);
         figures.last_payment = shown_cents(row.payment);
         figures.balance_left = shown_cents(row.balance);
-        if (row.balloon) figures.balloon = shown_cents(row.payment) - shown_cents({walk.payment});
+        if (row.balloon) {
+            figures.balloon = shown_cents(row.payment) - shown_cents(payment_in_force(walk));
+        }
         ++payments;
     }
     figures.payments = static_cast<std::int16_t>(payments);
@@ -30,9 +33,10 @@ PlanFigures plan_figures(const Analysis& analysis, RowRules rules) {
 
 PlanComparison compare_plan(const Analysis& analysis) {
     PlanComparison comparison{};
-    comparison.scheduled = plan_figures(analysis, SCHEDULED_ROWS);
-    comparison.planned = plan_figures(analysis, PLANNED_ROWS);
+    comparison.scheduled = plan_figures(analysis, plan_row_rules(analysis.plan, EXTRAS_NONE));
+    comparison.planned = plan_figures(analysis, plan_row_rules(analysis.plan, EXTRAS_OF_PLAN));
     comparison.balloon_payment = balloon_payment_number(analysis.ws);
+    comparison.whole_cents = analysis.plan.arithmetic == PLAN_WHOLE_CENTS;
     return comparison;
 }
 

@@ -31,13 +31,14 @@ struct PlanComparison {
     PlanFigures scheduled;
     PlanFigures planned;
     int balloon_payment;  // balloon_payment_number of the loan; 0 without a balloon
+    bool whole_cents;     // both columns in whole cents
 };
 
 // The figures of the rows `rules` give for `analysis`, summed as they print.
 PlanFigures plan_figures(const Analysis& analysis, RowRules rules);
 
 // Rows as scheduled and rows with the plan, walked with the same rules but
-// for the extras.
+// for the extras, in the plan's arithmetic.
 PlanComparison compare_plan(const Analysis& analysis);
 
 // What the plan saves: payments fewer and interest less, each the difference

@@ -14,7 +14,7 @@ constexpr PlanFieldId PLAN_NO_FIELD = -1;
 
 // One field in its value row: its lead, then "[ ] " with the marker's cell
 // between the brackets, then its value: an amount as "%10.2f", a payment
-// number or a month as "%5d".
+// number or a month as "%5d", the arithmetic as its word in "%-11s".
 struct PlanLayoutItem {
     PlanFieldId field;
     std::int8_t row;      // the value row, from 0
@@ -23,17 +23,27 @@ struct PlanLayoutItem {
     std::int16_t column;  // the marker's cell, from 1, with the row's 5-column margin
 };
 
-// Rows of the plan's values: the monthly extra, the yearly extra, then the
-// one-time extras two to a row.
-constexpr int PLAN_VALUE_ROWS = 2 + PLAN_ONE_TIME_CAPACITY / 2;
+// Rows of the plan's values: the arithmetic, the monthly extra, the yearly
+// extra, then the one-time extras two to a row. The arithmetic's row stands
+// right below the heading, where files saved before it held a line the
+// reader passes over: its value is read from the saved values alone.
+constexpr int PLAN_CHOICE_ROW = 0;
+constexpr int PLAN_VALUE_ROWS = 3 + PLAN_ONE_TIME_CAPACITY / 2;
 static_assert(PLAN_ONE_TIME_CAPACITY % 2 == 0);
 
 constexpr int PLAN_ROW_INDENT = 5;
 constexpr int PLAN_AMOUNT_COLUMNS = 10;
 constexpr int PLAN_NUMBER_COLUMNS = 5;
+constexpr int PLAN_CHOICE_COLUMNS = 11;
 
 constexpr int plan_value_columns(PlanFieldId field) {
+    if (plan_field_kind(field) == PLAN_VALUE_CHOICE) return PLAN_CHOICE_COLUMNS;
     return plan_field_kind(field) == PLAN_VALUE_AMOUNT ? PLAN_AMOUNT_COLUMNS : PLAN_NUMBER_COLUMNS;
+}
+
+// The arithmetic's word as its row shows it.
+constexpr const char* plan_arithmetic_word(int arithmetic) {
+    return arithmetic == PLAN_WHOLE_CENTS ? "whole cents" : "worksheet";
 }
 
 // The columns of a lead once its number stands in it.
@@ -46,13 +56,14 @@ constexpr int plan_lead_columns(const PlanLayoutItem& item) {
 
 constexpr std::array<PlanLayoutItem, PLAN_FIELD_COUNT> plan_layout() {
     std::array<PlanLayoutItem, PLAN_FIELD_COUNT> items{};
-    items[PLAN_FIELD_MONTHLY] = {PLAN_FIELD_MONTHLY, 0, "Monthly Extra ", 0, 0};
-    items[PLAN_FIELD_START] = {PLAN_FIELD_START, 0, "  from payment ", 0, 0};
-    items[PLAN_FIELD_YEARLY] = {PLAN_FIELD_YEARLY, 1, "Yearly Extra  ", 0, 0};
-    items[PLAN_FIELD_MONTH] = {PLAN_FIELD_MONTH, 1, "  in month     ", 0, 0};
+    items[PLAN_FIELD_ARITHMETIC] = {PLAN_FIELD_ARITHMETIC, PLAN_CHOICE_ROW, "Arithmetic    ", 0, 0};
+    items[PLAN_FIELD_MONTHLY] = {PLAN_FIELD_MONTHLY, 1, "Monthly Extra ", 0, 0};
+    items[PLAN_FIELD_START] = {PLAN_FIELD_START, 1, "  from payment ", 0, 0};
+    items[PLAN_FIELD_YEARLY] = {PLAN_FIELD_YEARLY, 2, "Yearly Extra  ", 0, 0};
+    items[PLAN_FIELD_MONTH] = {PLAN_FIELD_MONTH, 2, "  in month     ", 0, 0};
     for (int once = 0; once < PLAN_ONE_TIME_CAPACITY; ++once) {
         const auto amount = static_cast<PlanFieldId>(PLAN_FIELD_FIRST_ONCE + 2 * once);
-        const auto row = static_cast<std::int8_t>(2 + once / 2);
+        const auto row = static_cast<std::int8_t>(3 + once / 2);
         items[amount] = {amount, row, once % 2 == 0 ? "Once %d " : "  Once %d ",
                          static_cast<std::int8_t>(once + 1), 0};
         items[amount + 1] = {static_cast<PlanFieldId>(amount + 1), row, " at ", 0, 0};

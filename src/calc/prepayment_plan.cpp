@@ -1,6 +1,7 @@
 #include "calc/prepayment_plan.h"
 
 #include "calc/schedule.h"
+#include "calc/whole_cents.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ PrepaymentPlan no_plan(const LoanWorksheet& ws) {
 }
 
 bool plan_is_set(const PrepaymentPlan& plan) {
+    if (plan.arithmetic == PLAN_WHOLE_CENTS) return true;
     if (plan.monthly_extra != 0 || plan.yearly_extra != 0) return true;
     for (const OneTimeExtra& once : plan.one_time) {
         if (once.amount != 0) return true;
@@ -60,6 +62,9 @@ bool plan_has_payment_beyond_term(const PrepaymentPlan& plan, const LoanWorkshee
 bool plan_values_hold(const PrepaymentPlan& plan) {
     if (!plan_amount_fits(plan.monthly_extra) || !plan_amount_fits(plan.yearly_extra)) return false;
     if (plan.yearly_month < 1 || plan.yearly_month > DECEMBER) return false;
+    if (plan.arithmetic != PLAN_WORKSHEET_ARITHMETIC && plan.arithmetic != PLAN_WHOLE_CENTS) {
+        return false;
+    }
     if (!payment_holds(plan.start_payment)) return false;
     for (const OneTimeExtra& once : plan.one_time) {
         if (!plan_amount_fits(once.amount) || !payment_holds(once.payment)) return false;
@@ -81,4 +86,30 @@ float extras_due(const LoanWorksheet& ws, const PrepaymentPlan& plan, int k) {
         if (once.payment == k) sum += once.amount;
     }
     return static_cast<float>(sum);
+}
+
+namespace {
+
+Cents cents_shown(float amount) {
+    // A plan's amounts fit the money column, far within what cents hold.
+    Cents cents = 0;
+    static_cast<void>(cents_of_amount(amount, cents));
+    return cents;
+}
+
+}  // namespace
+
+std::int64_t extras_due_cents(const LoanWorksheet& ws, const PrepaymentPlan& plan, int k) {
+    Cents sum = 0;
+    if (k >= plan.start_payment) {
+        sum += cents_shown(plan.monthly_extra);
+        if (plan.yearly_extra != 0 &&
+            payment_due_date(ws.first_payment, k).month == plan.yearly_month) {
+            sum += cents_shown(plan.yearly_extra);
+        }
+    }
+    for (const OneTimeExtra& once : plan.one_time) {
+        if (once.payment == k) sum += cents_shown(once.amount);
+    }
+    return sum;
 }

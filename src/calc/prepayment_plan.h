@@ -15,7 +15,13 @@ struct OneTimeExtra {
     std::int16_t payment;  // paid with this payment number
 };
 
-// Every amount 0 is no plan. Values stay as typed: a payment number beyond
+// How a plan's rows are worked out.
+enum PlanArithmetic : std::int8_t {
+    PLAN_WORKSHEET_ARITHMETIC,  // the worksheet's own, in single precision
+    PLAN_WHOLE_CENTS,           // in whole cents, as a lender keeps the loan
+};
+
+// Every amount 0, in the worksheet's arithmetic, is no plan. Values stay as typed: a payment number beyond
 // the term, after the term was shortened, falls due with no row and comes
 // back into effect when the term grows again. Months 1 to 12.
 struct PrepaymentPlan {
@@ -24,13 +30,15 @@ struct PrepaymentPlan {
     float yearly_extra;          // with the payment due in yearly_month, from start_payment on
     std::int16_t yearly_month;   // calendar month, 1 to 12
     OneTimeExtra one_time[PLAN_ONE_TIME_CAPACITY];
+    PlanArithmetic arithmetic;  // for the rows as scheduled and with the plan
 };
 
 // No plan for `ws`: every amount 0, the start and every one-time payment at
 // the first unpaid payment (within the term), the yearly extra in December.
 PrepaymentPlan no_plan(const LoanWorksheet& ws);
 
-// True when some amount is above 0.
+// True when some amount is above 0, or the plan works in whole cents: a plan
+// whose only setting is whole cents gives the loan's own schedule in cents.
 bool plan_is_set(const PrepaymentPlan& plan);
 
 // An amount a plan takes: 0 or more, and printed with two decimals it fits
@@ -61,10 +69,14 @@ bool plan_payment_beyond_term(const LoanWorksheet& ws, int payment);
 // True when some payment number of the plan is past the term.
 bool plan_has_payment_beyond_term(const PrepaymentPlan& plan, const LoanWorksheet& ws);
 
-// True when every amount fits, the month is 1 to 12 and every payment number
-// is 1 to PLAN_PAYMENT_LIMIT: values a plan can hold, whatever the loan.
+// True when every amount fits, the month is 1 to 12, every payment number
+// is 1 to PLAN_PAYMENT_LIMIT and the arithmetic is one of the two: values a
+// plan can hold, whatever the loan.
 bool plan_values_hold(const PrepaymentPlan& plan);
 
 // The extras due with payment k (from 1): monthly, yearly, then the
 // one-time ones in their order, summed in extended precision and stored once.
 float extras_due(const LoanWorksheet& ws, const PrepaymentPlan& plan, int k);
+
+// The same in whole cents: each extra due as the screen shows it, summed.
+std::int64_t extras_due_cents(const LoanWorksheet& ws, const PrepaymentPlan& plan, int k);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "calc/analysis.h"
+#include "calc/whole_cents.h"
 #include "model/worksheet.h"
 
 // A loan has a schedule when it has a monthly payment and something
@@ -36,6 +37,10 @@ enum RowArithmetic : std::int8_t {
     // The worksheet's own: extended precision, each amount stored as a float
     // before the next is formed from it.
     ARITHMETIC_WORKSHEET,
+    // Whole cents, in integers from the amounts as the screen shows them:
+    // each month's interest rounded to the cent, the last row settling the
+    // loan. No float takes part once the inputs are read.
+    ARITHMETIC_WHOLE_CENTS,
 };
 
 struct RowRules {
@@ -48,13 +53,27 @@ constexpr RowRules AMORTIZATION_TABLE_ROWS = {ROWS_WHOLE_TERM, EXTRAS_NONE, ARIT
 constexpr RowRules SCHEDULED_ROWS = {ROWS_UNTIL_PAID, EXTRAS_NONE, ARITHMETIC_WORKSHEET};
 constexpr RowRules PLANNED_ROWS = {ROWS_UNTIL_PAID, EXTRAS_OF_PLAN, ARITHMETIC_WORKSHEET};
 
-// An amount of a row as its arithmetic stored it.
+// The plan's rows, as scheduled (EXTRAS_NONE) or with its extras, in the
+// plan's arithmetic.
+RowRules plan_row_rules(const PrepaymentPlan& plan, RowExtras extras);
+
+// An amount of a row as its arithmetic holds it: a stored float, or whole
+// cents, which are printed from the integer.
 struct RowAmount {
-    float stored;
+    float stored;  // the worksheet's arithmetic
+    Cents cents;   // whole cents
+    bool in_cents;
 };
 
-// The value every printer formats with two decimals.
-inline double shown_amount(RowAmount amount) { return static_cast<double>(amount.stored); }
+inline RowAmount stored_amount(float stored) { return {stored, 0, false}; }
+inline RowAmount cents_amount(Cents cents) { return {0, cents, true}; }
+
+// The amount as a number, for a chart's scale; printers format the amount
+// itself (two decimals of the float, or the cents as they are).
+inline double amount_value(RowAmount amount) {
+    return amount.in_cents ? static_cast<double>(amount.cents) / 100
+                           : static_cast<double>(amount.stored);
+}
 
 // One row, each amount as stored.
 struct ScheduleRow {
@@ -86,7 +105,11 @@ struct RowWalk {
     int next_payment;
     int balloon_payment;  // from balloon_payment_number where the rules end there; else 0
     bool ended;           // no row is left
+    CentsWalk cents;      // the walk in whole cents, under ARITHMETIC_WHOLE_CENTS
 };
+
+// The monthly payment in force, in the walk's arithmetic.
+RowAmount payment_in_force(const RowWalk& walk);
 
 // A walk from the first row; one without a schedule has ended already.
 RowWalk start_rows(const Analysis& analysis, RowRules rules);

@@ -15,6 +15,10 @@ void print_plan_prompt(const PrepaymentPlan& plan, PlanFieldId field) {
     const double amount = static_cast<double>(value.x);
     const int once = (field - PLAN_FIELD_FIRST_ONCE) / 2 + 1;
     switch (field) {
+        case PLAN_FIELD_ARITHMETIC:
+            console_write("Enter w for worksheet arithmetic or c for whole cents (%c) : ",
+                          value.n == PLAN_WHOLE_CENTS ? 'c' : 'w');
+            return;
         case PLAN_FIELD_MONTHLY:
             console_write("Enter extra paid with every payment (%.2f) : ", amount);
             return;
@@ -95,6 +99,9 @@ void set_plan_reason(ReasonLine& reason, PlanValueRefusal refusal, const LoanWor
             return;
         case PLAN_MONTH_NOT_A_MONTH:
             set_reason(reason, "The month must be 1 to 12.");
+            return;
+        case PLAN_NOT_A_CHOICE:
+            set_reason(reason, "Type w for worksheet arithmetic or c for whole cents.");
             return;
     }
 }

@@ -324,7 +324,7 @@ AnalysisRecord parse_analysis(std::FILE* source, ParseExtent extent) {
                 section_read = true;
                 continue;
             } else {
-                if (!read_plan_saved_line(record.plan, line)) {
+                if (!read_plan_saved_line(record.plan, line, line_number)) {
                     scan_saved_line(record, line_number, line);
                 }
                 continue;

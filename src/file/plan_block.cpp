@@ -48,6 +48,13 @@ void row_pattern(int row, char* out, std::size_t capacity) {
     }
 }
 
+// The raw bytes of `word`, cut to the room there is.
+void keep_word(char (&out)[PLAN_TEXT_KEPT], std::string_view word) {
+    const std::size_t length = word.size() < sizeof out - 1 ? word.size() : sizeof out - 1;
+    std::memcpy(out, word.data(), length);
+    out[length] = '\0';
+}
+
 bool same_in_two_decimals(float a, float b) {
     char shown_a[64];
     char shown_b[64];
@@ -92,17 +99,13 @@ bool write_plan_block(const Analysis& analysis, std::FILE* dest) {
     write_text(dest, "\f\n\n     %s", BANNER_LINE);
     write_text(dest, "     %s", RULE_LINE);
     write_plan_heading(analysis.ws, dest);
-    write_plan_intro(analysis.ws, false, dest);
-    for (int row = 0; row < PLAN_VALUE_ROWS; ++row) {
-        char text[PLAN_ROW_CAPACITY];
-        format_plan_value_row(text, sizeof text, row, analysis.plan, PLAN_NO_FIELD);
-        write_text(dest, "%s", text);
-    }
+    // Unmarked, so that every value row reads back by its pattern.
+    write_plan_values(analysis, PLAN_NO_FIELD, false, dest);
     write_text(dest, "\n");
     write_plan_figures(compare_plan(analysis), dest);
     write_text(dest, "     %s", RULE_LINE);
     if (std::ferror(dest)) return false;
-    RowWalk walk = start_rows(analysis, PLANNED_ROWS);
+    RowWalk walk = start_rows(analysis, plan_row_rules(analysis.plan, EXTRAS_OF_PLAN));
     write_row_pages(walk, TABLE_PLAN, dest, printed_pages());
     return !std::ferror(dest);
 }
@@ -110,6 +113,16 @@ bool write_plan_block(const Analysis& analysis, std::FILE* dest) {
 void write_plan_saved_values(const PrepaymentPlan& plan, std::FILE* dest) {
     if (!plan_is_set(plan)) return;
     for (const PlanLayoutItem& item : PLAN_LAYOUT) {
+        if (plan_field_kind(item.field) == PLAN_VALUE_CHOICE) {
+            // Only whole cents is written, so that a plan in the worksheet's
+            // arithmetic is saved as it was before the choice existed.
+            if (plan.arithmetic == PLAN_WHOLE_CENTS) {
+                char label[PLAN_ROW_CAPACITY];
+                plan_lead_text(label, sizeof label, item, true);
+                write_text(dest, "     %-19s %s\n", label, SAVED_CENTS_WORD);
+            }
+            continue;
+        }
         if (plan_field_kind(item.field) != PLAN_VALUE_AMOUNT) continue;
         char label[PLAN_ROW_CAPACITY];
         plan_lead_text(label, sizeof label, item, true);
@@ -120,16 +133,27 @@ void write_plan_saved_values(const PrepaymentPlan& plan, std::FILE* dest) {
     }
 }
 
-bool read_plan_saved_line(PlanBlockRecord& record, const char* line) {
+bool read_plan_saved_line(PlanBlockRecord& record, const char* line, std::int32_t line_number) {
     const char* start = skip_blanks(line);
     for (const PlanLayoutItem& item : PLAN_LAYOUT) {
-        if (plan_field_kind(item.field) != PLAN_VALUE_AMOUNT) continue;
+        const PlanValueKind kind = plan_field_kind(item.field);
+        if (kind != PLAN_VALUE_AMOUNT && kind != PLAN_VALUE_CHOICE) continue;
         char label[PLAN_ROW_CAPACITY];
         plan_lead_text(label, sizeof label, item, true);
         const char* at = start;
         if (!match_label(at, label)) continue;
         std::string_view word[1];
         FieldValue value;
+        if (kind == PLAN_VALUE_CHOICE) {
+            // The arithmetic is read here alone, as a value row would hold it.
+            if (record.line[item.field] != 0 || !match_pattern(at, " #", word, 1)) return false;
+            record.line[item.field] = line_number;
+            record.row_matched[item.field] = true;
+            keep_word(record.text[item.field], word[0]);
+            record.found[item.field] = convert_plan_text(word[0], kind, record.shown[item.field]) ==
+                                       PLAN_VALUE_TAKEN;
+            return true;
+        }
         if (record.have_exact[item.field] || !match_pattern(at, " #", word, 1) ||
             !convert_word(word[0], SCAN_FLOAT, value)) {
             return false;
@@ -141,26 +165,16 @@ bool read_plan_saved_line(PlanBlockRecord& record, const char* line) {
     return false;
 }
 
-namespace {
-
-// The raw bytes of `word`, cut to the room there is.
-void keep_word(char (&out)[PLAN_TEXT_KEPT], std::string_view word) {
-    const std::size_t length = word.size() < sizeof out - 1 ? word.size() : sizeof out - 1;
-    std::memcpy(out, word.data(), length);
-    out[length] = '\0';
-}
-
-}  // namespace
-
 bool feed_plan_block_line(PlanBlockRecord& record, const char* line, std::int32_t line_number) {
     if (!record.heading) {
         record.heading = std::strncmp(line, PLAN_BLOCK_HEADING, sizeof PLAN_BLOCK_HEADING - 1) == 0;
         return true;
     }
-    // The line below the heading, then the value rows, each where it stands.
-    const int at = record.lines_after_heading++;
-    if (at == 0) return true;
-    const int row = at - 1;
+    // The value rows, each where it stands. The arithmetic's row, the first,
+    // stands where files saved before it held a line of their own: it is
+    // passed over, and the arithmetic read from the saved values.
+    const int row = record.lines_after_heading++;
+    if (row == PLAN_CHOICE_ROW) return true;
     if (row < PLAN_VALUE_ROWS) {
         char pattern[PLAN_ROW_CAPACITY];
         row_pattern(row, pattern, sizeof pattern);
@@ -206,7 +220,10 @@ PlanTaken take_plan_block(const PlanBlockRecord& record, const LoanWorksheet& ws
             continue;
         }
         if (!record.found[field]) {
-            note(field, PLAN_LINE_NOT_A_NUMBER);
+            // A word that names no arithmetic is no number either, but it
+            // is refused as a word: it is not allowed.
+            note(field, plan_field_kind(field) == PLAN_VALUE_CHOICE ? PLAN_LINE_REFUSED
+                                                                    : PLAN_LINE_NOT_A_NUMBER);
             continue;
         }
         FieldValue value = record.shown[field];

@@ -23,7 +23,9 @@ constexpr char PLAN_BLOCK_HEADING[] = "     Prepayment Plan ";
 [[nodiscard]] bool write_plan_block(const Analysis& analysis, std::FILE* dest);
 
 // The plan's amounts among the saved values, when the plan is set: one line
-// each, labelled as its value row shows it, so that they read back exactly.
+// each, labelled as its value row shows it, so that they read back exactly;
+// then, for a plan in whole cents, the line "Arithmetic" SAVED_CENTS_WORD.
+constexpr char SAVED_CENTS_WORD[] = "cents";
 void write_plan_saved_values(const PrepaymentPlan& plan, std::FILE* dest);
 
 // Room for the text of a plan value as found, for the message that names it.
@@ -46,9 +48,9 @@ struct PlanBlockRecord {
     bool have_exact[PLAN_FIELD_COUNT] = {};
 };
 
-// Takes a line of the saved values that holds one of the plan's amounts, the
-// first for its label; false for any other line.
-bool read_plan_saved_line(PlanBlockRecord& record, const char* line);
+// Takes a line of the saved values that holds one of the plan's amounts or
+// its arithmetic, the first for its label; false for any other line.
+bool read_plan_saved_line(PlanBlockRecord& record, const char* line, std::int32_t line_number);
 
 // Feeds the next line after the saved values, without its line end, and its
 // number in the file. False once the block's values have been read (with

@@ -1,5 +1,7 @@
 #include "reports/plan_report.h"
 
+#include <cstring>
+
 #include "calc/schedule.h"
 #include "model/banner.h"
 #include "model/number_format.h"
@@ -35,11 +37,18 @@ void format_plan_value_row(char* out, std::size_t capacity, int row, const Prepa
         const char* shown_lead = after_mark && lead[0] == ' ' ? lead + 1 : lead;
         const bool beyond = plan_field_kind(item.field) == PLAN_VALUE_PAYMENT &&
                             term_for_marks > 0 && value.n > term_for_marks;
-        used += static_cast<std::size_t>(
-            plan_field_kind(item.field) == PLAN_VALUE_AMOUNT
-                ? format_text(out + used, room(), "%s[%c] %10.2f", shown_lead, mark, shown(value.x))
-                : format_text(out + used, room(), "%s[%c] %5d%s", shown_lead, mark, value.n,
-                              beyond ? "*" : ""));
+        if (plan_field_kind(item.field) == PLAN_VALUE_AMOUNT) {
+            used += static_cast<std::size_t>(format_text(out + used, room(), "%s[%c] %10.2f",
+                                                         shown_lead, mark, shown(value.x)));
+        } else if (plan_field_kind(item.field) == PLAN_VALUE_CHOICE) {
+            used += static_cast<std::size_t>(format_text(out + used, room(), "%s[%c] %-11s",
+                                                         shown_lead, mark,
+                                                         plan_arithmetic_word(value.n)));
+        } else {
+            used += static_cast<std::size_t>(format_text(out + used, room(), "%s[%c] %5d%s",
+                                                         shown_lead, mark, value.n,
+                                                         beyond ? "*" : ""));
+        }
         after_mark = beyond;
     }
     format_text(out + used, room(), "\n");
@@ -55,13 +64,26 @@ void write_plan_heading(const LoanWorksheet& ws, std::FILE* dest) {
                right_aligned_title(ws).text, shown(ws.monthly_payment));
 }
 
-void write_plan_intro(const LoanWorksheet& ws, bool beyond_marks, std::FILE* dest) {
-    if (beyond_marks) {
-        write_text(dest, "     %c beyond the term of %d payments: not paid unless the term grows\n",
-                   PLAN_BEYOND_MARK, plan_last_payment_number(ws));
-    } else {
-        write_text(dest, "     %s\n",
-                   "Extra payments on top of the monthly payment, and what they save:");
+void write_plan_values(const Analysis& analysis, PlanFieldId marked, bool beyond_marks,
+                       std::FILE* dest) {
+    const LoanWorksheet& ws = analysis.ws;
+    const bool marks = beyond_marks && plan_has_payment_beyond_term(analysis.plan, ws);
+    for (int row = 0; row < PLAN_VALUE_ROWS; ++row) {
+        char text[PLAN_ROW_CAPACITY];
+        format_plan_value_row(text, sizeof text, row, analysis.plan, marked,
+                              marks ? plan_last_payment_number(ws) : 0);
+        if (row != PLAN_CHOICE_ROW) {
+            write_text(dest, "%s", text);
+            continue;
+        }
+        // The row without its line end, then the words after it.
+        text[std::strlen(text) - 1] = '\0';
+        if (marks) {
+            write_text(dest, "%s  %c past the term of %d: not paid\n", text, PLAN_BEYOND_MARK,
+                       plan_last_payment_number(ws));
+        } else {
+            write_text(dest, "%s  Extra payments and what they save\n", text);
+        }
     }
 }
 
@@ -94,6 +116,10 @@ void write_plan_figures(const PlanComparison& c, std::FILE* dest) {
         char label[32];
         format_text(label, sizeof label, "Balloon at %d", c.balloon_payment);
         money_row(label, s.balloon, p.balloon);
+    } else if (c.whole_cents) {
+        // In whole cents the last payment settles the loan: it differs from
+        // the others, and nothing is left.
+        money_row("Last Payment", s.last_payment, p.last_payment);
     } else if (s.balance_left != 0 || p.balance_left != 0) {
         money_row("Balance Left", s.balance_left, p.balance_left);
     } else {
@@ -104,5 +130,6 @@ void write_plan_figures(const PlanComparison& c, std::FILE* dest) {
     write_text(dest, "     %-20s%14d    Interest Saved %14s\n", "Payments Saved", payments_saved(c),
                saved);
     write_text(dest, "     %s\n",
-               "Sums of the rows; the main screen's totals differ: single precision.");
+               c.whole_cents ? "Whole cents: each month's interest rounded to the cent; 0.00 left."
+                             : "Sums of the rows; the main screen's totals differ: single precision.");
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "calc/analysis.h"
 #include "calc/plan_fields.h"
 #include "calc/plan_figures.h"
 #include "calc/plan_layout.h"
@@ -29,13 +30,17 @@ PlanCell plan_field_cell(PlanFieldId field);
 // The first line of the plan: the title and the monthly payment beside it.
 void write_plan_heading(const LoanWorksheet& ws, std::FILE* dest);
 
-// The line below the heading: what the plan shows, in plain words; with
-// `beyond_marks`, what PLAN_BEYOND_MARK means instead, for the term of `ws`.
-void write_plan_intro(const LoanWorksheet& ws, bool beyond_marks, std::FILE* dest);
+// The value rows, the marked field's cell holding an X. The arithmetic's
+// row, right below the heading, goes on with what the plan shows in plain
+// words; with `beyond_marks`, where a payment number lies beyond the term
+// of `ws`, it is marked and the row says what the mark means instead.
+void write_plan_values(const Analysis& analysis, PlanFieldId marked, bool beyond_marks,
+                       std::FILE* dest);
 
 // The figures as scheduled, with the plan and their difference, then the
-// savings and the note on how they are summed: PLAN_FIGURE_LINES lines. The
-// balloon's line, or the balance left where it is not 0.00, stands before
-// the savings; a blank line where there is neither.
+// savings and the note on how they are worked out: PLAN_FIGURE_LINES lines.
+// The balloon's line stands before the savings; without one, in whole cents
+// the last payment, else the balance left where it is not 0.00, else a blank
+// line.
 constexpr int PLAN_FIGURE_LINES = 9;
 void write_plan_figures(const PlanComparison& comparison, std::FILE* dest);

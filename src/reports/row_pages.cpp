@@ -5,6 +5,16 @@
 #include "model/number_format.h"
 #include "model/text_output.h"
 
+AmountText amount_text(RowAmount amount) {
+    AmountText shown;
+    if (amount.in_cents) {
+        format_cents(shown.text, sizeof shown.text, amount.cents);
+    } else {
+        format_text(shown.text, sizeof shown.text, "%.2f", static_cast<double>(amount.stored));
+    }
+    return shown;
+}
+
 void write_row_headings(RowTable table, std::FILE* dest) {
     write_text(dest, "     %s", RULE_LINE);
     if (table == TABLE_AMORTIZATION) {
@@ -31,17 +41,18 @@ void write_table_row(RowTable table, const LoanWorksheet& ws, const ScheduleRow&
         // The margin joins the row's own format, so a row is one write.
         write_text(dest,
                    "     "
-                   "%4d-[%c]  %2d-1-%2d  %10.2f   %10.2f   %10.2f   %10.2f \n",
-                   k, paid, due.month, due.year, shown_amount(row.payment),
-                   shown_amount(row.principal), shown_amount(row.interest),
-                   shown_amount(row.balance));
+                   "%4d-[%c]  %2d-1-%2d  %10s   %10s   %10s   %10s \n",
+                   k, paid, due.month, due.year, amount_text(row.payment).text,
+                   amount_text(row.principal).text, amount_text(row.interest).text,
+                   amount_text(row.balance).text);
         return;
     }
     char date[16];
     format_text(date, sizeof date, "%2d-1-%d", due.month, due.year);
-    write_text(dest, "     %4d-[%c] %-9s %10.2f %10.2f %10.2f %10.2f %10.2f\n", k, paid, date,
-               shown_amount(row.payment), shown_amount(row.extra), shown_amount(row.principal),
-               shown_amount(row.interest), shown_amount(row.balance));
+    write_text(dest, "     %4d-[%c] %-9s %10s %10s %10s %10s %10s\n", k, paid, date,
+               amount_text(row.payment).text, amount_text(row.extra).text,
+               amount_text(row.principal).text, amount_text(row.interest).text,
+               amount_text(row.balance).text);
 }
 
 void write_row_pages(RowWalk& walk, RowTable table, std::FILE* dest, const PageFrame& frame) {

@@ -26,6 +26,13 @@ struct PageFrame {
     std::function<bool(std::FILE* dest)> end_page;
 };
 
+// An amount of a row with two decimals: the stored float as "%.2f" prints
+// it, or whole cents from the integer itself.
+struct AmountText {
+    char text[32];
+};
+AmountText amount_text(RowAmount amount);
+
 // The rule, the table's two heading lines and the rule above its rows.
 void write_row_headings(RowTable table, std::FILE* dest);
 

@@ -13,15 +13,15 @@ void write_schedule_csv(RowWalk& walk, RowTable table, std::FILE* dest) {
         // Numbers are always written in the C locale, so the decimal mark is
         // '.' and no field needs quoting.
         if (plan) {
-            write_text_as_is(dest, "%d,%04d-%02d-01,%.2f,%.2f,%.2f,%.2f,%.2f\r\n",
-                             row.payment_number, due.year, due.month, shown_amount(row.payment),
-                             shown_amount(row.extra), shown_amount(row.principal),
-                             shown_amount(row.interest), shown_amount(row.balance));
+            write_text_as_is(dest, "%d,%04d-%02d-01,%s,%s,%s,%s,%s\r\n", row.payment_number,
+                             due.year, due.month, amount_text(row.payment).text,
+                             amount_text(row.extra).text, amount_text(row.principal).text,
+                             amount_text(row.interest).text, amount_text(row.balance).text);
         } else {
-            write_text_as_is(dest, "%d,%04d-%02d-01,%.2f,%.2f,%.2f,%.2f\r\n", row.payment_number,
-                             due.year, due.month, shown_amount(row.payment),
-                             shown_amount(row.principal), shown_amount(row.interest),
-                             shown_amount(row.balance));
+            write_text_as_is(dest, "%d,%04d-%02d-01,%s,%s,%s,%s\r\n", row.payment_number,
+                             due.year, due.month, amount_text(row.payment).text,
+                             amount_text(row.principal).text, amount_text(row.interest).text,
+                             amount_text(row.balance).text);
         }
     }
 }

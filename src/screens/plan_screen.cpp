@@ -32,13 +32,7 @@ void draw_plan_screen(const Analysis& analysis, PlanFieldId marked) {
     console_write("\n     %s", BANNER_LINE);
     console_write("     %s", RULE_LINE);
     write_plan_heading(ws, console_stream());
-    write_plan_intro(ws, plan_has_payment_beyond_term(analysis.plan, ws), console_stream());
-    for (int row = 0; row < PLAN_VALUE_ROWS; ++row) {
-        char text[PLAN_ROW_CAPACITY];
-        format_plan_value_row(text, sizeof text, row, analysis.plan, marked,
-                              plan_last_payment_number(ws));
-        console_write("%s", text);
-    }
+    write_plan_values(analysis, marked, true, console_stream());
     write_plan_figures(compare_plan(analysis), console_stream());
     console_write("     %s", RULE_LINE);
     console_write("     %s\n", PLAN_HINT);
@@ -76,7 +70,7 @@ void sample_balances(const Analysis& analysis, RowRules rules, const int* paymen
     int k = 0;
     while (column < columns) {
         while (k < payments[column]) {
-            if (next_row(walk, row)) balance = row.balance.stored;
+            if (next_row(walk, row)) balance = static_cast<float>(amount_value(row.balance));
             ++k;
         }
         series.balance[column++] = balance;
@@ -152,7 +146,7 @@ void show_plan(Analysis& analysis, const ReplySource& next_reply) {
 }
 
 void show_plan_schedule(const Analysis& analysis, const ReplySource& next_reply) {
-    RowWalk walk = start_rows(analysis, PLANNED_ROWS);
+    RowWalk walk = start_rows(analysis, plan_row_rules(analysis.plan, EXTRAS_OF_PLAN));
     write_row_pages(walk, TABLE_PLAN, console_stream(),
                     screen_pages(PLAN_ROWS_PER_SCREEN, next_reply));
 }
@@ -161,7 +155,9 @@ void show_plan_chart(const Analysis& analysis, const ReplySource& next_reply) {
     const LoanWorksheet& ws = analysis.ws;
     // One column for each payment of a short loan, else the term in equal
     // spans, each column showing the balance after its span's last payment.
-    const PlanFigures scheduled = plan_figures(analysis, SCHEDULED_ROWS);
+    const RowRules scheduled_rows = plan_row_rules(analysis.plan, EXTRAS_NONE);
+    const RowRules planned_rows = plan_row_rules(analysis.plan, EXTRAS_OF_PLAN);
+    const PlanFigures scheduled = plan_figures(analysis, scheduled_rows);
     const int count = scheduled.payments;
     const int columns = count < CHART_COLUMNS ? count : CHART_COLUMNS;
     int payments[CHART_COLUMNS];
@@ -171,8 +167,8 @@ void show_plan_chart(const Analysis& analysis, const ReplySource& next_reply) {
     }
     static ChartSeries as_scheduled;
     static ChartSeries with_plan;
-    sample_balances(analysis, SCHEDULED_ROWS, payments, columns, as_scheduled);
-    sample_balances(analysis, PLANNED_ROWS, payments, columns, with_plan);
+    sample_balances(analysis, scheduled_rows, payments, columns, as_scheduled);
+    sample_balances(analysis, planned_rows, payments, columns, with_plan);
     const float top = ws.amount_financed;
 
     hide_cursor();

@@ -511,6 +511,8 @@ TEST(CommandLine, HelpManualAndReadmeNameEveryOption) {
         for (const auto& sample : samples) {
             if (token == sample.option) argv.push_back(sample.value);
         }
+        // --cents goes with --csv.
+        if (token == "--cents") argv = {"tallyvista", "--csv", "car", token.c_str()};
         EXPECT_NE(parse_command_line(static_cast<int>(argv.size()), argv.data()).request,
                   REQUEST_USAGE_ERROR)
             << token;

@@ -11,6 +11,7 @@
 #include "calc/recalculate.h"
 #include "calc/row_walk.h"
 #include "calc/schedule.h"
+#include "model/number_format.h"
 
 namespace {
 
@@ -626,3 +627,101 @@ TEST(PrepaymentPlan, TheBalloonEndsTheRows) {
 }
 
 }  // namespace
+
+namespace {
+
+// A row in whole cents as its printer shows it: "k payment extra principal
+// interest balance", each amount formed from its cents.
+std::string cents_row(const ScheduleRow& row) {
+    std::string text = std::to_string(row.payment_number);
+    for (const RowAmount& amount : {row.payment, row.extra, row.principal, row.interest,
+                                    row.balance}) {
+        EXPECT_TRUE(amount.in_cents);
+        char shown_text[32];
+        format_cents(shown_text, sizeof shown_text, amount.cents);
+        text += std::string(" ") + shown_text;
+    }
+    return text;
+}
+
+std::vector<ScheduleRow> rows_of(const Analysis& analysis, RowRules rules) {
+    std::vector<ScheduleRow> rows;
+    RowWalk walk = start_rows(analysis, rules);
+    ScheduleRow row;
+    while (next_row(walk, row)) rows.push_back(row);
+    return rows;
+}
+
+// Every row in whole cents adds up, the last leaves 0.00, and the sums of
+// the principal and extra columns are the amount financed.
+void expect_rows_add_up(const std::vector<ScheduleRow>& rows, const LoanWorksheet& ws) {
+    ASSERT_FALSE(rows.empty());
+    Cents repaid = 0;
+    for (const ScheduleRow& row : rows) {
+        EXPECT_EQ(row.principal.cents + row.interest.cents, row.payment.cents)
+            << "row " << row.payment_number;
+        repaid += row.principal.cents + row.extra.cents;
+    }
+    EXPECT_EQ(rows.back().balance.cents, 0);
+    EXPECT_EQ(repaid, cents_as_printed(ws.amount_financed));
+}
+
+}  // namespace
+
+// The house loan in whole cents, as a lender keeps it: the payment as the
+// screen shows it, each month's interest rounded to the cent, the last
+// payment settling the loan.
+TEST(WholeCentsRows, TheHouseLoan) {
+    Analysis analysis = analysis_of(house());
+    analysis.plan.arithmetic = PLAN_WHOLE_CENTS;
+    EXPECT_TRUE(plan_is_set(analysis.plan));
+    const std::vector<ScheduleRow> scheduled =
+        rows_of(analysis, plan_row_rules(analysis.plan, EXTRAS_NONE));
+    ASSERT_EQ(scheduled.size(), 360u);
+    EXPECT_EQ(cents_row(scheduled[0]), "1 1264.14 0.00 180.81 1083.33 199819.19");
+    EXPECT_EQ(cents_row(scheduled[359]), "360 1259.56 0.00 1252.77 6.79 0.00");
+    expect_rows_add_up(scheduled, analysis.ws);
+    // The amortization table's rows are the same, full term.
+    const std::vector<ScheduleRow> table =
+        rows_of(analysis, {ROWS_WHOLE_TERM, EXTRAS_NONE, ARITHMETIC_WHOLE_CENTS});
+    ASSERT_EQ(table.size(), 360u);
+    EXPECT_EQ(cents_row(table[359]), cents_row(scheduled[359]));
+
+    analysis.plan.monthly_extra = 200;
+    const PlanComparison c = compare_plan(analysis);
+    EXPECT_TRUE(c.whole_cents);
+    EXPECT_EQ(c.scheduled.total_paid, 45508582);
+    EXPECT_EQ(c.scheduled.total_interest, 25508582);
+    EXPECT_EQ(c.scheduled.last_payment, 125956);
+    EXPECT_EQ(c.scheduled.balance_left, 0);
+    EXPECT_EQ(c.planned.payments, 250);
+    EXPECT_EQ(c.planned.last_payment, 44030);
+    EXPECT_EQ(c.planned.total_extra, 4980000);
+    EXPECT_EQ(c.planned.total_paid, 31521116 + 4980000);
+    EXPECT_EQ(c.planned.total_interest, 16501116);
+    const std::vector<ScheduleRow> planned =
+        rows_of(analysis, plan_row_rules(analysis.plan, EXTRAS_OF_PLAN));
+    expect_rows_add_up(planned, analysis.ws);
+}
+
+// A balloon in whole cents: its row pays the payment and the balance still
+// owed, and the rows end there; the amortization table ignores it.
+TEST(WholeCentsRows, TheBalloonEndsThem) {
+    LoanWorksheet ws = house();
+    ws.balloon_years = 7;
+    ASSERT_TRUE(recalculate(ws, FIELD_BALLOON_YEARS));
+    Analysis analysis = analysis_of(ws);
+    analysis.plan.arithmetic = PLAN_WHOLE_CENTS;
+    analysis.plan.monthly_extra = 200;
+    const std::vector<ScheduleRow> planned =
+        rows_of(analysis, plan_row_rules(analysis.plan, EXTRAS_OF_PLAN));
+    ASSERT_EQ(planned.size(), 84u);
+    EXPECT_TRUE(planned.back().balloon);
+    expect_rows_add_up(planned, ws);
+    const PlanComparison c = compare_plan(analysis);
+    EXPECT_EQ(c.balloon_payment, 84);
+    EXPECT_EQ(c.planned.balloon, planned.back().payment.cents - 126414);
+    EXPECT_LT(c.planned.balloon, c.scheduled.balloon);
+    EXPECT_EQ(rows_of(analysis, {ROWS_WHOLE_TERM, EXTRAS_NONE, ARITHMETIC_WHOLE_CENTS}).size(),
+              360u);
+}

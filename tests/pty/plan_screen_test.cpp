@@ -37,7 +37,7 @@ TEST(PlanScreen, ShowsWhatTwoHundredEachMonthSaves) {
     EXPECT_EQ(term.row_text(4),
               "     Prepayment Plan            Worked    Monthly Payment        1264.14");
     EXPECT_EQ(term.row_text(5),
-              "     Extra payments on top of the monthly payment, and what they save:");
+              "     Arithmetic    [ ] worksheet    Extra payments and what they save");
     EXPECT_EQ(term.row_text(6), "     Monthly Extra [X]     200.00  from payment [ ]     1");
     EXPECT_EQ(term.row_text(7), "     Yearly Extra  [ ]       0.00  in month     [ ]    12");
     EXPECT_EQ(term.row_text(8),
@@ -187,14 +187,14 @@ TEST(PlanScreen, AShorterTermLeavesThePlanAsTyped) {
     term.press("    c120\r");
     term.press("p");
     EXPECT_EQ(term.row_text(5),
-              "     * beyond the term of 120 payments: not paid unless the term grows");
+              "     Arithmetic    [ ] worksheet    * past the term of 120: not paid");
     EXPECT_EQ(term.row_text(8),
               "     Once 1 [ ]    1000.00 at [ ]   300* Once 2 [ ]       0.00 at [ ]     1");
     EXPECT_EQ(term.row_text(16),
               "     Total Extras                  0.00           0.00           0.00");
     term.press("\rc360\rp");
     EXPECT_EQ(term.row_text(5),
-              "     Extra payments on top of the monthly payment, and what they save:");
+              "     Arithmetic    [ ] worksheet    Extra payments and what they save");
     EXPECT_EQ(term.row_text(8),
               "     Once 1 [ ]    1000.00 at [ ]   300  Once 2 [ ]       0.00 at [ ]     1");
     EXPECT_EQ(term.row_text(16),
