@@ -27,6 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (length > size - at) length = size - at;
             std::string_view line(reinterpret_cast<const char*>(data + at), length);
             at += length;
+            // The arithmetic takes words, which random bytes seldom give.
+            if (plan_field_kind(field) == PLAN_VALUE_CHOICE && length > 0) {
+                line = (line[0] & 1) != 0 ? "c" : "w";
+            }
             enter_plan_value(plan, ws, field, line);
         } else if (op % 3 == 0) {
             if (at + 2 > size) break;

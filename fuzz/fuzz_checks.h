@@ -89,4 +89,21 @@ inline void check_plan(const PrepaymentPlan& plan, const LoanWorksheet& ws) {
          comparison.planned.total_interest != comparison.scheduled.total_interest)) {
         std::abort();
     }
+    // In whole cents every row adds up and the last leaves nothing: what is
+    // paid is the amount financed and the interest, to the cent.
+    if (comparison.whole_cents && comparison.planned.payments > 0) {
+        Cents financed = 0;
+        static_cast<void>(cents_of_amount(ws.amount_financed, financed));
+        for (const PlanFigures* figures : {&comparison.scheduled, &comparison.planned}) {
+            if (figures->balance_left != 0 ||
+                figures->total_paid != financed + figures->total_interest) {
+                std::fprintf(stderr, "whole cents: %lld left, %lld paid of %lld + %lld\n",
+                             static_cast<long long>(figures->balance_left),
+                             static_cast<long long>(figures->total_paid),
+                             static_cast<long long>(financed),
+                             static_cast<long long>(figures->total_interest));
+                std::abort();
+            }
+        }
+    }
 }

@@ -60,7 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (data[at] >= PLAN_RECORD) {
             const auto field = static_cast<PlanFieldId>(data[at++] % PLAN_FIELD_COUNT);
             char line[32];
-            if (plan_field_form(field) == SCAN_FLOAT) {
+            if (plan_field_kind(field) == PLAN_VALUE_CHOICE) {
+                // The arithmetic, by its words: w, worksheet, c or cents.
+                if (at + 1 > size) break;
+                static constexpr const char* WORDS[] = {"w", "worksheet", "c", "cents"};
+                std::snprintf(line, sizeof line, "%s", WORDS[data[at++] % 4]);
+            } else if (plan_field_form(field) == SCAN_FLOAT) {
                 if (at + 4 > size) break;
                 const std::uint32_t thousandths = static_cast<std::uint32_t>(data[at]) |
                                                   static_cast<std::uint32_t>(data[at + 1]) << 8 |

@@ -78,6 +78,7 @@ CommandLine read_plan_value(const CommandOption& option, const char* value, Comm
             break;
         case PLAN_OPTION_NONE:
         case PLAN_OPTION_FROM_FILE:
+        case PLAN_OPTION_CENTS:
             break;
     }
     plan.source = PLAN_SOURCE_GIVEN;

@@ -37,8 +37,8 @@ constexpr ChoiceWord CHOICE_WORDS[] = {
 bool same_letters(std::string_view text, const char* word) {
     std::size_t at = 0;
     for (; at < text.size() && word[at] != '\0'; ++at) {
-        const char ch = text[at] >= 'A' && text[at] <= 'Z' ? static_cast<char>(text[at] + 32)
-                                                           : text[at];
+        const char ch =
+            text[at] >= 'A' && text[at] <= 'Z' ? static_cast<char>(text[at] + 32) : text[at];
         if (ch != word[at]) return false;
     }
     return at == text.size() && word[at] == '\0';

@@ -21,9 +21,9 @@ enum PlanArithmetic : std::int8_t {
     PLAN_WHOLE_CENTS,           // in whole cents, as a lender keeps the loan
 };
 
-// Every amount 0, in the worksheet's arithmetic, is no plan. Values stay as typed: a payment number beyond
-// the term, after the term was shortened, falls due with no row and comes
-// back into effect when the term grows again. Months 1 to 12.
+// Every amount 0, in the worksheet's arithmetic, is no plan. Values stay as typed: a payment number
+// beyond the term, after the term was shortened, falls due with no row and comes back into effect
+// when the term grows again. Months 1 to 12.
 struct PrepaymentPlan {
     float monthly_extra;         // with every payment from start_payment on
     std::int16_t start_payment;  // first payment with the monthly and yearly extras

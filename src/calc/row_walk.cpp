@@ -34,10 +34,15 @@ RowWalk start_rows(const Analysis& analysis, RowRules rules) {
                  !has_schedule(ws) || ws.term_months < 1,
                  {}};
     // The cents of the amounts as the screen shows them; a loan they cannot
-    // hold has no rows in cents.
+    // hold has no rows in cents. Nor has one whose payment, to the cent, is
+    // not above the first month's interest (a payment the worksheet found
+    // equal to it in single precision): its balance would grow without end.
     if (!walk.ended && rules.arithmetic == ARITHMETIC_WHOLE_CENTS) {
+        Cents interest = 0;
         walk.ended = !start_cents_walk(ws.amount_financed, ws.annual_rate, ws.monthly_payment,
-                                       ws.term_months, walk.cents);
+                                       ws.term_months, walk.cents) ||
+                     !payment_covers_interest(walk.cents.balance, walk.cents.rate,
+                                              walk.cents.payment, interest);
     }
     return walk;
 }
@@ -93,7 +98,8 @@ bool next_row(RowWalk& walk, ScheduleRow& row) {
     if (walk.rules.end == ROWS_UNTIL_PAID && table.principal >= balance && balance > 0) {
         // This payment pays the loan off: what is owed, and no more.
         row.principal = stored_amount(balance);
-        row.payment = stored_amount(static_cast<float>(static_cast<long double>(balance) + table.interest));
+        row.payment =
+            stored_amount(static_cast<float>(static_cast<long double>(balance) + table.interest));
         row.extra = stored_amount(0);
         row.balance = stored_amount(0);
     } else {
@@ -103,7 +109,8 @@ bool next_row(RowWalk& walk, ScheduleRow& row) {
             walk.rules.extras == EXTRAS_OF_PLAN ? extras_due(ws, walk.analysis->plan, k) : 0.0f;
         if (extra > table.balance) extra = table.balance;
         row.extra = stored_amount(extra);
-        row.balance = stored_amount(static_cast<float>(static_cast<long double>(table.balance) - extra));
+        row.balance =
+            stored_amount(static_cast<float>(static_cast<long double>(table.balance) - extra));
         if (k == walk.balloon_payment) {
             // The balance still owed falls due with this payment.
             const long double owed = row.balance.stored;

@@ -113,16 +113,6 @@ bool write_plan_block(const Analysis& analysis, std::FILE* dest) {
 void write_plan_saved_values(const PrepaymentPlan& plan, std::FILE* dest) {
     if (!plan_is_set(plan)) return;
     for (const PlanLayoutItem& item : PLAN_LAYOUT) {
-        if (plan_field_kind(item.field) == PLAN_VALUE_CHOICE) {
-            // Only whole cents is written, so that a plan in the worksheet's
-            // arithmetic is saved as it was before the choice existed.
-            if (plan.arithmetic == PLAN_WHOLE_CENTS) {
-                char label[PLAN_ROW_CAPACITY];
-                plan_lead_text(label, sizeof label, item, true);
-                write_text(dest, "     %-19s %s\n", label, SAVED_CENTS_WORD);
-            }
-            continue;
-        }
         if (plan_field_kind(item.field) != PLAN_VALUE_AMOUNT) continue;
         char label[PLAN_ROW_CAPACITY];
         plan_lead_text(label, sizeof label, item, true);
@@ -130,6 +120,13 @@ void write_plan_saved_values(const PrepaymentPlan& plan, std::FILE* dest) {
         std::snprintf(value, sizeof value, SAVED_FLOAT_FORMAT,
                       static_cast<double>(plan_field_value(plan, item.field).x));
         write_text(dest, "     %-19s %s\n", label, value);
+    }
+    // Only whole cents is written, so that a plan in the worksheet's
+    // arithmetic is saved as it was before the choice existed.
+    if (plan.arithmetic == PLAN_WHOLE_CENTS) {
+        char label[PLAN_ROW_CAPACITY];
+        plan_lead_text(label, sizeof label, PLAN_LAYOUT[PLAN_FIELD_ARITHMETIC], true);
+        write_text(dest, "     %-19s %s\n", label, SAVED_CENTS_WORD);
     }
 }
 
@@ -150,8 +147,8 @@ bool read_plan_saved_line(PlanBlockRecord& record, const char* line, std::int32_
             record.line[item.field] = line_number;
             record.row_matched[item.field] = true;
             keep_word(record.text[item.field], word[0]);
-            record.found[item.field] = convert_plan_text(word[0], kind, record.shown[item.field]) ==
-                                       PLAN_VALUE_TAKEN;
+            record.found[item.field] =
+                convert_plan_text(word[0], kind, record.shown[item.field]) == PLAN_VALUE_TAKEN;
             return true;
         }
         if (record.have_exact[item.field] || !match_pattern(at, " #", word, 1) ||

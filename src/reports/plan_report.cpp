@@ -38,16 +38,15 @@ void format_plan_value_row(char* out, std::size_t capacity, int row, const Prepa
         const bool beyond = plan_field_kind(item.field) == PLAN_VALUE_PAYMENT &&
                             term_for_marks > 0 && value.n > term_for_marks;
         if (plan_field_kind(item.field) == PLAN_VALUE_AMOUNT) {
-            used += static_cast<std::size_t>(format_text(out + used, room(), "%s[%c] %10.2f",
-                                                         shown_lead, mark, shown(value.x)));
+            used += static_cast<std::size_t>(
+                format_text(out + used, room(), "%s[%c] %10.2f", shown_lead, mark, shown(value.x)));
         } else if (plan_field_kind(item.field) == PLAN_VALUE_CHOICE) {
-            used += static_cast<std::size_t>(format_text(out + used, room(), "%s[%c] %-11s",
-                                                         shown_lead, mark,
-                                                         plan_arithmetic_word(value.n)));
+            used +=
+                static_cast<std::size_t>(format_text(out + used, room(), "%s[%c] %-11s", shown_lead,
+                                                     mark, plan_arithmetic_word(value.n)));
         } else {
-            used += static_cast<std::size_t>(format_text(out + used, room(), "%s[%c] %5d%s",
-                                                         shown_lead, mark, value.n,
-                                                         beyond ? "*" : ""));
+            used += static_cast<std::size_t>(format_text(
+                out + used, room(), "%s[%c] %5d%s", shown_lead, mark, value.n, beyond ? "*" : ""));
         }
         after_mark = beyond;
     }
@@ -130,6 +129,7 @@ void write_plan_figures(const PlanComparison& c, std::FILE* dest) {
     write_text(dest, "     %-20s%14d    Interest Saved %14s\n", "Payments Saved", payments_saved(c),
                saved);
     write_text(dest, "     %s\n",
-               c.whole_cents ? "Whole cents: each month's interest rounded to the cent; 0.00 left."
-                             : "Sums of the rows; the main screen's totals differ: single precision.");
+               c.whole_cents
+                   ? "Whole cents: each month's interest rounded to the cent; 0.00 left."
+                   : "Sums of the rows; the main screen's totals differ: single precision.");
 }

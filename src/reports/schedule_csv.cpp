@@ -18,8 +18,8 @@ void write_schedule_csv(RowWalk& walk, RowTable table, std::FILE* dest) {
                              amount_text(row.extra).text, amount_text(row.principal).text,
                              amount_text(row.interest).text, amount_text(row.balance).text);
         } else {
-            write_text_as_is(dest, "%d,%04d-%02d-01,%s,%s,%s,%s\r\n", row.payment_number,
-                             due.year, due.month, amount_text(row.payment).text,
+            write_text_as_is(dest, "%d,%04d-%02d-01,%s,%s,%s,%s\r\n", row.payment_number, due.year,
+                             due.month, amount_text(row.payment).text,
                              amount_text(row.principal).text, amount_text(row.interest).text,
                              amount_text(row.balance).text);
         }

@@ -8,6 +8,7 @@
 
 #include "calc/plan_figures.h"
 #include "calc/recalculate.h"
+#include "file/analysis_reader.h"
 #include "file/analysis_writer.h"
 #include "model/clock.h"
 #include "program_run.h"
@@ -231,6 +232,129 @@ TEST(PlanExport, FiguresAreTheSumsOfTheCsvColumns) {
             EXPECT_EQ(sums.last_balance, 0);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// --csv NAME --cents: the rows in whole cents under the same header, the
+// amortization table's alone, the plan's with --plan or plan options.
+TEST(CentsExport, RowsInWholeCents) {
+    ScratchFolder folder;
+    Analysis house = analysis_of(app_test::house_loan());
+    ASSERT_EQ(save_analysis_as(house, (folder / "house").c_str(), today()), FILE_DONE);
+    Analysis balloon = analysis_of(app_test::house_loan(7));
+    balloon.plan.monthly_extra = 200;
+    ASSERT_EQ(save_analysis_as(balloon, (folder / "balloon").c_str(), today()), FILE_DONE);
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* header;
+        int rows;
+        const char* last;
+        long long payments;  // the payment column's sum, in cents
+    };
+    const Case cases[] = {
+        {{"--csv", "house", "--cents"},
+         "payment,due_date,monthly_payment,principal,interest,balance",
+         360,
+         "360,2056-12-01,1259.56,1252.77,6.79,0.00",
+         45508582},
+        {{"--cents", "--csv", "house", "--extra", "200"},
+         "payment,due_date,monthly_payment,extra,principal,interest,balance",
+         250,
+         "250,2047-10-01,440.30,0.00,437.93,2.37,0.00",
+         31521116},
+        // The table ignores the balloon; the plan's rows end with it.
+        {{"--csv", "balloon", "--cents"},
+         "payment,due_date,monthly_payment,principal,interest,balance",
+         360,
+         nullptr,
+         0},
+        {{"--csv", "balloon", "--plan", "--cents"},
+         "payment,due_date,monthly_payment,extra,principal,interest,balance",
+         84,
+         nullptr,
+         0},
+    };
+    for (const Case& c : cases) {
+        std::string trace;
+        for (const std::string& argument : c.arguments) trace += " " + argument;
+        SCOPED_TRACE(trace);
+        const ProgramRun run = run_program(c.arguments, folder.path());
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out.substr(0, run.out.find("\r\n")), c.header);
+        const std::size_t last_at = run.out.rfind("\r\n", run.out.size() - 3) + 2;
+        const std::string last = run.out.substr(last_at, run.out.size() - 2 - last_at);
+        if (c.last != nullptr) {
+            EXPECT_EQ(last, c.last);
+        }
+        EXPECT_EQ(last.substr(last.rfind(',') + 1), "0.00");
+        if (std::string(c.header).find("extra") != std::string::npos) {
+            const CsvSums sums = add_up(run.out);
+            EXPECT_EQ(sums.rows, c.rows);
+            if (c.payments != 0) {
+                EXPECT_EQ(sums.payment, c.payments);
+            }
+        } else {
+            EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), c.rows + 1);
+            // The table's header has no extra column: the payments are cells 3.
+            long long payments = 0;
+            std::size_t at = run.out.find("\r\n") + 2;
+            while (at < run.out.size()) {
+                const std::size_t first = run.out.find(',', run.out.find(',', at) + 1) + 1;
+                payments += cents_of_text(run.out.substr(first, run.out.find(',', first) - first));
+                at = run.out.find("\r\n", at) + 2;
+            }
+            if (c.payments != 0) {
+                EXPECT_EQ(payments, c.payments);
+            }
+        }
+    }
+    // The worksheet's arithmetic stays the worksheet's own: --cents names
+    // how --csv writes its rows.
+    const ProgramRun alone = run_program({"--cents"}, folder.path());
+    EXPECT_EQ(alone.status, 2);
+    EXPECT_EQ(alone.err,
+              std::string("tallyvista: option '--cents' goes with --csv\n") + PLAN_TRY_HELP);
+}
+
+// A plan whose only setting is whole cents is a plan: saved, read back, and
+// its CSV is the loan's own schedule in cents.
+TEST(CentsExport, APlanOfWholeCentsAlone) {
+    ScratchFolder folder;
+    Analysis analysis = analysis_of(app_test::house_loan());
+    analysis.plan.arithmetic = PLAN_WHOLE_CENTS;
+    ASSERT_EQ(save_analysis_as(analysis, (folder / "cents").c_str(), today()), FILE_DONE);
+    const std::string text = test_support::read_all(folder / "cents");
+    EXPECT_NE(text.find("\r\n     Arithmetic          cents\r\n     End of Saved Values\r\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("     Arithmetic    [ ] whole cents  Extra payments and what they save"),
+              std::string::npos);
+    Analysis back = analysis_of(app_test::short_loan());
+    ASSERT_EQ(read_analysis_named(back, (folder / "cents").c_str()), FILE_DONE);
+    EXPECT_TRUE(plan_is_set(back.plan));
+    EXPECT_EQ(back.plan.arithmetic, PLAN_WHOLE_CENTS);
+    EXPECT_EQ(back.plan.monthly_extra, 0.0f);
+    const ProgramRun plan = run_program({"--csv", "cents", "--plan"}, folder.path());
+    const ProgramRun table = run_program({"--csv", "cents", "--cents"}, folder.path());
+    ASSERT_EQ(plan.status, 0);
+    const CsvSums sums = add_up(plan.out);
+    EXPECT_EQ(sums.rows, 360);
+    EXPECT_EQ(sums.payment, 45508582);
+    EXPECT_EQ(sums.last_payment, 125956);
+    EXPECT_EQ(table.out.substr(table.out.rfind("360,")),
+              "360,2056-12-01,1259.56,1252.77,6.79,0.00\r\n");
+
+    // A word that names no arithmetic is named, and the rest of the plan read.
+    std::string edited = text;
+    edited.replace(edited.find("Arithmetic          cents"), 25, "Arithmetic          dimes");
+    test_support::write_all(folder / "dimes", edited);
+    const ProgramRun dimes = run_program({"--csv", "dimes", "--plan"}, folder.path());
+    EXPECT_EQ(dimes.status, 1);
+    EXPECT_NE(dimes.err.find(": Arithmetic dimes is not allowed\n"), std::string::npos)
+        << dimes.err;
 }
 
 }  // namespace

@@ -634,8 +634,8 @@ namespace {
 // interest balance", each amount formed from its cents.
 std::string cents_row(const ScheduleRow& row) {
     std::string text = std::to_string(row.payment_number);
-    for (const RowAmount& amount : {row.payment, row.extra, row.principal, row.interest,
-                                    row.balance}) {
+    for (const RowAmount& amount :
+         {row.payment, row.extra, row.principal, row.interest, row.balance}) {
         EXPECT_TRUE(amount.in_cents);
         char shown_text[32];
         format_cents(shown_text, sizeof shown_text, amount.cents);
@@ -724,4 +724,16 @@ TEST(WholeCentsRows, TheBalloonEndsThem) {
     EXPECT_LT(c.planned.balloon, c.scheduled.balloon);
     EXPECT_EQ(rows_of(analysis, {ROWS_WHOLE_TERM, EXTRAS_NONE, ARITHMETIC_WHOLE_CENTS}).size(),
               360u);
+}
+
+// A payment that, to the cent, is not above the first month's interest
+// would let the balance grow without end: in whole cents such a loan has no
+// rows.
+TEST(WholeCentsRows, NoneWhereThePaymentDoesNotCoverTheInterest) {
+    LoanWorksheet growing = short_loan();
+    growing.monthly_payment = 5.0f;  // the first month's interest is 10.00
+    Analysis analysis = analysis_of(growing);
+    analysis.plan.arithmetic = PLAN_WHOLE_CENTS;
+    EXPECT_TRUE(rows_of(analysis, plan_row_rules(analysis.plan, EXTRAS_OF_PLAN)).empty());
+    EXPECT_EQ(rows_of(analysis, SCHEDULED_ROWS).size(), 4u);
 }

@@ -232,6 +232,48 @@ TEST(PlanScreen, ReadTakesTheFilesPlanOrNone) {
               "     Once 1 [ ]    1000.00 at [ ]   400* Once 2 [ ]       0.00 at [ ]     1");
 }
 
+// Whole cents on the plan screen: both columns, the schedule and the figures
+// in cents, the last payment settling the loan; the worksheet stays as it is.
+TEST(PlanScreen, WholeCents) {
+    TerminalSession term;
+    ASSERT_TRUE(term.settle());
+    term.press(THIRTY_YEAR_LOAN);
+    const std::vector<std::string> main_screen = test_support::screen_rows(term, 1, 23);
+    term.press(EXTRA_200);
+    term.press("8");  // up to the arithmetic
+    EXPECT_EQ(term.row_text(5),
+              "     Arithmetic    [X] worksheet    Extra payments and what they save");
+    term.press("c");
+    EXPECT_EQ(term.row_text(23),
+              "     Enter w for worksheet arithmetic or c for whole cents (w) :");
+    term.press("cents!\r");
+    EXPECT_EQ(term.row_text(24), "     Type w for worksheet arithmetic or c for whole cents.");
+    term.press("cc\r");
+    EXPECT_EQ(term.row_text(5),
+              "     Arithmetic    [X] whole cents  Extra payments and what they save");
+    EXPECT_EQ(term.row_text(13),
+              "     Number of Payments             360            250           -110");
+    EXPECT_EQ(term.row_text(15),
+              "     Total Interest           255085.82      165011.16      -90074.66");
+    EXPECT_EQ(term.row_text(16),
+              "     Total Extras                  0.00       49800.00       49800.00");
+    EXPECT_EQ(term.row_text(17),
+              "     Total Paid               455085.82      365011.16      -90074.66");
+    EXPECT_EQ(term.row_text(18),
+              "     Last Payment               1259.56         440.30        -819.26");
+    EXPECT_EQ(term.row_text(19),
+              "     Payments Saved                 110    Interest Saved       90074.66");
+    EXPECT_EQ(term.row_text(20),
+              "     Whole cents: each month's interest rounded to the cent; 0.00 left.");
+    // The schedule's last page: the last payment settles the loan.
+    term.press("a");
+    for (int page = 1; page < 17; ++page) term.press("\r");
+    EXPECT_EQ(term.row_text(7 + 249 % 15),
+              "      250-[ ] 10-1-2047     440.30       0.00     437.93       2.37       0.00");
+    term.press("\r\r");
+    EXPECT_EQ(test_support::screen_rows(term, 1, 23), main_screen);
+}
+
 // A plan line of a file that cannot be taken is named on row 24, as a
 // worksheet line is; the rest of the plan is still read.
 TEST(PlanScreen, ABadPlanLineIsNamedOnRow24) {
