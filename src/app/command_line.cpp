@@ -235,7 +235,6 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     CommandPlan plan{};
     const char* name = nullptr;
     const char* extra_name = nullptr;  // the first name beyond the one a run reads
-    const char* cents_option = nullptr;
     auto take_name = [&](const char* given) {
         if (name == nullptr) {
             name = given;
@@ -285,7 +284,6 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         }
         if (option->plan_option == PLAN_OPTION_CENTS) {
             plan.whole_cents = true;
-            cents_option = argument;
             continue;
         }
         if (!option->takes_name) {
@@ -312,7 +310,8 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     // The worksheet's own arithmetic stays what the screen shows; whole cents
     // there are the plan screen's choice.
     if (plan.whole_cents && request != REQUEST_CSV) {
-        return usage_error(USAGE_CENTS_WITHOUT_CSV, cents_option, std::strlen(cents_option));
+        static constexpr char CENTS_OPTION[] = "--cents";
+        return usage_error(USAGE_CENTS_WITHOUT_CSV, CENTS_OPTION, sizeof CENTS_OPTION - 1);
     }
     return {request, name, USAGE_NONE, nullptr, 0, nullptr, plan};
 }
