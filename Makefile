@@ -25,11 +25,10 @@ deps-test:
 # `make test` runs every step: lint-checks, test-normal, test-sanitize,
 # plain-build and fuzz-build side by side under one job server of JOBS jobs,
 # so that their builds together run no more compilers than that; then the
-# fuzzers, alone,
-# as they keep every processor busy for a fixed time. Each step writes its
-# output to build/logs/STEP.log; a step that fails shows the end of its log
-# (without the tests that passed) and fails `make test`, after the steps
-# beside it have finished.
+# fuzzers, alone, as they keep every processor busy for a fixed time. Each
+# step writes its output to build/logs/STEP.log; a step that fails shows the
+# end of its log (without the tests that passed) and fails `make test`, after
+# the steps beside it have finished.
 SIDE_BY_SIDE_STEPS = lint-checks test-normal test-sanitize plain-build fuzz-build
 LOGGED_STEPS = $(addprefix logged-,$(SIDE_BY_SIDE_STEPS) test-fuzz)
 
