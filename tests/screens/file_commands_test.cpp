@@ -68,6 +68,42 @@ TEST(FileCommands, EmptyOrBlankReplySavesUnderTheTitle) {
     }
 }
 
+// A save that worked says so on row 24, below the command prompt, with the
+// name as the other messages show it; the next key takes the note away.
+TEST(FileCommands, ASaveSaysWhereItSavedUntilTheNextKey) {
+    struct Case {
+        const char* reply;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"car\r", "car"},
+        {"\r", "Devoziro"},
+        {" other\r", "Devoziro"},
+        {"my loan\r", "my loan"},
+        {"Crédit€€\r", "Crédit€€"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        ScratchFolder folder;
+        TerminalSession term(in_folder(folder));
+        ASSERT_TRUE(term.settle());
+        term.press("s");
+        term.press(c.reply);
+        EXPECT_EQ(term.row_text(24), std::string("     Saved in ") + c.name);
+        EXPECT_EQ(term.row(23).substr(0, 10), "     [a]mo");
+        EXPECT_EQ(term.cursor_row(), 23);
+        EXPECT_EQ(term.cursor_column(), 73);
+        EXPECT_TRUE(term.cursor_visible());
+        EXPECT_EQ(folder.entries(), std::set<std::string>{c.name});
+
+        const std::vector<std::string> rest = test_support::screen_rows(term, 1, 23);
+        term.press("x");  // a key without meaning
+        EXPECT_EQ(term.row(24), padded(""));
+        EXPECT_EQ(test_support::screen_rows(term, 1, 23), rest);
+        quit(term);
+    }
+}
+
 // The file is named by the title's UTF-8 bytes.
 TEST(FileCommands, SavesUnderAUtf8Name) {
     ScratchFolder folder;
@@ -146,6 +182,7 @@ TEST(FileCommands, FailuresAreShownUntilEnter) {
 
         term.press("\r");
         EXPECT_EQ(row_with(term, "%ERROR"), 0);
+        EXPECT_EQ(term.row(24), padded(""));  // no note of a save that failed
         EXPECT_EQ(term.row(4).substr(0, 38), "     Analysis Title     [X] " +
                                                  std::string(10 - std::strlen(c.title_after), ' ') +
                                                  c.title_after);
