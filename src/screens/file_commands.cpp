@@ -34,8 +34,8 @@ struct ShownPiece {
 };
 
 // A typed reply character by character as the screen shows it: one that
-// cannot be shown (a control character, a byte that is no UTF-8) as '?', so
-// that nothing typed reaches the terminal raw.
+// cannot be shown (a control character, a direction control, a byte that is
+// no UTF-8) as '?', so that nothing typed reaches the terminal raw.
 std::vector<ShownPiece> shown_chars(std::string_view reply) {
     std::vector<ShownPiece> shown;
     while (!reply.empty()) {
