@@ -200,7 +200,9 @@ LoopStep perform(const CommandKey& command, LoanWorksheet& ws, Marker& marker, R
             if (read_analysis(ws, read_reply, &plan, &reason)) mark_saved(saved, ws, plan);
             return STEP_REDRAW;
         case ACTION_SAVE:
-            if (save_analysis(ws, today(), read_reply, &plan)) mark_saved(saved, ws, plan);
+            if (save_analysis(ws, today(), read_reply, &plan, &reason)) {
+                mark_saved(saved, ws, plan);
+            }
             return STEP_REDRAW;
         case ACTION_PLAN:
             show_plan(ws, plan, read_reply);

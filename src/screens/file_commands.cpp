@@ -34,8 +34,8 @@ struct ShownPiece {
 };
 
 // A typed reply character by character as the screen shows it: one that
-// cannot be shown (a control character, a byte that is no UTF-8) as '?', so
-// that nothing typed reaches the terminal raw.
+// cannot be shown (a control character, a direction control, a byte that is
+// no UTF-8) as '?', so that nothing typed reaches the terminal raw.
 std::vector<ShownPiece> shown_chars(std::string_view reply) {
     std::vector<ShownPiece> shown;
     while (!reply.empty()) {
@@ -177,7 +177,7 @@ bool is_character_device(const char* name) {
 }  // namespace
 
 bool save_analysis(LoanWorksheet& ws, CalendarDate date, const ReplySource& next_reply,
-                   const PrepaymentPlan* plan) {
+                   const PrepaymentPlan* plan, ReasonLine* reason) {
     char reply[NAME_REPLY_CAPACITY];
     NameReply name = ask_file_name(ws, COMMAND_SAVE, reply, sizeof reply, nullptr);
     if (name != NAME_TAKEN) {
@@ -191,7 +191,12 @@ bool save_analysis(LoanWorksheet& ws, CalendarDate date, const ReplySource& next
     KeptCopy kept{};
     FileOutcome outcome = save_analysis_as(ws, ws.title, date, &kept, plan);
     if (is_character_device(ws.title)) terminal_repaint_whole();
-    if (outcome == FILE_DONE) return true;
+    if (outcome == FILE_DONE) {
+        // Without it the main screen comes back as before, and nothing tells
+        // a save that worked from one that was never made.
+        if (reason != nullptr) set_reason(*reason, "Saved in %s", ws.title);
+        return true;
+    }
     show_save_failure(outcome, ws.title, next_reply, kept.path);
     return false;
 }

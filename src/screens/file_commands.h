@@ -14,11 +14,11 @@
 // `date` is the date of analysis the file shows. Each returns true when the
 // worksheet was saved into, or read from, the file its title names. With
 // `plan`, a save writes its plan block when it is set, and a read takes the
-// file's plan or none. A read that leaves values of the file untaken names
-// the first of them and how many more in `reason`, for the reason line under
-// the main screen.
+// file's plan or none. A save that succeeds says so in `reason`, for the
+// reason line under the main screen; a read that leaves values of the file
+// untaken names there the first of them and how many more.
 bool save_analysis(LoanWorksheet& ws, CalendarDate date, const ReplySource& next_reply,
-                   const PrepaymentPlan* plan = nullptr);
+                   const PrepaymentPlan* plan = nullptr, ReasonLine* reason = nullptr);
 bool read_analysis(LoanWorksheet& ws, const ReplySource& next_reply, PrepaymentPlan* plan = nullptr,
                    ReasonLine* reason = nullptr);
 

@@ -17,6 +17,7 @@
 #include "program_run.h"
 #include "screens/file_commands.h"
 #include "short_loan.h"
+#include "support/direction_controls.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -427,6 +428,25 @@ TEST(CommandLine, NamesAreQuotedAsTheShellEscapeStyleShowsThem) {
     }
     EXPECT_EQ(option_quoted("--bogus"), "'--bogus'");
     EXPECT_EQ(option_quoted("--x y"), "'--x y'");
+}
+
+// A direction control in a name or an argument would reverse the rest of its
+// message on a terminal that honours it: it is escaped as a control
+// character is.
+TEST(CommandLine, DirectionControlsAreEscapedOnStandardError) {
+    ScratchFolder folder;
+    for (const test_support::DirectionControl& c : test_support::DIRECTION_CONTROLS) {
+        SCOPED_TRACE(c.what);
+        const std::string name = std::string("ab") + c.utf8 + "c";
+        const std::string shown = std::string("'ab'$'") + c.escaped + "''c'";
+        ProgramRun missing = run_program({"--csv", name}, folder.path());
+        EXPECT_EQ(missing.status, 1);
+        EXPECT_EQ(missing.err, "tallyvista: " + shown + ": No such file or directory\n");
+        ProgramRun amount = run_program({"--extra", name}, folder.path());
+        EXPECT_EQ(amount.status, 2);
+        EXPECT_EQ(amount.err.substr(0, amount.err.find('\n') + 1),
+                  "tallyvista: invalid amount " + shown + " for --extra\n");
+    }
 }
 
 // A name to open at the start, written into the worksheet's own output
