@@ -236,15 +236,48 @@ bool link_new_file_as(const char* path, NewFile* file) {
     return true;
 }
 
-// Writes the content through a buffered stream on a copy of the descriptor,
-// so the file stays open for what follows, then puts it on disk.
-bool write_new_file(const NewFile& file, const SaveRequest& request) {
-    int copy = fcntl(file.fd, F_DUPFD_CLOEXEC, 0);
-    std::FILE* stream = copy >= 0 ? fdopen(copy, "w") : nullptr;
-    if (stream == nullptr) {
-        if (copy >= 0) close(copy);
-        return false;
+// Bytes written to the new file after which the disk is asked to take them:
+// the disk then writes while the rest is formatted, and the final flush to
+// disk waits only for the last of it.
+constexpr off_t EARLY_WRITEBACK_BYTES = off_t{512} * 1024;
+
+// The stream's way to the new file: every write whole, and the disk set to
+// work early.
+struct NewFileStream {
+    int fd;
+    off_t written;
+    off_t handed_to_disk;
+};
+
+ssize_t write_to_new_file(void* cookie, const char* data, std::size_t size) {
+    auto* stream = static_cast<NewFileStream*>(cookie);
+    std::size_t left = size;
+    while (left > 0) {
+        ssize_t count = write(stream->fd, data, left);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) return -1;
+        data += count;
+        left -= static_cast<std::size_t>(count);
     }
+    stream->written += static_cast<off_t>(size);
+    off_t pending = stream->written - stream->handed_to_disk;
+    if (pending >= EARLY_WRITEBACK_BYTES) {
+        // Only a start: a file system that cannot do it loses nothing.
+        (void)sync_file_range(stream->fd, stream->handed_to_disk, pending,
+                              SYNC_FILE_RANGE_WRITE);
+        stream->handed_to_disk = stream->written;
+    }
+    return static_cast<ssize_t>(size);
+}
+
+// Writes the content through a buffered stream, then puts it on disk; the
+// file stays open for what follows.
+bool write_new_file(const NewFile& file, const SaveRequest& request) {
+    NewFileStream target{file.fd, 0, 0};
+    cookie_io_functions_t functions{};
+    functions.write = write_to_new_file;
+    std::FILE* stream = fopencookie(&target, "w", functions);
+    if (stream == nullptr) return false;
     // The file goes out in a few large writes rather than hundreds of small
     // ones; the buffer outlives the stream, which is closed below.
     char buffer[FILE_BUFFER_BYTES];

@@ -338,6 +338,20 @@ int vformat_text(char* out, std::size_t capacity, const char* format, std::va_li
     return static_cast<int>(sink.length);
 }
 
+int format_fixed_field(char* out, std::size_t capacity, double value, int width, int precision) {
+    if (width < 0 || width > WIDTH_MAX || precision < 0 || precision > PRECISION_MAX) return -1;
+    TextSink sink{out, capacity, 0};
+    if (!put_fixed(sink, value, width, false, precision) || sink.length > capacity) return -1;
+    return static_cast<int>(sink.length);
+}
+
+int format_integer_field(char* out, std::size_t capacity, int value, int width) {
+    if (width < 0 || width > WIDTH_MAX) return -1;
+    TextSink sink{out, capacity, 0};
+    put_integer(sink, value, width, false, false);
+    return sink.length > capacity ? -1 : static_cast<int>(sink.length);
+}
+
 int format_text(char* out, std::size_t capacity, const char* format, ...) {
     std::va_list args;
     va_start(args, format);

@@ -18,3 +18,9 @@ int vformat_text(char* out, std::size_t capacity, const char* format, std::va_li
 
 int format_text(char* out, std::size_t capacity, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
+
+// One field alone, as "%*.*f" and "%*d" write it, for text written at a rate
+// where reading a format is most of the work. At most `capacity` characters
+// and no NUL; the length written, or -1 when the field does not fit.
+int format_fixed_field(char* out, std::size_t capacity, double value, int width, int precision);
+int format_integer_field(char* out, std::size_t capacity, int value, int width);
