@@ -249,6 +249,15 @@ bool run_program(const std::string& folder, const std::string& script) {
            WEXITSTATUS(status) == 0;
 }
 
+// The keys of the run as a user types them: the new loan of 32,755 months
+// from January of year 1, saved as "longest", then a confirmed exit.
+bool write_longest_script(const std::string& script) {
+    std::FILE* keys = std::fopen(script.c_str(), "w");
+    if (keys == nullptr) return false;
+    std::fputs("n\n1-1\n120000\n20000\n32755\n6\nslongest\ney\n", keys);
+    return std::fclose(keys) == 0;
+}
+
 void BM_WholeRunAgainstBareLoop(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     // The same loan as typed: first payment 1-0001 and 32,755 months, the
@@ -263,13 +272,10 @@ void BM_WholeRunAgainstBareLoop(benchmark::State& state) {
     const std::string script = folder + "/script";
     const std::string saved = folder + "/longest";
     const std::string bare = folder + "/bare";
-    std::FILE* keys = std::fopen(script.c_str(), "w");
-    if (keys == nullptr) {
+    if (!write_longest_script(script)) {
         state.SkipWithError("cannot write the script");
         return;
     }
-    std::fputs("n\n1-1\n120000\n20000\n32755\n6\nslongest\ney\n", keys);
-    std::fclose(keys);
     std::vector<double> whole_ms;
     std::vector<double> bare_ms;
     std::vector<double> whole_cpu;
@@ -346,13 +352,10 @@ void BM_WholeRunAgainstFloor(benchmark::State& state) {
     const std::string script = folder + "/script";
     const std::string saved = folder + "/longest";
     const std::string floor = folder + "/floor";
-    std::FILE* keys = std::fopen(script.c_str(), "w");
-    if (keys == nullptr) {
+    if (!write_longest_script(script)) {
         state.SkipWithError("cannot write the script");
         return;
     }
-    std::fputs("n\n1-1\n120000\n20000\n32755\n6\nslongest\ney\n", keys);
-    std::fclose(keys);
     // The bytes the floor writes are the program's own save.
     if (!run_program(folder, script)) {
         state.SkipWithError("the first run failed");

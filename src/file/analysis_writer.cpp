@@ -103,8 +103,8 @@ bool analysis_text_complete(std::string_view text) {
     if (end_line == std::string_view::npos) return false;
     std::string_view saved = text.substr(0, end_line + std::strlen(SAVED_VALUES_END));
     std::string_view after = text.substr(saved.size());
-    return ends_with_line(saved, SAVED_VALUES_END) && (after.rfind("\n\f", 0) == 0 ||
-                                                       after.rfind("\r\n\f", 0) == 0);
+    return ends_with_line(saved, SAVED_VALUES_END) &&
+           (after.rfind("\n\f", 0) == 0 || after.rfind("\r\n\f", 0) == 0);
 }
 
 namespace {

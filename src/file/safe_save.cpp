@@ -263,8 +263,7 @@ ssize_t write_to_new_file(void* cookie, const char* data, std::size_t size) {
     off_t pending = stream->written - stream->handed_to_disk;
     if (pending >= EARLY_WRITEBACK_BYTES) {
         // Only a start: a file system that cannot do it loses nothing.
-        (void)sync_file_range(stream->fd, stream->handed_to_disk, pending,
-                              SYNC_FILE_RANGE_WRITE);
+        (void)sync_file_range(stream->fd, stream->handed_to_disk, pending, SYNC_FILE_RANGE_WRITE);
         stream->handed_to_disk = stream->written;
     }
     return static_cast<ssize_t>(size);
@@ -437,8 +436,10 @@ bool open_by_any_process(const struct stat& file) {
         const dirent* process = readdir(processes);
         if (process == nullptr) break;
         if (process->d_name[0] < '0' || process->d_name[0] > '9') continue;
-        int process_fd = openat(dirfd(processes), process->d_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        int fd_folder = process_fd < 0 ? -1 : openat(process_fd, "fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int process_fd =
+            openat(dirfd(processes), process->d_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int fd_folder =
+            process_fd < 0 ? -1 : openat(process_fd, "fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (process_fd >= 0) close(process_fd);
         DIR* descriptors = fd_folder < 0 ? nullptr : fdopendir(fd_folder);
         if (descriptors == nullptr) {

@@ -64,10 +64,10 @@ FileOutcome save_file_safely(const char* name, FileWriter writer, void* context)
 // The moments between the steps of a replacing save, where a test may act as
 // another process would.
 enum SaveStep : std::int8_t {
-    SAVE_STEP_CHECKED,   // the target was opened and checked
-    SAVE_STEP_WRITTEN,   // the content is written, not yet on disk
-    SAVE_STEP_SYNCED,    // the content is on disk
-    SAVE_STEP_SWAPPING,  // just before the content takes the name
+    SAVE_STEP_CHECKED,           // the target was opened and checked
+    SAVE_STEP_WRITTEN,           // the content is written, not yet on disk
+    SAVE_STEP_SYNCED,            // the content is on disk
+    SAVE_STEP_SWAPPING,          // just before the content takes the name
     SAVE_STEP_WRITING_IN_PLACE,  // before each write of a file written in place
 };
 

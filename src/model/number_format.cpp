@@ -338,6 +338,8 @@ int vformat_text(char* out, std::size_t capacity, const char* format, std::va_li
     return static_cast<int>(sink.length);
 }
 
+// The sink writes through `out`, which the check cannot see.
+// NOLINTNEXTLINE(readability-non-const-parameter)
 int format_fixed_field(char* out, std::size_t capacity, double value, int width, int precision) {
     if (width < 0 || width > WIDTH_MAX || precision < 0 || precision > PRECISION_MAX) return -1;
     TextSink sink{out, capacity, 0};
@@ -345,6 +347,7 @@ int format_fixed_field(char* out, std::size_t capacity, double value, int width,
     return static_cast<int>(sink.length);
 }
 
+// NOLINTNEXTLINE(readability-non-const-parameter)
 int format_integer_field(char* out, std::size_t capacity, int value, int width) {
     if (width < 0 || width > WIDTH_MAX) return -1;
     TextSink sink{out, capacity, 0};

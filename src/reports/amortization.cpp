@@ -44,8 +44,8 @@ struct RowText {
         length += count < 0 ? 0 : static_cast<std::size_t>(count);
     }
     void put_money(float value) {
-        int count =
-            format_fixed_field(text + length, sizeof text - length, static_cast<double>(value), 10, 2);
+        int count = format_fixed_field(text + length, sizeof text - length,
+                                       static_cast<double>(value), 10, 2);
         if (count < 0) fits = false;
         length += count < 0 ? 0 : static_cast<std::size_t>(count);
     }

@@ -527,11 +527,7 @@ namespace {
 // -1 when it did not exit within ten seconds or ended by a signal.
 int status_with_closed_descriptors(const std::vector<int>& closed,
                                    const std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>("tallyvista"));
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
+    std::vector<char*> argv = app_test::program_argv(arguments);
     std::fflush(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
@@ -544,7 +540,8 @@ int status_with_closed_descriptors(const std::vector<int>& closed,
     }
     int status = 0;
     for (int waited_ms = 0; waited_ms < 10000; waited_ms += 10) {
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         usleep(10000);
     }
     kill(pid, SIGKILL);
@@ -559,9 +556,8 @@ TEST(CommandLine, ClosedStandardDescriptorsAreOpenedOnDevNull) {
     for (const std::vector<int>& closed : closed_sets) {
         for (const std::vector<std::string>& arguments :
              {std::vector<std::string>{}, std::vector<std::string>{"/nonexistent/car"}}) {
-            SCOPED_TRACE(testing::Message() << closed.size() << " closed, from "
-                                            << closed.front() << ", " << arguments.size()
-                                            << " arguments");
+            SCOPED_TRACE(testing::Message() << closed.size() << " closed, from " << closed.front()
+                                            << ", " << arguments.size() << " arguments");
             EXPECT_EQ(status_with_closed_descriptors(closed, arguments), 0);
         }
     }
