@@ -69,7 +69,64 @@ inline void put_field(TextSink& sink, const char* text, std::size_t count, int w
     sink.length += pad + count;
 }
 
+// "00" to "99", two digits at a time.
+constexpr char DIGIT_PAIRS[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The digits of `units` written backwards so that they end at `end`; gives
+// where they begin.
+inline char* put_digits_before(char* end, std::uint64_t units) {
+    char* at = end;
+    while (units >= 100) {
+        at -= 2;
+        std::memcpy(at, DIGIT_PAIRS + 2 * (units % 100), 2);
+        units /= 100;
+    }
+    if (units >= 10) {
+        at -= 2;
+        std::memcpy(at, DIGIT_PAIRS + 2 * units, 2);
+    } else {
+        *--at = static_cast<char>('0' + units);
+    }
+    return at;
+}
+
+// A field right-aligned in a scratch of blanks: its text ends QUICK_FIELD
+// bytes into the scratch, with QUICK_FIELD bytes after it. A field of up to
+// QUICK_FIELD characters then goes into the sink as one move of fixed size,
+// with no library call; what the move puts beyond the field is written over
+// by what follows, or lies past the text's end.
+constexpr std::size_t QUICK_FIELD = 32;
+
+struct FieldScratch {
+    char bytes[2 * QUICK_FIELD];
+    FieldScratch() { std::memset(bytes, ' ', sizeof bytes); }
+    char* end() { return bytes + QUICK_FIELD; }
+};
+
+inline void put_right_field(TextSink& sink, const char* end, std::size_t count, int width) {
+    std::size_t field = static_cast<std::size_t>(width) > count ? static_cast<std::size_t>(width)
+                                                                : count;
+    if (field <= QUICK_FIELD && sink.length <= sink.room && sink.room - sink.length >= QUICK_FIELD) {
+        std::memcpy(sink.out + sink.length, end - field, QUICK_FIELD);
+        sink.length += field;
+        return;
+    }
+    put_field(sink, end - count, count, width, false);
+}
+
 void put_integer(TextSink& sink, int value, int width, bool left, bool zero) {
+    if (!left && !zero) {
+        FieldScratch scratch;
+        auto magnitude = static_cast<std::uint64_t>(value < 0 ? -static_cast<std::int64_t>(value)
+                                                              : static_cast<std::int64_t>(value));
+        char* at = put_digits_before(scratch.end(), magnitude);
+        if (value < 0) *--at = '-';
+        put_right_field(sink, scratch.end(), static_cast<std::size_t>(scratch.end() - at), width);
+        return;
+    }
     char digits[16];
     std::size_t count =
         static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
@@ -89,11 +146,6 @@ void put_integer(TextSink& sink, int value, int width, bool left, bool zero) {
 // times 10^8 (27 bits) still fit a double's 53, so the scaled value is exact.
 constexpr int SHORT_PRECISION_MAX = 8;
 constexpr double SCALE[SHORT_PRECISION_MAX + 1] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
-// "00" to "99", two digits at a time.
-constexpr char DIGIT_PAIRS[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
 // From here on every double is a whole number.
 constexpr double WHOLE_FROM = 0x1p52;
 constexpr double UNITS_BELOW = 0x1p63;
@@ -113,8 +165,8 @@ bool put_short_fixed(TextSink& sink, double value, int width, bool left, int pre
     double whole = scaled < WHOLE_FROM ? (scaled + WHOLE_FROM) - WHOLE_FROM : scaled;
     if (whole >= UNITS_BELOW) return false;
     auto units = static_cast<std::uint64_t>(whole);
-    char number[32];
-    char* end = number + sizeof number;
+    FieldScratch scratch;
+    char* end = scratch.end();
     char* at = end;
     int decimals = precision;
     for (; decimals >= 2; decimals -= 2) {
@@ -127,19 +179,13 @@ bool put_short_fixed(TextSink& sink, double value, int width, bool left, int pre
         units /= 10;
     }
     if (precision > 0) *--at = '.';
-    while (units >= 100) {
-        at -= 2;
-        std::memcpy(at, DIGIT_PAIRS + 2 * (units % 100), 2);
-        units /= 100;
-    }
-    if (units >= 10) {
-        at -= 2;
-        std::memcpy(at, DIGIT_PAIRS + 2 * units, 2);
-    } else {
-        *--at = static_cast<char>('0' + units);
-    }
+    at = put_digits_before(at, units);
     if (std::signbit(value)) *--at = '-';  // "-0.00" as printf writes it
-    put_field(sink, at, static_cast<std::size_t>(end - at), width, left);
+    if (left) {
+        put_field(sink, at, static_cast<std::size_t>(end - at), width, left);
+    } else {
+        put_right_field(sink, end, static_cast<std::size_t>(end - at), width);
+    }
     return true;
 }
 
