@@ -23,6 +23,9 @@ struct TextSink {
     char* out;
     std::size_t room;  // characters that fit before the NUL
     std::size_t length;
+    // Room after the text may be written over: only where the caller says
+    // so, as vsnprintf leaves the bytes past its text as they were.
+    bool may_overrun = false;
 };
 
 // What fits of a piece of `count` characters.
@@ -109,7 +112,8 @@ struct FieldScratch {
 inline void put_right_field(TextSink& sink, const char* end, std::size_t count, int width) {
     std::size_t field = static_cast<std::size_t>(width) > count ? static_cast<std::size_t>(width)
                                                                 : count;
-    if (field <= QUICK_FIELD && sink.length <= sink.room && sink.room - sink.length >= QUICK_FIELD) {
+    if (sink.may_overrun && field <= QUICK_FIELD && sink.length <= sink.room &&
+        sink.room - sink.length >= QUICK_FIELD) {
         std::memcpy(sink.out + sink.length, end - field, QUICK_FIELD);
         sink.length += field;
         return;
@@ -154,19 +158,19 @@ constexpr double UNITS_BELOW = 0x1p63;
 // is, with few decimals. Scaled exactly, rounded to the nearest whole number
 // with ties to even (as printf rounds the exact value in the C locale), and
 // written as digits. False for anything else, which goes to to_chars.
-bool put_short_fixed(TextSink& sink, double value, int width, bool left, int precision) {
+// The digits of the money path, written backwards so that they end at `end`;
+// where they begin, or null for a value the path does not take.
+char* short_fixed_before(char* end, double value, int precision) {
     double magnitude = value < 0 ? -value : value;
     if (precision > SHORT_PRECISION_MAX || !(magnitude <= FLT_MAX) ||
         static_cast<double>(static_cast<float>(value)) != value) {
-        return false;
+        return nullptr;
     }
     double scaled = magnitude * SCALE[precision];
     // Adding and taking away 2^52 rounds in the current mode, to nearest.
     double whole = scaled < WHOLE_FROM ? (scaled + WHOLE_FROM) - WHOLE_FROM : scaled;
-    if (whole >= UNITS_BELOW) return false;
+    if (whole >= UNITS_BELOW) return nullptr;
     auto units = static_cast<std::uint64_t>(whole);
-    FieldScratch scratch;
-    char* end = scratch.end();
     char* at = end;
     int decimals = precision;
     for (; decimals >= 2; decimals -= 2) {
@@ -181,6 +185,14 @@ bool put_short_fixed(TextSink& sink, double value, int width, bool left, int pre
     if (precision > 0) *--at = '.';
     at = put_digits_before(at, units);
     if (std::signbit(value)) *--at = '-';  // "-0.00" as printf writes it
+    return at;
+}
+
+bool put_short_fixed(TextSink& sink, double value, int width, bool left, int precision) {
+    FieldScratch scratch;
+    char* end = scratch.end();
+    const char* at = short_fixed_before(end, value, precision);
+    if (at == nullptr) return false;
     if (left) {
         put_field(sink, at, static_cast<std::size_t>(end - at), width, left);
     } else {
@@ -384,21 +396,26 @@ int vformat_text(char* out, std::size_t capacity, const char* format, std::va_li
     return static_cast<int>(sink.length);
 }
 
-// The sink writes through `out`, which the check cannot see.
-// NOLINTNEXTLINE(readability-non-const-parameter)
-int format_fixed_field(char* out, std::size_t capacity, double value, int width, int precision) {
-    if (width < 0 || width > WIDTH_MAX || precision < 0 || precision > PRECISION_MAX) return -1;
-    TextSink sink{out, capacity, 0};
-    if (!put_fixed(sink, value, width, false, precision) || sink.length > capacity) return -1;
-    return static_cast<int>(sink.length);
+char* put_fixed_field(char* at, double value, int width, int precision) {
+    if (width < 0 || width > static_cast<int>(QUICK_FIELD) || precision < 0) return nullptr;
+    FieldScratch scratch;
+    const char* begin = short_fixed_before(scratch.end(), value, precision);
+    if (begin == nullptr) {
+        TextSink sink{at, FIELD_ROOM, 0, true};
+        if (!put_fixed(sink, value, width, false, precision) || sink.length > FIELD_ROOM)
+            return nullptr;
+        return at + sink.length;
+    }
+    TextSink sink{at, FIELD_ROOM, 0, true};
+    put_right_field(sink, scratch.end(), static_cast<std::size_t>(scratch.end() - begin), width);
+    return sink.length > FIELD_ROOM ? nullptr : at + sink.length;
 }
 
-// NOLINTNEXTLINE(readability-non-const-parameter)
-int format_integer_field(char* out, std::size_t capacity, int value, int width) {
-    if (width < 0 || width > WIDTH_MAX) return -1;
-    TextSink sink{out, capacity, 0};
+char* put_integer_field(char* at, int value, int width) {
+    if (width < 0 || width > static_cast<int>(QUICK_FIELD)) return nullptr;
+    TextSink sink{at, FIELD_ROOM, 0, true};
     put_integer(sink, value, width, false, false);
-    return sink.length > capacity ? -1 : static_cast<int>(sink.length);
+    return at + sink.length;
 }
 
 int format_text(char* out, std::size_t capacity, const char* format, ...) {

@@ -18,48 +18,57 @@ void write_schedule_headings(std::FILE* dest) {
 
 namespace {
 
-// Room for a schedule row: 73 characters and a line end, with room to spare.
-constexpr std::size_t ROW_CAPACITY = 128;
+// Room for a schedule row as its fields are written: its literal text, and
+// for each of its eight fields the room a field may take.
+constexpr std::size_t ROW_ROOM = 64 + 8 * FIELD_ROOM;
 
-// Rows of the schedule, formatted field by field into one text that goes
-// out in one write: the same characters as the row's format
+// `piece`, a literal, at `at`; where it ends.
+template <std::size_t N>
+char* put_piece(char* at, const char (&piece)[N]) {
+    std::memcpy(at, piece, N - 1);
+    return at + (N - 1);
+}
+
+// The row's text at `at`, the same characters as its format
 // "     %4d-[%c]  %2d-1-%2d  %10.2f   %10.2f   %10.2f   %10.2f \n" gives,
-// without reading a format for each of thousands of rows.
-struct RowText {
-    char text[ROW_CAPACITY];
-    std::size_t length = 0;
-    bool fits = true;
-
-    void put(std::string_view piece) {
-        if (length + piece.size() > sizeof text) {
-            fits = false;
-            return;
-        }
-        std::memcpy(text + length, piece.data(), piece.size());
-        length += piece.size();
+// without reading a format for each of thousands of rows; null where a
+// field needs the format after all. `payment` is the payment's field.
+char* put_row(char* at, int k, char paid, YearMonth due, std::string_view payment,
+              const AmortizationRow& row, bool crlf) {
+    at = put_piece(at, "     ");
+    if ((at = put_integer_field(at, k, 4)) == nullptr) return nullptr;
+    at = put_piece(at, "-[");
+    *at++ = paid;
+    at = put_piece(at, "]  ");
+    if ((at = put_integer_field(at, due.month, 2)) == nullptr) return nullptr;
+    at = put_piece(at, "-1-");
+    if ((at = put_integer_field(at, due.year, 2)) == nullptr) return nullptr;
+    at = put_piece(at, "  ");
+    std::memcpy(at, payment.data(), payment.size());
+    at += payment.size();
+    for (float value : {row.principal, row.interest, row.balance}) {
+        at = put_piece(at, "   ");
+        if ((at = put_fixed_field(at, static_cast<double>(value), 10, 2)) == nullptr) return nullptr;
     }
-    void put_integer(int value, int width) {
-        int count = format_integer_field(text + length, sizeof text - length, value, width);
-        if (count < 0) fits = false;
-        length += count < 0 ? 0 : static_cast<std::size_t>(count);
-    }
-    void put_money(float value) {
-        int count = format_fixed_field(text + length, sizeof text - length,
-                                       static_cast<double>(value), 10, 2);
-        if (count < 0) fits = false;
-        length += count < 0 ? 0 : static_cast<std::size_t>(count);
-    }
-};
+    at = put_piece(at, " ");
+    if (crlf) *at++ = '\r';
+    *at++ = '\n';
+    return at;
+}
 
 }  // namespace
 
 void write_schedule_rows(const LoanWorksheet& ws, std::FILE* dest, ScheduleState& state, int rows) {
     // The payment is the same in every row.
-    RowText payment;
-    payment.put_money(ws.monthly_payment);
-    const std::string_view line_end = is_console(dest) ? "\n" : "\r\n";
+    char payment_field[FIELD_ROOM];
+    const char* payment_end =
+        put_fixed_field(payment_field, static_cast<double>(ws.monthly_payment), 10, 2);
+    const std::size_t payment_length =
+        payment_end == nullptr ? 0 : static_cast<std::size_t>(payment_end - payment_field);
+    const bool quick = payment_end != nullptr && payment_length <= 32;
+    const bool crlf = !is_console(dest);
     // A page of rows goes out in one write.
-    char rows_text[ROW_CAPACITY * AMORT_ROWS_PER_PAGE];
+    char rows_text[ROW_ROOM * (AMORT_ROWS_PER_PAGE + 1)];
     std::size_t rows_filled = 0;
     int page_end = state.payment_number + rows - 1;
     for (; state.payment_number <= page_end && state.payment_number <= ws.term_months;
@@ -69,32 +78,15 @@ void write_schedule_rows(const LoanWorksheet& ws, std::FILE* dest, ScheduleState
         state.balance = row.balance;
         YearMonth due = payment_due_date(ws.first_payment, k);
         char paid = k <= ws.payments_paid ? 'X' : ' ';
-        RowText line;
-        line.put("     ");
-        line.put_integer(k, 4);
-        line.put("-[");
-        line.put(std::string_view(&paid, 1));
-        line.put("]  ");
-        line.put_integer(due.month, 2);
-        line.put("-1-");
-        line.put_integer(due.year, 2);
-        line.put("  ");
-        line.put(std::string_view(payment.text, payment.length));
-        line.put("   ");
-        line.put_money(row.principal);
-        line.put("   ");
-        line.put_money(row.interest);
-        line.put("   ");
-        line.put_money(row.balance);
-        line.put(" ");
-        line.put(line_end);
-        if (line.fits && payment.fits) {
-            if (rows_filled + line.length > sizeof rows_text) {
-                std::fwrite(rows_text, 1, rows_filled, dest);
-                rows_filled = 0;
-            }
-            std::memcpy(rows_text + rows_filled, line.text, line.length);
-            rows_filled += line.length;
+        if (rows_filled + ROW_ROOM > sizeof rows_text) {
+            std::fwrite(rows_text, 1, rows_filled, dest);
+            rows_filled = 0;
+        }
+        const char* end = quick ? put_row(rows_text + rows_filled, k, paid, due,
+                                          std::string_view(payment_field, payment_length), row, crlf)
+                                : nullptr;
+        if (end != nullptr) {
+            rows_filled = static_cast<std::size_t>(end - rows_text);
             continue;
         }
         std::fwrite(rows_text, 1, rows_filled, dest);
