@@ -82,16 +82,23 @@ constexpr char DIGIT_PAIRS[] =
 // where they begin.
 inline char* put_digits_before(char* end, std::uint64_t units) {
     char* at = end;
-    while (units >= 100) {
+    while (units > UINT32_MAX) {
         at -= 2;
         std::memcpy(at, DIGIT_PAIRS + 2 * (units % 100), 2);
         units /= 100;
     }
-    if (units >= 10) {
+    // The rest in 32 bits, where a division by 100 is cheaper.
+    auto small = static_cast<std::uint32_t>(units);
+    while (small >= 100) {
         at -= 2;
-        std::memcpy(at, DIGIT_PAIRS + 2 * units, 2);
+        std::memcpy(at, DIGIT_PAIRS + 2 * (small % 100), 2);
+        small /= 100;
+    }
+    if (small >= 10) {
+        at -= 2;
+        std::memcpy(at, DIGIT_PAIRS + 2 * small, 2);
     } else {
-        *--at = static_cast<char>('0' + units);
+        *--at = static_cast<char>('0' + small);
     }
     return at;
 }
@@ -173,6 +180,14 @@ char* short_fixed_before(char* end, double value, int precision) {
     auto units = static_cast<std::uint64_t>(whole);
     char* at = end;
     int decimals = precision;
+    if (decimals == 2) {
+        // Money: the cents apart, in one step.
+        const std::uint64_t cents = units % 100;
+        at -= 2;
+        std::memcpy(at, DIGIT_PAIRS + 2 * cents, 2);
+        units /= 100;
+        decimals = 0;
+    }
     for (; decimals >= 2; decimals -= 2) {
         at -= 2;
         std::memcpy(at, DIGIT_PAIRS + 2 * (units % 100), 2);
