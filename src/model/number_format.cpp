@@ -1,5 +1,6 @@
 #include "model/number_format.h"
 
+#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <climits>
@@ -117,8 +118,8 @@ struct FieldScratch {
 };
 
 inline void put_right_field(TextSink& sink, const char* end, std::size_t count, int width) {
-    std::size_t field = static_cast<std::size_t>(width) > count ? static_cast<std::size_t>(width)
-                                                                : count;
+    std::size_t field =
+        static_cast<std::size_t>(width) > count ? static_cast<std::size_t>(width) : count;
     if (sink.may_overrun && field <= QUICK_FIELD && sink.length <= sink.room &&
         sink.room - sink.length >= QUICK_FIELD) {
         std::memcpy(sink.out + sink.length, end - field, QUICK_FIELD);
@@ -167,17 +168,26 @@ constexpr double UNITS_BELOW = 0x1p63;
 // written as digits. False for anything else, which goes to to_chars.
 // The digits of the money path, written backwards so that they end at `end`;
 // where they begin, or null for a value the path does not take.
-char* short_fixed_before(char* end, double value, int precision) {
+// The money path's value in units of its last decimal: scaled exactly,
+// rounded to the nearest whole number with ties to even. False for a value
+// the path does not take.
+bool short_fixed_units(double value, int precision, std::uint64_t* units) {
     double magnitude = value < 0 ? -value : value;
     if (precision > SHORT_PRECISION_MAX || !(magnitude <= FLT_MAX) ||
         static_cast<double>(static_cast<float>(value)) != value) {
-        return nullptr;
+        return false;
     }
     double scaled = magnitude * SCALE[precision];
     // Adding and taking away 2^52 rounds in the current mode, to nearest.
     double whole = scaled < WHOLE_FROM ? (scaled + WHOLE_FROM) - WHOLE_FROM : scaled;
-    if (whole >= UNITS_BELOW) return nullptr;
-    auto units = static_cast<std::uint64_t>(whole);
+    if (whole >= UNITS_BELOW) return false;
+    *units = static_cast<std::uint64_t>(whole);
+    return true;
+}
+
+char* short_fixed_before(char* end, double value, int precision) {
+    std::uint64_t units = 0;
+    if (!short_fixed_units(value, precision, &units)) return nullptr;
     char* at = end;
     int decimals = precision;
     if (decimals == 2) {
@@ -411,8 +421,47 @@ int vformat_text(char* out, std::size_t capacity, const char* format, std::va_li
     return static_cast<int>(sink.length);
 }
 
+namespace {
+
+constexpr char BLANKS[QUICK_FIELD + 1] = "                                ";
+static_assert(sizeof BLANKS == QUICK_FIELD + 1 && BLANKS[QUICK_FIELD - 1] == ' ');
+
+// How many digits `units` has: from its bits an estimate of its logarithm
+// (1233 / 4096 is just below log10 2), mended by one comparison.
+inline int digit_count(std::uint32_t units) {
+    static constexpr std::uint32_t POWERS[] = {1,      10,      100,      1000,      10000,
+                                               100000, 1000000, 10000000, 100000000, 1000000000};
+    // An odd number has as many digits as the even one before it, and 0 as 1.
+    const std::uint32_t odd = units | 1U;
+    const int estimate = static_cast<int>((std::bit_width(odd) * 1233U) >> 12U);
+    return estimate + 1 - static_cast<int>(odd < POWERS[estimate]);
+}
+
+}  // namespace
+
 char* put_fixed_field(char* at, double value, int width, int precision) {
     if (width < 0 || width > static_cast<int>(QUICK_FIELD) || precision < 0) return nullptr;
+    std::uint64_t units = 0;
+    if (precision == 2 && short_fixed_units(value, 2, &units) && units / 100 <= UINT32_MAX) {
+        // Money straight into its place: blanks, the whole part, the point
+        // and the cents, right-aligned.
+        const auto whole = static_cast<std::uint32_t>(units / 100);
+        const auto cents = static_cast<std::uint32_t>(units - std::uint64_t{whole} * 100);
+        const int whole_digits = digit_count(whole);
+        const std::size_t length =
+            static_cast<std::size_t>(whole_digits + 3 + (std::signbit(value) ? 1 : 0));
+        const std::size_t field =
+            static_cast<std::size_t>(width) > length ? static_cast<std::size_t>(width) : length;
+        if (field <= QUICK_FIELD) {
+            std::memcpy(at, BLANKS, QUICK_FIELD);
+            char* end = at + field;
+            std::memcpy(end - 2, DIGIT_PAIRS + 2 * cents, 2);
+            end[-3] = '.';
+            char* begin = put_digits_before(end - 3, whole);
+            if (std::signbit(value)) begin[-1] = '-';  // "-0.00" as printf writes it
+            return end;
+        }
+    }
     FieldScratch scratch;
     const char* begin = short_fixed_before(scratch.end(), value, precision);
     if (begin == nullptr) {
@@ -428,6 +477,15 @@ char* put_fixed_field(char* at, double value, int width, int precision) {
 
 char* put_integer_field(char* at, int value, int width) {
     if (width < 0 || width > static_cast<int>(QUICK_FIELD)) return nullptr;
+    if (value >= 0) {
+        const auto units = static_cast<std::uint32_t>(value);
+        const auto length = static_cast<std::size_t>(digit_count(units));
+        const std::size_t field =
+            static_cast<std::size_t>(width) > length ? static_cast<std::size_t>(width) : length;
+        std::memcpy(at, BLANKS, QUICK_FIELD);
+        put_digits_before(at + field, units);
+        return at + field;
+    }
     TextSink sink{at, FIELD_ROOM, 0, true};
     put_integer(sink, value, width, false, false);
     return at + sink.length;

@@ -48,7 +48,8 @@ char* put_row(char* at, int k, char paid, YearMonth due, std::string_view paymen
     at += payment.size();
     for (float value : {row.principal, row.interest, row.balance}) {
         at = put_piece(at, "   ");
-        if ((at = put_fixed_field(at, static_cast<double>(value), 10, 2)) == nullptr) return nullptr;
+        if ((at = put_fixed_field(at, static_cast<double>(value), 10, 2)) == nullptr)
+            return nullptr;
     }
     at = put_piece(at, " ");
     if (crlf) *at++ = '\r';
@@ -82,9 +83,10 @@ void write_schedule_rows(const LoanWorksheet& ws, std::FILE* dest, ScheduleState
             std::fwrite(rows_text, 1, rows_filled, dest);
             rows_filled = 0;
         }
-        const char* end = quick ? put_row(rows_text + rows_filled, k, paid, due,
-                                          std::string_view(payment_field, payment_length), row, crlf)
-                                : nullptr;
+        const char* end = quick
+                              ? put_row(rows_text + rows_filled, k, paid, due,
+                                        std::string_view(payment_field, payment_length), row, crlf)
+                              : nullptr;
         if (end != nullptr) {
             rows_filled = static_cast<std::size_t>(end - rows_text);
             continue;

@@ -142,8 +142,8 @@ TEST(FieldsAlone, AsPrintf) {
         const auto value = static_cast<double>(f);
         if (std::isnan(value)) continue;  // printf shows the sign of a NaN, which is no figure
         char field[FIELD_ROOM];
-        for (auto [width, format] : {std::pair{10, "%10.2f"}, std::pair{12, "%12.2f"},
-                                     std::pair{0, "%.2f"}}) {
+        for (auto [width, format] :
+             {std::pair{10, "%10.2f"}, std::pair{12, "%12.2f"}, std::pair{0, "%.2f"}}) {
             char* end = put_fixed_field(field, value, width, 2);
             if (end == nullptr) {
                 // Only a field longer than its room goes back to the format.
@@ -155,13 +155,15 @@ TEST(FieldsAlone, AsPrintf) {
             expect_field(end, field, format, value);
         }
     }
-    const int values[] = {INT_MIN, -32768, -1000, -100, -5,      -1,      0,        1,     9,
-                          10,      99,     100,   999,  1000,    9999,    10000,    12345,
-                          1234567, 9999999, 10000000, 32767, INT_MAX};
+    const int values[] = {INT_MIN, -32768,   -1000,    -100,      -5,        -1,
+                          0,       1,        9,        10,        99,        100,
+                          999,     1000,     9999,     10000,     12345,     1234567,
+                          9999999, 10000000, 32767,    INT_MAX,   99999,     100000,
+                          999999,  1000000,  99999999, 100000000, 999999999, 1000000000};
     for (int value : values) {
         char field[FIELD_ROOM];
-        for (auto [width, format] : {std::pair{2, "%2d"}, std::pair{4, "%4d"}, std::pair{7, "%7d"},
-                                     std::pair{0, "%d"}}) {
+        for (auto [width, format] :
+             {std::pair{2, "%2d"}, std::pair{4, "%4d"}, std::pair{7, "%7d"}, std::pair{0, "%d"}}) {
             expect_field(put_integer_field(field, value, width), field, format, value);
         }
     }
