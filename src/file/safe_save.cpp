@@ -516,11 +516,19 @@ FileOutcome save_replacing(const char* path, const struct stat* checked, mode_t 
             outcome = errno == EEXIST ? FILE_CHANGED : FILE_CANNOT_WRITE;
     } else if (checked->st_nlink > 1) {
         outcome = write_in_place(path, *checked, &file, request, kept);
-    } else if (!name_new_file(path, &file)) {
-        outcome = FILE_CANNOT_WRITE;
     } else {
-        reached(SAVE_STEP_SWAPPING);
-        outcome = swap_in(path, *checked, &file);
+        // The old file is held open until it is removed: for the moment the
+        // exchange has put it under the temporary name, another save of the
+        // name sees it in use and leaves it alone. Opened before the
+        // temporary name is given, so that the name stands no longer.
+        int held = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (!name_new_file(path, &file)) {
+            outcome = FILE_CANNOT_WRITE;
+        } else {
+            reached(SAVE_STEP_SWAPPING);
+            outcome = swap_in(path, *checked, &file);
+        }
+        if (held >= 0) close(held);
     }
     discard_new_file(&file);
     if (outcome == FILE_DONE) sync_folder(path);

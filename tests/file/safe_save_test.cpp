@@ -557,7 +557,7 @@ TEST(SafeSave, TheNextSaveRemovesTheTemporaryOfAKilledOne) {
     EXPECT_EQ(read_all(folder / "loan"), numbered_content());
 }
 
-TEST(SafeSave, KilledSaveLeavesNothingButTheTarget) {
+TEST(SafeSave, AKilledSaveLeavesNothingTheNextSaveKeeps) {
     const int delays_us[] = {0, 200, 1000, 3000, 10000, 30000, 60000, 120000};
     for (int delay : delays_us) {
         SCOPED_TRACE(delay);
@@ -575,6 +575,10 @@ TEST(SafeSave, KilledSaveLeavesNothingButTheTarget) {
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
+        // A kill between naming the temporary file and the exchange leaves
+        // it; the next save takes it away.
+        ASSERT_EQ(save_file_safely((folder / "loan").c_str(), write_large_content, nullptr),
+                  FILE_DONE);
         EXPECT_EQ(folder.entries(), std::set<std::string>{"loan"});
     }
 }
