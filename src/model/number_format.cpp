@@ -92,12 +92,12 @@ inline char* put_digits_before(char* end, std::uint64_t units) {
     auto small = static_cast<std::uint32_t>(units);
     while (small >= 100) {
         at -= 2;
-        std::memcpy(at, DIGIT_PAIRS + 2 * (small % 100), 2);
+        std::memcpy(at, DIGIT_PAIRS + std::size_t{2} * (small % 100), 2);
         small /= 100;
     }
     if (small >= 10) {
         at -= 2;
-        std::memcpy(at, DIGIT_PAIRS + 2 * small, 2);
+        std::memcpy(at, DIGIT_PAIRS + std::size_t{2} * small, 2);
     } else {
         *--at = static_cast<char>('0' + small);
     }
@@ -448,14 +448,14 @@ char* put_fixed_field(char* at, double value, int width, int precision) {
         const auto whole = static_cast<std::uint32_t>(units / 100);
         const auto cents = static_cast<std::uint32_t>(units - std::uint64_t{whole} * 100);
         const int whole_digits = digit_count(whole);
-        const std::size_t length =
-            static_cast<std::size_t>(whole_digits + 3 + (std::signbit(value) ? 1 : 0));
+        const std::size_t length = static_cast<std::size_t>(whole_digits) + 3 +
+                                   (std::signbit(value) ? std::size_t{1} : std::size_t{0});
         const std::size_t field =
             static_cast<std::size_t>(width) > length ? static_cast<std::size_t>(width) : length;
         if (field <= QUICK_FIELD) {
             std::memcpy(at, BLANKS, QUICK_FIELD);
             char* end = at + field;
-            std::memcpy(end - 2, DIGIT_PAIRS + 2 * cents, 2);
+            std::memcpy(end - 2, DIGIT_PAIRS + std::size_t{2} * cents, 2);
             end[-3] = '.';
             char* begin = put_digits_before(end - 3, whole);
             if (std::signbit(value)) begin[-1] = '-';  // "-0.00" as printf writes it
