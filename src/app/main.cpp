@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -157,6 +159,18 @@ int export_schedule_csv(const char* name, const CommandPlan& given) {
     return finish_standard_output();
 }
 
+// A standard descriptor closed at the start would be taken by the next file
+// the program opens, and screen bytes would go into it. Each is opened on
+// /dev/null instead: no input reads as the end of input, output goes nowhere.
+void open_closed_standard_descriptors() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+        // The lowest free descriptor is the closed one.
+        int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != fd) close(opened);
+    }
+}
+
 int run_worksheet(const char* first_read, const CommandPlan& given) {
     static LoanWorksheet worksheet{};
     if (!terminal_start()) return EXIT_TROUBLE;
@@ -170,6 +184,7 @@ int run_worksheet(const char* first_read, const CommandPlan& given) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    open_closed_standard_descriptors();
     CommandLine command = parse_command_line(argc, argv);
     switch (command.request) {
         case REQUEST_HELP:

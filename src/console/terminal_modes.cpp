@@ -125,7 +125,10 @@ void take_over(int signal_number, SignalRole role) {
     struct sigaction& before = g_state.at_start[signal_number];
     if (sigaction(signal_number, nullptr, &before) != 0) return;
     g_state.ignored[signal_number] = before.sa_handler == SIG_IGN;
-    if (g_state.ignored[signal_number] && role != SignalRole::EVENT) return;
+    // The screen follows a resize and a continue whatever was set for them;
+    // a stop ignored at the start stays ignored, so Ctrl-Z does nothing.
+    bool followed = role == SignalRole::EVENT && signal_number != SIGTSTP;
+    if (g_state.ignored[signal_number] && !followed) return;
     g_state.installed[signal_number] = true;
     switch (role) {
         case SignalRole::ENDS:
@@ -134,7 +137,8 @@ void take_over(int signal_number, SignalRole role) {
             install(signal_number, record_signal, SA_RESTART);
             break;
         case SignalRole::CRASH:
-            install(signal_number, restore_after_crash, SA_RESETHAND | SA_NODEFER);
+            // On a stack of its own: a crash by stack overflow has none left.
+            install(signal_number, restore_after_crash, SA_RESETHAND | SA_NODEFER | SA_ONSTACK);
             break;
         case SignalRole::WRITE_ERROR:
             install(signal_number, SIG_IGN, 0);
@@ -172,6 +176,17 @@ sigset_t installed_set() {
 
 sigset_t g_blocked_before;
 
+// The crash handler's own stack, set up once.
+alignas(16) char g_crash_stack[std::size_t{64} * 1024];
+
+void set_crash_stack() {
+    stack_t stack = {};
+    stack.ss_sp = g_crash_stack;
+    stack.ss_size = sizeof g_crash_stack;
+    stack.ss_flags = 0;
+    sigaltstack(&stack, nullptr);
+}
+
 }  // namespace
 
 bool signals_prepare() {
@@ -184,6 +199,7 @@ bool signals_prepare() {
 }
 
 void modes_and_signals_start() {
+    set_crash_stack();
     g_state.is_terminal = isatty(INPUT_FD) && tcgetattr(INPUT_FD, &g_state.saved_modes) == 0;
     for (const SignalUse& use : SIGNAL_USES) take_over(use.signal_number, use.role);
     for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) take_over(s, SignalRole::ENDS);

@@ -150,7 +150,13 @@ void show_save_failure(FileOutcome outcome, const char* name, const ReplySource&
     } else if (outcome == FILE_CHANGED) {
         console_write("\n %%ERROR : %s changed while saving; it was not replaced\n", name);
     } else if (outcome == FILE_WRITE_KEPT_COPY) {
-        console_write("\n %%ERROR : Cannot write %s; the new analysis is in %s\n", name, kept);
+        // The copy's path comes from the file system, not from a title: it
+        // is shown as a typed name is.
+        console_write("\n %%ERROR : Cannot write %s; the new analysis is in %s\n", name,
+                      shown_reply(kept).c_str());
+    } else if (outcome == FILE_LINK_REFUSED) {
+        console_write("\n %%ERROR : %s: another user's link, not followed\n",
+                      shown_reply(kept).c_str());
     } else {
         console_write("\n %%ERROR : Cannot open %s \n", name);
     }

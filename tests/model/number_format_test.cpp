@@ -3,9 +3,11 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "model/number_format.h"
 #include "model/text_output.h"
@@ -118,6 +120,52 @@ TEST(WholeNumbers, AsPrintf) {
     const char* formats[] = {"%d", "%2d", "%02d", "%4d", "%7d", "%-4d", "%05d", "%-05d"};
     for (int value : values) {
         for (const char* format : formats) expect_as_printf(format, value);
+    }
+}
+
+// A field written alone gives what snprintf gives for its conversion: every
+// float of a sweep through all exponents and signs, and the whole numbers of
+// the table, in the widths the schedule's rows use and beyond.
+TEST(FieldsAlone, AsPrintf) {
+    auto expect_field = [](const char* end, const char* field, const char* format, auto value) {
+        char theirs[512];
+        int length = std::snprintf(theirs, sizeof theirs, format, value);
+        ASSERT_NE(end, nullptr) << format << " " << theirs;
+        EXPECT_EQ(std::string(field, static_cast<std::size_t>(end - field)),
+                  std::string(theirs, static_cast<std::size_t>(length)))
+            << format;
+    };
+    for (std::uint64_t bits = 0; bits <= 0xffffffffU; bits += 0x7919) {
+        float f = 0;
+        auto pattern = static_cast<std::uint32_t>(bits);
+        std::memcpy(&f, &pattern, sizeof f);
+        const auto value = static_cast<double>(f);
+        if (std::isnan(value)) continue;  // printf shows the sign of a NaN, which is no figure
+        char field[FIELD_ROOM];
+        for (auto [width, format] :
+             {std::pair{10, "%10.2f"}, std::pair{12, "%12.2f"}, std::pair{0, "%.2f"}}) {
+            char* end = put_fixed_field(field, value, width, 2);
+            if (end == nullptr) {
+                // Only a field longer than its room goes back to the format.
+                char theirs[512];
+                EXPECT_GT(std::snprintf(theirs, sizeof theirs, format, value),
+                          static_cast<int>(FIELD_ROOM));
+                continue;
+            }
+            expect_field(end, field, format, value);
+        }
+    }
+    const int values[] = {INT_MIN, -32768,   -1000,    -100,      -5,        -1,
+                          0,       1,        9,        10,        99,        100,
+                          999,     1000,     9999,     10000,     12345,     1234567,
+                          9999999, 10000000, 32767,    INT_MAX,   99999,     100000,
+                          999999,  1000000,  99999999, 100000000, 999999999, 1000000000};
+    for (int value : values) {
+        char field[FIELD_ROOM];
+        for (auto [width, format] :
+             {std::pair{2, "%2d"}, std::pair{4, "%4d"}, std::pair{7, "%7d"}, std::pair{0, "%d"}}) {
+            expect_field(put_integer_field(field, value, width), field, format, value);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <set>
@@ -226,6 +227,27 @@ TEST(FileCommands, FailuresAreShownUntilEnter) {
         EXPECT_EQ(read_all(folder / "ls"), read_all("/bin/ls"));
         EXPECT_EQ(read_all(folder / "empty"), "");
     }
+}
+
+// Another user's link in a folder anyone may write to with the sticky bit is
+// not followed: the message names the link, and nothing is written.
+TEST(FileCommands, AnotherUsersLinkInASharedFolderIsNamed) {
+    if (geteuid() != 0) GTEST_SKIP() << "a link of another owner takes root";
+    ScratchFolder folder;
+    ASSERT_EQ(chmod(folder.path().c_str(), 01777), 0);
+    ASSERT_EQ(symlink("target", (folder / "planted").c_str()), 0);
+    ASSERT_EQ(lchown((folder / "planted").c_str(), 65534, 65534), 0);
+    TerminalSession term(in_folder(folder));
+    ASSERT_TRUE(term.settle());
+    term.press("s");
+    term.press("planted\r");
+    int message_row = row_with(term, "%ERROR");
+    ASSERT_GT(message_row, 0) << term.screen_text();
+    EXPECT_EQ(term.row(message_row),
+              padded(" %ERROR : planted: another user's link, not followed"));
+    term.press("\r");
+    quit(term);
+    EXPECT_EQ(folder.entries(), (std::set<std::string>{"planted"}));
 }
 
 // A copy of a program read with `r` and then saved over with `s`, under its
