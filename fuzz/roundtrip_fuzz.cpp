@@ -20,6 +20,7 @@
 #include "file/analysis_writer.h"
 #include "file/plan_block.h"
 #include "fuzz_checks.h"
+#include "screens/read_messages.h"
 
 namespace {
 

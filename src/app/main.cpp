@@ -10,6 +10,7 @@
 #include "app/command_loop.h"
 #include "console/terminal.h"
 #include "file/analysis_reader.h"
+#include "screens/read_messages.h"
 #include "file/analysis_writer.h"
 #include "model/clock.h"
 #include "model/worksheet.h"

@@ -14,6 +14,7 @@
 #include "file/analysis_writer.h"
 #include "model/text_output.h"
 #include "model/utf8_text.h"
+#include "screens/read_messages.h"
 
 namespace {
 
