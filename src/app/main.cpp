@@ -10,12 +10,12 @@
 #include "app/command_loop.h"
 #include "console/terminal.h"
 #include "file/analysis_reader.h"
-#include "screens/read_messages.h"
 #include "file/analysis_writer.h"
 #include "model/clock.h"
 #include "model/worksheet.h"
 #include "reports/schedule_csv.h"
 #include "screens/file_commands.h"
+#include "screens/read_messages.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <unistd.h>
 
+#include "console/console_output.h"
 #include "console/line_editor.h"
 #include "console/screen_model.h"
 #include "console/terminal.h"
 #include "console/terminal_control.h"
 #include "console/terminal_frames.h"
 #include "console/terminal_modes.h"
-#include "model/text_output.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "reports/amortization.h"
 #include "reports/graph.h"
 
-void write_worksheet_block(const LoanWorksheet& ws, std::FILE* dest, CalendarDate date) {
+void write_worksheet_block(const LoanWorksheet& ws, TextSink dest, CalendarDate date) {
     const LayoutView view{NO_FIELD, false, true};
     write_text(dest, "\n\n     ");
     write_text(dest, "%s", BANNER_LINE);
@@ -31,7 +31,7 @@ void write_worksheet_block(const LoanWorksheet& ws, std::FILE* dest, CalendarDat
     write_text(dest, "\n");
 }
 
-void write_saved_values(const Analysis& analysis, std::FILE* dest) {
+void write_saved_values(const Analysis& analysis, TextSink dest) {
     const LoanWorksheet& ws = analysis.ws;
     write_text(dest, "\n     %s\n", SAVED_VALUES_HEADING);
     for (const LayoutItem* item : SAVED_VALUE_ITEMS) {
@@ -51,21 +51,23 @@ void write_saved_values(const Analysis& analysis, std::FILE* dest) {
     write_text(dest, "     %s\n", SAVED_VALUES_END);
 }
 
-bool write_analysis(const Analysis& analysis, std::FILE* dest, CalendarDate date) {
+bool write_analysis(const Analysis& analysis, std::FILE* stream, CalendarDate date) {
+    // An analysis file's lines end in CR LF.
+    const TextSink dest{stream, LineEnds::CR_LF};
     const LoanWorksheet& ws = analysis.ws;
     // The stream's error flag is sticky: once a write has failed nothing more
     // is worth writing, and the caller's flush and close report it as well.
     write_worksheet_block(ws, dest, date);
-    if (std::ferror(dest)) return false;
+    if (std::ferror(stream)) return false;
     if (ws.amount_financed > 0) {
         // The graph heading shows the same date as line 5, also across midnight.
         write_graph(ws, dest, date);
-        if (std::ferror(dest)) return false;
+        if (std::ferror(stream)) return false;
     }
     write_amortization(analysis, dest);
-    if (std::ferror(dest)) return false;
+    if (std::ferror(stream)) return false;
     write_saved_values(analysis, dest);
-    if (std::ferror(dest)) return false;
+    if (std::ferror(stream)) return false;
     return write_plan_block(analysis, dest);
 }
 

@@ -10,14 +10,15 @@
 #include "file/file_outcome.h"
 #include "file/safe_save.h"
 #include "model/clock.h"
+#include "model/text_output.h"
 #include "model/worksheet.h"
 
 // Lines 1 to 23 of the file.
-void write_worksheet_block(const LoanWorksheet& ws, std::FILE* dest, CalendarDate date);
+void write_worksheet_block(const LoanWorksheet& ws, TextSink dest, CalendarDate date);
 
 // The saved values section (see file/saved_values.h), the plan's amounts
 // in it when a plan is set.
-void write_saved_values(const Analysis& analysis, std::FILE* dest);
+void write_saved_values(const Analysis& analysis, TextSink dest);
 
 // The whole file: the block, then the graph and the schedule under their
 // conditions, then the saved values, then the plan block when a plan is set.

@@ -9,6 +9,7 @@
 #include "calc/field_rules.h"
 #include "calc/plan_fields.h"
 #include "calc/prepayment_plan.h"
+#include "model/text_output.h"
 #include "model/worksheet.h"
 
 // The first line of the block's first page after its banner and rule
@@ -18,11 +19,11 @@ constexpr char PLAN_BLOCK_HEADING[] = "     Prepayment Plan ";
 // A form feed and the block's page: the heading, the plan's values and the
 // figures; then the plan's schedule in printed pages of 57 rows. Nothing
 // when the plan is not set. False when the stream has met a write error.
-[[nodiscard]] bool write_plan_block(const Analysis& analysis, std::FILE* dest);
+[[nodiscard]] bool write_plan_block(const Analysis& analysis, TextSink dest);
 
 // The plan's amounts among the saved values, when the plan is set: one line
 // each, labelled as its value row shows it, so that they read back exactly.
-void write_plan_saved_values(const PrepaymentPlan& plan, std::FILE* dest);
+void write_plan_saved_values(const PrepaymentPlan& plan, TextSink dest);
 
 // What a file's plan block and the plan's saved values hold, read line by
 // line before anything is taken, so that they are read in the same pass as

@@ -43,12 +43,12 @@ PlanCell plan_field_cell(PlanFieldId field) {
     return {item.row, item.column};
 }
 
-void write_plan_heading(const LoanWorksheet& ws, std::FILE* dest) {
+void write_plan_heading(const LoanWorksheet& ws, TextSink dest) {
     write_text(dest, "     Prepayment Plan        %s    Monthly Payment     %10.2f\n",
                right_aligned_title(ws).text, shown(ws.monthly_payment));
 }
 
-void write_plan_figures(const PlanComparison& c, std::FILE* dest) {
+void write_plan_figures(const PlanComparison& c, TextSink dest) {
     const PlanFigures& s = c.scheduled;
     const PlanFigures& p = c.planned;
     auto money_row = [&](const char* label, float scheduled, float planned) {

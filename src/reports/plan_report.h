@@ -9,6 +9,7 @@
 #include "calc/plan_figures.h"
 #include "calc/plan_layout.h"
 #include "calc/prepayment_plan.h"
+#include "model/text_output.h"
 #include "model/worksheet.h"
 
 // Value row `row` of PLAN_LAYOUT with the 5-column margin and its line end;
@@ -24,9 +25,9 @@ struct PlanCell {
 PlanCell plan_field_cell(PlanFieldId field);
 
 // The first line of the plan: the title and the monthly payment beside it.
-void write_plan_heading(const LoanWorksheet& ws, std::FILE* dest);
+void write_plan_heading(const LoanWorksheet& ws, TextSink dest);
 
 // The figures as scheduled, with the plan and their difference, then the
 // savings and the note on where they come from: PLAN_FIGURE_LINES lines.
 constexpr int PLAN_FIGURE_LINES = 9;
-void write_plan_figures(const PlanComparison& comparison, std::FILE* dest);
+void write_plan_figures(const PlanComparison& comparison, TextSink dest);

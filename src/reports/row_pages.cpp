@@ -5,7 +5,7 @@
 #include "model/number_format.h"
 #include "model/text_output.h"
 
-void write_row_headings(RowTable table, std::FILE* dest) {
+void write_row_headings(RowTable table, TextSink dest) {
     write_text(dest, "     %s", RULE_LINE);
     if (table == TABLE_AMORTIZATION) {
         write_text(dest, "     ");
@@ -23,7 +23,7 @@ void write_row_headings(RowTable table, std::FILE* dest) {
 }
 
 void write_table_row(RowTable table, const LoanWorksheet& ws, const ScheduleRow& row,
-                     std::FILE* dest) {
+                     TextSink dest) {
     const int k = row.payment_number;
     const YearMonth due = payment_due_date(ws.first_payment, k);
     const char paid = k <= ws.payments_paid ? 'X' : ' ';
@@ -44,7 +44,7 @@ void write_table_row(RowTable table, const LoanWorksheet& ws, const ScheduleRow&
                shown_amount(row.interest), shown_amount(row.balance));
 }
 
-void write_row_pages(RowWalk& walk, RowTable table, std::FILE* dest, const PageFrame& frame) {
+void write_row_pages(RowWalk& walk, RowTable table, TextSink dest, const PageFrame& frame) {
     const LoanWorksheet& ws = walk.analysis->ws;
     while (!walk.ended) {
         frame.begin_page(dest);

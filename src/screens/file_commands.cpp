@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "console/console_output.h"
 #include "console/screen.h"
 #include "console/terminal.h"
 #include "file/analysis_reader.h"
 #include "file/analysis_writer.h"
-#include "model/text_output.h"
 #include "model/utf8_text.h"
 #include "screens/read_messages.h"
 

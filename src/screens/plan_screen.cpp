@@ -6,6 +6,7 @@
 
 #include "calc/plan_fields.h"
 #include "calc/schedule.h"
+#include "console/console_output.h"
 #include "console/keys.h"
 #include "console/reason_line.h"
 #include "console/screen.h"
@@ -13,7 +14,6 @@
 #include "entry/plan_editor.h"
 #include "model/banner.h"
 #include "model/number_format.h"
-#include "model/text_output.h"
 #include "reports/plan_report.h"
 #include "screens/amortization_screen.h"
 
@@ -31,14 +31,14 @@ void draw_plan_screen(const Analysis& analysis, PlanFieldId marked) {
     clear_screen();
     console_write("\n     %s", BANNER_LINE);
     console_write("     %s", RULE_LINE);
-    write_plan_heading(ws, console_stream());
+    write_plan_heading(ws, console_sink());
     console_write("\n");
     for (int row = 0; row < PLAN_VALUE_ROWS; ++row) {
         char text[PLAN_ROW_CAPACITY];
         format_plan_value_row(text, sizeof text, row, analysis.plan, marked);
         console_write("%s", text);
     }
-    write_plan_figures(compare_plan(analysis), console_stream());
+    write_plan_figures(compare_plan(analysis), console_sink());
     console_write("     %s", RULE_LINE);
     console_write("     %s\n", PLAN_HINT);
     console_write("     %s", PLAN_PROMPT);
@@ -152,7 +152,7 @@ void show_plan(Analysis& analysis, const ReplySource& next_reply) {
 
 void show_plan_schedule(const Analysis& analysis, const ReplySource& next_reply) {
     RowWalk walk = start_rows(analysis, PLANNED_ROWS);
-    write_row_pages(walk, TABLE_PLAN, console_stream(),
+    write_row_pages(walk, TABLE_PLAN, console_sink(),
                     screen_pages(PLAN_ROWS_PER_SCREEN, next_reply));
 }
 

@@ -22,8 +22,9 @@ const std::string BANNER =
 
 TEST(WorksheetBlock, MatchesTheFixtureByteForByte) {
     LoanWorksheet ws = fixture_loan();
-    std::string block =
-        capture_file([&](std::FILE* file) { write_worksheet_block(ws, file, FIXED_DATE); });
+    std::string block = capture_file([&](std::FILE* file) {
+        write_worksheet_block(ws, {file, LineEnds::CR_LF}, FIXED_DATE);
+    });
     EXPECT_EQ(block, fixture("worksheet_block.txt"));
 
     // Every line ends with CR LF; no bare LF or CR anywhere.
@@ -59,8 +60,9 @@ TEST(WorksheetBlock, TitleIsAlignedByItsWidth) {
     for (const Case& c : cases) {
         LoanWorksheet ws = fixture_loan();
         std::strcpy(ws.title, c.title);
-        std::vector<std::string> lines = crlf_lines(
-            capture_file([&](std::FILE* file) { write_worksheet_block(ws, file, FIXED_DATE); }));
+        std::vector<std::string> lines = crlf_lines(capture_file([&](std::FILE* file) {
+            write_worksheet_block(ws, {file, LineEnds::CR_LF}, FIXED_DATE);
+        }));
         ASSERT_GE(lines.size(), 5u);
         EXPECT_EQ(lines[4].substr(0, std::strlen(c.line)), c.line);
     }

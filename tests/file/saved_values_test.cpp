@@ -231,8 +231,9 @@ TEST(SavedValues, FindingIsTheWorksheetThatWasSaved) {
 // precision, and its end, after everything else.
 TEST(SavedValues, SectionHoldsEachValueAtFullPrecision) {
     const LoanWorksheet ws = typed_worksheet(FINDING);
-    const std::vector<std::string> lines = crlf_lines(
-        capture_file([&](std::FILE* file) { write_saved_values(analysis_of(ws), file); }));
+    const std::vector<std::string> lines = crlf_lines(capture_file([&](std::FILE* file) {
+        write_saved_values(analysis_of(ws), {file, LineEnds::CR_LF});
+    }));
     const std::vector<std::string> expected = {
         "",
         "     Saved Values (full precision)",
