@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/terminal_control.h"
 #include "console/terminal_frames.h"
 #include "console/terminal_modes.h"
 #include "model/notices.h"

@@ -9,7 +9,9 @@
 #include <string>
 #include <unistd.h>
 
+#include "console/frame_encoder.h"
 #include "console/screen_model.h"
+#include "console/screen_parser.h"
 #include "model/notices.h"
 #include "model/number_format.h"
 

@@ -57,6 +57,8 @@ struct ModesAndSignals {
     // program cannot reach a wait (a write to a reader that never reads)
     // ends it from the handler.
     volatile std::sig_atomic_t ending = 0;
+    // The signal mask before the handled signals were blocked for a wait.
+    sigset_t blocked_before{};
 };
 
 ModesAndSignals g_state;
@@ -170,8 +172,6 @@ sigset_t installed_set() {
     return set;
 }
 
-sigset_t g_blocked_before;
-
 }  // namespace
 
 bool signals_prepare() {
@@ -239,7 +239,7 @@ void stop_for_job_control() {
 
 int signals_finish() {
     sigset_t handled = installed_set();
-    sigprocmask(SIG_BLOCK, &handled, &g_blocked_before);
+    sigprocmask(SIG_BLOCK, &handled, &g_state.blocked_before);
     int first = 0;
     for (int recorded; (recorded = take_recorded_signal()) != 0;) {
         if (first == 0 && ends_process(recorded)) first = recorded;
@@ -256,8 +256,8 @@ void signals_deliver(int signal_number) {
     if (signal_number != 0) {
         signal(signal_number, SIG_DFL);
         raise(signal_number);
-        sigdelset(&g_blocked_before, signal_number);
+        sigdelset(&g_state.blocked_before, signal_number);
     }
-    sigprocmask(SIG_SETMASK, &g_blocked_before, nullptr);
+    sigprocmask(SIG_SETMASK, &g_state.blocked_before, nullptr);
     if (signal_number != 0) std::_Exit(128 + signal_number);
 }

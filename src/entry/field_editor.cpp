@@ -11,6 +11,7 @@
 #include "console/console_output.h"
 #include "console/screen.h"
 #include "console/terminal.h"
+#include "console/terminal_input.h"
 #include "model/number_scan.h"
 #include "model/utf8_text.h"
 

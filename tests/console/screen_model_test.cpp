@@ -1,4 +1,6 @@
+#include "console/frame_encoder.h"
 #include "console/screen_model.h"
+#include "console/screen_parser.h"
 
 #include <gtest/gtest.h>
 #include <vterm.h>
