@@ -159,7 +159,8 @@ void show_save_failure(FileOutcome outcome, const char* name, const ReplySource&
     hold_message(next_reply);
 }
 
-void show_read_failure(FileOutcome outcome, const char* name, const ReplySource& next_reply) {
+void show_read_failure(FileOutcome outcome, const char* name, const ReplySource& next_reply,
+                       const char* /*kept*/ = nullptr) {
     if (outcome == FILE_NOT_ANALYSIS) {
         console_write("\n %%ERROR : %s is not an analysis file\n", name);
     } else {
@@ -176,20 +177,29 @@ bool is_character_device(const char* name) {
     return stat(name, &status) == 0 && S_ISCHR(status.st_mode);
 }
 
+// Asks for the name and takes it as the title. A name that cannot be one is
+// shown refused, `cannot_open` saying so for a name that is no title at all,
+// and nothing is opened.
+bool take_file_name(LoanWorksheet& ws, FileCommand command, const char* typed,
+                    const ReplySource& next_reply,
+                    void (*cannot_open)(FileOutcome, const char*, const ReplySource&,
+                                        const char*)) {
+    char reply[NAME_REPLY_CAPACITY];
+    const NameReply name = ask_file_name(ws, command, reply, sizeof reply, typed);
+    if (name == NAME_TAKEN) return true;
+    if (name == NAME_TOO_LONG) {
+        show_name_too_long(reply, next_reply);
+    } else {
+        cannot_open(FILE_CANNOT_OPEN, shown_reply(reply).c_str(), next_reply, nullptr);
+    }
+    return false;
+}
+
 }  // namespace
 
 bool save_analysis(Analysis& analysis, CalendarDate date, const ReplySource& next_reply) {
     LoanWorksheet& ws = analysis.ws;
-    char reply[NAME_REPLY_CAPACITY];
-    NameReply name = ask_file_name(ws, COMMAND_SAVE, reply, sizeof reply, nullptr);
-    if (name != NAME_TAKEN) {
-        if (name == NAME_TOO_LONG) {
-            show_name_too_long(reply, next_reply);
-        } else {
-            show_save_failure(FILE_CANNOT_OPEN, shown_reply(reply).c_str(), next_reply);
-        }
-        return false;
-    }
+    if (!take_file_name(ws, COMMAND_SAVE, nullptr, next_reply, show_save_failure)) return false;
     KeptCopy kept{};
     FileOutcome outcome = save_analysis_as(analysis, ws.title, date, &kept);
     if (is_character_device(ws.title)) terminal_repaint_whole();
@@ -207,16 +217,7 @@ bool read_analysis_as_typed(Analysis& analysis, const char* reply_typed,
     LoanWorksheet& ws = analysis.ws;
     char title_before[sizeof ws.title];
     std::memcpy(title_before, ws.title, sizeof title_before);
-    char reply[NAME_REPLY_CAPACITY];
-    NameReply name_reply = ask_file_name(ws, COMMAND_READ, reply, sizeof reply, reply_typed);
-    if (name_reply != NAME_TAKEN) {
-        if (name_reply == NAME_TOO_LONG) {
-            show_name_too_long(reply, next_reply);
-        } else {
-            show_read_failure(FILE_CANNOT_OPEN, shown_reply(reply).c_str(), next_reply);
-        }
-        return false;
-    }
+    if (!take_file_name(ws, COMMAND_READ, reply_typed, next_reply, show_read_failure)) return false;
     ReadReport report;
     FileOutcome outcome = read_analysis_named(analysis, ws.title, &report);
     if (outcome == FILE_DONE) {
