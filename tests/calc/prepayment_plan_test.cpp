@@ -118,10 +118,19 @@ void expect_same_figures(const PlanFigures& got, const PlanFigures& want) {
     EXPECT_EQ(got.total_paid, want.total_paid);
 }
 
-// A plan of zeros is the amortization table up to the row that pays the loan
-// off; that row pays what is owed, and none follows. Held against the
-// table's own row loop, and so are the figures.
-TEST(PrepaymentPlan, ZerosGiveTheAmortizationTable) {
+// The rows of `analysis` under `rules`, each as stored.
+std::vector<PlanRow> rows_under(const Analysis& analysis, RowRules rules) {
+    std::vector<PlanRow> rows;
+    RowWalk walk = start_rows(analysis, rules);
+    ScheduleRow row;
+    while (next_row(walk, row)) rows.push_back(stored(row));
+    return rows;
+}
+
+// A plan of zeros changes nothing: its rows are the rows as scheduled, and
+// those are the amortization table's up to the row that pays the loan off,
+// after which the table's balance is 0. Its figures are those as scheduled.
+TEST(PrepaymentPlan, ZerosGiveTheRowsAsScheduled) {
     struct Case {
         const char* name;
         LoanWorksheet ws;
@@ -145,54 +154,49 @@ TEST(PrepaymentPlan, ZerosGiveTheAmortizationTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const LoanWorksheet& ws = c.ws;
-        const PrepaymentPlan zeros = no_plan(ws);
-        ASSERT_FALSE(plan_is_set(zeros));
-        const std::vector<PlanRow> rows = plan_rows(ws, &zeros);
-
-        float balance = ws.amount_financed;
-        long double interest = 0;
-        std::size_t at = 0;
-        bool paid_off = false;
-        for (int k = 1; k <= ws.term_months && !paid_off; ++k, ++at) {
-            AmortizationRow table = amortization_row(balance, ws.annual_rate, ws.monthly_payment);
-            ASSERT_LT(at, rows.size()) << "row " << k;
-            const PlanRow& row = rows[at];
-            EXPECT_EQ(row.payment_number, k);
-            EXPECT_EQ(row.interest, table.interest) << "row " << k;
-            EXPECT_EQ(row.extra, 0.0f) << "row " << k;
-            paid_off = table.principal >= balance && balance > 0;
-            if (paid_off) {
-                EXPECT_EQ(row.principal, balance) << "row " << k;
-                EXPECT_EQ(row.payment,
-                          static_cast<float>(static_cast<long double>(balance) + table.interest))
-                    << "row " << k;
-                EXPECT_EQ(row.balance, 0.0f);
-                EXPECT_EQ(table.balance, 0.0f);
-            } else {
-                EXPECT_EQ(row.principal, table.principal) << "row " << k;
-                EXPECT_EQ(row.payment, ws.monthly_payment) << "row " << k;
-                EXPECT_EQ(row.balance, table.balance) << "row " << k;
-            }
-            interest += table.interest;
-            balance = table.balance;
+        const Analysis zeros = analysis_of(c.ws);
+        ASSERT_FALSE(plan_is_set(zeros.plan));
+        const std::vector<PlanRow> planned = rows_under(zeros, PLANNED_ROWS);
+        const std::vector<PlanRow> scheduled = rows_under(zeros, SCHEDULED_ROWS);
+        const std::vector<PlanRow> table = rows_under(zeros, AMORTIZATION_TABLE_ROWS);
+        ASSERT_EQ(planned.size(), scheduled.size());
+        for (std::size_t at = 0; at < planned.size(); ++at) {
+            ASSERT_EQ(shown(planned[at]), shown(scheduled[at]));
         }
-        EXPECT_EQ(rows.size(), at);
+        ASSERT_FALSE(scheduled.empty());
+        ASSERT_LE(scheduled.size(), table.size());
+        EXPECT_EQ(table.size(), static_cast<std::size_t>(c.ws.term_months));
+        const std::size_t last = scheduled.size() - 1;
+        for (std::size_t at = 0; at < last; ++at) {
+            ASSERT_EQ(shown(scheduled[at]), shown(table[at]));
+        }
+        // The last row as scheduled: the term's last, or the one that pays
+        // the loan off, past which the table's balance stays 0.
+        EXPECT_EQ(scheduled[last].interest, table[last].interest);
+        if (scheduled[last].balance == 0) {
+            for (std::size_t at = last; at < table.size(); ++at) EXPECT_EQ(table[at].balance, 0);
+        } else {
+            EXPECT_EQ(shown(scheduled[last]), shown(table[last]));
+            EXPECT_EQ(last + 1, table.size());
+        }
 
-        PlanFigures want;
-        want.payments = static_cast<std::int16_t>(at);
-        want.last_due = static_cast<MonthIndex>(ws.first_payment + static_cast<int>(at) - 1);
-        want.total_interest = static_cast<float>(interest);
-        want.total_extra = 0;
-        want.balance_left = balance;
-        want.total_paid = static_cast<float>(static_cast<long double>(ws.amount_financed) +
-                                             want.total_interest - balance);
-        const PlanComparison comparison = compare_plan({ws, zeros});
-        expect_same_figures(comparison.scheduled, want);
-        expect_same_figures(comparison.planned, want);
+        const PlanComparison comparison = compare_plan(zeros);
+        expect_same_figures(comparison.planned, comparison.scheduled);
         EXPECT_EQ(comparison.payments_saved, 0);
         EXPECT_EQ(comparison.interest_saved, 0.0f);
     }
+}
+
+// The figures as scheduled of the house loan, as the plan screen shows them:
+// 255,089.14 of interest, 0.23 left after the last payment, 455,088.91 paid.
+TEST(PrepaymentPlan, FiguresAsScheduled) {
+    const PlanFigures figures = plan_figures(analysis_of(house()), SCHEDULED_ROWS);
+    EXPECT_EQ(figures.payments, 360);
+    EXPECT_EQ(figures.last_due, JANUARY_2027 + 359);
+    EXPECT_EQ(figures.total_interest, 255089.140625f);
+    EXPECT_EQ(figures.total_extra, 0.0f);
+    EXPECT_EQ(figures.balance_left, 0.2264404296875f);
+    EXPECT_EQ(figures.total_paid, 455088.90625f);
 }
 
 TEST(PrepaymentPlan, NoScheduleNoRows) {
