@@ -11,6 +11,7 @@
 #include "calc/recalculate.h"
 #include "calc/row_walk.h"
 #include "calc/schedule.h"
+#include "support/entered_loan.h"
 
 namespace {
 
@@ -19,22 +20,14 @@ constexpr MonthIndex NOVEMBER_2026 = 2026 * 12 + 11;
 constexpr MonthIndex JANUARY_0001 = 1 * 12 + 1;
 
 // A loan entered as a user would: the price, the percentage down, the term
-// and the rate, each followed by the recalculation.
+// and the rate.
 LoanWorksheet entered_loan(MonthIndex first, float price, float percent_down, int months,
                            float rate) {
-    LoanWorksheet ws{};
-    reset_worksheet(ws);
-    ws.first_payment = first;
-    EXPECT_TRUE(recalculate(ws, FIELD_FIRST_PAYMENT));
-    ws.purchase_price = price;
-    EXPECT_TRUE(recalculate(ws, FIELD_PURCHASE_PRICE));
-    ws.percent_down = percent_down;
-    EXPECT_TRUE(recalculate(ws, FIELD_PERCENT_DOWN));
-    ws.term_months = static_cast<std::int16_t>(months);
-    EXPECT_TRUE(recalculate(ws, FIELD_TERM_MONTHS));
-    ws.annual_rate = rate;
-    EXPECT_TRUE(recalculate(ws, FIELD_ANNUAL_RATE));
-    return ws;
+    return test_support::entered_loan("Devoziro", {{FIELD_FIRST_PAYMENT, first},
+                                                   {FIELD_PURCHASE_PRICE, price},
+                                                   {FIELD_PERCENT_DOWN, percent_down},
+                                                   {FIELD_TERM_MONTHS, months},
+                                                   {FIELD_ANNUAL_RATE, rate}});
 }
 
 // 250,000 at 20 % down, 6.5 % over 30 years.
