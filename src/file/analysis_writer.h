@@ -23,7 +23,7 @@ void write_saved_values(const Analysis& analysis, TextSink dest);
 // The whole file: the block, then the graph and the schedule under their
 // conditions, then the saved values, then the plan block when a plan is set.
 // False when the stream has met a write error.
-[[nodiscard]] bool write_analysis(const Analysis& analysis, std::FILE* dest, CalendarDate date);
+[[nodiscard]] bool write_analysis(const Analysis& analysis, std::FILE* stream, CalendarDate date);
 
 // Saves the whole file under `name` through the safe save, so that a failed
 // save leaves a file saved before as it was. An existing non-empty regular
