@@ -131,6 +131,39 @@ void scan_saved_line(AnalysisRecord& record, std::int32_t line_number, const cha
     note_not_taken(record.section_lines, line_number, nullptr, NOT_TAKEN_NOT_A_SAVED_VALUE, text);
 }
 
+// Where the pass stands once one more line after the nine is read: the
+// saved values, then the plan block, follow everything else.
+Section next_section(Section section, AnalysisRecord& record, std::int32_t line_number,
+                     const char* line) {
+    switch (section) {
+        case BEFORE_SAVED_VALUES:
+            if (is_line(line, SAVED_VALUES_HEADING)) return IN_SAVED_VALUES;
+            return feed_plan_block_line(record.plan, line) ? section : PLAN_READ;
+        case IN_SAVED_VALUES:
+            if (is_line(line, SAVED_VALUES_END)) return AFTER_SAVED_VALUES;
+            if (!read_plan_saved_line(record.plan, line))
+                scan_saved_line(record, line_number, line);
+            return section;
+        case AFTER_SAVED_VALUES:
+            return feed_plan_block_line(record.plan, line) ? section : PLAN_READ;
+        case PLAN_READ:
+            break;
+    }
+    return PLAN_READ;
+}
+
+// The lines after the nine, in the same pass; a file without saved values or
+// a plan ends first, and endless input ends at the search limit.
+void read_after_value_lines(std::FILE* source, AnalysisRecord& record, char* line,
+                            std::size_t capacity, std::int32_t line_number) {
+    Section section = BEFORE_SAVED_VALUES;
+    std::size_t consumed = 0;
+    while (section != PLAN_READ && consumed < SAVED_VALUES_SEARCH_LIMIT &&
+           read_file_line(source, line, capacity, &consumed)) {
+        section = next_section(section, record, ++line_number, line);
+    }
+}
+
 }  // namespace
 
 void note_not_taken(ReadReport& report, std::int32_t line, const char* label, NotTakenReason reason,
@@ -172,34 +205,6 @@ AnalysisRecord parse_analysis(std::FILE* source, ParseExtent extent) {
         }
     }
     if (extent == PARSE_VALUE_LINES) return record;
-    // The saved values, then the plan block, follow everything else; a file
-    // without them ends first. The block's lines are read on the same pass.
-    Section section = BEFORE_SAVED_VALUES;
-    std::size_t consumed = 0;
-    while (section != PLAN_READ && consumed < SAVED_VALUES_SEARCH_LIMIT &&
-           read_file_line(source, line, sizeof line, &consumed)) {
-        ++line_number;
-        switch (section) {
-            case BEFORE_SAVED_VALUES:
-                if (is_line(line, SAVED_VALUES_HEADING)) {
-                    section = IN_SAVED_VALUES;
-                } else if (!feed_plan_block_line(record.plan, line)) {
-                    section = PLAN_READ;
-                }
-                break;
-            case IN_SAVED_VALUES:
-                if (is_line(line, SAVED_VALUES_END)) {
-                    section = AFTER_SAVED_VALUES;
-                } else if (!read_plan_saved_line(record.plan, line)) {
-                    scan_saved_line(record, line_number, line);
-                }
-                break;
-            case AFTER_SAVED_VALUES:
-                if (!feed_plan_block_line(record.plan, line)) section = PLAN_READ;
-                break;
-            case PLAN_READ:
-                break;
-        }
-    }
+    read_after_value_lines(source, record, line, sizeof line, line_number);
     return record;
 }

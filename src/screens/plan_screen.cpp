@@ -90,6 +90,39 @@ int chart_height(float balance, float top) {
     return height > CHART_ROWS ? CHART_ROWS : height;
 }
 
+// The chart's rows from the top down: the amount financed and half of it
+// on the left, then a mark in each column where a balance reaches the row.
+void write_chart_levels(const ChartSeries& as_scheduled, const ChartSeries& with_plan, int columns,
+                        float top) {
+    for (int level = CHART_ROWS; level >= 1; --level) {
+        char line[128];
+        char label[16] = "";
+        if (level == CHART_ROWS) {
+            format_text(label, sizeof label, "%.0f", static_cast<double>(top));
+        } else if (level == CHART_ROWS / 2) {
+            format_text(label, sizeof label, "%.0f", static_cast<double>(top) / 2);
+        }
+        int used = format_text(line, sizeof line, "%10s |", label);
+        for (int c = 0; c < columns; ++c) {
+            const bool s = chart_height(as_scheduled.balance[c], top) >= level;
+            const bool p = chart_height(with_plan.balance[c], top) >= level;
+            const bool s_top = s && chart_height(as_scheduled.balance[c], top) == level;
+            const bool p_top = p && chart_height(with_plan.balance[c], top) == level;
+            char mark = ' ';
+            if (s_top && p_top) {
+                mark = '#';
+            } else if (p_top) {
+                mark = '+';
+            } else if (s_top) {
+                mark = '*';
+            }
+            line[used++] = mark;
+        }
+        line[used] = '\0';
+        console_write("%s\n", line);
+    }
+}
+
 }  // namespace
 
 void show_plan(Analysis& analysis, const ReplySource& next_reply) {
@@ -179,33 +212,7 @@ void show_plan_chart(const Analysis& analysis, const ReplySource& next_reply) {
     console_write("\n     %s", BANNER_LINE);
     console_write("     %s", RULE_LINE);
     console_write("     %-26s* as scheduled   + with the plan   # both\n", "Balance Owed");
-    for (int level = CHART_ROWS; level >= 1; --level) {
-        char line[128];
-        char label[16] = "";
-        if (level == CHART_ROWS) {
-            format_text(label, sizeof label, "%.0f", static_cast<double>(top));
-        } else if (level == CHART_ROWS / 2) {
-            format_text(label, sizeof label, "%.0f", static_cast<double>(top) / 2);
-        }
-        int used = format_text(line, sizeof line, "%10s |", label);
-        for (int c = 0; c < columns; ++c) {
-            const bool s = chart_height(as_scheduled.balance[c], top) >= level;
-            const bool p = chart_height(with_plan.balance[c], top) >= level;
-            const bool s_top = s && chart_height(as_scheduled.balance[c], top) == level;
-            const bool p_top = p && chart_height(with_plan.balance[c], top) == level;
-            char mark = ' ';
-            if (s_top && p_top) {
-                mark = '#';
-            } else if (p_top) {
-                mark = '+';
-            } else if (s_top) {
-                mark = '*';
-            }
-            line[used++] = mark;
-        }
-        line[used] = '\0';
-        console_write("%s\n", line);
-    }
+    write_chart_levels(as_scheduled, with_plan, columns, top);
     char axis[128];
     int used = format_text(axis, sizeof axis, "%10s +", "0");
     for (int c = 0; c < columns; ++c) axis[used++] = '-';
