@@ -91,15 +91,20 @@ std::string shown(const PlanRow& row) {
     return text;
 }
 
-// The plan's rows, with its extras (`plan` non-null) or as scheduled.
-std::vector<PlanRow> plan_rows(const LoanWorksheet& ws, const PrepaymentPlan* plan) {
+// The rows of `analysis` under `rules`, each as stored; a walk that has
+// ended stays ended.
+std::vector<PlanRow> rows_under(const Analysis& analysis, RowRules rules) {
     std::vector<PlanRow> rows;
-    const Analysis analysis{ws, plan != nullptr ? *plan : no_plan(ws)};
-    RowWalk walk = start_rows(analysis, plan != nullptr ? PLANNED_ROWS : SCHEDULED_ROWS);
+    RowWalk walk = start_rows(analysis, rules);
     ScheduleRow row;
     while (next_row(walk, row)) rows.push_back(stored(row));
     EXPECT_FALSE(next_row(walk, row)) << "a walk that has ended stays ended";
     return rows;
+}
+
+// The plan's rows, with its extras.
+std::vector<PlanRow> plan_rows(const LoanWorksheet& ws, const PrepaymentPlan& plan) {
+    return rows_under({ws, plan}, PLANNED_ROWS);
 }
 
 void expect_same_figures(const PlanFigures& got, const PlanFigures& want) {
@@ -109,15 +114,6 @@ void expect_same_figures(const PlanFigures& got, const PlanFigures& want) {
     EXPECT_EQ(got.total_extra, want.total_extra);
     EXPECT_EQ(got.balance_left, want.balance_left);
     EXPECT_EQ(got.total_paid, want.total_paid);
-}
-
-// The rows of `analysis` under `rules`, each as stored.
-std::vector<PlanRow> rows_under(const Analysis& analysis, RowRules rules) {
-    std::vector<PlanRow> rows;
-    RowWalk walk = start_rows(analysis, rules);
-    ScheduleRow row;
-    while (next_row(walk, row)) rows.push_back(stored(row));
-    return rows;
 }
 
 // A plan of zeros changes nothing: its rows are the rows as scheduled, and
@@ -199,7 +195,7 @@ TEST(PrepaymentPlan, NoScheduleNoRows) {
     for (const LoanWorksheet& ws : {nothing, no_payment}) {
         PrepaymentPlan plan = no_plan(ws);
         plan.monthly_extra = 100;
-        EXPECT_TRUE(plan_rows(ws, &plan).empty());
+        EXPECT_TRUE(plan_rows(ws, plan).empty());
         const PlanFigures figures = plan_figures({ws, plan}, PLANNED_ROWS);
         EXPECT_EQ(figures.payments, 0);
         EXPECT_EQ(figures.total_paid, 0.0f);
@@ -348,7 +344,7 @@ TEST(PrepaymentPlan, RowsAtTheEdges) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(plan_fits_worksheet(c.plan, c.ws));
-        const std::vector<PlanRow> rows = plan_rows(c.ws, &c.plan);
+        const std::vector<PlanRow> rows = plan_rows(c.ws, c.plan);
         ASSERT_EQ(static_cast<int>(rows.size()), c.payments);
         for (const std::string& want : c.rows) {
             const int k = std::stoi(want);
@@ -400,7 +396,7 @@ TEST(PrepaymentPlan, LongestLoan) {
     plan.monthly_extra = 100;
     plan.start_payment = 16378;
     ASSERT_TRUE(plan_fits_worksheet(plan, ws));
-    const std::vector<PlanRow> rows = plan_rows(ws, &plan);
+    const std::vector<PlanRow> rows = plan_rows(ws, plan);
     ASSERT_EQ(rows.size(), 24566u);
     EXPECT_EQ(shown(rows[16376]), "16377 100.00 0.00 100.00 0.00 1637800.00");
     EXPECT_EQ(shown(rows[16377]), "16378 100.00 100.00 100.00 0.00 1637600.00");
@@ -418,7 +414,7 @@ TEST(PrepaymentPlan, LongestLoan) {
     PrepaymentPlan last = no_plan(ws);
     last.one_time[0] = {9999999.0f, 32755};
     ASSERT_TRUE(plan_fits_worksheet(last, ws));
-    const std::vector<PlanRow> last_rows = plan_rows(ws, &last);
+    const std::vector<PlanRow> last_rows = plan_rows(ws, last);
     ASSERT_EQ(last_rows.size(), 32755u);
     EXPECT_EQ(shown(last_rows.back()), "32755 100.00 0.00 100.00 0.00 0.00");
     const YearMonth due = payment_due_date(ws.first_payment, 32755);
@@ -431,7 +427,7 @@ TEST(PrepaymentPlan, LongestLoan) {
     july.yearly_extra = 10;
     july.yearly_month = 7;
     july.start_payment = 32755 - 12;
-    const std::vector<PlanRow> july_rows = plan_rows(ws, &july);
+    const std::vector<PlanRow> july_rows = plan_rows(ws, july);
     std::vector<int> with_extra;
     for (const PlanRow& row : july_rows) {
         if (row.extra != 0) with_extra.push_back(row.payment_number);
@@ -447,7 +443,7 @@ TEST(PrepaymentPlan, AWalkCopiedAtAPageShowsItAgain) {
     PrepaymentPlan plan = no_plan(ws);
     plan.monthly_extra = 200;
     plan.yearly_extra = 1000;
-    const std::vector<PlanRow> all = plan_rows(ws, &plan);
+    const std::vector<PlanRow> all = plan_rows(ws, plan);
     const Analysis analysis{ws, plan};
     RowWalk walk = start_rows(analysis, PLANNED_ROWS);
     ScheduleRow row;
