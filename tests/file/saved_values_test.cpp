@@ -256,4 +256,16 @@ TEST(SavedValues, SectionHoldsEachValueAtFullPrecision) {
     EXPECT_EQ(lines.size(), SAVED_VALUES_LINES);
 }
 
+// An item is found among the saved values by what it shows: another
+// source file's copy of the layout table gives other objects of the same
+// contents, as a copy here does.
+TEST(SavedValues, ItemsAreFoundByWhatTheyShow) {
+    for (int i = 0; i < SAVED_VALUE_COUNT; ++i) {
+        const LayoutItem copy = *SAVED_VALUE_ITEMS[i];
+        EXPECT_EQ(saved_index_of(&copy), i) << copy.label;
+    }
+    const LayoutItem balloon_balance = WORKSHEET_LAYOUT[6].right;
+    EXPECT_EQ(saved_index_of(&balloon_balance), -1);
+}
+
 }  // namespace
