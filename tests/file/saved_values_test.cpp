@@ -23,22 +23,11 @@ namespace {
 
 using namespace file_test;
 
-using Entry = std::pair<FieldId, const char*>;
-
-// Takes `text` at `field` as its prompt does: converted, then the field's
-// rule, then its recalculation.
-bool type_value(LoanWorksheet& ws, FieldId field, const char* text) {
-    FieldValue value;
-    return scan_typed(field, text, value) && apply_field_rule(ws, field, value, VALUE_TYPED) &&
-           recalculate(ws, field);
-}
+using Entry = TypedEntry;
 
 // The worksheet after typing each entry at its field's prompt.
 LoanWorksheet typed_worksheet(const std::vector<Entry>& entries) {
-    LoanWorksheet ws = test_support::first_screen_worksheet(2026, 12);
-    for (const auto& [field, text] : entries)
-        EXPECT_TRUE(type_value(ws, field, text)) << field << " " << text;
-    return ws;
+    return file_test::typed_worksheet(test_support::first_screen_worksheet(2026, 12), entries);
 }
 
 // The keys of the finding: a 5-month balloon (5/12 years, 0.42 to two
