@@ -3,6 +3,7 @@
 // loan of 360 months and the longest loan the worksheet takes.
 #include <benchmark/benchmark.h>
 
+#include "calc/plan_figures.h"
 #include "calc/prepayment_plan.h"
 #include "calc/recalculate.h"
 
@@ -44,7 +45,7 @@ void run_changes(benchmark::State& state, const LoanWorksheet& ws, PrepaymentPla
     int pass = 0;
     for (auto _ : state) {
         plan.monthly_extra = monthly_extra + static_cast<float>(pass++ % 2);
-        PlanComparison comparison = compare_plan(ws, plan);
+        PlanComparison comparison = compare_plan({ws, plan});
         benchmark::DoNotOptimize(comparison);
     }
 }
@@ -62,7 +63,7 @@ BENCHMARK(BM_PlanFiguresHouse)->Unit(benchmark::kMicrosecond);
 void BM_PlanFiguresLongestLoan(benchmark::State& state) {
     const LoanWorksheet ws = entered_loan(1 * 12 + 1, 100000.0f, 0.0f, 32755, 5.0f);
     const PrepaymentPlan plan = every_kind(ws, 0.001f, 0.001f, 0.001f);
-    const PlanComparison check = compare_plan(ws, plan);
+    const PlanComparison check = compare_plan({ws, plan});
     if (ws.last_payment != 32767 || check.planned.payments != 32755 ||
         check.planned.total_extra == 0) {
         state.SkipWithError("the longest loan did not run its full term with extras");

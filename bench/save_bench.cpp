@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/schedule.h"
 #include "file/analysis_writer.h"
 #include "model/clock.h"
 #include "reports/amortization.h"
@@ -103,7 +104,7 @@ void BM_WriteAnalysis(benchmark::State& state) {
     std::FILE* sink = std::fopen("/dev/null", "w");
     for (auto _ : state) {
         std::rewind(sink);
-        benchmark::DoNotOptimize(write_analysis(ws, sink, DATE));
+        benchmark::DoNotOptimize(write_analysis(analysis_of(ws), sink, DATE));
         std::fflush(sink);
     }
     std::fclose(sink);
@@ -122,7 +123,7 @@ void BM_SaveAnalysis(benchmark::State& state) {
     }
     const std::string name = folder + "/longest";
     for (auto _ : state) {
-        if (save_analysis_as(ws, name.c_str(), DATE) != FILE_DONE) {
+        if (save_analysis_as(analysis_of(ws), name.c_str(), DATE) != FILE_DONE) {
             state.SkipWithError("the save failed");
             break;
         }
@@ -199,7 +200,7 @@ void BM_SaveAgainstBareLoop(benchmark::State& state) {
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
         double cpu_start = cpu_ms();
-        bool ok = save_analysis_as(ws, saved.c_str(), DATE) == FILE_DONE;
+        bool ok = save_analysis_as(analysis_of(ws), saved.c_str(), DATE) == FILE_DONE;
         Clock::time_point between = Clock::now();
         double cpu_between = cpu_ms();
         ok = write_rows_bare(ws, bare.c_str()) && ok;

@@ -8,7 +8,7 @@ include(GoogleTest)
 file(GLOB harness_sources CONFIGURE_DEPENDS tests/harness/*.cpp)
 add_library(tallyvista_harness STATIC ${harness_sources})
 target_include_directories(tallyvista_harness PUBLIC tests/harness)
-target_link_libraries(tallyvista_harness PUBLIC PkgConfig::VTERM)
+target_link_libraries(tallyvista_harness PUBLIC PkgConfig::VTERM PRIVATE tallyvista_test_support)
 tallyvista_options(tallyvista_harness)
 target_compile_definitions(tallyvista_harness PRIVATE TALLYVISTA_BINARY="$<TARGET_FILE:tallyvista>")
 
@@ -17,9 +17,9 @@ include(cmake/test_support.cmake)
 # One test program per folder under tests/. Each links its own layer and the
 # layers below it, never one above: a test of calc cannot reach the file
 # commands. A folder named after a folder of src/ tests that layer; the
-# others are listed here: the screen tests drive the real binary and need only
+# others are listed here: the pty tests drive the real binary and need only
 # the model, and so do the tests of the shared support.
-set(TALLYVISTA_TEST_LAYERS screen:model support:model)
+set(TALLYVISTA_TEST_LAYERS pty:model support:model)
 foreach(layer IN LISTS TALLYVISTA_LAYERS)
   list(APPEND TALLYVISTA_TEST_LAYERS ${layer}:${layer})
 endforeach()

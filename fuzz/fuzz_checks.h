@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "calc/plan_figures.h"
 #include "calc/prepayment_plan.h"
 #include "model/worksheet.h"
 #include "support/worksheets.h"
@@ -68,7 +69,7 @@ inline void check_plan(const PrepaymentPlan& plan, const LoanWorksheet& ws) {
         std::abort();
     }
     if (ws.term_months > 1200) return;
-    const PlanComparison comparison = compare_plan(ws, plan);
+    const PlanComparison comparison = compare_plan({ws, plan});
     if (comparison.planned.payments > comparison.scheduled.payments ||
         comparison.planned.total_extra < 0 || !std::isfinite(comparison.planned.total_paid)) {
         std::fprintf(stderr, "plan of %d payments against %d scheduled\n",

@@ -1,13 +1,12 @@
 #include "app/command_loop.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
 #include "app/key_table.h"
-#include "calc/plan_fields.h"
-#include "calc/prepayment_plan.h"
-#include "calc/recalculate.h"
+#include "calc/analysis.h"
+#include "calc/row_walk.h"
+#include "console/console_output.h"
 #include "console/input.h"
 #include "console/main_screen.h"
 #include "console/marker.h"
@@ -16,7 +15,6 @@
 #include "console/terminal.h"
 #include "entry/field_editor.h"
 #include "model/clock.h"
-#include "model/text_output.h"
 #include "screens/amortization_screen.h"
 #include "screens/file_commands.h"
 #include "screens/graph_screen.h"
@@ -68,51 +66,17 @@ struct Marker {
     MarkerMode mode = MARKER_FORWARD;
 };
 
-// Every member and the title, as a file would hold them; bits, not values,
-// so that a -0 shows as the change it is.
-bool same_worksheet(const LoanWorksheet& a, const LoanWorksheet& b) {
-    for (const FloatMember& value : FLOAT_MEMBERS) {
-        if (std::bit_cast<std::uint32_t>(a.*value.member) !=
-            std::bit_cast<std::uint32_t>(b.*value.member)) {
-            return false;
-        }
-    }
-    for (const CountMember& count : COUNT_MEMBERS) {
-        if (a.*count.member != b.*count.member) return false;
-    }
-    return std::strcmp(a.title, b.title) == 0;
-}
-
-// The worksheet as the last save or read left it, and the file's name; the
-// prepayment plan beside it, as the file holds it.
-struct SavedWorksheet {
-    LoanWorksheet as_saved;
+// The analysis as the last save or read left it, and the file's name.
+struct SavedAnalysis {
+    Analysis as_saved;
     SaveState state;
-    PrepaymentPlan plan_as_saved{};  // no plan
 };
 
-// After a successful save or read the file holds the worksheet and its plan.
-void mark_saved(SavedWorksheet& saved, const LoanWorksheet& ws, const PrepaymentPlan& plan) {
-    saved.as_saved = ws;
-    saved.plan_as_saved = plan;
+// After a successful save or read the file holds the analysis.
+void mark_saved(SavedAnalysis& saved, const Analysis& analysis) {
+    saved.as_saved = analysis;
     saved.state.named = true;
-    std::memcpy(saved.state.name, ws.title, sizeof saved.state.name);
-}
-
-// Two plans that are both no plan are the same, whatever their payment numbers.
-bool same_plan(const PrepaymentPlan& a, const PrepaymentPlan& b) {
-    if (!plan_is_set(a) && !plan_is_set(b)) return true;
-    for (PlanFieldId field = 0; field < PLAN_FIELD_COUNT; ++field) {
-        const FieldValue x = plan_field_value(a, field);
-        const FieldValue y = plan_field_value(b, field);
-        if (x.x != y.x || x.n != y.n) return false;
-    }
-    return true;
-}
-
-// A change of the plan is work that a save keeps, as one of the worksheet is.
-bool has_changes(const LoanWorksheet& ws, const PrepaymentPlan& plan, const SavedWorksheet& saved) {
-    return !same_worksheet(ws, saved.as_saved) || !same_plan(plan, saved.plan_as_saved);
+    std::memcpy(saved.state.name, analysis.ws.title, sizeof saved.state.name);
 }
 
 // What the screen needs once an action is done.
@@ -139,22 +103,17 @@ LoopStep step_marker(Marker& marker, MarkerMode mode) {
     return STEP_KEEP_SCREEN;
 }
 
-// `plan` lives beside the worksheet, no part of its record: only the
-// commands that read, save, clear or show it see it.
-LoopStep perform(const CommandKey& command, LoanWorksheet& ws, Marker& marker, ReasonLine& reason,
-                 SavedWorksheet& saved, PrepaymentPlan& plan) {
+LoopStep perform(const CommandKey& command, Analysis& analysis, Marker& marker, ReasonLine& reason,
+                 SavedAnalysis& saved) {
+    LoanWorksheet& ws = analysis.ws;
     switch (command.action) {
-        case ACTION_CHANGE:
-            edit_field(ws, marker.field, reason);
-            // The worksheet's own rule: the marked field is recalculated
-            // whether or not a value was stored, so that Enter alone on the
-            // monthly payment derives it from the other terms. A refused
-            // recalculation changes nothing, and row 24 says why.
-            {
-                const Refusal refusal = recalculate_or_refuse(ws, marker.field);
-                if (!has_reason(reason)) set_refusal_reason(reason, refusal, ws, {});
-            }
+        case ACTION_CHANGE: {
+            // A refused recalculation changes nothing, and row 24 says why.
+            const FieldEdit edit = edit_field(ws, marker.field, reason);
+            take_worksheet(analysis, edit.candidate);
+            if (!has_reason(reason)) set_refusal_reason(reason, edit.recalculation, ws, {});
             return STEP_REDRAW;
+        }
         case ACTION_STEP:
             return step_marker(marker, marker.mode);
         case ACTION_MODE:
@@ -167,18 +126,19 @@ LoopStep perform(const CommandKey& command, LoanWorksheet& ws, Marker& marker, R
         case ACTION_EXIT:
             // Any other reply goes back to the worksheet; at the end of input
             // the next key ends the loop.
-            return confirm_exit(read_reply, has_changes(ws, plan, saved)) == '0' ? STEP_EXIT
-                                                                                 : STEP_REDRAW;
+            return confirm_exit(read_reply, !same_analysis(analysis, saved.as_saved)) == '0'
+                       ? STEP_EXIT
+                       : STEP_REDRAW;
         case ACTION_AMORTIZE:
-            if (ws.monthly_payment > 0 && ws.amount_financed > 0) {
-                show_amortization(ws, read_reply);
+            if (has_schedule(ws)) {
+                show_amortization(analysis, read_reply);
             } else {
                 set_refusal_reason(reason, REFUSAL_NOTHING_TO_AMORTIZE, ws, {});
             }
             return STEP_REDRAW;
         case ACTION_DISPLAY:
             // A refused recalculation changes nothing, and row 24 says why.
-            set_refusal_reason(reason, recalculate_or_refuse(ws, FIELD_PERCENT_DOWN), ws, {});
+            set_refusal_reason(reason, recalculate_analysis(analysis, FIELD_PERCENT_DOWN), ws, {});
             // Display also refreshes: whatever the terminal shows is drawn over.
             terminal_repaint_whole();
             return STEP_REDRAW;
@@ -193,19 +153,16 @@ LoopStep perform(const CommandKey& command, LoanWorksheet& ws, Marker& marker, R
             show_help(read_reply);
             return STEP_REDRAW;
         case ACTION_NEW_LOAN:
-            enter_new_loan(ws, reason);
-            plan = no_plan(ws);
+            analysis = analysis_of(enter_new_loan(ws, reason));
             return STEP_REDRAW;
         case ACTION_READ:
-            if (read_analysis(ws, read_reply, &plan, &reason)) mark_saved(saved, ws, plan);
+            if (read_analysis(analysis, read_reply, reason)) mark_saved(saved, analysis);
             return STEP_REDRAW;
         case ACTION_SAVE:
-            if (save_analysis(ws, today(), read_reply, &plan, &reason)) {
-                mark_saved(saved, ws, plan);
-            }
+            if (save_analysis(analysis, today(), read_reply, reason)) mark_saved(saved, analysis);
             return STEP_REDRAW;
         case ACTION_PLAN:
-            show_plan(ws, plan, read_reply);
+            show_plan(analysis, read_reply);
             return STEP_REDRAW;
         case ACTION_REPAINT:
             terminal_repaint_whole();
@@ -216,23 +173,23 @@ LoopStep perform(const CommandKey& command, LoanWorksheet& ws, Marker& marker, R
 
 // The calendar's dates on a worksheet without any are no work of the user's:
 // drawn on an unchanged worksheet, they leave it unchanged.
-void show_main_screen(LoanWorksheet& ws, const Marker& marker, SavedWorksheet& saved) {
-    const bool unchanged = same_worksheet(ws, saved.as_saved);
+void show_main_screen(LoanWorksheet& ws, const Marker& marker, SavedAnalysis& saved) {
+    const bool unchanged = same_worksheet(ws, saved.as_saved.ws);
     show_main_screen(ws, marker);
-    if (unchanged) saved.as_saved = ws;
+    if (unchanged) saved.as_saved.ws = ws;
 }
 
-SaveState finish(const LoanWorksheet& ws, const PrepaymentPlan& plan, SavedWorksheet& saved) {
-    saved.state.changed = has_changes(ws, plan, saved);
+SaveState finish(const Analysis& analysis, SavedAnalysis& saved) {
+    saved.state.changed = !same_analysis(analysis, saved.as_saved);
     return saved.state;
 }
 
 }  // namespace
 
-SaveState run_command_loop(LoanWorksheet& ws, const char* first_read, const CommandPlan* given) {
+SaveState run_command_loop(Analysis& analysis, const char* first_read, const CommandPlan& given) {
+    LoanWorksheet& ws = analysis.ws;
     Marker marker;
-    SavedWorksheet saved{ws, {}};
-    PrepaymentPlan plan = no_plan(ws);
+    SavedAnalysis saved{analysis, {}};
     // Why the last command was refused, or what a read did not take: row 24,
     // until the next key.
     ReasonLine reason;
@@ -240,26 +197,28 @@ SaveState run_command_loop(LoanWorksheet& ws, const char* first_read, const Comm
         show_main_screen(ws, marker, saved);
         // Part of the start: a name that could not be read leaves its title,
         // which is no work of the user's either.
-        if (read_analysis_as_typed(ws, first_read, read_reply, &plan, &reason)) {
-            mark_saved(saved, ws, plan);
+        if (read_analysis_as_typed(analysis, first_read, read_reply, reason)) {
+            mark_saved(saved, analysis);
         } else {
-            saved.as_saved = ws;
+            saved.as_saved = analysis;
         }
     }
-    // A plan given takes the place of the file's, limited to the loan read.
-    if (given != nullptr && given->source == PLAN_SOURCE_GIVEN) plan = command_plan_for(*given, ws);
-    limit_plan_to_term(plan, ws);
+    // A plan given takes the place of the file's, within the loan read.
+    if (given.source == PLAN_SOURCE_GIVEN) {
+        analysis.plan = command_plan_for(given, ws);
+        keep_plan_within_loan(analysis);
+    }
     LoopStep step = STEP_REDRAW;
     for (;;) {
         if (step == STEP_REDRAW) {
             show_main_screen(ws, marker, saved);
-            reason.shown = false;
+            reason_drawn_over(reason);
         }
-        if (!reason.shown) show_reason_line(reason, CURSOR_REST.row, CURSOR_REST.column);
+        show_reason_unless_shown(reason, CURSOR_REST.row, CURSOR_REST.column);
         std::int16_t key = read_command_key();
         // Once input has ended nothing more can be typed: end as a confirmed
         // exit. Back from a stop, the screen is repainted.
-        if (key == KEY_END_OF_INPUT) return finish(ws, plan, saved);
+        if (key == KEY_END_OF_INPUT) return finish(analysis, saved);
         if (key == KEY_RESUMED) {
             step = STEP_REDRAW;
             continue;
@@ -267,9 +226,7 @@ SaveState run_command_loop(LoanWorksheet& ws, const char* first_read, const Comm
         clear_reason_line(reason, CURSOR_REST.row, CURSOR_REST.column);
         const CommandKey* command = find_command_key(key);
         step = command == nullptr ? STEP_KEEP_SCREEN
-                                  : perform(*command, ws, marker, reason, saved, plan);
-        // As the balloon is kept within the term, so is the plan.
-        limit_plan_to_term(plan, ws);
-        if (step == STEP_EXIT) return finish(ws, plan, saved);
+                                  : perform(*command, analysis, marker, reason, saved);
+        if (step == STEP_EXIT) return finish(analysis, saved);
     }
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "app/command_line.h"
+#include "calc/analysis.h"
 #include "console/input.h"
 #include "model/clock.h"
 #include "model/worksheet.h"
@@ -26,12 +27,10 @@ struct SaveState {
 
 // Runs until the exit is confirmed or input ends. With `first_read`, the
 // first screen is followed by the `r` command as if `r`, that name and Enter
-// had been typed on it. Returns what the last save or read left unsaved.
-// The prepayment plan lives beside the worksheet for the run, and a change
-// of it counts as unsaved work too: `given`, when it holds a plan, takes the
-// place of the file's.
-SaveState run_command_loop(LoanWorksheet& ws, const char* first_read = nullptr,
-                           const CommandPlan* given = nullptr);
+// had been typed on it. Returns what the last save or read left unsaved: a
+// change of the plan counts as unsaved work as one of the worksheet does.
+// A plan `given` on the command line takes the place of the file's.
+SaveState run_command_loop(Analysis& analysis, const char* first_read, const CommandPlan& given);
 
 // The warning row 24 shows below the exit confirmation when there are changes.
 constexpr char UNSAVED_WARNING[] = "The worksheet has changes that are not saved.";

@@ -15,9 +15,9 @@
 #include "file/analysis_writer.h"
 #include "model/clock.h"
 #include "model/worksheet.h"
-#include "reports/plan_csv.h"
 #include "reports/schedule_csv.h"
 #include "screens/file_commands.h"
+#include "screens/read_messages.h"
 
 namespace {
 
@@ -90,16 +90,48 @@ int show_usage_error(const CommandLine& command) {
     return EXIT_USAGE;
 }
 
+// Names every value the read did not take; the schedule follows from the rest.
+void name_values_not_taken(const std::string& shown, const ReadReport& report) {
+    for (int i = 0; i < report.kept; ++i) {
+        char described[128];
+        describe_not_taken(described, sizeof described, report.items[i]);
+        std::fprintf(stderr, "tallyvista: %s: line %d: %s\n", shown.c_str(), report.items[i].line,
+                     described);
+    }
+    if (report.total > report.kept) {
+        std::fprintf(stderr, "tallyvista: %s: %d more values not read\n", shown.c_str(),
+                     report.total - report.kept);
+    }
+}
+
+// A plan given whose payment numbers the loan read does not have: only a
+// payment number can be beyond the loan, as the options checked the rest
+// before the file was read. The first such option is named.
+int refuse_payment_beyond_loan(const Analysis& analysis, const CommandPlan& given,
+                               const std::string& shown) {
+    const PrepaymentPlan& plan = analysis.plan;
+    const int last = plan_last_payment_number(analysis.ws);
+    const char* option = "extra";
+    int number = plan.start_payment;
+    for (int i = 0; i < given.one_time_count && number <= last; ++i) {
+        option = "once";
+        number = plan.one_time[i].payment;
+    }
+    std::fprintf(stderr, "tallyvista: payment number %d for --%s is beyond the %d payments of %s\n",
+                 number, option, last, shown.c_str());
+    std::fputs(USAGE_HINT, stderr);
+    return EXIT_USAGE;
+}
+
 // Reads the analysis as the worksheet would, starting from the first screen's
 // values, and writes its schedule. No terminal is touched.
 // With a plan asked for, the plan's schedule instead: the file's, or the one
 // given, checked against the loan the file holds.
 int export_schedule_csv(const char* name, const CommandPlan& given) {
-    static LoanWorksheet worksheet{};
-    start_worksheet(worksheet, today());
-    PrepaymentPlan saved{};
+    static Analysis analysis{};
+    start_worksheet(analysis.ws, today());
     static ReadReport report;
-    FileOutcome outcome = read_analysis_named(worksheet, name, &saved, &report);
+    FileOutcome outcome = read_analysis_named(analysis, name, &report);
     int reason = errno;
     std::string shown = shell_quoted(name);
     if (outcome == FILE_CANNOT_OPEN) {
@@ -116,46 +148,24 @@ int export_schedule_csv(const char* name, const CommandPlan& given) {
         std::fprintf(stderr, "tallyvista: %s: not an analysis file\n", shown.c_str());
         return EXIT_TROUBLE;
     }
-    // Every value not taken is named; the schedule follows from the rest.
-    for (int i = 0; i < report.kept; ++i) {
-        char described[128];
-        describe_not_taken(described, sizeof described, report.items[i]);
-        std::fprintf(stderr, "tallyvista: %s: line %d: %s\n", shown.c_str(), report.items[i].line,
-                     described);
-    }
-    if (report.total > report.kept) {
-        std::fprintf(stderr, "tallyvista: %s: %d more values not read\n", shown.c_str(),
-                     report.total - report.kept);
-    }
+    name_values_not_taken(shown, report);
     if (given.source == PLAN_SOURCE_NONE) {
-        write_schedule_csv(worksheet, stdout);
+        RowWalk walk = start_rows(analysis, AMORTIZATION_TABLE_ROWS);
+        write_schedule_csv(walk, TABLE_AMORTIZATION, stdout);
         return finish_standard_output();
     }
-    if (given.source == PLAN_SOURCE_FILE && !plan_is_set(saved)) {
+    if (given.source == PLAN_SOURCE_FILE && !plan_is_set(analysis.plan)) {
         std::fprintf(stderr, "tallyvista: %s: no prepayment plan\n", shown.c_str());
         return EXIT_TROUBLE;
     }
-    PrepaymentPlan plan = saved;
     if (given.source == PLAN_SOURCE_GIVEN) {
-        plan = command_plan_for(given, worksheet);
-        if (!plan_fits_worksheet(plan, worksheet)) {
-            // Only a payment number can be beyond the loan: the options
-            // checked the rest before the file was read.
-            const int last = plan_last_payment_number(worksheet);
-            const char* option = "extra";
-            int number = plan.start_payment;
-            for (int i = 0; i < given.one_time_count && number <= last; ++i) {
-                option = "once";
-                number = plan.one_time[i].payment;
-            }
-            std::fprintf(stderr,
-                         "tallyvista: payment number %d for --%s is beyond the %d payments of %s\n",
-                         number, option, last, shown.c_str());
-            std::fputs(USAGE_HINT, stderr);
-            return EXIT_USAGE;
+        analysis.plan = command_plan_for(given, analysis.ws);
+        if (!plan_fits_worksheet(analysis.plan, analysis.ws)) {
+            return refuse_payment_beyond_loan(analysis, given, shown);
         }
     }
-    write_plan_csv(worksheet, plan, stdout);
+    RowWalk walk = start_rows(analysis, PLANNED_ROWS);
+    write_schedule_csv(walk, TABLE_PLAN, stdout);
     return finish_standard_output();
 }
 
@@ -172,10 +182,11 @@ void open_closed_standard_descriptors() {
 }
 
 int run_worksheet(const char* first_read, const CommandPlan& given) {
-    static LoanWorksheet worksheet{};
+    static Analysis analysis{};
     if (!terminal_start()) return EXIT_TROUBLE;
-    start_worksheet(worksheet, today());
-    const SaveState saved = run_command_loop(worksheet, first_read, &given);
+    start_worksheet(analysis.ws, today());
+    analysis.plan = no_plan(analysis.ws);
+    const SaveState saved = run_command_loop(analysis, first_read, given);
     show_closing_notice(saved);
     terminal_finish();
     return 0;

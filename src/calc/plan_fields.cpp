@@ -18,15 +18,6 @@ std::int16_t* number_of(PrepaymentPlan& plan, PlanFieldId field) {
 
 }  // namespace
 
-PlanValueKind plan_field_kind(PlanFieldId field) {
-    if (field == PLAN_FIELD_MONTH) return PLAN_VALUE_MONTH;
-    if (field == PLAN_FIELD_START) return PLAN_VALUE_PAYMENT;
-    if (field >= PLAN_FIELD_FIRST_ONCE && (field - PLAN_FIELD_FIRST_ONCE) % 2 == 1) {
-        return PLAN_VALUE_PAYMENT;
-    }
-    return PLAN_VALUE_AMOUNT;
-}
-
 ScanForm plan_field_form(PlanFieldId field) {
     return plan_field_kind(field) == PLAN_VALUE_AMOUNT ? SCAN_FLOAT : SCAN_INTEGER;
 }

@@ -26,7 +26,14 @@ enum PlanValueKind : std::uint8_t {
     PLAN_VALUE_MONTH,    // a calendar month, 1 to 12
 };
 
-PlanValueKind plan_field_kind(PlanFieldId field);
+constexpr PlanValueKind plan_field_kind(PlanFieldId field) {
+    if (field == PLAN_FIELD_MONTH) return PLAN_VALUE_MONTH;
+    if (field == PLAN_FIELD_START) return PLAN_VALUE_PAYMENT;
+    if (field >= PLAN_FIELD_FIRST_ONCE && (field - PLAN_FIELD_FIRST_ONCE) % 2 == 1) {
+        return PLAN_VALUE_PAYMENT;
+    }
+    return PLAN_VALUE_AMOUNT;
+}
 
 // SCAN_FLOAT for the amounts, SCAN_INTEGER for the others.
 ScanForm plan_field_form(PlanFieldId field);

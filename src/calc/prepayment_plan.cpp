@@ -17,24 +17,6 @@ bool payment_fits(int payment, const LoanWorksheet& ws) {
     return payment >= 1 && payment <= plan_last_payment_number(ws);
 }
 
-// The extras due with payment k: monthly, yearly, then the one-time ones in
-// their order, summed in extended precision and stored once.
-float extras_due(const LoanWorksheet& ws, const PrepaymentPlan& plan, int k) {
-    long double sum = 0;
-    if (k >= plan.start_payment) {
-        sum += plan.monthly_extra;
-        // A yearly extra of 0 adds nothing, so its due date is not decoded.
-        if (plan.yearly_extra != 0 &&
-            payment_due_date(ws.first_payment, k).month == plan.yearly_month) {
-            sum += plan.yearly_extra;
-        }
-    }
-    for (const OneTimeExtra& once : plan.one_time) {
-        if (once.payment == k) sum += once.amount;
-    }
-    return static_cast<float>(sum);
-}
-
 }  // namespace
 
 PrepaymentPlan no_plan(const LoanWorksheet& ws) {
@@ -74,72 +56,18 @@ void limit_plan_to_term(PrepaymentPlan& plan, const LoanWorksheet& ws) {
     for (OneTimeExtra& once : plan.one_time) once.payment = within_term(once.payment, ws);
 }
 
-PlanWalk start_plan_walk(const LoanWorksheet& ws) {
-    // The amortization schedule's own guard: without it there is no schedule.
-    const bool rows = ws.monthly_payment > 0 && ws.amount_financed > 0;
-    return {ws.amount_financed, 1, !rows};
-}
-
-bool next_plan_row(const LoanWorksheet& ws, const PrepaymentPlan* plan, PlanWalk& walk,
-                   PlanRow& row) {
-    if (walk.ended || walk.next_payment > ws.term_months) {
-        walk.ended = true;
-        return false;
+float extras_due(const LoanWorksheet& ws, const PrepaymentPlan& plan, int k) {
+    long double sum = 0;
+    if (k >= plan.start_payment) {
+        sum += plan.monthly_extra;
+        // A yearly extra of 0 adds nothing, so its due date is not decoded.
+        if (plan.yearly_extra != 0 &&
+            payment_due_date(ws.first_payment, k).month == plan.yearly_month) {
+            sum += plan.yearly_extra;
+        }
     }
-    const int k = walk.next_payment++;
-    const float balance = walk.balance;
-    // Interest and principal exactly as the amortization table's row k.
-    const AmortizationRow table = amortization_row(balance, ws.annual_rate, ws.monthly_payment);
-    row.payment_number = k;
-    row.interest = table.interest;
-    if (table.principal >= balance && balance > 0) {
-        // This payment pays the loan off: what is owed, and no more.
-        row.principal = balance;
-        row.payment = static_cast<float>(static_cast<long double>(balance) + table.interest);
-        row.extra = 0;
-        row.balance = 0;
-    } else {
-        row.principal = table.principal;
-        row.payment = ws.monthly_payment;
-        row.extra = plan == nullptr ? 0.0f : extras_due(ws, *plan, k);
-        if (row.extra > table.balance) row.extra = table.balance;
-        row.balance = static_cast<float>(static_cast<long double>(table.balance) - row.extra);
+    for (const OneTimeExtra& once : plan.one_time) {
+        if (once.payment == k) sum += once.amount;
     }
-    walk.balance = row.balance;
-    if (row.balance == 0) walk.ended = true;
-    return true;
-}
-
-PlanFigures plan_figures(const LoanWorksheet& ws, const PrepaymentPlan* plan) {
-    PlanWalk walk = start_plan_walk(ws);
-    long double interest = 0;
-    long double extra = 0;
-    int payments = 0;
-    PlanRow row;
-    while (next_plan_row(ws, plan, walk, row)) {
-        interest += row.interest;
-        extra += row.extra;
-        ++payments;
-    }
-    PlanFigures figures;
-    figures.payments = static_cast<std::int16_t>(payments);
-    figures.last_due = static_cast<MonthIndex>(ws.first_payment + payments - 1);
-    figures.total_interest = static_cast<float>(interest);
-    figures.total_extra = static_cast<float>(extra);
-    figures.balance_left = walk.balance;
-    figures.total_paid = static_cast<float>(static_cast<long double>(ws.amount_financed) +
-                                            figures.total_interest - figures.balance_left);
-    return figures;
-}
-
-PlanComparison compare_plan(const LoanWorksheet& ws, const PrepaymentPlan& plan) {
-    PlanComparison comparison;
-    comparison.scheduled = plan_figures(ws, nullptr);
-    comparison.planned = plan_figures(ws, &plan);
-    comparison.payments_saved =
-        static_cast<std::int16_t>(comparison.scheduled.payments - comparison.planned.payments);
-    comparison.interest_saved =
-        static_cast<float>(static_cast<long double>(comparison.scheduled.total_interest) -
-                           comparison.planned.total_interest);
-    return comparison;
+    return static_cast<float>(sum);
 }

@@ -48,53 +48,6 @@ bool plan_fits_worksheet(const PrepaymentPlan& plan, const LoanWorksheet& ws);
 // 1 becomes 1. Amounts and the month are left as they are.
 void limit_plan_to_term(PrepaymentPlan& plan, const LoanWorksheet& ws);
 
-// One row of the plan's schedule, each value as stored.
-struct PlanRow {
-    int payment_number;  // from 1; an int, so that 32767 is reached without wrapping
-    float payment;       // the monthly payment, or what the row that pays the loan off pays
-    float extra;
-    float principal;
-    float interest;
-    float balance;
-};
-
-// The running state of one pass over the rows: a screen, a file or a CSV
-// writer pages through them without keeping them. A copy taken at a page's
-// start serves to show that page again.
-struct PlanWalk {
-    float balance;
-    int next_payment;
-    bool ended;
-};
-
-// A walk from the first row. With nothing financed or no monthly payment
-// there are no rows, as the amortization schedule has none.
-PlanWalk start_plan_walk(const LoanWorksheet& ws);
-
-// The next row with the plan's extras (`plan` non-null) or as scheduled
-// (nullptr). False once the walk has ended: after the row that leaves the
-// balance at 0, or after payment term_months.
-bool next_plan_row(const LoanWorksheet& ws, const PrepaymentPlan* plan, PlanWalk& walk,
-                   PlanRow& row);
-
-// The figures of one run of rows. Sums are formed in extended precision over
-// the rows' stored values and stored once.
-struct PlanFigures {
-    std::int16_t payments;  // rows
-    MonthIndex last_due;    // due date of the last row: first_payment + payments - 1
-    float total_interest;
-    float total_extra;
-    float balance_left;  // after the last row; 0 when the loan is paid off
-    float total_paid;    // amount financed + total interest - balance left
-};
-
-// The loan as scheduled and with the plan, side by side.
-struct PlanComparison {
-    PlanFigures scheduled;
-    PlanFigures planned;
-    std::int16_t payments_saved;  // scheduled.payments - planned.payments
-    float interest_saved;         // scheduled.total_interest - planned.total_interest, stored
-};
-
-PlanFigures plan_figures(const LoanWorksheet& ws, const PrepaymentPlan* plan);
-PlanComparison compare_plan(const LoanWorksheet& ws, const PrepaymentPlan& plan);
+// The extras due with payment k (from 1): monthly, yearly, then the
+// one-time ones in their order, summed in extended precision and stored once.
+float extras_due(const LoanWorksheet& ws, const PrepaymentPlan& plan, int k);

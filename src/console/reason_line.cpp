@@ -3,9 +3,9 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "console/console_output.h"
 #include "console/screen.h"
 #include "model/number_format.h"
-#include "model/text_output.h"
 #include "model/utf8_text.h"
 
 namespace {
@@ -52,6 +52,14 @@ void show_reason_line(ReasonLine& reason, int return_row, int return_column) {
     show_cursor();
     reason.shown = true;
 }
+
+void show_reason_unless_shown(ReasonLine& reason, int return_row, int return_column) {
+    if (!reason.shown) show_reason_line(reason, return_row, return_column);
+}
+
+void reason_drawn_over(ReasonLine& reason) { reason.shown = false; }
+
+void reason_stands(ReasonLine& reason) { reason.shown = true; }
 
 void clear_reason_line(ReasonLine& reason, int return_row, int return_column) {
     if (reason.shown) {

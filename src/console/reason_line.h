@@ -26,6 +26,16 @@ bool has_reason(const ReasonLine& reason);
 // (return_row, return_column). Nothing is written for an empty text.
 void show_reason_line(ReasonLine& reason, int return_row, int return_column);
 
+// The same where the text does not stand on row 24 already.
+void show_reason_unless_shown(ReasonLine& reason, int return_row, int return_column);
+
+// The screen was drawn again over row 24: the text no longer stands there.
+void reason_drawn_over(ReasonLine& reason);
+
+// The text stands on the screen, drawn elsewhere by its caller: the next
+// clear_reason_line blanks row 24.
+void reason_stands(ReasonLine& reason);
+
 // Blanks row 24 where the text stood and forgets the text. The cursor goes
 // back to (return_row, return_column).
 void clear_reason_line(ReasonLine& reason, int return_row, int return_column);

@@ -8,10 +8,11 @@
 
 #include "calc/field_rules.h"
 #include "calc/recalculate.h"
+#include "console/console_output.h"
 #include "console/screen.h"
 #include "console/terminal.h"
+#include "console/terminal_input.h"
 #include "model/number_scan.h"
-#include "model/text_output.h"
 #include "model/utf8_text.h"
 
 namespace {
@@ -133,41 +134,103 @@ Refusal convert_typed_line(std::string_view line, ScanForm form, FieldValue& val
     return converted ? REFUSAL_NONE : unconverted(text, form);
 }
 
-EntryOutcome take_field_entry(LoanWorksheet& ws, FieldId field, std::string_view line) {
-    if (field < 0 || field >= FIELD_COUNT) return {};
+namespace {
+
+// One typed line taken on a copy of the worksheet: the outcome, the copy
+// with the entry (or an adjustment that stands) in it, and, where the check
+// of a value stored recalculated it, that recalculation.
+struct Entry {
+    EntryOutcome outcome;
+    LoanWorksheet edited;
+    bool checked = false;  // `recalculated` holds the recalculation of `edited`
+    LoanWorksheet recalculated;
+};
+
+Entry try_entry(const LoanWorksheet& ws, FieldId field, std::string_view line) {
+    Entry entry{{}, ws, false, ws};
+    if (field < 0 || field >= FIELD_COUNT) return entry;
     // An empty reply, or one that begins with a blank, keeps the value.
-    if (line.empty() || line.front() == ' ') return {};
+    if (line.empty() || line.front() == ' ') return entry;
 
     if (FIELD_MEMBERS[field].form == SCAN_LINE) {
         // The title is also a file name: a longer one is refused, not cut.
-        if (!title_fits(line)) return {false, title_refusal(line)};
-        std::memcpy(ws.title, line.data(), line.size());
-        ws.title[line.size()] = '\0';
-        return {true, REFUSAL_NONE};
+        if (!title_fits(line)) {
+            entry.outcome = {false, title_refusal(line)};
+            return entry;
+        }
+        std::memcpy(entry.edited.title, line.data(), line.size());
+        entry.edited.title[line.size()] = '\0';
+        entry.outcome = {true, REFUSAL_NONE};
+        return entry;
     }
 
     FieldValue value;
     Refusal refusal = convert_typed_line(line, FIELD_MEMBERS[field].form, value);
-    if (refusal != REFUSAL_NONE) return {false, refusal};
+    if (refusal != REFUSAL_NONE) {
+        entry.outcome = {false, refusal};
+        return entry;
+    }
 
     LoanWorksheet edited = ws;
     refusal = take_field_value(edited, field, value, VALUE_TYPED);
     const bool stored = refusal == REFUSAL_NONE;
-    if (!stored && edited.purchase_price == ws.purchase_price) return {false, refusal};
+    if (!stored && edited.purchase_price == ws.purchase_price) {
+        entry.outcome = {false, refusal};
+        return entry;
+    }
     // A value whose recalculation would not fit the worksheet (a count or a
     // date beyond 16 bits, a result too wide for the screen) is refused
     // before anything changes, and so is an adjustment that would stand
-    // alone. Only the edit itself is kept: the caller runs the recalculation
-    // again.
+    // alone.
     LoanWorksheet trial = edited;
     const Refusal recalculation = recalculate_or_refuse(trial, field);
-    if (recalculation != REFUSAL_NONE) return {false, stored ? recalculation : refusal};
-    if (!stored) {
-        ws.purchase_price = edited.purchase_price;  // an adjustment stands
-        return {false, refusal};
+    if (recalculation != REFUSAL_NONE) {
+        entry.outcome = {false, stored ? recalculation : refusal};
+        return entry;
     }
-    ws = edited;
-    return {true, REFUSAL_NONE};
+    if (!stored) {
+        entry.edited.purchase_price = edited.purchase_price;  // an adjustment stands
+        entry.outcome = {false, refusal};
+        return entry;
+    }
+    entry.edited = edited;
+    entry.checked = true;
+    entry.recalculated = trial;
+    entry.outcome = {true, REFUSAL_NONE};
+    return entry;
+}
+
+// Shows the field's prompt, reads one line and takes it on a copy of `ws`.
+// A refused line leaves its reason in `reason`.
+Entry read_entry(const LoanWorksheet& ws, FieldId field, ReasonLine& reason) {
+    // Row 24 is blanked first: open_prompt_area would move it up into the
+    // prompt area.
+    ReasonLine pending = reason;
+    clear_reason_line(reason, 22, 1);
+    open_prompt_area();
+    if (field < 0 || field >= FIELD_COUNT) return {{}, ws, false, ws};
+    if (has_reason(pending)) {
+        show_reason_line(pending, 22, 1);
+        reason_stands(reason);  // it stays below the prompt until the next one
+    }
+    console_write("\n     ");
+    print_field_prompt(ws, field);
+
+    char line[TYPED_LINE_CAPACITY];
+    const Refusal too_long = field == FIELD_TITLE ? REFUSAL_TITLE_TOO_LONG : REFUSAL_LINE_TOO_LONG;
+    if (!read_typed_line(line, too_long, ws, reason)) return {{}, ws, false, ws};
+    std::string_view typed(line, std::strlen(line));
+    Entry entry = try_entry(ws, field, typed);
+    set_refusal_reason(reason, entry.outcome.refusal, entry.edited, typed);
+    return entry;
+}
+
+}  // namespace
+
+EntryOutcome take_field_entry(LoanWorksheet& ws, FieldId field, std::string_view line) {
+    const Entry entry = try_entry(ws, field, line);
+    ws = entry.edited;
+    return entry.outcome;
 }
 
 bool enter_field_value(LoanWorksheet& ws, FieldId field, std::string_view line) {
@@ -177,8 +240,9 @@ bool enter_field_value(LoanWorksheet& ws, FieldId field, std::string_view line) 
 void set_refusal_reason(ReasonLine& reason, Refusal refusal, const LoanWorksheet& ws,
                         std::string_view reply) {
     if (refusal == REFUSAL_NONE) return;
-    format_refusal(reason.text, sizeof reason.text, refusal, ws, reply);
-    set_reason(reason, "%s", std::string(reason.text).c_str());
+    char text[sizeof reason.text];
+    format_refusal(text, sizeof text, refusal, ws, reply);
+    set_reason(reason, "%s", text);
 }
 
 bool read_typed_line(char (&line)[TYPED_LINE_CAPACITY], Refusal too_long, const LoanWorksheet& ws,
@@ -191,35 +255,25 @@ bool read_typed_line(char (&line)[TYPED_LINE_CAPACITY], Refusal too_long, const 
     return false;
 }
 
-void edit_field(LoanWorksheet& ws, FieldId field, ReasonLine& reason) {
-    // Row 24 is blanked first: open_prompt_area would move it up into the
-    // prompt area.
-    ReasonLine pending = reason;
-    clear_reason_line(reason, 22, 1);
-    open_prompt_area();
-    if (field < 0 || field >= FIELD_COUNT) return;
-    if (has_reason(pending)) {
-        show_reason_line(pending, 22, 1);
-        reason.shown = true;  // it stays below the prompt until the next one
-    }
-    console_write("\n     ");
-    print_field_prompt(ws, field);
-
-    char line[TYPED_LINE_CAPACITY];
-    const Refusal too_long = field == FIELD_TITLE ? REFUSAL_TITLE_TOO_LONG : REFUSAL_LINE_TOO_LONG;
-    if (!read_typed_line(line, too_long, ws, reason)) return;
-    // A refused value leaves the field as it was; the caller recalculates either way.
-    std::string_view typed(line, std::strlen(line));
-    set_refusal_reason(reason, take_field_entry(ws, field, typed).refusal, ws, typed);
+FieldEdit edit_field(const LoanWorksheet& ws, FieldId field, ReasonLine& reason) {
+    const Entry entry = read_entry(ws, field, reason);
+    // A value stored was recalculated when it was checked.
+    if (entry.checked) return {entry.recalculated, REFUSAL_NONE};
+    // A refused value leaves the field as it was, and the field is
+    // recalculated all the same.
+    FieldEdit edit{entry.edited, REFUSAL_NONE};
+    if (field >= 0 && field < FIELD_COUNT)
+        edit.recalculation = recalculate_or_refuse(edit.candidate, field);
+    return edit;
 }
 
-void enter_new_loan(LoanWorksheet& ws, ReasonLine& reason) {
-    edit_field(ws, FIELD_TITLE, reason);
+LoanWorksheet enter_new_loan(const LoanWorksheet& ws, ReasonLine& reason) {
+    LoanWorksheet loan = read_entry(ws, FIELD_TITLE, reason).edited;
     for (FieldId field = FIELD_FIRST_PAYMENT; field <= FIELD_ANNUAL_RATE; ++field) {
-        edit_field(ws, field, reason);
-        // As after a change: the field is recalculated whether or not a value
-        // was stored, and a refused recalculation changes nothing.
-        const Refusal refusal = recalculate_or_refuse(ws, field);
-        if (!has_reason(reason)) set_refusal_reason(reason, refusal, ws, {});
+        // As after a change: a refused recalculation changes nothing.
+        const FieldEdit edit = edit_field(loan, field, reason);
+        loan = edit.candidate;
+        if (!has_reason(reason)) set_refusal_reason(reason, edit.recalculation, loan, {});
     }
+    return loan;
 }

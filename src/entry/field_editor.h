@@ -50,13 +50,25 @@ static_assert(TYPED_LINE_CAPACITY >= TITLE_MAX_BYTES + 2);
 void set_refusal_reason(ReasonLine& reason, Refusal refusal, const LoanWorksheet& ws,
                         std::string_view reply);
 
-// Shows the field's prompt in the prompt area, reads one line and enters it.
-// A refused line leaves its reason in `reason`. A reason already there (a
-// step of a new loan refused just before) stands on row 24 below the prompt
-// while the line is typed.
-void edit_field(LoanWorksheet& ws, FieldId field, ReasonLine& reason);
+// What an edit gives back for its caller to apply: the worksheet with the
+// entry taken and the field recalculated, and why that recalculation was
+// refused (REFUSAL_NONE when it was taken); a refused recalculation changes
+// nothing.
+struct FieldEdit {
+    LoanWorksheet candidate;
+    Refusal recalculation = REFUSAL_NONE;
+};
+
+// Shows the field's prompt in the prompt area, reads one line and enters it
+// on a copy of `ws`. The field is recalculated whether or not a value was
+// stored, so that Enter alone on the monthly payment derives it from the
+// other terms. A refused line leaves its reason in `reason`. A reason
+// already there (a step of a new loan refused just before) stands on row 24
+// below the prompt while the line is typed.
+[[nodiscard]] FieldEdit edit_field(const LoanWorksheet& ws, FieldId field, ReasonLine& reason);
 
 // The six prompts of a new loan, each of fields 1 to 5 followed by its
-// recalculation. The reason of a refused step shows below the next prompt;
-// that of the last step is left in `reason` for the main screen.
-void enter_new_loan(LoanWorksheet& ws, ReasonLine& reason);
+// recalculation; returns the new loan. The reason of a refused step shows
+// below the next prompt; that of the last step is left in `reason` for the
+// main screen.
+[[nodiscard]] LoanWorksheet enter_new_loan(const LoanWorksheet& ws, ReasonLine& reason);

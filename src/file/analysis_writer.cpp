@@ -14,7 +14,7 @@
 #include "reports/amortization.h"
 #include "reports/graph.h"
 
-void write_worksheet_block(const LoanWorksheet& ws, std::FILE* dest, CalendarDate date) {
+void write_worksheet_block(const LoanWorksheet& ws, TextSink dest, CalendarDate date) {
     const LayoutView view{NO_FIELD, false, true};
     write_text(dest, "\n\n     ");
     write_text(dest, "%s", BANNER_LINE);
@@ -33,7 +33,8 @@ void write_worksheet_block(const LoanWorksheet& ws, std::FILE* dest, CalendarDat
     write_text(dest, "\n");
 }
 
-void write_saved_values(const LoanWorksheet& ws, std::FILE* dest) {
+void write_saved_values(const Analysis& analysis, TextSink dest) {
+    const LoanWorksheet& ws = analysis.ws;
     write_text(dest, "\n     %s\n", SAVED_VALUES_HEADING);
     for (const LayoutItem* item : SAVED_VALUE_ITEMS) {
         if (item->real != nullptr) {
@@ -48,27 +49,28 @@ void write_saved_values(const LoanWorksheet& ws, std::FILE* dest) {
             write_text(dest, "     %s %d\n", item->label, ws.*item->whole);
         }
     }
+    write_plan_saved_values(analysis.plan, dest);
     write_text(dest, "     %s\n", SAVED_VALUES_END);
 }
 
-bool write_analysis(const LoanWorksheet& ws, std::FILE* dest, CalendarDate date,
-                    const PrepaymentPlan* plan) {
+bool write_analysis(const Analysis& analysis, std::FILE* stream, CalendarDate date) {
+    // An analysis file's lines end in CR LF.
+    const TextSink dest{stream, LineEnds::CR_LF};
+    const LoanWorksheet& ws = analysis.ws;
     // The stream's error flag is sticky: once a write has failed nothing more
     // is worth writing, and the caller's flush and close report it as well.
     write_worksheet_block(ws, dest, date);
-    if (std::ferror(dest)) return false;
+    if (std::ferror(stream)) return false;
     if (ws.amount_financed > 0) {
         // The graph heading shows the same date as line 5, also across midnight.
         write_graph(ws, dest, date);
-        if (std::ferror(dest)) return false;
+        if (std::ferror(stream)) return false;
     }
-    if (ws.monthly_payment > 0 && ws.amount_financed > 0) {
-        write_amortization(ws, dest);
-        if (std::ferror(dest)) return false;
-    }
-    write_saved_values(ws, dest);
-    if (plan != nullptr && !std::ferror(dest)) return write_plan_block(ws, *plan, dest);
-    return !std::ferror(dest);
+    write_amortization(analysis, dest);
+    if (std::ferror(stream)) return false;
+    write_saved_values(analysis, dest);
+    if (std::ferror(stream)) return false;
+    return write_plan_block(analysis, dest);
 }
 
 namespace {
@@ -110,14 +112,13 @@ bool analysis_text_complete(std::string_view text) {
 namespace {
 
 struct AnalysisSave {
-    const LoanWorksheet* ws;
+    const Analysis* analysis;
     CalendarDate date;
-    const PrepaymentPlan* plan;
 };
 
 bool write_saved_analysis(std::FILE* dest, void* context) {
     const auto* save = static_cast<const AnalysisSave*>(context);
-    return write_analysis(*save->ws, dest, save->date, save->plan);
+    return write_analysis(*save->analysis, dest, save->date);
 }
 
 // A save may replace a new file, an empty one or an analysis; any other
@@ -132,9 +133,9 @@ FileOutcome check_replaceable(std::FILE* existing, void* /*context*/) {
 
 }  // namespace
 
-FileOutcome save_analysis_as(const LoanWorksheet& ws, const char* name, CalendarDate date,
-                             KeptCopy* kept, const PrepaymentPlan* plan) {
-    AnalysisSave save{&ws, date, plan};
+FileOutcome save_analysis_as(const Analysis& analysis, const char* name, CalendarDate date,
+                             KeptCopy* kept) {
+    AnalysisSave save{&analysis, date};
     return save_file_safely(
         name, SaveRequest{write_saved_analysis, &save, check_replaceable, nullptr}, kept);
 }

@@ -1,129 +1,49 @@
 #include "file/plan_block.h"
 
-#include <charconv>
 #include <cstring>
 #include <string_view>
 
 #include "calc/plan_fields.h"
-#include "file/analysis_reader.h"
+#include "calc/plan_layout.h"
+#include "file/line_lexer.h"
+#include "file/saved_values.h"
 #include "model/banner.h"
 #include "model/number_format.h"
-#include "model/number_scan.h"
 #include "model/text_output.h"
 #include "reports/amortization.h"
 #include "reports/plan_report.h"
 
 namespace {
 
+// Files saved before the amounts joined the saved values hold them in lines
+// of their own after the value rows: this label, then four amounts a line in
+// field order, each in the shortest form that reads back as the same float.
 constexpr char EXACT_LABEL[] = "Exact Values:";
-
-// Room for any float in its shortest form that reads back as itself.
-constexpr std::size_t EXACT_TOKEN_CAPACITY = 32;
-
-// The amounts in field order, each in the shortest form that reads back as
-// the same float, EXACT_PER_LINE to a line so that a line stays within 80
-// columns whatever the amounts. The payment numbers and the month are whole
-// and stand exactly in the value rows already.
 constexpr int EXACT_PER_LINE = 4;
 constexpr int PLAN_AMOUNT_COUNT = 2 + PLAN_ONE_TIME_CAPACITY;
 constexpr int EXACT_LINES = (PLAN_AMOUNT_COUNT + EXACT_PER_LINE - 1) / EXACT_PER_LINE;
 
-PlanFieldId amount_field(int amount) {
-    return static_cast<PlanFieldId>(amount < 2 ? 2 * amount
-                                               : PLAN_FIELD_FIRST_ONCE + 2 * (amount - 2));
-}
-
-void write_exact_lines(const PrepaymentPlan& plan, std::FILE* dest) {
-    for (int first = 0; first < PLAN_AMOUNT_COUNT; first += EXACT_PER_LINE) {
-        char line[EXACT_PER_LINE * (EXACT_TOKEN_CAPACITY + 1) + 32];
-        std::size_t used =
-            static_cast<std::size_t>(format_text(line, sizeof line, "     %s", EXACT_LABEL));
-        for (int amount = first; amount < first + EXACT_PER_LINE && amount < PLAN_AMOUNT_COUNT;
-             ++amount) {
-            line[used++] = ' ';
-            const float value = plan_field_value(plan, amount_field(amount)).x;
-            used = static_cast<std::size_t>(
-                std::to_chars(line + used, line + used + EXACT_TOKEN_CAPACITY, value).ptr - line);
-        }
-        line[used] = '\0';
-        write_text(dest, "%s\n", line);
+// Field of the amount-th amount, counted in field order.
+constexpr PlanFieldId amount_field(int amount) {
+    int seen = 0;
+    for (const PlanLayoutItem& item : PLAN_LAYOUT) {
+        if (plan_field_kind(item.field) != PLAN_VALUE_AMOUNT) continue;
+        if (seen++ == amount) return item.field;
     }
+    return PLAN_NO_FIELD;
 }
+static_assert(amount_field(PLAN_AMOUNT_COUNT - 1) != PLAN_NO_FIELD);
 
-// The tokens after the label of one full-precision line, at most `capacity`.
-// Returns how many, or -1 for a line that is not one.
-int exact_tokens(const char* line, std::string_view* tokens, int capacity) {
-    while (is_scan_space(*line)) ++line;
-    if (std::strncmp(line, EXACT_LABEL, sizeof EXACT_LABEL - 1) != 0) return -1;
-    line += sizeof EXACT_LABEL - 1;
-    int count = 0;
-    for (;;) {
-        while (is_scan_space(*line)) ++line;
-        if (*line == '\0') return count;
-        const char* start = line;
-        while (*line != '\0' && !is_scan_space(*line)) ++line;
-        if (count == capacity) return -1;
-        tokens[count++] = std::string_view(start, static_cast<std::size_t>(line - start));
-    }
-}
-
-// Matches `pattern` at `text`: a blank matches any run of white space, also
-// none; '#' matches one token up to the next white space, which goes into
-// the next of `tokens`; every other character matches itself.
-bool match_pattern(const char* text, const char* pattern, std::string_view* tokens, int count) {
-    int taken = 0;
-    for (; *pattern != '\0'; ++pattern) {
-        if (*pattern == ' ') {
-            while (is_scan_space(*text)) ++text;
-        } else if (*pattern == '#') {
-            while (is_scan_space(*text)) ++text;
-            const char* start = text;
-            while (*text != '\0' && !is_scan_space(*text)) ++text;
-            if (text == start || taken == count) return false;
-            tokens[taken++] = std::string_view(start, static_cast<std::size_t>(text - start));
-        } else if (*text == *pattern) {
-            ++text;
-        } else {
-            return false;
-        }
-    }
-    while (is_scan_space(*text)) ++text;
-    return *text == '\0' && taken == count;
-}
-
-// A token converted as a typed value of `form` is: grouping commas dropped,
-// and the number must take the whole token.
-bool convert_token(std::string_view token, ScanForm form, FieldValue& value) {
-    char plain[FILE_LINE_CAPACITY];
-    const std::ptrdiff_t length = drop_digit_grouping(token, plain, sizeof plain);
-    if (length <= 0) return false;
-    const char* at = plain;
-    const bool scanned = form == SCAN_FLOAT ? scan_float(at, value.x) : scan_int16(at, value.n);
-    return scanned && at == plain + length;
-}
-
-// The fields of value row `row`, in the order they stand.
-int row_fields(int row, PlanFieldId* fields) {
-    if (row < 2) {
-        fields[0] = static_cast<PlanFieldId>(2 * row);
-        fields[1] = static_cast<PlanFieldId>(2 * row + 1);
-        return 2;
-    }
-    for (int i = 0; i < 4; ++i) {
-        fields[i] = static_cast<PlanFieldId>(PLAN_FIELD_FIRST_ONCE + (row - 2) * 4 + i);
-    }
-    return 4;
-}
-
+// The pattern of value row `row`: the margin, then each item's lead, "[ ] "
+// and a word.
 void row_pattern(int row, char* out, std::size_t capacity) {
-    if (row == 0) {
-        format_text(out, capacity, " Monthly Extra [ ] # from payment [ ] #");
-    } else if (row == 1) {
-        format_text(out, capacity, " Yearly Extra [ ] # in month [ ] #");
-    } else {
-        const int left = (row - 2) * 2 + 1;
-        format_text(out, capacity, " Once %d [ ] # at [ ] # Once %d [ ] # at [ ] #", left,
-                    left + 1);
+    std::size_t used = static_cast<std::size_t>(format_text(out, capacity, " "));
+    for (const PlanLayoutItem& item : PLAN_LAYOUT) {
+        if (item.row != row) continue;
+        char lead[PLAN_ROW_CAPACITY];
+        plan_lead_text(lead, sizeof lead, item);
+        used += static_cast<std::size_t>(
+            format_text(out + used, used < capacity ? capacity - used : 0, "%s[ ] #", lead));
     }
 }
 
@@ -135,36 +55,89 @@ bool same_in_two_decimals(float a, float b) {
     return std::strcmp(shown_a, shown_b) == 0;
 }
 
+// One amount in full precision, where none came before it.
+void keep_exact(PlanBlockRecord& record, PlanFieldId field, std::string_view word) {
+    FieldValue value;
+    if (record.have_exact[field] || !convert_word(word, SCAN_FLOAT, value)) return;
+    record.exact[field] = value;
+    record.have_exact[field] = true;
+}
+
+// A line of amounts in the form files saved before held them; false for
+// any other line. Its amounts are taken all or none.
+bool read_exact_line(PlanBlockRecord& record, int exact_line, const char* line) {
+    const char* at = skip_blanks(line);
+    if (!match_literal(at, EXACT_LABEL)) return false;
+    const int first = exact_line * EXACT_PER_LINE;
+    const int expected =
+        PLAN_AMOUNT_COUNT - first < EXACT_PER_LINE ? PLAN_AMOUNT_COUNT - first : EXACT_PER_LINE;
+    std::string_view words[EXACT_PER_LINE];
+    int count = 0;
+    for (at = skip_blanks(at); *at != '\0'; at = skip_blanks(at)) {
+        const char* end = token_end(at);
+        if (count == expected) return true;
+        words[count++] = std::string_view(at, static_cast<std::size_t>(end - at));
+        at = end;
+    }
+    if (count != expected) return true;
+    for (int i = 0; i < expected; ++i) keep_exact(record, amount_field(first + i), words[i]);
+    return true;
+}
+
 }  // namespace
 
-bool write_plan_block(const LoanWorksheet& ws, const PrepaymentPlan& plan, std::FILE* dest) {
-    if (!plan_is_set(plan)) return !std::ferror(dest);
+bool write_plan_block(const Analysis& analysis, TextSink dest) {
+    if (!plan_is_set(analysis.plan)) return !std::ferror(dest.stream);
     write_text(dest, "\f\n\n     %s", BANNER_LINE);
     write_text(dest, "     %s", RULE_LINE);
-    write_plan_heading(ws, dest);
+    write_plan_heading(analysis.ws, dest);
     write_text(dest, "\n");
     for (int row = 0; row < PLAN_VALUE_ROWS; ++row) {
-        char text[128];
-        format_plan_value_row(text, sizeof text, row, plan, PLAN_NO_FIELD);
+        char text[PLAN_ROW_CAPACITY];
+        format_plan_value_row(text, sizeof text, row, analysis.plan, PLAN_NO_FIELD);
         write_text(dest, "%s", text);
     }
-    write_exact_lines(plan, dest);
     write_text(dest, "\n");
-    write_plan_figures(compare_plan(ws, plan), dest);
+    write_plan_figures(compare_plan(analysis), dest);
     write_text(dest, "     %s", RULE_LINE);
-    if (std::ferror(dest)) return false;
-    PlanWalk walk = start_plan_walk(ws);
-    for (;;) {
-        PlanWalk probe = walk;
-        PlanRow row;
-        if (!next_plan_row(ws, &plan, probe, row)) break;
-        write_text(dest, "\f\n\n     %s", BANNER_LINE);
-        write_plan_schedule_headings(dest);
-        write_plan_schedule_rows(ws, plan, dest, walk, AMORT_ROWS_PER_PAGE);
-        write_text(dest, "     %s", RULE_LINE);
-        if (std::ferror(dest)) return false;
+    if (std::ferror(dest.stream)) return false;
+    RowWalk walk = start_rows(analysis, PLANNED_ROWS);
+    write_row_pages(walk, TABLE_PLAN, dest, printed_pages());
+    return !std::ferror(dest.stream);
+}
+
+void write_plan_saved_values(const PrepaymentPlan& plan, TextSink dest) {
+    if (!plan_is_set(plan)) return;
+    for (const PlanLayoutItem& item : PLAN_LAYOUT) {
+        if (plan_field_kind(item.field) != PLAN_VALUE_AMOUNT) continue;
+        char label[PLAN_ROW_CAPACITY];
+        plan_lead_text(label, sizeof label, item, true);
+        char value[64];
+        std::snprintf(value, sizeof value, SAVED_FLOAT_FORMAT,
+                      static_cast<double>(plan_field_value(plan, item.field).x));
+        write_text(dest, "     %-19s %s\n", label, value);
     }
-    return !std::ferror(dest);
+}
+
+bool read_plan_saved_line(PlanBlockRecord& record, const char* line) {
+    const char* start = skip_blanks(line);
+    for (const PlanLayoutItem& item : PLAN_LAYOUT) {
+        if (plan_field_kind(item.field) != PLAN_VALUE_AMOUNT) continue;
+        char label[PLAN_ROW_CAPACITY];
+        plan_lead_text(label, sizeof label, item, true);
+        const char* at = start;
+        if (!match_label(at, label)) continue;
+        std::string_view word[1];
+        FieldValue value;
+        if (record.have_exact[item.field] || !match_pattern(at, " #", word, 1) ||
+            !convert_word(word[0], SCAN_FLOAT, value)) {
+            return false;
+        }
+        record.exact[item.field] = value;
+        record.have_exact[item.field] = true;
+        return true;
+    }
+    return false;
 }
 
 bool feed_plan_block_line(PlanBlockRecord& record, const char* line) {
@@ -172,39 +145,30 @@ bool feed_plan_block_line(PlanBlockRecord& record, const char* line) {
         record.heading = std::strncmp(line, PLAN_BLOCK_HEADING, sizeof PLAN_BLOCK_HEADING - 1) == 0;
         return true;
     }
-    // The empty line, the value rows, then the full-precision lines, each
-    // where it stands.
+    // The empty line, then the value rows, each where it stands.
     const int at = record.lines_after_heading++;
     if (at == 0) return true;
     const int row = at - 1;
     if (row < PLAN_VALUE_ROWS) {
-        PlanFieldId fields[4];
-        const int count = row_fields(row, fields);
-        char pattern[128];
+        char pattern[PLAN_ROW_CAPACITY];
         row_pattern(row, pattern, sizeof pattern);
-        std::string_view tokens[4];
-        if (match_pattern(line, pattern, tokens, count)) {
+        const int count = plan_row_field_count(row);
+        const PlanFieldId first = plan_row_first_field(row);
+        std::string_view words[PLAN_FIELD_COUNT];
+        if (match_pattern(line, pattern, words, count)) {
             for (int i = 0; i < count; ++i) {
-                record.found[fields[i]] =
-                    convert_token(tokens[i], plan_field_form(fields[i]), record.shown[fields[i]]);
+                const auto field = static_cast<PlanFieldId>(first + i);
+                record.found[field] =
+                    convert_word(words[i], plan_field_form(field), record.shown[field]);
             }
         }
         return true;
     }
-    // An amount's line in full or none of it, converted at once since the
-    // next line reuses the caller's buffer.
+    // A file saved before the amounts joined the saved values: its lines of
+    // amounts follow the rows. Any other line ends the plan's values.
     const int exact_line = row - PLAN_VALUE_ROWS;
-    std::string_view tokens[EXACT_PER_LINE];
-    const int first = exact_line * EXACT_PER_LINE;
-    const int expected =
-        PLAN_AMOUNT_COUNT - first < EXACT_PER_LINE ? PLAN_AMOUNT_COUNT - first : EXACT_PER_LINE;
-    if (exact_tokens(line, tokens, EXACT_PER_LINE) == expected) {
-        for (int i = 0; i < expected; ++i) {
-            const PlanFieldId field = amount_field(first + i);
-            record.have_exact[field] = convert_token(tokens[i], SCAN_FLOAT, record.exact[field]);
-        }
-    }
-    return exact_line + 1 < EXACT_LINES;
+    return exact_line < EXACT_LINES && read_exact_line(record, exact_line, line) &&
+           exact_line + 1 < EXACT_LINES;
 }
 
 PrepaymentPlan take_plan_block(const PlanBlockRecord& record, const LoanWorksheet& ws) {

@@ -5,43 +5,53 @@
 
 #include <cstdio>
 
+#include "calc/analysis.h"
 #include "calc/field_rules.h"
 #include "calc/plan_fields.h"
 #include "calc/prepayment_plan.h"
+#include "model/text_output.h"
 #include "model/worksheet.h"
 
 // The first line of the block's first page after its banner and rule
 // begins with this; nothing else in a file does.
 constexpr char PLAN_BLOCK_HEADING[] = "     Prepayment Plan ";
 
-// A form feed and the block's page: the heading, the plan's values, lines
-// of the amounts in full precision so that they read back exactly, the
+// A form feed and the block's page: the heading, the plan's values and the
 // figures; then the plan's schedule in printed pages of 57 rows. Nothing
 // when the plan is not set. False when the stream has met a write error.
-[[nodiscard]] bool write_plan_block(const LoanWorksheet& ws, const PrepaymentPlan& plan,
-                                    std::FILE* dest);
+[[nodiscard]] bool write_plan_block(const Analysis& analysis, TextSink dest);
 
-// What a file's plan block holds, read line by line before anything is
-// taken, so that the block is read in the same pass as the rest of the file.
+// The plan's amounts among the saved values, when the plan is set: one line
+// each, labelled as its value row shows it, so that they read back exactly.
+void write_plan_saved_values(const PrepaymentPlan& plan, TextSink dest);
+
+// What a file's plan block and the plan's saved values hold, read line by
+// line before anything is taken, so that they are read in the same pass as
+// the rest of the file.
 struct PlanBlockRecord {
     bool heading = false;         // the block's heading has been read
     int lines_after_heading = 0;  // how far into the block the parse stands
     FieldValue shown[PLAN_FIELD_COUNT];
     bool found[PLAN_FIELD_COUNT] = {};
-    FieldValue exact[PLAN_FIELD_COUNT];
+    FieldValue exact[PLAN_FIELD_COUNT];  // an amount in full precision
     bool have_exact[PLAN_FIELD_COUNT] = {};
 };
 
-// Feeds the next line of a file, without its line end. False once the
-// block's values and full-precision lines have all been read: nothing after
+// Takes a line of the saved values that holds one of the plan's amounts, the
+// first for its label; false for any other line.
+bool read_plan_saved_line(PlanBlockRecord& record, const char* line);
+
+// Feeds the next line after the saved values, without its line end. False
+// once the block's values have been read (with the lines of amounts that
+// files saved before the saved values held them follow them): nothing after
 // them is part of the plan.
 bool feed_plan_block_line(PlanBlockRecord& record, const char* line);
 
 // The plan the record holds for the worksheet `ws` that the same file gave:
 // each value where the plan screen would take it typed (apply_plan_value),
 // any other left as in no_plan(ws). An amount is taken at full precision
-// when the full-precision lines hold one that two decimals show as the value
-// line does, so that a hand edit of the value line still counts. Without a
-// block: no_plan(ws).
+// when the record holds one that two decimals show as the value line does,
+// so that a hand edit of the value line still counts. Without a block:
+// no_plan(ws).
 [[nodiscard]] PrepaymentPlan take_plan_block(const PlanBlockRecord& record,
                                              const LoanWorksheet& ws);

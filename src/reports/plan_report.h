@@ -6,18 +6,14 @@
 #include <cstdio>
 
 #include "calc/plan_fields.h"
+#include "calc/plan_figures.h"
+#include "calc/plan_layout.h"
 #include "calc/prepayment_plan.h"
+#include "model/text_output.h"
 #include "model/worksheet.h"
 
-constexpr PlanFieldId PLAN_NO_FIELD = -1;
-
-// Rows of the plan's values: the monthly extra, the yearly extra, then the
-// one-time extras two to a row.
-constexpr int PLAN_VALUE_ROWS = 2 + PLAN_ONE_TIME_CAPACITY / 2;
-static_assert(PLAN_ONE_TIME_CAPACITY % 2 == 0);
-
-// Value row `row` with the 5-column margin and its line end; every field's
-// cell holds a blank, the marked one an X.
+// Value row `row` of PLAN_LAYOUT with the 5-column margin and its line end;
+// every field's cell holds a blank, the marked one an X.
 void format_plan_value_row(char* out, std::size_t capacity, int row, const PrepaymentPlan& plan,
                            PlanFieldId marked);
 
@@ -29,17 +25,9 @@ struct PlanCell {
 PlanCell plan_field_cell(PlanFieldId field);
 
 // The first line of the plan: the title and the monthly payment beside it.
-void write_plan_heading(const LoanWorksheet& ws, std::FILE* dest);
+void write_plan_heading(const LoanWorksheet& ws, TextSink dest);
 
 // The figures as scheduled, with the plan and their difference, then the
 // savings and the note on where they come from: PLAN_FIGURE_LINES lines.
 constexpr int PLAN_FIGURE_LINES = 9;
-void write_plan_figures(const PlanComparison& comparison, std::FILE* dest);
-
-// The plan's schedule: its two heading lines between rules, then rows of
-// the amortization table's forms with the extra in a column of its own.
-void write_plan_schedule_headings(std::FILE* dest);
-
-// At most `rows` rows from `walk`, which moves on. Returns how many.
-int write_plan_schedule_rows(const LoanWorksheet& ws, const PrepaymentPlan& plan, std::FILE* dest,
-                             PlanWalk& walk, int rows);
+void write_plan_figures(const PlanComparison& comparison, TextSink dest);

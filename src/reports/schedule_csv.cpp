@@ -1,24 +1,27 @@
 #include "reports/schedule_csv.h"
 
+#include "calc/schedule.h"
 #include "model/text_output.h"
-#include "reports/amortization.h"
 
-void write_schedule_csv(const LoanWorksheet& ws, std::FILE* dest) {
-    write_text_as_is(dest, "%s\r\n", SCHEDULE_CSV_HEADER);
-    // The same guard as the saved file's schedule.
-    if (!(ws.monthly_payment > 0 && ws.amount_financed > 0)) return;
-    float balance = ws.amount_financed;
-    // An int count, as in the printed schedule: a term of 32767 months
-    // reaches its last row without wrapping.
-    for (int k = 1; k <= ws.term_months; ++k) {
-        AmortizationRow row = amortization_row(balance, ws.annual_rate, ws.monthly_payment);
-        balance = row.balance;
-        YearMonth due = payment_due_date(ws.first_payment, k);
+void write_schedule_csv(RowWalk& walk, RowTable table, std::FILE* dest) {
+    const TextSink sink{dest, LineEnds::AS_IS};
+    const bool plan = table == TABLE_PLAN;
+    write_text(sink, "%s\r\n", plan ? PLAN_CSV_HEADER : SCHEDULE_CSV_HEADER);
+    const MonthIndex first_payment = walk.analysis->ws.first_payment;
+    ScheduleRow row;
+    while (next_row(walk, row)) {
+        const YearMonth due = payment_due_date(first_payment, row.payment_number);
         // Numbers are always written in the C locale, so the decimal mark is
         // '.' and no field needs quoting.
-        write_text_as_is(dest, "%d,%04d-%02d-01,%.2f,%.2f,%.2f,%.2f\r\n", k, due.year, due.month,
-                         static_cast<double>(ws.monthly_payment),
-                         static_cast<double>(row.principal), static_cast<double>(row.interest),
-                         static_cast<double>(row.balance));
+        if (plan) {
+            write_text(sink, "%d,%04d-%02d-01,%.2f,%.2f,%.2f,%.2f,%.2f\r\n", row.payment_number,
+                       due.year, due.month, shown_amount(row.payment), shown_amount(row.extra),
+                       shown_amount(row.principal), shown_amount(row.interest),
+                       shown_amount(row.balance));
+        } else {
+            write_text(sink, "%d,%04d-%02d-01,%.2f,%.2f,%.2f,%.2f\r\n", row.payment_number,
+                       due.year, due.month, shown_amount(row.payment), shown_amount(row.principal),
+                       shown_amount(row.interest), shown_amount(row.balance));
+        }
     }
 }

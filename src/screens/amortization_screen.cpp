@@ -1,18 +1,27 @@
 #include "screens/amortization_screen.h"
 
+#include "console/console_output.h"
 #include "console/screen.h"
 #include "model/text_output.h"
-#include "reports/amortization.h"
 
-void show_amortization(const LoanWorksheet& ws, const ReplySource& next_reply) {
-    ScheduleState state{ws.amount_financed, 1};
-    while (state.payment_number <= ws.term_months) {
-        clear_screen();
-        console_write("\n     %s", BANNER_LINE);
-        write_schedule_headings(console_stream());
-        write_schedule_rows(ws, console_stream(), state, AMORT_ROWS_PER_SCREEN);
-        console_write("     %s", RULE_LINE);
-        console_write("     %s", AMORT_PROMPT);
-        if (next_reply() == '0') return;
-    }
+namespace {
+
+void begin_screen_page(TextSink dest) {
+    clear_screen();
+    write_text(dest, "\n     ");
+}
+
+}  // namespace
+
+PageFrame screen_pages(int rows_per_page, const ReplySource& next_reply) {
+    return {rows_per_page, begin_screen_page, [&next_reply](TextSink dest) {
+                write_text(dest, "     %s", AMORT_PROMPT);
+                return next_reply() != '0';
+            }};
+}
+
+void show_amortization(const Analysis& analysis, const ReplySource& next_reply) {
+    RowWalk walk = start_rows(analysis, AMORTIZATION_TABLE_ROWS);
+    write_row_pages(walk, TABLE_AMORTIZATION, console_sink(),
+                    screen_pages(AMORT_ROWS_PER_SCREEN, next_reply));
 }

@@ -8,12 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "console/console_output.h"
 #include "console/screen.h"
 #include "console/terminal.h"
+#include "console/terminal_input.h"
 #include "file/analysis_reader.h"
 #include "file/analysis_writer.h"
-#include "model/text_output.h"
 #include "model/utf8_text.h"
+#include "screens/read_messages.h"
 
 namespace {
 
@@ -163,7 +165,8 @@ void show_save_failure(FileOutcome outcome, const char* name, const ReplySource&
     hold_message(next_reply);
 }
 
-void show_read_failure(FileOutcome outcome, const char* name, const ReplySource& next_reply) {
+void show_read_failure(FileOutcome outcome, const char* name, const ReplySource& next_reply,
+                       const char* /*kept*/ = nullptr) {
     if (outcome == FILE_NOT_ANALYSIS) {
         console_write("\n %%ERROR : %s is not an analysis file\n", name);
     } else {
@@ -180,60 +183,60 @@ bool is_character_device(const char* name) {
     return stat(name, &status) == 0 && S_ISCHR(status.st_mode);
 }
 
+// Asks for the name and takes it as the title. A name that cannot be one is
+// shown refused, `cannot_open` saying so for a name that is no title at all,
+// and nothing is opened.
+bool take_file_name(LoanWorksheet& ws, FileCommand command, const char* typed,
+                    const ReplySource& next_reply,
+                    void (*cannot_open)(FileOutcome, const char*, const ReplySource&,
+                                        const char*)) {
+    char reply[NAME_REPLY_CAPACITY];
+    const NameReply name = ask_file_name(ws, command, reply, sizeof reply, typed);
+    if (name == NAME_TAKEN) return true;
+    if (name == NAME_TOO_LONG) {
+        show_name_too_long(reply, next_reply);
+    } else {
+        cannot_open(FILE_CANNOT_OPEN, shown_reply(reply).c_str(), next_reply, nullptr);
+    }
+    return false;
+}
+
 }  // namespace
 
-bool save_analysis(LoanWorksheet& ws, CalendarDate date, const ReplySource& next_reply,
-                   const PrepaymentPlan* plan, ReasonLine* reason) {
-    char reply[NAME_REPLY_CAPACITY];
-    NameReply name = ask_file_name(ws, COMMAND_SAVE, reply, sizeof reply, nullptr);
-    if (name != NAME_TAKEN) {
-        if (name == NAME_TOO_LONG) {
-            show_name_too_long(reply, next_reply);
-        } else {
-            show_save_failure(FILE_CANNOT_OPEN, shown_reply(reply).c_str(), next_reply);
-        }
-        return false;
-    }
+bool save_analysis(Analysis& analysis, CalendarDate date, const ReplySource& next_reply,
+                   ReasonLine& reason) {
+    LoanWorksheet& ws = analysis.ws;
+    if (!take_file_name(ws, COMMAND_SAVE, nullptr, next_reply, show_save_failure)) return false;
     KeptCopy kept{};
-    FileOutcome outcome = save_analysis_as(ws, ws.title, date, &kept, plan);
+    FileOutcome outcome = save_analysis_as(analysis, ws.title, date, &kept);
     if (is_character_device(ws.title)) terminal_repaint_whole();
     if (outcome == FILE_DONE) {
         // Without it the main screen comes back as before, and nothing tells
         // a save that worked from one that was never made.
-        if (reason != nullptr) set_reason(*reason, "Saved in %s", ws.title);
+        set_reason(reason, "Saved in %s", ws.title);
         return true;
     }
     show_save_failure(outcome, ws.title, next_reply, kept.path);
     return false;
 }
 
-bool read_analysis(LoanWorksheet& ws, const ReplySource& next_reply, PrepaymentPlan* plan,
-                   ReasonLine* reason) {
-    return read_analysis_as_typed(ws, nullptr, next_reply, plan, reason);
+bool read_analysis(Analysis& analysis, const ReplySource& next_reply, ReasonLine& reason) {
+    return read_analysis_as_typed(analysis, nullptr, next_reply, reason);
 }
 
-bool read_analysis_as_typed(LoanWorksheet& ws, const char* reply_typed,
-                            const ReplySource& next_reply, PrepaymentPlan* plan,
-                            ReasonLine* reason) {
+bool read_analysis_as_typed(Analysis& analysis, const char* reply_typed,
+                            const ReplySource& next_reply, ReasonLine& reason) {
+    LoanWorksheet& ws = analysis.ws;
     char title_before[sizeof ws.title];
     std::memcpy(title_before, ws.title, sizeof title_before);
-    char reply[NAME_REPLY_CAPACITY];
-    NameReply name_reply = ask_file_name(ws, COMMAND_READ, reply, sizeof reply, reply_typed);
-    if (name_reply != NAME_TAKEN) {
-        if (name_reply == NAME_TOO_LONG) {
-            show_name_too_long(reply, next_reply);
-        } else {
-            show_read_failure(FILE_CANNOT_OPEN, shown_reply(reply).c_str(), next_reply);
-        }
-        return false;
-    }
+    if (!take_file_name(ws, COMMAND_READ, reply_typed, next_reply, show_read_failure)) return false;
     ReadReport report;
-    FileOutcome outcome = read_analysis_named(ws, ws.title, plan, &report);
+    FileOutcome outcome = read_analysis_named(analysis, ws.title, &report);
     if (outcome == FILE_DONE) {
-        if (reason != nullptr && report.total > 0) {
+        if (report.total > 0) {
             char line[REASON_MAX_CHARS + 1];
             format_read_report(line, sizeof line, report, REASON_MAX_CHARS);
-            set_reason(*reason, "%s", line);
+            set_reason(reason, "%s", line);
         }
         return true;
     }

@@ -5,27 +5,26 @@
 
 #include <cstdint>
 
-#include "calc/prepayment_plan.h"
+#include "calc/analysis.h"
 #include "console/input.h"
 #include "console/reason_line.h"
 #include "model/clock.h"
 #include "model/worksheet.h"
 
 // `date` is the date of analysis the file shows. Each returns true when the
-// worksheet was saved into, or read from, the file its title names. With
-// `plan`, a save writes its plan block when it is set, and a read takes the
-// file's plan or none. A save that succeeds says so in `reason`, for the
-// reason line under the main screen; a read that leaves values of the file
-// untaken names there the first of them and how many more.
-bool save_analysis(LoanWorksheet& ws, CalendarDate date, const ReplySource& next_reply,
-                   const PrepaymentPlan* plan = nullptr, ReasonLine* reason = nullptr);
-bool read_analysis(LoanWorksheet& ws, const ReplySource& next_reply, PrepaymentPlan* plan = nullptr,
-                   ReasonLine* reason = nullptr);
+// analysis was saved into, or read from, the file its title names: a save
+// writes the plan block when a plan is set, and a read takes the file's plan
+// or none. A save that succeeds says so in `reason`, for the reason line under
+// the main screen; a read that leaves values of the file untaken names there
+// the first of them and how many more.
+bool save_analysis(Analysis& analysis, CalendarDate date, const ReplySource& next_reply,
+                   ReasonLine& reason);
+bool read_analysis(Analysis& analysis, const ReplySource& next_reply, ReasonLine& reason);
 
 // The `r` command as if `reply` had been typed at its prompt: the prompt
 // shows it, and the same rules, messages and title follow.
-bool read_analysis_as_typed(LoanWorksheet& ws, const char* reply, const ReplySource& next_reply,
-                            PrepaymentPlan* plan = nullptr, ReasonLine* reason = nullptr);
+bool read_analysis_as_typed(Analysis& analysis, const char* reply, const ReplySource& next_reply,
+                            ReasonLine& reason);
 
 enum ReplyLength : std::int8_t {
     REPLY_WHOLE,     // the reply buffer holds everything typed

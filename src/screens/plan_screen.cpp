@@ -6,6 +6,7 @@
 
 #include "calc/plan_fields.h"
 #include "calc/schedule.h"
+#include "console/console_output.h"
 #include "console/keys.h"
 #include "console/reason_line.h"
 #include "console/screen.h"
@@ -13,8 +14,6 @@
 #include "entry/plan_editor.h"
 #include "model/banner.h"
 #include "model/number_format.h"
-#include "model/text_output.h"
-#include "reports/amortization.h"
 #include "reports/plan_report.h"
 #include "screens/amortization_screen.h"
 
@@ -26,39 +25,33 @@ constexpr char PLAN_PROMPT[] = "[a]mortize,[c]hange,[g]raph,[Enter] or [0] retur
 constexpr int PLAN_PROMPT_ROW = 23;
 constexpr int PLAN_PROMPT_END = 5 + static_cast<int>(sizeof PLAN_PROMPT - 1) + 1;
 
-void draw_plan_screen(const LoanWorksheet& ws, const PrepaymentPlan& plan, PlanFieldId marked) {
+void draw_plan_screen(const Analysis& analysis, PlanFieldId marked) {
+    const LoanWorksheet& ws = analysis.ws;
     hide_cursor();
     clear_screen();
     console_write("\n     %s", BANNER_LINE);
     console_write("     %s", RULE_LINE);
-    write_plan_heading(ws, console_stream());
+    write_plan_heading(ws, console_sink());
     console_write("\n");
     for (int row = 0; row < PLAN_VALUE_ROWS; ++row) {
-        char text[128];
-        format_plan_value_row(text, sizeof text, row, plan, marked);
+        char text[PLAN_ROW_CAPACITY];
+        format_plan_value_row(text, sizeof text, row, analysis.plan, marked);
         console_write("%s", text);
     }
-    write_plan_figures(compare_plan(ws, plan), console_stream());
+    write_plan_figures(compare_plan(analysis), console_sink());
     console_write("     %s", RULE_LINE);
     console_write("     %s\n", PLAN_HINT);
     console_write("     %s", PLAN_PROMPT);
     show_cursor();
 }
 
-// The fields of a value row: 2 in the first two rows, 4 in the others.
-int fields_in_row(int row) { return row < 2 ? 2 : 4; }
-
-PlanFieldId first_field_of_row(int row) {
-    return static_cast<PlanFieldId>(row < 2 ? 2 * row : PLAN_FIELD_FIRST_ONCE + (row - 2) * 4);
-}
-
 // Up or down a row, to the field in the same place or the last one there.
 PlanFieldId field_in_next_row(PlanFieldId current, int step) {
     const int row = plan_field_cell(current).row;
-    const int place = current - first_field_of_row(row);
+    const int place = current - plan_row_first_field(row);
     const int next = (row + step + PLAN_VALUE_ROWS) % PLAN_VALUE_ROWS;
-    const int last = fields_in_row(next) - 1;
-    return static_cast<PlanFieldId>(first_field_of_row(next) + (place < last ? place : last));
+    const int last = plan_row_field_count(next) - 1;
+    return static_cast<PlanFieldId>(plan_row_first_field(next) + (place < last ? place : last));
 }
 
 PlanFieldId field_after(PlanFieldId current, int step) {
@@ -73,16 +66,16 @@ struct ChartSeries {
     float balance[CHART_COLUMNS];
 };
 
-void sample_balances(const LoanWorksheet& ws, const PrepaymentPlan* plan, const int* payments,
-                     int columns, ChartSeries& series) {
-    PlanWalk walk = start_plan_walk(ws);
-    PlanRow row;
-    float balance = ws.amount_financed;
+void sample_balances(const Analysis& analysis, RowRules rules, const int* payments, int columns,
+                     ChartSeries& series) {
+    RowWalk walk = start_rows(analysis, rules);
+    ScheduleRow row;
+    float balance = analysis.ws.amount_financed;
     int column = 0;
     int k = 0;
     while (column < columns) {
         while (k < payments[column]) {
-            if (next_plan_row(ws, plan, walk, row)) balance = row.balance;
+            if (next_row(walk, row)) balance = row.balance.stored;
             ++k;
         }
         series.balance[column++] = balance;
@@ -97,106 +90,10 @@ int chart_height(float balance, float top) {
     return height > CHART_ROWS ? CHART_ROWS : height;
 }
 
-}  // namespace
-
-void show_plan(const LoanWorksheet& ws, PrepaymentPlan& plan, const ReplySource& next_reply) {
-    PlanFieldId marked = PLAN_FIELD_MONTHLY;
-    // Why the last change was refused: row 24 until the next key, as on the worksheet.
-    ReasonLine reason;
-    bool redraw = true;
-    for (;;) {
-        if (redraw) {
-            draw_plan_screen(ws, plan, marked);
-            reason.shown = false;
-        }
-        if (!reason.shown) show_reason_line(reason, PLAN_PROMPT_ROW, PLAN_PROMPT_END);
-        redraw = true;
-        const std::int16_t key = read_command_key();
-        if (key != KEY_RESUMED) clear_reason_line(reason, PLAN_PROMPT_ROW, PLAN_PROMPT_END);
-        switch (key) {
-            case KEY_ENTER:
-            case '0':
-            case KEY_END_OF_INPUT:
-                return;
-            case 'c':
-            case 'C':
-                edit_plan_field(plan, ws, marked, reason);
-                break;
-            case ' ':
-            case '6':
-                marked = field_after(marked, 1);
-                break;
-            case '4':
-                marked = field_after(marked, -1);
-                break;
-            case '8':
-                marked = field_in_next_row(marked, -1);
-                break;
-            case '2':
-                marked = field_in_next_row(marked, 1);
-                break;
-            case 'a':
-            case 'A':
-                show_plan_schedule(ws, plan, next_reply);
-                break;
-            case 'g':
-            case 'G':
-                show_plan_chart(ws, plan, next_reply);
-                break;
-            case KEY_RESUMED:
-                break;
-            case KEY_REPAINT:
-                // As on the worksheet: the screen drawn is sent whole again.
-                terminal_repaint_whole();
-                redraw = false;
-                break;
-            default:
-                redraw = false;
-                break;
-        }
-    }
-}
-
-void show_plan_schedule(const LoanWorksheet& ws, const PrepaymentPlan& plan,
-                        const ReplySource& next_reply) {
-    PlanWalk walk = start_plan_walk(ws);
-    for (;;) {
-        PlanWalk probe = walk;
-        PlanRow row;
-        if (!next_plan_row(ws, &plan, probe, row)) return;
-        clear_screen();
-        console_write("\n     %s", BANNER_LINE);
-        write_plan_schedule_headings(console_stream());
-        write_plan_schedule_rows(ws, plan, console_stream(), walk, PLAN_ROWS_PER_SCREEN);
-        console_write("     %s", RULE_LINE);
-        console_write("     %s", AMORT_PROMPT);
-        if (next_reply() == '0') return;
-    }
-}
-
-void show_plan_chart(const LoanWorksheet& ws, const PrepaymentPlan& plan,
-                     const ReplySource& next_reply) {
-    // One column for each payment of a short loan, else the term in equal
-    // spans, each column showing the balance after its span's last payment.
-    const PlanFigures scheduled = plan_figures(ws, nullptr);
-    const int count = scheduled.payments;
-    const int columns = count < CHART_COLUMNS ? count : CHART_COLUMNS;
-    int payments[CHART_COLUMNS];
-    for (int c = 0; c < columns; ++c) {
-        payments[c] =
-            static_cast<int>((static_cast<long long>(c + 1) * count + columns - 1) / columns);
-    }
-    static ChartSeries as_scheduled;
-    static ChartSeries with_plan;
-    sample_balances(ws, nullptr, payments, columns, as_scheduled);
-    sample_balances(ws, &plan, payments, columns, with_plan);
-    const float top = ws.amount_financed;
-
-    hide_cursor();
-    clear_screen();
-    console_write("\n     %s", BANNER_LINE);
-    console_write("     %s", RULE_LINE);
-    console_write("     %-26s* as scheduled   + with the plan   # both\n", "Balance Owed");
+// The chart's rows from the top down: the amount financed and half of it
+// on the left, then a mark in each column where a balance reaches the row.
+void write_chart_levels(const ChartSeries& as_scheduled, const ChartSeries& with_plan, int columns,
+                        float top) {
     for (int level = CHART_ROWS; level >= 1; --level) {
         char line[128];
         char label[16] = "";
@@ -224,6 +121,98 @@ void show_plan_chart(const LoanWorksheet& ws, const PrepaymentPlan& plan,
         line[used] = '\0';
         console_write("%s\n", line);
     }
+}
+
+}  // namespace
+
+void show_plan(Analysis& analysis, const ReplySource& next_reply) {
+    PlanFieldId marked = PLAN_FIELD_MONTHLY;
+    // Why the last change was refused: row 24 until the next key, as on the worksheet.
+    ReasonLine reason;
+    bool redraw = true;
+    for (;;) {
+        if (redraw) {
+            draw_plan_screen(analysis, marked);
+            reason_drawn_over(reason);
+        }
+        show_reason_unless_shown(reason, PLAN_PROMPT_ROW, PLAN_PROMPT_END);
+        redraw = true;
+        const std::int16_t key = read_command_key();
+        if (key != KEY_RESUMED) clear_reason_line(reason, PLAN_PROMPT_ROW, PLAN_PROMPT_END);
+        switch (key) {
+            case KEY_ENTER:
+            case '0':
+            case KEY_END_OF_INPUT:
+                return;
+            case 'c':
+            case 'C':
+                edit_plan_field(analysis.plan, analysis.ws, marked, reason);
+                break;
+            case ' ':
+            case '6':
+                marked = field_after(marked, 1);
+                break;
+            case '4':
+                marked = field_after(marked, -1);
+                break;
+            case '8':
+                marked = field_in_next_row(marked, -1);
+                break;
+            case '2':
+                marked = field_in_next_row(marked, 1);
+                break;
+            case 'a':
+            case 'A':
+                show_plan_schedule(analysis, next_reply);
+                break;
+            case 'g':
+            case 'G':
+                show_plan_chart(analysis, next_reply);
+                break;
+            case KEY_RESUMED:
+                break;
+            case KEY_REPAINT:
+                // As on the worksheet: the screen drawn is sent whole again.
+                terminal_repaint_whole();
+                redraw = false;
+                break;
+            default:
+                redraw = false;
+                break;
+        }
+    }
+}
+
+void show_plan_schedule(const Analysis& analysis, const ReplySource& next_reply) {
+    RowWalk walk = start_rows(analysis, PLANNED_ROWS);
+    write_row_pages(walk, TABLE_PLAN, console_sink(),
+                    screen_pages(PLAN_ROWS_PER_SCREEN, next_reply));
+}
+
+void show_plan_chart(const Analysis& analysis, const ReplySource& next_reply) {
+    const LoanWorksheet& ws = analysis.ws;
+    // One column for each payment of a short loan, else the term in equal
+    // spans, each column showing the balance after its span's last payment.
+    const PlanFigures scheduled = plan_figures(analysis, SCHEDULED_ROWS);
+    const int count = scheduled.payments;
+    const int columns = count < CHART_COLUMNS ? count : CHART_COLUMNS;
+    int payments[CHART_COLUMNS];
+    for (int c = 0; c < columns; ++c) {
+        payments[c] =
+            static_cast<int>((static_cast<long long>(c + 1) * count + columns - 1) / columns);
+    }
+    static ChartSeries as_scheduled;
+    static ChartSeries with_plan;
+    sample_balances(analysis, SCHEDULED_ROWS, payments, columns, as_scheduled);
+    sample_balances(analysis, PLANNED_ROWS, payments, columns, with_plan);
+    const float top = ws.amount_financed;
+
+    hide_cursor();
+    clear_screen();
+    console_write("\n     %s", BANNER_LINE);
+    console_write("     %s", RULE_LINE);
+    console_write("     %-26s* as scheduled   + with the plan   # both\n", "Balance Owed");
+    write_chart_levels(as_scheduled, with_plan, columns, top);
     char axis[128];
     int used = format_text(axis, sizeof axis, "%10s +", "0");
     for (int c = 0; c < columns; ++c) axis[used++] = '-';

@@ -2,23 +2,21 @@
 // plan's schedule in pages and a chart of the balance.
 #pragma once
 
-#include "calc/prepayment_plan.h"
+#include "calc/analysis.h"
 #include "console/input.h"
 #include "model/worksheet.h"
 
 // Rows of the plan's schedule a page of the screen shows, as the table's.
 constexpr int PLAN_ROWS_PER_SCREEN = 15;
 
-// Runs the plan screen until Enter or 0 (or the end of input). `plan`
+// Runs the plan screen until Enter or 0 (or the end of input). The plan
 // changes as values are typed; the worksheet does not. `next_reply` holds
 // the schedule's pages and the chart.
-void show_plan(const LoanWorksheet& ws, PrepaymentPlan& plan, const ReplySource& next_reply);
+void show_plan(Analysis& analysis, const ReplySource& next_reply);
 
 // The plan's schedule, 15 rows to a screen: Enter shows the next page, 0 and
 // Enter go back.
-void show_plan_schedule(const LoanWorksheet& ws, const PrepaymentPlan& plan,
-                        const ReplySource& next_reply);
+void show_plan_schedule(const Analysis& analysis, const ReplySource& next_reply);
 
 // The balance over time as scheduled and with the plan, held until a reply.
-void show_plan_chart(const LoanWorksheet& ws, const PrepaymentPlan& plan,
-                     const ReplySource& next_reply);
+void show_plan_chart(const Analysis& analysis, const ReplySource& next_reply);

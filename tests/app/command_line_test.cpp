@@ -246,7 +246,7 @@ TEST(CommandLine, PlanForTheAnalysisRead) {
 // 12 % from January 2027.
 void save_short_loan(const std::string& path) {
     LoanWorksheet ws = app_test::short_loan();
-    ASSERT_EQ(save_analysis_as(ws, path.c_str(), today()), FILE_DONE);
+    ASSERT_EQ(save_analysis_as(analysis_of(ws), path.c_str(), today()), FILE_DONE);
 }
 
 void save_nothing_financed(const std::string& path) {
@@ -254,7 +254,7 @@ void save_nothing_financed(const std::string& path) {
     reset_worksheet(ws);
     std::strcpy(ws.title, "empty");
     apply_clock_defaults(ws, 2027, 1);
-    ASSERT_EQ(save_analysis_as(ws, path.c_str(), today()), FILE_DONE);
+    ASSERT_EQ(save_analysis_as(analysis_of(ws), path.c_str(), today()), FILE_DONE);
 }
 
 constexpr char TRY_HELP[] = "Try 'tallyvista --help' for more information.\n";

@@ -14,6 +14,7 @@
 #include "program_run.h"
 #include "screens/file_commands.h"
 #include "support/captured_text.h"
+#include "support/entered_loan.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -25,22 +26,12 @@ using test_support::ScratchFolder;
 // A thirty-year loan entered as the field editor would enter it, with a year
 // of payments made.
 LoanWorksheet thirty_year_loan() {
-    LoanWorksheet ws{};
-    reset_worksheet(ws);
-    std::strcpy(ws.title, "house");
-    ws.first_payment = 2027 * 12 + 3;
-    EXPECT_TRUE(recalculate(ws, FIELD_FIRST_PAYMENT));
-    ws.purchase_price = 250000;
-    EXPECT_TRUE(recalculate(ws, FIELD_PURCHASE_PRICE));
-    ws.down_payment = 50000;
-    EXPECT_TRUE(recalculate(ws, FIELD_DOWN_PAYMENT));
-    ws.term_months = 360;
-    EXPECT_TRUE(recalculate(ws, FIELD_TERM_MONTHS));
-    ws.annual_rate = 6.5f;
-    EXPECT_TRUE(recalculate(ws, FIELD_ANNUAL_RATE));
-    ws.payments_paid = 12;
-    EXPECT_TRUE(recalculate(ws, FIELD_PAYMENTS_PAID));
-    return ws;
+    return test_support::entered_loan("house", {{FIELD_FIRST_PAYMENT, 2027 * 12 + 3},
+                                                {FIELD_PURCHASE_PRICE, 250000},
+                                                {FIELD_DOWN_PAYMENT, 50000},
+                                                {FIELD_TERM_MONTHS, 360},
+                                                {FIELD_ANNUAL_RATE, 6.5f},
+                                                {FIELD_PAYMENTS_PAID, 12}});
 }
 
 // A printed row, "   12-[X]   2-1-2028      1264.14 ...", as the CSV record
@@ -65,7 +56,9 @@ bool printed_row_as_csv(const std::string& line, std::string* record) {
 
 TEST(CsvExport, EveryRowIsThePrintedScheduleRowOfTheSameFile) {
     ScratchFolder folder;
-    ASSERT_EQ(save_analysis_as(thirty_year_loan(), (folder / "house").c_str(), today()), FILE_DONE);
+    ASSERT_EQ(
+        save_analysis_as(analysis_of(thirty_year_loan()), (folder / "house").c_str(), today()),
+        FILE_DONE);
     std::vector<std::string> printed;
     for (const std::string& line : crlf_lines(read_all(folder / "house"))) {
         std::string record;

@@ -58,7 +58,7 @@ TEST(OpenAtStart, ReadsTheAnalysisAndShowsItUnderItsName) {
     EXPECT_TRUE(recalculate(ws, FIELD_TERM_MONTHS));
     ws.annual_rate = 6.5f;
     EXPECT_TRUE(recalculate(ws, FIELD_ANNUAL_RATE));
-    ASSERT_EQ(save_analysis_as(ws, (folder / "car").c_str(), today()), FILE_DONE);
+    ASSERT_EQ(save_analysis_as(analysis_of(ws), (folder / "car").c_str(), today()), FILE_DONE);
 
     TerminalSession term(in_folder(folder, {"car"}));
     ASSERT_TRUE(term.settle());

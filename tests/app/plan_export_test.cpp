@@ -27,7 +27,7 @@ void save_car(const std::string& path, bool with_plan) {
     LoanWorksheet ws = app_test::short_loan();
     PrepaymentPlan plan = no_plan(ws);
     plan.one_time[0] = {100, 1};
-    ASSERT_EQ(save_analysis_as(ws, path.c_str(), today(), nullptr, with_plan ? &plan : nullptr),
+    ASSERT_EQ(save_analysis_as({ws, with_plan ? plan : no_plan(ws)}, path.c_str(), today()),
               FILE_DONE);
 }
 

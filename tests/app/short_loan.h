@@ -2,29 +2,17 @@
 // 1000 over three months at 12 % from January 2027, titled "car".
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <cstring>
-
-#include "calc/recalculate.h"
 #include "model/worksheet.h"
+#include "support/entered_loan.h"
 
 namespace app_test {
 
-// Each value goes through the recalculation as if typed in its field.
+// 1000 at 12 % over three months from January 2027.
 inline LoanWorksheet short_loan() {
-    LoanWorksheet ws{};
-    reset_worksheet(ws);
-    std::strcpy(ws.title, "car");
-    ws.first_payment = 2027 * 12 + 1;
-    EXPECT_TRUE(recalculate(ws, FIELD_FIRST_PAYMENT));
-    ws.purchase_price = 1000;
-    EXPECT_TRUE(recalculate(ws, FIELD_PURCHASE_PRICE));
-    ws.term_months = 3;
-    EXPECT_TRUE(recalculate(ws, FIELD_TERM_MONTHS));
-    ws.annual_rate = 12;
-    EXPECT_TRUE(recalculate(ws, FIELD_ANNUAL_RATE));
-    return ws;
+    return test_support::entered_loan("car", {{FIELD_FIRST_PAYMENT, 2027 * 12 + 1},
+                                              {FIELD_PURCHASE_PRICE, 1000},
+                                              {FIELD_TERM_MONTHS, 3},
+                                              {FIELD_ANNUAL_RATE, 12}});
 }
 
 }  // namespace app_test

@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "calc/plan_figures.h"
 #include "calc/recalculate.h"
+#include "calc/row_walk.h"
 #include "calc/schedule.h"
+#include "support/entered_loan.h"
 
 namespace {
 
@@ -17,22 +20,14 @@ constexpr MonthIndex NOVEMBER_2026 = 2026 * 12 + 11;
 constexpr MonthIndex JANUARY_0001 = 1 * 12 + 1;
 
 // A loan entered as a user would: the price, the percentage down, the term
-// and the rate, each followed by the recalculation.
+// and the rate.
 LoanWorksheet entered_loan(MonthIndex first, float price, float percent_down, int months,
                            float rate) {
-    LoanWorksheet ws{};
-    reset_worksheet(ws);
-    ws.first_payment = first;
-    EXPECT_TRUE(recalculate(ws, FIELD_FIRST_PAYMENT));
-    ws.purchase_price = price;
-    EXPECT_TRUE(recalculate(ws, FIELD_PURCHASE_PRICE));
-    ws.percent_down = percent_down;
-    EXPECT_TRUE(recalculate(ws, FIELD_PERCENT_DOWN));
-    ws.term_months = static_cast<std::int16_t>(months);
-    EXPECT_TRUE(recalculate(ws, FIELD_TERM_MONTHS));
-    ws.annual_rate = rate;
-    EXPECT_TRUE(recalculate(ws, FIELD_ANNUAL_RATE));
-    return ws;
+    return test_support::entered_loan("Devoziro", {{FIELD_FIRST_PAYMENT, first},
+                                                   {FIELD_PURCHASE_PRICE, price},
+                                                   {FIELD_PERCENT_DOWN, percent_down},
+                                                   {FIELD_TERM_MONTHS, months},
+                                                   {FIELD_ANNUAL_RATE, rate}});
 }
 
 // 250,000 at 20 % down, 6.5 % over 30 years.
@@ -72,6 +67,21 @@ LoanWorksheet longest_interest_free() {
     return ws;
 }
 
+// A row's amounts as stored.
+struct PlanRow {
+    int payment_number;
+    float payment;
+    float extra;
+    float principal;
+    float interest;
+    float balance;
+};
+
+PlanRow stored(const ScheduleRow& row) {
+    return {row.payment_number,   row.payment.stored,  row.extra.stored,
+            row.principal.stored, row.interest.stored, row.balance.stored};
+}
+
 std::string shown(const PlanRow& row) {
     char text[160];
     std::snprintf(text, sizeof text, "%d %.2f %.2f %.2f %.2f %.2f", row.payment_number,
@@ -81,13 +91,20 @@ std::string shown(const PlanRow& row) {
     return text;
 }
 
-std::vector<PlanRow> plan_rows(const LoanWorksheet& ws, const PrepaymentPlan* plan) {
+// The rows of `analysis` under `rules`, each as stored; a walk that has
+// ended stays ended.
+std::vector<PlanRow> rows_under(const Analysis& analysis, RowRules rules) {
     std::vector<PlanRow> rows;
-    PlanWalk walk = start_plan_walk(ws);
-    PlanRow row;
-    while (next_plan_row(ws, plan, walk, row)) rows.push_back(row);
-    EXPECT_FALSE(next_plan_row(ws, plan, walk, row)) << "a walk that has ended stays ended";
+    RowWalk walk = start_rows(analysis, rules);
+    ScheduleRow row;
+    while (next_row(walk, row)) rows.push_back(stored(row));
+    EXPECT_FALSE(next_row(walk, row)) << "a walk that has ended stays ended";
     return rows;
+}
+
+// The plan's rows, with its extras.
+std::vector<PlanRow> plan_rows(const LoanWorksheet& ws, const PrepaymentPlan& plan) {
+    return rows_under({ws, plan}, PLANNED_ROWS);
 }
 
 void expect_same_figures(const PlanFigures& got, const PlanFigures& want) {
@@ -99,10 +116,10 @@ void expect_same_figures(const PlanFigures& got, const PlanFigures& want) {
     EXPECT_EQ(got.total_paid, want.total_paid);
 }
 
-// A plan of zeros is the amortization table up to the row that pays the loan
-// off; that row pays what is owed, and none follows. Held against the
-// table's own row loop, and so are the figures.
-TEST(PrepaymentPlan, ZerosGiveTheAmortizationTable) {
+// A plan of zeros changes nothing: its rows are the rows as scheduled, and
+// those are the amortization table's up to the row that pays the loan off,
+// after which the table's balance is 0. Its figures are those as scheduled.
+TEST(PrepaymentPlan, ZerosGiveTheRowsAsScheduled) {
     struct Case {
         const char* name;
         LoanWorksheet ws;
@@ -126,54 +143,49 @@ TEST(PrepaymentPlan, ZerosGiveTheAmortizationTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const LoanWorksheet& ws = c.ws;
-        const PrepaymentPlan zeros = no_plan(ws);
-        ASSERT_FALSE(plan_is_set(zeros));
-        const std::vector<PlanRow> rows = plan_rows(ws, &zeros);
-
-        float balance = ws.amount_financed;
-        long double interest = 0;
-        std::size_t at = 0;
-        bool paid_off = false;
-        for (int k = 1; k <= ws.term_months && !paid_off; ++k, ++at) {
-            AmortizationRow table = amortization_row(balance, ws.annual_rate, ws.monthly_payment);
-            ASSERT_LT(at, rows.size()) << "row " << k;
-            const PlanRow& row = rows[at];
-            EXPECT_EQ(row.payment_number, k);
-            EXPECT_EQ(row.interest, table.interest) << "row " << k;
-            EXPECT_EQ(row.extra, 0.0f) << "row " << k;
-            paid_off = table.principal >= balance && balance > 0;
-            if (paid_off) {
-                EXPECT_EQ(row.principal, balance) << "row " << k;
-                EXPECT_EQ(row.payment,
-                          static_cast<float>(static_cast<long double>(balance) + table.interest))
-                    << "row " << k;
-                EXPECT_EQ(row.balance, 0.0f);
-                EXPECT_EQ(table.balance, 0.0f);
-            } else {
-                EXPECT_EQ(row.principal, table.principal) << "row " << k;
-                EXPECT_EQ(row.payment, ws.monthly_payment) << "row " << k;
-                EXPECT_EQ(row.balance, table.balance) << "row " << k;
-            }
-            interest += table.interest;
-            balance = table.balance;
+        const Analysis zeros = analysis_of(c.ws);
+        ASSERT_FALSE(plan_is_set(zeros.plan));
+        const std::vector<PlanRow> planned = rows_under(zeros, PLANNED_ROWS);
+        const std::vector<PlanRow> scheduled = rows_under(zeros, SCHEDULED_ROWS);
+        const std::vector<PlanRow> table = rows_under(zeros, AMORTIZATION_TABLE_ROWS);
+        ASSERT_EQ(planned.size(), scheduled.size());
+        for (std::size_t at = 0; at < planned.size(); ++at) {
+            ASSERT_EQ(shown(planned[at]), shown(scheduled[at]));
         }
-        EXPECT_EQ(rows.size(), at);
+        ASSERT_FALSE(scheduled.empty());
+        ASSERT_LE(scheduled.size(), table.size());
+        EXPECT_EQ(table.size(), static_cast<std::size_t>(c.ws.term_months));
+        const std::size_t last = scheduled.size() - 1;
+        for (std::size_t at = 0; at < last; ++at) {
+            ASSERT_EQ(shown(scheduled[at]), shown(table[at]));
+        }
+        // The last row as scheduled: the term's last, or the one that pays
+        // the loan off, past which the table's balance stays 0.
+        EXPECT_EQ(scheduled[last].interest, table[last].interest);
+        if (scheduled[last].balance == 0) {
+            for (std::size_t at = last; at < table.size(); ++at) EXPECT_EQ(table[at].balance, 0);
+        } else {
+            EXPECT_EQ(shown(scheduled[last]), shown(table[last]));
+            EXPECT_EQ(last + 1, table.size());
+        }
 
-        PlanFigures want;
-        want.payments = static_cast<std::int16_t>(at);
-        want.last_due = static_cast<MonthIndex>(ws.first_payment + static_cast<int>(at) - 1);
-        want.total_interest = static_cast<float>(interest);
-        want.total_extra = 0;
-        want.balance_left = balance;
-        want.total_paid = static_cast<float>(static_cast<long double>(ws.amount_financed) +
-                                             want.total_interest - balance);
-        const PlanComparison comparison = compare_plan(ws, zeros);
-        expect_same_figures(comparison.scheduled, want);
-        expect_same_figures(comparison.planned, want);
+        const PlanComparison comparison = compare_plan(zeros);
+        expect_same_figures(comparison.planned, comparison.scheduled);
         EXPECT_EQ(comparison.payments_saved, 0);
         EXPECT_EQ(comparison.interest_saved, 0.0f);
     }
+}
+
+// The figures as scheduled of the house loan, as the plan screen shows them:
+// 255,089.14 of interest, 0.23 left after the last payment, 455,088.91 paid.
+TEST(PrepaymentPlan, FiguresAsScheduled) {
+    const PlanFigures figures = plan_figures(analysis_of(house()), SCHEDULED_ROWS);
+    EXPECT_EQ(figures.payments, 360);
+    EXPECT_EQ(figures.last_due, JANUARY_2027 + 359);
+    EXPECT_EQ(figures.total_interest, 255089.140625f);
+    EXPECT_EQ(figures.total_extra, 0.0f);
+    EXPECT_EQ(figures.balance_left, 0.2264404296875f);
+    EXPECT_EQ(figures.total_paid, 455088.90625f);
 }
 
 TEST(PrepaymentPlan, NoScheduleNoRows) {
@@ -183,8 +195,8 @@ TEST(PrepaymentPlan, NoScheduleNoRows) {
     for (const LoanWorksheet& ws : {nothing, no_payment}) {
         PrepaymentPlan plan = no_plan(ws);
         plan.monthly_extra = 100;
-        EXPECT_TRUE(plan_rows(ws, &plan).empty());
-        const PlanFigures figures = plan_figures(ws, &plan);
+        EXPECT_TRUE(plan_rows(ws, plan).empty());
+        const PlanFigures figures = plan_figures({ws, plan}, PLANNED_ROWS);
         EXPECT_EQ(figures.payments, 0);
         EXPECT_EQ(figures.total_paid, 0.0f);
         EXPECT_EQ(figures.balance_left, ws.amount_financed);
@@ -332,14 +344,14 @@ TEST(PrepaymentPlan, RowsAtTheEdges) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(plan_fits_worksheet(c.plan, c.ws));
-        const std::vector<PlanRow> rows = plan_rows(c.ws, &c.plan);
+        const std::vector<PlanRow> rows = plan_rows(c.ws, c.plan);
         ASSERT_EQ(static_cast<int>(rows.size()), c.payments);
         for (const std::string& want : c.rows) {
             const int k = std::stoi(want);
             ASSERT_LE(k, c.payments);
             EXPECT_EQ(shown(rows[static_cast<std::size_t>(k - 1)]), want);
         }
-        const PlanComparison comparison = compare_plan(c.ws, c.plan);
+        const PlanComparison comparison = compare_plan({c.ws, c.plan});
         EXPECT_EQ(comparison.planned.payments, c.payments);
         EXPECT_EQ(comparison.planned.total_extra, c.total_extra);
         EXPECT_EQ(comparison.planned.last_due, c.ws.first_payment + c.payments - 1);
@@ -358,7 +370,7 @@ TEST(PrepaymentPlan, HouseWithTwoHundredMore) {
     ASSERT_EQ(ws.amount_financed, 200000.0f);
     PrepaymentPlan plan = no_plan(ws);
     plan.monthly_extra = 200;
-    const PlanComparison c = compare_plan(ws, plan);
+    const PlanComparison c = compare_plan({ws, plan});
     char text[200];
     std::snprintf(
         text, sizeof text, "%d %d %.2f %.2f %.2f %.2f | %d %d %.2f %.2f %.2f | %d %.2f",
@@ -384,12 +396,12 @@ TEST(PrepaymentPlan, LongestLoan) {
     plan.monthly_extra = 100;
     plan.start_payment = 16378;
     ASSERT_TRUE(plan_fits_worksheet(plan, ws));
-    const std::vector<PlanRow> rows = plan_rows(ws, &plan);
+    const std::vector<PlanRow> rows = plan_rows(ws, plan);
     ASSERT_EQ(rows.size(), 24566u);
     EXPECT_EQ(shown(rows[16376]), "16377 100.00 0.00 100.00 0.00 1637800.00");
     EXPECT_EQ(shown(rows[16377]), "16378 100.00 100.00 100.00 0.00 1637600.00");
     EXPECT_EQ(shown(rows[24565]), "24566 100.00 100.00 100.00 0.00 0.00");
-    const PlanComparison c = compare_plan(ws, plan);
+    const PlanComparison c = compare_plan({ws, plan});
     EXPECT_EQ(c.scheduled.payments, 32755);
     EXPECT_EQ(c.scheduled.last_due, 32767);
     EXPECT_EQ(c.planned.last_due, 32767 - 8189);
@@ -402,7 +414,7 @@ TEST(PrepaymentPlan, LongestLoan) {
     PrepaymentPlan last = no_plan(ws);
     last.one_time[0] = {9999999.0f, 32755};
     ASSERT_TRUE(plan_fits_worksheet(last, ws));
-    const std::vector<PlanRow> last_rows = plan_rows(ws, &last);
+    const std::vector<PlanRow> last_rows = plan_rows(ws, last);
     ASSERT_EQ(last_rows.size(), 32755u);
     EXPECT_EQ(shown(last_rows.back()), "32755 100.00 0.00 100.00 0.00 0.00");
     const YearMonth due = payment_due_date(ws.first_payment, 32755);
@@ -415,7 +427,7 @@ TEST(PrepaymentPlan, LongestLoan) {
     july.yearly_extra = 10;
     july.yearly_month = 7;
     july.start_payment = 32755 - 12;
-    const std::vector<PlanRow> july_rows = plan_rows(ws, &july);
+    const std::vector<PlanRow> july_rows = plan_rows(ws, july);
     std::vector<int> with_extra;
     for (const PlanRow& row : july_rows) {
         if (row.extra != 0) with_extra.push_back(row.payment_number);
@@ -431,16 +443,17 @@ TEST(PrepaymentPlan, AWalkCopiedAtAPageShowsItAgain) {
     PrepaymentPlan plan = no_plan(ws);
     plan.monthly_extra = 200;
     plan.yearly_extra = 1000;
-    const std::vector<PlanRow> all = plan_rows(ws, &plan);
-    PlanWalk walk = start_plan_walk(ws);
-    PlanRow row;
-    for (int k = 1; k <= 30; ++k) ASSERT_TRUE(next_plan_row(ws, &plan, walk, row));
-    const PlanWalk page_start = walk;
+    const std::vector<PlanRow> all = plan_rows(ws, plan);
+    const Analysis analysis{ws, plan};
+    RowWalk walk = start_rows(analysis, PLANNED_ROWS);
+    ScheduleRow row;
+    for (int k = 1; k <= 30; ++k) ASSERT_TRUE(next_row(walk, row));
+    const RowWalk page_start = walk;
     for (int pass = 0; pass < 2; ++pass) {
-        PlanWalk again = page_start;
+        RowWalk again = page_start;
         for (std::size_t at = 30; at < 45; ++at) {
-            ASSERT_TRUE(next_plan_row(ws, &plan, again, row));
-            EXPECT_EQ(shown(row), shown(all[at]));
+            ASSERT_TRUE(next_row(again, row));
+            EXPECT_EQ(shown(stored(row)), shown(all[at]));
         }
     }
 }

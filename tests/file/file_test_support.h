@@ -10,8 +10,12 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "calc/analysis.h"
 #include "calc/field_rules.h"
+#include "calc/recalculate.h"
+#include "file/analysis_reader.h"
 #include "file/analysis_writer.h"
 #include "model/clock.h"
 #include "model/number_scan.h"
@@ -41,12 +45,55 @@ inline bool scan_typed(FieldId field, const char* text, FieldValue& value) {
                                 : scan_int16(at, value.n);
 }
 
+// A line typed at `field`'s prompt: grouping commas dropped, converted by
+// the field's form, taken by the field's rule for a typed value, then the
+// field's recalculation. False where any of them refuses it.
+inline bool type_value(LoanWorksheet& ws, FieldId field, const char* line) {
+    char text[64];
+    if (drop_digit_grouping(line, text, sizeof text) < 0) return false;
+    FieldValue value;
+    return scan_typed(field, text, value) && apply_field_rule(ws, field, value, VALUE_TYPED) &&
+           recalculate(ws, field);
+}
+
+struct TypedEntry {
+    FieldId field;
+    const char* line;
+};
+
+// `ws` after each entry typed at its field's prompt, every one taken.
+inline LoanWorksheet typed_worksheet(LoanWorksheet ws, const std::vector<TypedEntry>& entries) {
+    for (const TypedEntry& entry : entries) {
+        EXPECT_TRUE(type_value(ws, entry.field, entry.line)) << entry.field << " " << entry.line;
+    }
+    return ws;
+}
+
 inline std::string fixture(const std::string& name) {
     return read_all(std::string(TALLYVISTA_SOURCE_DIR) + "/tests/file/" + name);
 }
 
 inline std::string analysis_text(const LoanWorksheet& ws, CalendarDate date = FIXED_DATE) {
-    return capture_file([&](std::FILE* file) { EXPECT_TRUE(write_analysis(ws, file, date)); });
+    return capture_file(
+        [&](std::FILE* file) { EXPECT_TRUE(write_analysis(analysis_of(ws), file, date)); });
+}
+
+// `source` read into `ws` as a read of an analysis reads it; the plan read is
+// left aside.
+inline std::int16_t read_worksheet_from(LoanWorksheet& ws, std::FILE* source,
+                                        ReadReport* report = nullptr) {
+    Analysis analysis = analysis_of(ws);
+    const std::int16_t found = read_analysis_from(analysis, source, report);
+    ws = analysis.ws;
+    return found;
+}
+
+// The file `name` read into `ws` the same way.
+inline FileOutcome read_worksheet_named(LoanWorksheet& ws, const char* name) {
+    Analysis analysis = analysis_of(ws);
+    const FileOutcome outcome = read_analysis_named(analysis, name);
+    ws = analysis.ws;
+    return outcome;
 }
 
 // The worksheet of the fixture: the worked loan under way, titled "Worked".

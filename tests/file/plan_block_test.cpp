@@ -49,18 +49,20 @@ void expect_same_plan(const PrepaymentPlan& read, const PrepaymentPlan& saved) {
 PrepaymentPlan read_plan_of(const std::string& path, LoanWorksheet& read) {
     reset_worksheet(read);
     std::strcpy(read.title, "Devoziro");
-    PrepaymentPlan plan{};
-    plan.monthly_extra = -1;  // must be replaced by what the file gives
-    EXPECT_EQ(read_analysis_named(read, path.c_str(), &plan), FILE_DONE);
-    return plan;
+    Analysis analysis{read, no_plan(read)};
+    analysis.plan.monthly_extra = -1;  // must be replaced by what the file gives
+    EXPECT_EQ(read_analysis_named(analysis, path.c_str()), FILE_DONE);
+    read = analysis.ws;
+    return analysis.plan;
 }
 
 TEST(PlanBlock, FileWithoutAPlanIsUnchangedByteForByte) {
     const LoanWorksheet ws = fixture_loan();
     const PrepaymentPlan none = no_plan(ws);
     const std::string without = analysis_text(ws);
-    const std::string with_none = capture_file(
-        [&](std::FILE* file) { EXPECT_TRUE(write_analysis(ws, file, FIXED_DATE, &none)); });
+    const std::string with_none = capture_file([&](std::FILE* file) {
+        EXPECT_TRUE(write_analysis({ws, none}, file, FIXED_DATE));
+    });
     EXPECT_EQ(with_none, without);
     EXPECT_EQ(without.find("Prepayment Plan"), std::string::npos);
 }
@@ -78,8 +80,7 @@ TEST(PlanBlock, RoundTripsWithAndWithoutAPlan) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ScratchFolder folder;
-        ASSERT_EQ(save_analysis_as(ws, (folder / "loan").c_str(), FIXED_DATE, nullptr, &c.plan),
-                  FILE_DONE);
+        ASSERT_EQ(save_analysis_as({ws, c.plan}, (folder / "loan").c_str(), FIXED_DATE), FILE_DONE);
         // Amounts in full precision still leave every line within 80 columns.
         for (const std::string& line : crlf_lines(read_all(folder / "loan"))) {
             EXPECT_LE(line.size(), 80u) << line;
@@ -92,30 +93,38 @@ TEST(PlanBlock, RoundTripsWithAndWithoutAPlan) {
         LoanWorksheet plain{};
         reset_worksheet(plain);
         std::strcpy(plain.title, "Devoziro");
-        ASSERT_EQ(read_analysis_named(plain, (folder / "loan").c_str()), FILE_DONE);
+        ASSERT_EQ(read_worksheet_named(plain, (folder / "loan").c_str()), FILE_DONE);
         EXPECT_EQ(std::memcmp(&plain, &read, sizeof read), 0);
     }
 }
 
-// The block's page: heading, values, the full-precision line, the figures,
-// then schedule pages of the plan with the extra in its own column, every
-// line within 80 columns.
+// The amounts in full precision among the saved values; the block's page:
+// heading, values, the figures, then schedule pages of the plan with the
+// extra in its own column, every line within 80 columns.
 TEST(PlanBlock, IsPrintableAndFitsEightyColumns) {
     const LoanWorksheet ws = fixture_loan();
     PrepaymentPlan plan = no_plan(ws);
     plan.monthly_extra = 500;
-    const std::string text = capture_file(
-        [&](std::FILE* file) { EXPECT_TRUE(write_analysis(ws, file, FIXED_DATE, &plan)); });
-    const std::string block = text.substr(analysis_text(ws).size());
-    const std::vector<std::string> lines = crlf_lines(block);
+    const std::string text = capture_file([&](std::FILE* file) {
+        EXPECT_TRUE(write_analysis({ws, plan}, file, FIXED_DATE));
+    });
+    const std::string end = "     End of Saved Values\r\n";
+    const std::size_t block_at = text.find(end) + end.size();
+    const std::vector<std::string> saved = crlf_lines(text.substr(0, block_at));
+    const std::vector<std::string> amounts(saved.end() - 11, saved.end() - 1);
+    EXPECT_EQ(amounts, (std::vector<std::string>{
+                           "     Monthly Extra       500", "     Yearly Extra        0",
+                           "     Once 1              0", "     Once 2              0",
+                           "     Once 3              0", "     Once 4              0",
+                           "     Once 5              0", "     Once 6              0",
+                           "     Once 7              0", "     Once 8              0"}));
+    const std::vector<std::string> lines = crlf_lines(text.substr(block_at));
     ASSERT_GE(lines.size(), 30u);
     EXPECT_EQ(lines[0], "\f");
     EXPECT_EQ(lines[4], "     Prepayment Plan            Worked    Monthly Payment         888.49");
     EXPECT_EQ(lines[6], "     Monthly Extra [ ]     500.00  from payment [ ]     4");
-    EXPECT_EQ(lines[12], "     Exact Values: 500 0 0 0");
-    EXPECT_EQ(lines[13], "     Exact Values: 0 0 0 0");
-    EXPECT_EQ(lines[14], "     Exact Values: 0 0");
-    EXPECT_EQ(lines[17], "     Number of Payments              12              9             -3");
+    EXPECT_EQ(lines[12], "");
+    EXPECT_EQ(lines[14], "     Number of Payments              12              9             -3");
     for (const std::string& line : lines) {
         EXPECT_LE(line.size(), 80u) << line;
         for (char ch : line) EXPECT_TRUE(ch == '\f' || (ch >= ' ' && ch <= '~')) << line;
@@ -147,8 +156,9 @@ TEST(PlanBlock, HandEditedValuesPassTheScreensChecks) {
     plan.start_payment = 5;
     plan.yearly_extra = 50;
     plan.one_time[0] = {1000, 7};
-    const std::string text = capture_file(
-        [&](std::FILE* file) { EXPECT_TRUE(write_analysis(ws, file, FIXED_DATE, &plan)); });
+    const std::string text = capture_file([&](std::FILE* file) {
+        EXPECT_TRUE(write_analysis({ws, plan}, file, FIXED_DATE));
+    });
     const std::string monthly = "Monthly Extra [ ]     200.00  from payment [ ]     5";
     const std::string yearly = "Yearly Extra  [ ]      50.00  in month     [ ]    12";
     const std::string once = "Once 1 [ ]    1000.00 at [ ]     7";
@@ -174,9 +184,9 @@ TEST(PlanBlock, HandEditedValuesPassTheScreensChecks) {
     default_once.one_time[0].payment = no_plan(ws).one_time[0].payment;
     const Case cases[] = {
         {"a new amount", monthly, "Monthly Extra [ ]     300.00  from payment [ ]     5", edited},
-        {"a full-precision amount that the value line does not show", "Exact Values: 200 50",
-         "Exact Values: 200.5 50", plan},
-        {"a full-precision line cut short", "Exact Values: 200 50 1000 0", "Exact Values: 200",
+        {"a saved amount that the value line does not show", "Monthly Extra       200",
+         "Monthly Extra       200.5", plan},
+        {"a saved amount that is no number", "Yearly Extra        50", "Yearly Extra        5x0",
          plan},
         {"grouped digits", once, "Once 1 [ ]    2,500.00 at [ ]     7", grouped},
         {"a negative amount", monthly, "Monthly Extra [ ]    -200.00  from payment [ ]     5",
@@ -203,14 +213,51 @@ TEST(PlanBlock, HandEditedValuesPassTheScreensChecks) {
     }
 }
 
+// A file saved while the amounts stood in lines of their own after the
+// value rows reads them back exactly; a line of them cut short gives its
+// amounts as the value rows show them.
+TEST(PlanBlock, FilesWithExactValuesLinesStillReadExactly) {
+    const std::string text = fixture("plan_exact_values.txt");
+    PrepaymentPlan exact{};
+    exact.monthly_extra = 123.456f;
+    exact.start_payment = 1;
+    exact.yearly_extra = 3.333f;
+    exact.yearly_month = 12;
+    for (OneTimeExtra& once : exact.one_time) once = {0, 1};
+    exact.one_time[0] = {45.678f, 5};
+    PrepaymentPlan shown = exact;
+    shown.monthly_extra = 123.46f;
+    shown.yearly_extra = 3.33f;
+    shown.one_time[0].amount = 45.68f;
+    struct Case {
+        const char* what;
+        std::string text;
+        PrepaymentPlan expected;
+    };
+    const Case cases[] = {
+        {"as saved", text, exact},
+        {"a line cut short",
+         replaced(text, "Exact Values: 123.456 3.333 45.678 0", "Exact Values: 123.456"), shown},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        write_all(folder / "loan", c.text);
+        LoanWorksheet read{};
+        expect_same_plan(read_plan_of(folder / "loan", read), c.expected);
+        EXPECT_EQ(read.annual_rate, 7.1875f);
+    }
+}
+
 // The plan is checked against the loan the same file gives: a term
 // shortened by hand limits nothing, it refuses a payment beyond it.
 TEST(PlanBlock, PaymentsAreCheckedAgainstTheLoanReadFromTheSameFile) {
     const LoanWorksheet ws = fixture_loan();
     PrepaymentPlan plan = no_plan(ws);
     plan.one_time[0] = {100, 12};
-    std::string text = capture_file(
-        [&](std::FILE* file) { EXPECT_TRUE(write_analysis(ws, file, FIXED_DATE, &plan)); });
+    std::string text = capture_file([&](std::FILE* file) {
+        EXPECT_TRUE(write_analysis({ws, plan}, file, FIXED_DATE));
+    });
     text = replaced(text, "Loan Term (Months) [ ]      12.00", "Loan Term (Months) [ ]      10.00");
     ScratchFolder folder;
     write_all(folder / "loan", text);
@@ -227,8 +274,9 @@ TEST(PlanBlock, PaymentsAreCheckedAgainstTheLoanReadFromTheSameFile) {
 TEST(PlanBlock, IsReadInTheSamePassFromAPipe) {
     const LoanWorksheet ws = fixture_loan();
     const PrepaymentPlan plan = full_plan(ws);
-    const std::string text = capture_file(
-        [&](std::FILE* file) { EXPECT_TRUE(write_analysis(ws, file, FIXED_DATE, &plan)); });
+    const std::string text = capture_file([&](std::FILE* file) {
+        EXPECT_TRUE(write_analysis({ws, plan}, file, FIXED_DATE));
+    });
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
     std::thread writer([&] {
@@ -254,7 +302,7 @@ TEST(PlanBlock, IsReadInTheSamePassFromAPipe) {
 TEST(PlanBlock, AFileWithoutABlockReadsAsNoPlan) {
     const LoanWorksheet ws = fixture_loan();
     ScratchFolder folder;
-    ASSERT_EQ(save_analysis_as(ws, (folder / "loan").c_str(), FIXED_DATE), FILE_DONE);
+    ASSERT_EQ(save_analysis_as(analysis_of(ws), (folder / "loan").c_str(), FIXED_DATE), FILE_DONE);
     LoanWorksheet read{};
     const PrepaymentPlan plan = read_plan_of(folder / "loan", read);
     expect_same_plan(plan, no_plan(read));
@@ -279,8 +327,9 @@ TEST(AnalysisComplete, OnlyAWholeFileIsComplete) {
     const LoanWorksheet ws = fixture_loan();
     const PrepaymentPlan plan = full_plan(ws);
     const std::string without = analysis_text(ws);
-    const std::string with = capture_file(
-        [&](std::FILE* file) { EXPECT_TRUE(write_analysis(ws, file, FIXED_DATE, &plan)); });
+    const std::string with = capture_file([&](std::FILE* file) {
+        EXPECT_TRUE(write_analysis({ws, plan}, file, FIXED_DATE));
+    });
     for (const std::string& whole : {without, with, with_lf_ends(without), with_lf_ends(with)}) {
         EXPECT_TRUE(analysis_text_complete(whole));
     }

@@ -14,6 +14,7 @@
 #include "calc/field_rules.h"
 #include "calc/recalculate.h"
 #include "file/analysis_reader.h"
+#include "file/line_lexer.h"
 #include "file_test_support.h"
 #include "model/number_scan.h"
 
@@ -74,7 +75,7 @@ LoanWorksheet read_text(const std::string& text, RecordingRecalculation* recordi
     if (recording != nullptr) {
         read_recorded(ws, file, recording);
     } else {
-        static_cast<void>(read_analysis_from(ws, file));
+        static_cast<void>(read_worksheet_from(ws, file));
     }
     std::fclose(file);
     return ws;
@@ -329,37 +330,18 @@ TEST(Reader, CountsTheValueLinesFound) {
 
         write_all(folder / "file", c.text);
         ws = starting_worksheet();
-        EXPECT_EQ(read_analysis_named(ws, (folder / "file").c_str()), c.outcome);
+        EXPECT_EQ(read_worksheet_named(ws, (folder / "file").c_str()), c.outcome);
     }
 }
 
 // A loan typed in as the user would, each entry followed by its
 // recalculation.
-struct Typed {
-    FieldId field;
-    const char* line;
-};
-
-// The line converted as the editor converts it, grouping commas dropped, and
-// taken by the field's rule for a typed value.
-void enter_typed(LoanWorksheet& ws, FieldId field, const char* line) {
-    char text[64];
-    if (drop_digit_grouping(line, text, sizeof text) < 0) return;
-    FieldValue value;
-    if (scan_typed(field, text, value))
-        static_cast<void>(apply_field_rule(ws, field, value, VALUE_TYPED));
-}
+using Typed = TypedEntry;
 
 LoanWorksheet typed_loan(const std::vector<Typed>& typed) {
-    LoanWorksheet ws{};
-    reset_worksheet(ws);
+    LoanWorksheet ws = test_support::first_screen_worksheet(2026, 12);
     std::strcpy(ws.title, "Typed");
-    apply_clock_defaults(ws, 2026, 12);
-    for (const Typed& t : typed) {
-        enter_typed(ws, t.field, t.line);
-        EXPECT_TRUE(recalculate(ws, t.field));
-    }
-    return ws;
+    return typed_worksheet(ws, typed);
 }
 
 // 400,000 over 30 years with 12 payments made, the file's loan; and another
@@ -457,7 +439,7 @@ TEST(ReadNamed, RefusesWhatIsNoAnalysisAndWhatCouldNotBeTyped) {
                            : c.name[0] == '/' ? std::string(c.name)
                                               : folder / c.name;
         LoanWorksheet ws = on_screen;
-        EXPECT_EQ(read_analysis_named(ws, name.c_str()), c.outcome);
+        EXPECT_EQ(read_worksheet_named(ws, name.c_str()), c.outcome);
         if (c.outcome != FILE_DONE) {
             expect_same_worksheet(ws, on_screen);
             continue;
@@ -526,11 +508,12 @@ TEST(ReadNamed, FilesTheProgramWroteReadBackWhateverWasOnScreen) {
         SCOPED_TRACE(c.what);
         const LoanWorksheet saved = typed_loan(c.typed);
         ScratchFolder folder;
-        ASSERT_EQ(save_analysis_as(saved, (folder / "loan").c_str(), FIXED_DATE), FILE_DONE);
+        ASSERT_EQ(save_analysis_as(analysis_of(saved), (folder / "loan").c_str(), FIXED_DATE),
+                  FILE_DONE);
         LoanWorksheet fresh = typed_loan({});
         LoanWorksheet busy = typed_loan(ON_SCREEN);
-        ASSERT_EQ(read_analysis_named(fresh, (folder / "loan").c_str()), FILE_DONE);
-        ASSERT_EQ(read_analysis_named(busy, (folder / "loan").c_str()), FILE_DONE);
+        ASSERT_EQ(read_worksheet_named(fresh, (folder / "loan").c_str()), FILE_DONE);
+        ASSERT_EQ(read_worksheet_named(busy, (folder / "loan").c_str()), FILE_DONE);
         expect_same_worksheet(busy, fresh);
         // Every value typed came back: these were typed to the cent.
         expect_same_worksheet(fresh, saved);
@@ -561,7 +544,7 @@ TEST(ReadFrom, PipeAndFileGiveTheSameWorksheet) {
         SCOPED_TRACE(c.what);
         LoanWorksheet from_file = typed_loan(ON_SCREEN);
         std::FILE* file = stream_holding(c.text);
-        const std::int16_t found_in_file = read_analysis_from(from_file, file);
+        const std::int16_t found_in_file = read_worksheet_from(from_file, file);
         std::fclose(file);
 
         int ends[2];
@@ -578,7 +561,7 @@ TEST(ReadFrom, PipeAndFileGiveTheSameWorksheet) {
         std::FILE* pipe_source = fdopen(ends[0], "r");
         ASSERT_NE(pipe_source, nullptr);
         LoanWorksheet from_pipe = typed_loan(ON_SCREEN);
-        const std::int16_t found_in_pipe = read_analysis_from(from_pipe, pipe_source);
+        const std::int16_t found_in_pipe = read_worksheet_from(from_pipe, pipe_source);
         // The reader stops after the last value line; the rest of the pipe
         // is drained so the writer can finish.
         char rest[4096];
@@ -594,7 +577,7 @@ TEST(ReadFrom, PipeAndFileGiveTheSameWorksheet) {
     LoanWorksheet back = typed_loan({});
     const std::string text = analysis_text(balloon_kept);
     std::FILE* file = stream_holding(text);
-    EXPECT_EQ(read_analysis_from(back, file), 9);
+    EXPECT_EQ(read_worksheet_from(back, file), 9);
     std::fclose(file);
     expect_same_worksheet(back, balloon_kept);
 }

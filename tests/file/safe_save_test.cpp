@@ -64,9 +64,9 @@ TEST(FileFailures, AreReportedAndLeaveEverythingAsItWas) {
 
         LoanWorksheet ws = fixture_loan();
         if (c.saving) {
-            EXPECT_EQ(save_analysis_as(ws, name.c_str(), FIXED_DATE), c.expected);
+            EXPECT_EQ(save_analysis_as(analysis_of(ws), name.c_str(), FIXED_DATE), c.expected);
         } else {
-            EXPECT_EQ(read_analysis_named(ws, name.c_str()), c.expected);
+            EXPECT_EQ(read_worksheet_named(ws, name.c_str()), c.expected);
             expect_input_values(ws, input_values(fixture_loan()));
         }
         EXPECT_EQ(folder.entries(), before);  // nothing created, nothing left behind
@@ -87,7 +87,7 @@ struct FailingWriter {
 bool write_then_fail(std::FILE* file, void* context) {
     auto* writer = static_cast<FailingWriter*>(context);
     // The write fails on purpose below, whatever this one gave.
-    static_cast<void>(write_analysis(*writer->ws, file, FIXED_DATE));
+    static_cast<void>(write_analysis(analysis_of(*writer->ws), file, FIXED_DATE));
     std::fflush(file);
     writer->entries_while_writing = writer->folder->entries();
     return false;
@@ -102,7 +102,7 @@ FileOutcome save_with_file_size_limit(const LoanWorksheet& ws, const char* name)
     small.rlim_cur = 1000;
     void (*saved_handler)(int) = signal(SIGXFSZ, SIG_IGN);
     setrlimit(RLIMIT_FSIZE, &small);
-    FileOutcome outcome = save_analysis_as(ws, name, FIXED_DATE);
+    FileOutcome outcome = save_analysis_as(analysis_of(ws), name, FIXED_DATE);
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, saved_handler);
     return outcome;
@@ -152,7 +152,7 @@ TEST(SafeSave, ReplacesTheFileAndKeepsItsPermissionBits) {
     write_all(folder / "loan", old_analysis());
     ASSERT_EQ(chmod((folder / "loan").c_str(), 0604), 0);
     LoanWorksheet ws = fixture_loan();
-    ASSERT_EQ(save_analysis_as(ws, (folder / "loan").c_str(), FIXED_DATE), FILE_DONE);
+    ASSERT_EQ(save_analysis_as(analysis_of(ws), (folder / "loan").c_str(), FIXED_DATE), FILE_DONE);
     EXPECT_EQ(read_all(folder / "loan"), analysis_text(ws));
     EXPECT_EQ(mode_of(folder / "loan"), 0604u);
     EXPECT_EQ(folder.entries(), std::set<std::string>{"loan"});
@@ -161,7 +161,8 @@ TEST(SafeSave, ReplacesTheFileAndKeepsItsPermissionBits) {
 TEST(SafeSave, NewFileGetsTheModeFopenWouldGive) {
     ScratchFolder folder;
     mode_t saved_mask = umask(027);
-    FileOutcome outcome = save_analysis_as(fixture_loan(), (folder / "loan").c_str(), FIXED_DATE);
+    FileOutcome outcome =
+        save_analysis_as(analysis_of(fixture_loan()), (folder / "loan").c_str(), FIXED_DATE);
     umask(saved_mask);
     ASSERT_EQ(outcome, FILE_DONE);
     EXPECT_EQ(mode_of(folder / "loan"), 0640u);
@@ -182,11 +183,13 @@ TEST(SafeSave, FollowsLinksAndKeepsThem) {
     for (const char* name : {"link", "chain"}) {
         SCOPED_TRACE(name);
         write_all(folder / "sub/target", old_analysis());
-        ASSERT_EQ(save_analysis_as(ws, (folder / name).c_str(), FIXED_DATE), FILE_DONE);
+        ASSERT_EQ(save_analysis_as(analysis_of(ws), (folder / name).c_str(), FIXED_DATE),
+                  FILE_DONE);
         EXPECT_TRUE(is_link(folder / name));
         EXPECT_EQ(read_all(folder / "sub/target"), expected);
     }
-    ASSERT_EQ(save_analysis_as(ws, (folder / "dangling").c_str(), FIXED_DATE), FILE_DONE);
+    ASSERT_EQ(save_analysis_as(analysis_of(ws), (folder / "dangling").c_str(), FIXED_DATE),
+              FILE_DONE);
     EXPECT_TRUE(is_link(folder / "dangling"));
     EXPECT_EQ(read_all(folder / "sub/fresh"), expected);
     EXPECT_EQ(folder.entries(), (std::set<std::string>{"chain", "dangling", "link", "sub"}));
@@ -198,7 +201,7 @@ TEST(SafeSave, WritesAFifoInPlace) {
     int reader = open((folder / "pipe").c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
     LoanWorksheet ws = fixture_loan();
-    ASSERT_EQ(save_analysis_as(ws, (folder / "pipe").c_str(), FIXED_DATE), FILE_DONE);
+    ASSERT_EQ(save_analysis_as(analysis_of(ws), (folder / "pipe").c_str(), FIXED_DATE), FILE_DONE);
     std::string received;
     char buffer[4096];
     ssize_t count;
@@ -268,7 +271,7 @@ TEST(SafeSave, ReplacesOnlyTheFileItChecked) {
         Race race{c.when, c.move, folder / "script", folder / "tgt"};
         set_save_step_hook(race_at_step, &race);
         FileOutcome outcome =
-            save_analysis_as(fixture_loan(), (folder / "tgt").c_str(), FIXED_DATE);
+            save_analysis_as(analysis_of(fixture_loan()), (folder / "tgt").c_str(), FIXED_DATE);
         set_save_step_hook(nullptr, nullptr);
 
         EXPECT_EQ(outcome, FILE_CHANGED);
@@ -320,7 +323,8 @@ TEST(SafeSave, KeepsOwnerGroupAndPermissionsWithoutSetIdBits) {
         ASSERT_EQ(chown((folder / "loan").c_str(), c.owner, c.group), 0);
         ASSERT_EQ(chmod((folder / "loan").c_str(), c.mode_before), 0);
         LoanWorksheet ws = fixture_loan();
-        ASSERT_EQ(save_analysis_as(ws, (folder / "loan").c_str(), FIXED_DATE), FILE_DONE);
+        ASSERT_EQ(save_analysis_as(analysis_of(ws), (folder / "loan").c_str(), FIXED_DATE),
+                  FILE_DONE);
         EXPECT_EQ(read_all(folder / "loan"), analysis_text(ws));
         EXPECT_EQ(owner_of(folder / "loan"), c.owner);
         EXPECT_EQ(group_of(folder / "loan"), c.group);
@@ -334,7 +338,7 @@ TEST(SafeSave, AHardLinkedFileLosesItsSetIdBits) {
     ASSERT_EQ(link((folder / "loan").c_str(), (folder / "other").c_str()), 0);
     ASSERT_EQ(chmod((folder / "loan").c_str(), 04640), 0);
     LoanWorksheet ws = fixture_loan();
-    ASSERT_EQ(save_analysis_as(ws, (folder / "loan").c_str(), FIXED_DATE), FILE_DONE);
+    ASSERT_EQ(save_analysis_as(analysis_of(ws), (folder / "loan").c_str(), FIXED_DATE), FILE_DONE);
     EXPECT_EQ(read_all(folder / "other"), analysis_text(ws));
     EXPECT_EQ(mode_of(folder / "other"), 0640u);
 }
@@ -370,7 +374,7 @@ TEST(SafeSave, ALinkPlantedInASharedFolderIsNotFollowed) {
         ASSERT_EQ(lchown(link.c_str(), c.link_owner, c.link_owner), 0);
         LoanWorksheet ws = fixture_loan();
         KeptCopy kept{};
-        FileOutcome outcome = save_analysis_as(ws, link.c_str(), FIXED_DATE, &kept);
+        FileOutcome outcome = save_analysis_as(analysis_of(ws), link.c_str(), FIXED_DATE, &kept);
         if (c.followed) {
             EXPECT_EQ(outcome, FILE_DONE);
             EXPECT_EQ(read_all(folder / "private/loan"), analysis_text(ws));
@@ -399,7 +403,7 @@ TEST(SafeSave, WritesAHardLinkedAnalysisInPlace) {
     ASSERT_EQ(link((folder / "loan").c_str(), (folder / "other").c_str()), 0);
     LoanWorksheet ws = fixture_loan();
     const std::string expected = analysis_text(ws);
-    ASSERT_EQ(save_analysis_as(ws, (folder / "loan").c_str(), FIXED_DATE), FILE_DONE);
+    ASSERT_EQ(save_analysis_as(analysis_of(ws), (folder / "loan").c_str(), FIXED_DATE), FILE_DONE);
     EXPECT_EQ(read_all(folder / "loan"), expected);
     EXPECT_EQ(read_all(folder / "other"), expected);
     EXPECT_EQ(folder.entries(), (std::set<std::string>{"loan", "other"}));
@@ -412,7 +416,8 @@ TEST(SafeSave, WritesAHardLinkedAnalysisInPlace) {
     void (*saved_handler)(int) = signal(SIGXFSZ, SIG_IGN);
     set_save_step_hook(limit_file_size_at_swap, nullptr);
     KeptCopy kept{};
-    FileOutcome outcome = save_analysis_as(ws, (folder / "loan").c_str(), FIXED_DATE, &kept);
+    FileOutcome outcome =
+        save_analysis_as(analysis_of(ws), (folder / "loan").c_str(), FIXED_DATE, &kept);
     set_save_step_hook(nullptr, nullptr);
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, saved_handler);
@@ -428,15 +433,17 @@ TEST(SafeSave, SavesThroughALinkToALongName) {
     write_all(folder / long_name, old_analysis());
     ASSERT_EQ(symlink(long_name.c_str(), (folder / "link").c_str()), 0);
     LoanWorksheet ws = fixture_loan();
-    ASSERT_EQ(save_analysis_as(ws, (folder / "link").c_str(), FIXED_DATE), FILE_DONE);
+    ASSERT_EQ(save_analysis_as(analysis_of(ws), (folder / "link").c_str(), FIXED_DATE), FILE_DONE);
     EXPECT_EQ(read_all(folder / long_name), analysis_text(ws));
     EXPECT_TRUE(is_link(folder / "link"));
     EXPECT_EQ(folder.entries(), (std::set<std::string>{"link", long_name}));
 
     // Saved under the long name itself, and as a new file of such a name.
-    ASSERT_EQ(save_analysis_as(ws, (folder / long_name).c_str(), FIXED_DATE), FILE_DONE);
+    ASSERT_EQ(save_analysis_as(analysis_of(ws), (folder / long_name).c_str(), FIXED_DATE),
+              FILE_DONE);
     const std::string other_name(250, 'm');
-    ASSERT_EQ(save_analysis_as(ws, (folder / other_name).c_str(), FIXED_DATE), FILE_DONE);
+    ASSERT_EQ(save_analysis_as(analysis_of(ws), (folder / other_name).c_str(), FIXED_DATE),
+              FILE_DONE);
     EXPECT_EQ(read_all(folder / other_name), analysis_text(ws));
     EXPECT_EQ(folder.entries(), (std::set<std::string>{"link", long_name, other_name}));
 }
@@ -529,7 +536,7 @@ TEST(SafeSave, TheCopyTakesNoNameThatHoldsOtherData) {
     ASSERT_EQ(link((folder / "loan").c_str(), (folder / "other").c_str()), 0);
     write_all(folder / "loan~", "a letter\n");
     LoanWorksheet ws = fixture_loan();
-    ASSERT_EQ(save_analysis_as(ws, (folder / "loan").c_str(), FIXED_DATE), FILE_DONE);
+    ASSERT_EQ(save_analysis_as(analysis_of(ws), (folder / "loan").c_str(), FIXED_DATE), FILE_DONE);
     EXPECT_EQ(read_all(folder / "loan~"), "a letter\n");
     EXPECT_EQ(read_all(folder / "other"), analysis_text(ws));
     EXPECT_EQ(folder.entries(), (std::set<std::string>{"loan", "loan~", "other"}));

@@ -228,9 +228,10 @@ TEST(OtherConversions, LeftToPrintf) {
 TEST(FileText, LineEndsBecomeCrLf) {
     std::FILE* file = std::tmpfile();
     ASSERT_NE(file, nullptr);
-    write_text(file, "\n\n     %s", "Tallyvista\n");
-    write_text(file, "%4d-[%c] %10.2f \n", 7, 'X', static_cast<double>(880.52f));
-    write_text(file, "no line end");
+    const TextSink dest{file, LineEnds::CR_LF};
+    write_text(dest, "\n\n     %s", "Tallyvista\n");
+    write_text(dest, "%4d-[%c] %10.2f \n", 7, 'X', static_cast<double>(880.52f));
+    write_text(dest, "no line end");
     std::rewind(file);
     char text[128] = {};
     std::size_t length = std::fread(text, 1, sizeof text, file);
@@ -239,39 +240,23 @@ TEST(FileText, LineEndsBecomeCrLf) {
               "\r\n\r\n     Tallyvista\r\n   7-[X]     880.52 \r\nno line end");
 }
 
-// A line of any length goes out whole on every path: to a file with CR LF,
-// to the console and a CSV as it is.
+// A line of any length goes out whole with either line ends: CR LF for a
+// file, as it is for the console and a CSV.
 TEST(FileText, ALongLineIsWrittenWhole) {
     const std::string long_part(5000, 'w');
-    using Writer = void (*)(std::FILE*, const std::string&);
     const struct {
         const char* path;
-        bool console;
-        Writer write;
+        LineEnds ends;
         const char* line_end;
     } cases[] = {
-        {"file", false,
-         [](std::FILE* f, const std::string& s) { write_text(f, "%s|%6.2f\n", s.c_str(), 2.5); },
-         "\r\n"},
-        {"console by write_text", true,
-         [](std::FILE* f, const std::string& s) { write_text(f, "%s|%6.2f\n", s.c_str(), 2.5); },
-         "\n"},
-        {"console_write", true,
-         [](std::FILE*, const std::string& s) { console_write("%s|%6.2f\n", s.c_str(), 2.5); },
-         "\n"},
-        {"as it is", false,
-         [](std::FILE* f, const std::string& s) {
-             write_text_as_is(f, "%s|%6.2f\n", s.c_str(), 2.5);
-         },
-         "\n"},
+        {"file", LineEnds::CR_LF, "\r\n"},
+        {"as it is", LineEnds::AS_IS, "\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         std::FILE* file = std::tmpfile();
         ASSERT_NE(file, nullptr);
-        if (c.console) set_console_stream(file);
-        c.write(file, long_part);
-        set_console_stream(nullptr);
+        write_text({file, c.ends}, "%s|%6.2f\n", long_part.c_str(), 2.5);
         std::rewind(file);
         std::string text(6000, '\0');
         text.resize(std::fread(text.data(), 1, text.size(), file));

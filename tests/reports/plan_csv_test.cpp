@@ -1,7 +1,7 @@
 // The plan's schedule as CSV: a plan of zeros is the schedule's records with
 // an extra of 0, up to the record that pays the loan off, which pays what is
 // owed; a plan's extras stand in a column of their own.
-#include "reports/plan_csv.h"
+#include "reports/schedule_csv.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,9 @@ namespace {
 using namespace report_test;
 
 std::string csv_of(const LoanWorksheet& ws, const PrepaymentPlan& plan) {
-    return capture_file([&](std::FILE* f) { write_plan_csv(ws, plan, f); });
+    const Analysis analysis{ws, plan};
+    RowWalk walk = start_rows(analysis, PLANNED_ROWS);
+    return capture_file([&](std::FILE* f) { write_schedule_csv(walk, TABLE_PLAN, f); });
 }
 
 TEST(PlanCsv, ZerosEndWithThePaymentThatPaysTheLoanOff) {

@@ -1,6 +1,7 @@
 // The plan's text: every field's marker cell where the value rows show it,
 // and the schedule's widest row within 80 columns.
 #include "reports/plan_report.h"
+#include "reports/row_pages.h"
 
 #include <gtest/gtest.h>
 
@@ -47,11 +48,16 @@ TEST(PlanReport, WidestScheduleRowFitsEightyColumns) {
     ws.payments_paid = 0;
     PrepaymentPlan plan = no_plan(ws);
     plan.one_time[0] = {9999999.0f, 32755};  // limited to the balance left
-    PlanWalk walk = start_plan_walk(ws);
+    const Analysis analysis{ws, plan};
+    RowWalk walk = start_rows(analysis, PLANNED_ROWS);
     // Up to the last row: every row before it is narrower or as wide.
+    int written = 0;
     const std::string rows = capture_file([&](std::FILE* file) {
-        EXPECT_EQ(write_plan_schedule_rows(ws, plan, file, walk, 32755), 32755);
+        ScheduleRow row;
+        for (; next_row(walk, row); ++written)
+            write_table_row(TABLE_PLAN, ws, row, {file, LineEnds::CR_LF});
     });
+    EXPECT_EQ(written, 32755);
     const std::size_t last_start = rows.rfind("\r\n", rows.size() - 3) + 2;
     const std::string last = rows.substr(last_start, rows.size() - last_start - 2);
     EXPECT_EQ(last,

@@ -13,7 +13,9 @@ namespace {
 using namespace report_test;
 
 std::string csv_of(const LoanWorksheet& ws) {
-    return capture_file([&](std::FILE* f) { write_schedule_csv(ws, f); });
+    const Analysis analysis = analysis_of(ws);
+    RowWalk walk = start_rows(analysis, AMORTIZATION_TABLE_ROWS);
+    return capture_file([&](std::FILE* f) { write_schedule_csv(walk, TABLE_AMORTIZATION, f); });
 }
 
 // The balance goes below zero in row 3 and is set to zero; after that the

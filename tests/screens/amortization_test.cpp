@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "calc/schedule.h"
 #include "console/screen.h"
 #include "reports/amortization.h"
 #include "reports/report_capture.h"
@@ -46,12 +47,14 @@ std::vector<std::string> rows_of(const std::string& text) {
 }
 
 std::vector<std::string> printed_rows(const LoanWorksheet& ws) {
-    return rows_of(capture_file([&](std::FILE* f) { write_amortization(ws, f); }));
+    return rows_of(capture_file([&](std::FILE* f) {
+        write_amortization(analysis_of(ws), {f, LineEnds::CR_LF});
+    }));
 }
 
 ConsoleRun console_schedule(const LoanWorksheet& ws, std::vector<std::int16_t> replies) {
     return run_on_console(std::move(replies), [&](const ReplySource& next_reply) {
-        show_amortization(ws, next_reply);
+        show_amortization(analysis_of(ws), next_reply);
     });
 }
 
@@ -159,7 +162,9 @@ TEST(Amortization, PageLayouts) {
                             "Press [Enter] to continue or press [0] and [Enter] to quit: ");
     EXPECT_EQ(run.replies_taken, 1u);
 
-    std::string printed = capture_file([&](std::FILE* f) { write_amortization(ws, f); });
+    std::string printed = capture_file([&](std::FILE* f) {
+        write_amortization(analysis_of(ws), {f, LineEnds::CR_LF});
+    });
     EXPECT_EQ(lf_only(printed), std::string("\f\n\n     ") + BANNER_LINE + body);
     EXPECT_EQ(count_of(printed, "\n"), count_of(printed, "\r\n"));  // every line end is CR LF
 }
@@ -199,7 +204,9 @@ TEST_P(AmortizationPages, CountsRowsPerPage) {
         EXPECT_EQ(split_lines(last_page).size(), 8 + c.last_screen_rows);  // prompt line included
     }
 
-    std::string printed = capture_file([&](std::FILE* f) { write_amortization(ws, f); });
+    std::string printed = capture_file([&](std::FILE* f) {
+        write_amortization(analysis_of(ws), {f, LineEnds::CR_LF});
+    });
     EXPECT_EQ(count_of(printed, "\f\r\n\r\n     Tallyvista 1.1"), c.printed_pages);
     EXPECT_EQ(count_of(printed, "\f"), c.printed_pages);
     if (c.printed_pages > 0) {
@@ -251,7 +258,9 @@ TEST(Amortization, LongestTermNeitherWrapsNorStopsShort) {
               "     10000-[ ]   4-1-833        1.00         1.00         0.00     22767.00 ");
     EXPECT_EQ(rows.back(),
               "     32767-[ ]   7-1-2730        1.00         1.00         0.00         0.00 ");
-    std::string printed = capture_file([&](std::FILE* f) { write_amortization(ws, f); });
+    std::string printed = capture_file([&](std::FILE* f) {
+        write_amortization(analysis_of(ws), {f, LineEnds::CR_LF});
+    });
     EXPECT_EQ(count_of(printed, "\f"), 575u);  // 574 full pages and one of 49 rows
 
     std::string shown = console_schedule(ws, {}).text;

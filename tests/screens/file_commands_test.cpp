@@ -290,7 +290,7 @@ TEST(FileCommands, ReadShowsTheSavedWorksheetAndSavesItAgain) {
     std::strcpy(ws.title, "loan");
     ws.payments_paid = 3;
     EXPECT_TRUE(recalculate(ws, FIELD_PAYMENTS_PAID));
-    ASSERT_EQ(save_analysis_as(ws, (folder / "loan").c_str(), today()), FILE_DONE);
+    ASSERT_EQ(save_analysis_as(analysis_of(ws), (folder / "loan").c_str(), today()), FILE_DONE);
     const std::string saved = read_all(folder / "loan");
     const std::vector<std::string> lines = crlf_lines(saved);
 

@@ -1,0 +1,54 @@
+#include "calc/analysis.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "calc/plan_fields.h"
+
+bool same_worksheet(const LoanWorksheet& a, const LoanWorksheet& b) {
+    for (const FloatMember& value : FLOAT_MEMBERS) {
+        if (std::bit_cast<std::uint32_t>(a.*value.member) !=
+            std::bit_cast<std::uint32_t>(b.*value.member)) {
+            return false;
+        }
+    }
+    for (const CountMember& count : COUNT_MEMBERS) {
+        if (a.*count.member != b.*count.member) return false;
+    }
+    return std::strcmp(a.title, b.title) == 0;
+}
+
+namespace {
+
+bool same_plan(const PrepaymentPlan& a, const PrepaymentPlan& b) {
+    if (!plan_is_set(a) && !plan_is_set(b)) return true;
+    for (PlanFieldId field = 0; field < PLAN_FIELD_COUNT; ++field) {
+        const FieldValue x = plan_field_value(a, field);
+        const FieldValue y = plan_field_value(b, field);
+        if (x.x != y.x || x.n != y.n) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Analysis analysis_of(const LoanWorksheet& ws) { return {ws, no_plan(ws)}; }
+
+bool same_analysis(const Analysis& a, const Analysis& b) {
+    return same_worksheet(a.ws, b.ws) && same_plan(a.plan, b.plan);
+}
+
+void keep_plan_within_loan(Analysis& analysis) { limit_plan_to_term(analysis.plan, analysis.ws); }
+
+void take_worksheet(Analysis& analysis, const LoanWorksheet& candidate) {
+    analysis.ws = candidate;
+    keep_plan_within_loan(analysis);
+}
+
+Refusal recalculate_analysis(Analysis& analysis, FieldId changed) {
+    LoanWorksheet candidate = analysis.ws;
+    const Refusal refusal = recalculate_or_refuse(candidate, changed);
+    take_worksheet(analysis, candidate);
+    return refusal;
+}

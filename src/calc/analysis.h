@@ -1,0 +1,36 @@
+// The analysis: everything the user has, in one record. A save writes it, a
+// read replaces it, `n` starts it again and the exit asks whether it differs
+// from what the last save or read left.
+#pragma once
+
+#include "calc/prepayment_plan.h"
+#include "calc/recalculate.h"
+#include "model/worksheet.h"
+
+struct Analysis {
+    LoanWorksheet ws;
+    PrepaymentPlan plan;  // no_plan(ws) when the user has set none
+};
+
+// The worksheet `ws` with no plan.
+Analysis analysis_of(const LoanWorksheet& ws);
+
+// Every member and the title, as a file would hold them; bits, not values,
+// so that a -0 shows as the change it is.
+bool same_worksheet(const LoanWorksheet& a, const LoanWorksheet& b);
+
+// The worksheets by same_worksheet, and the plans, of which two that are both no
+// plan are the same whatever their payment numbers.
+bool same_analysis(const Analysis& a, const Analysis& b);
+
+// The loan's own rule for its plan, beside its rule for the balloon: after a
+// change of the loan no payment number of the plan lies beyond the term.
+void keep_plan_within_loan(Analysis& analysis);
+
+// Takes `candidate`, a worksheet brought into step, as the analysis's, and
+// keeps the plan within the loan it holds.
+void take_worksheet(Analysis& analysis, const LoanWorksheet& candidate);
+
+// The recalculation after `changed`, taken as take_worksheet takes it.
+// REFUSAL_NONE when it was taken; otherwise nothing changed.
+[[nodiscard]] Refusal recalculate_analysis(Analysis& analysis, FieldId changed);

@@ -1,0 +1,103 @@
+// The plan's values as the plan screen and an analysis file show them: one
+// item of the table per field, from which the value rows, the marker's cells,
+// the file's lines, the reader's patterns and the saved values' labels are
+// all derived, so that a new field is one more item.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "calc/plan_fields.h"
+
+constexpr PlanFieldId PLAN_NO_FIELD = -1;
+
+// One field in its value row: its lead, then "[ ] " with the marker's cell
+// between the brackets, then its value: an amount as "%10.2f", a payment
+// number or a month as "%5d".
+struct PlanLayoutItem {
+    PlanFieldId field;
+    std::int8_t row;      // the value row, from 0
+    const char* lead;     // the text before the brackets; "%d" stands for `number`
+    std::int8_t number;   // the one-time extra's number, from 1; 0 where the lead has none
+    std::int16_t column;  // the marker's cell, from 1, with the row's 5-column margin
+};
+
+// Rows of the plan's values: the monthly extra, the yearly extra, then the
+// one-time extras two to a row.
+constexpr int PLAN_VALUE_ROWS = 2 + PLAN_ONE_TIME_CAPACITY / 2;
+static_assert(PLAN_ONE_TIME_CAPACITY % 2 == 0);
+
+constexpr int PLAN_ROW_INDENT = 5;
+constexpr int PLAN_AMOUNT_COLUMNS = 10;
+constexpr int PLAN_NUMBER_COLUMNS = 5;
+
+constexpr int plan_value_columns(PlanFieldId field) {
+    return plan_field_kind(field) == PLAN_VALUE_AMOUNT ? PLAN_AMOUNT_COLUMNS : PLAN_NUMBER_COLUMNS;
+}
+
+// The columns of a lead once its number stands in it.
+constexpr int plan_lead_columns(const PlanLayoutItem& item) {
+    int columns = 0;
+    for (const char* at = item.lead; *at != '\0'; ++at) ++columns;
+    if (item.number == 0) return columns;
+    return columns - 2 + (item.number >= 10 ? 2 : 1);
+}
+
+constexpr std::array<PlanLayoutItem, PLAN_FIELD_COUNT> plan_layout() {
+    std::array<PlanLayoutItem, PLAN_FIELD_COUNT> items{};
+    items[PLAN_FIELD_MONTHLY] = {PLAN_FIELD_MONTHLY, 0, "Monthly Extra ", 0, 0};
+    items[PLAN_FIELD_START] = {PLAN_FIELD_START, 0, "  from payment ", 0, 0};
+    items[PLAN_FIELD_YEARLY] = {PLAN_FIELD_YEARLY, 1, "Yearly Extra  ", 0, 0};
+    items[PLAN_FIELD_MONTH] = {PLAN_FIELD_MONTH, 1, "  in month     ", 0, 0};
+    for (int once = 0; once < PLAN_ONE_TIME_CAPACITY; ++once) {
+        const auto amount = static_cast<PlanFieldId>(PLAN_FIELD_FIRST_ONCE + 2 * once);
+        const auto row = static_cast<std::int8_t>(2 + once / 2);
+        items[amount] = {amount, row, once % 2 == 0 ? "Once %d " : "  Once %d ",
+                         static_cast<std::int8_t>(once + 1), 0};
+        items[amount + 1] = {static_cast<PlanFieldId>(amount + 1), row, " at ", 0, 0};
+    }
+    // Each cell after the items before it in its row.
+    int used = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i == 0 || items[i].row != items[i - 1].row) used = PLAN_ROW_INDENT;
+        items[i].column = static_cast<std::int16_t>(used + plan_lead_columns(items[i]) + 2);
+        used += plan_lead_columns(items[i]) + 4 + plan_value_columns(items[i].field);
+    }
+    return items;
+}
+
+constexpr std::array<PlanLayoutItem, PLAN_FIELD_COUNT> PLAN_LAYOUT = plan_layout();
+
+// A row's items stand together, in field order, and the rows in order.
+constexpr bool plan_layout_in_order() {
+    for (std::size_t i = 0; i < PLAN_LAYOUT.size(); ++i) {
+        if (PLAN_LAYOUT[i].field != static_cast<PlanFieldId>(i)) return false;
+        if (i > 0 && PLAN_LAYOUT[i].row < PLAN_LAYOUT[i - 1].row) return false;
+    }
+    return PLAN_LAYOUT.back().row == PLAN_VALUE_ROWS - 1;
+}
+static_assert(plan_layout_in_order());
+
+// The first field of value row `row`, and how many the row holds.
+constexpr PlanFieldId plan_row_first_field(int row) {
+    for (const PlanLayoutItem& item : PLAN_LAYOUT) {
+        if (item.row == row) return item.field;
+    }
+    return PLAN_NO_FIELD;
+}
+
+constexpr int plan_row_field_count(int row) {
+    int count = 0;
+    for (const PlanLayoutItem& item : PLAN_LAYOUT) count += item.row == row ? 1 : 0;
+    return count;
+}
+
+// Room for the longest row a table of these items gives, margin and NUL included.
+constexpr std::size_t PLAN_ROW_CAPACITY = 128;
+
+// The lead of `item` with its number in place, as the row shows it; with
+// `trimmed`, without the blanks around it, as the saved values label an
+// amount. Returns the length written, at most capacity - 1.
+int plan_lead_text(char* out, std::size_t capacity, const PlanLayoutItem& item,
+                   bool trimmed = false);

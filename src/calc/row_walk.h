@@ -1,0 +1,82 @@
+// The one walk over the schedule's rows: the amortization table, the plan
+// as scheduled and with its extras, their figures, the CSV, the file's
+// pages, the screens and the chart all step through rows from here. What
+// differs between them is a rule of the walk, never another loop.
+#pragma once
+
+#include <cstdint>
+
+#include "calc/analysis.h"
+#include "model/worksheet.h"
+
+// A loan has a schedule when it has a monthly payment and something
+// financed; without one there are no rows to walk.
+bool has_schedule(const LoanWorksheet& ws);
+
+// Where the rows end.
+enum RowEnd : std::int8_t {
+    // Every payment of the term at the monthly payment, as the amortization
+    // table has it: once the balance is 0 it stays 0.
+    ROWS_WHOLE_TERM,
+    // The plan's: the row that pays the loan off pays what is owed and no
+    // more, and the rows end there, or after the term's last payment.
+    ROWS_UNTIL_PAID,
+};
+
+// Which extras a row pays beside its payment.
+enum RowExtras : std::int8_t {
+    EXTRAS_NONE,     // as scheduled
+    EXTRAS_OF_PLAN,  // the plan's extras due with each payment
+};
+
+// How a row's amounts are formed and stored.
+enum RowArithmetic : std::int8_t {
+    // The worksheet's own: extended precision, each amount stored as a float
+    // before the next is formed from it.
+    ARITHMETIC_WORKSHEET,
+};
+
+struct RowRules {
+    RowEnd end;
+    RowExtras extras;
+    RowArithmetic arithmetic;
+};
+
+constexpr RowRules AMORTIZATION_TABLE_ROWS = {ROWS_WHOLE_TERM, EXTRAS_NONE, ARITHMETIC_WORKSHEET};
+constexpr RowRules SCHEDULED_ROWS = {ROWS_UNTIL_PAID, EXTRAS_NONE, ARITHMETIC_WORKSHEET};
+constexpr RowRules PLANNED_ROWS = {ROWS_UNTIL_PAID, EXTRAS_OF_PLAN, ARITHMETIC_WORKSHEET};
+
+// An amount of a row as its arithmetic stored it.
+struct RowAmount {
+    float stored;
+};
+
+// The value every printer formats with two decimals.
+inline double shown_amount(RowAmount amount) { return static_cast<double>(amount.stored); }
+
+// One row, each amount as stored.
+struct ScheduleRow {
+    int payment_number;  // from 1; an int, so that 32767 is reached without wrapping
+    RowAmount payment;   // the monthly payment, or what the row that pays the loan off pays
+    RowAmount extra;
+    RowAmount principal;
+    RowAmount interest;
+    RowAmount balance;
+};
+
+// The running state of one pass over the rows: a screen, a file or a CSV
+// writer pages through them without keeping them. A copy taken at a page's
+// start serves to show that page again.
+struct RowWalk {
+    const Analysis* analysis;
+    RowRules rules;
+    float balance;  // after the last row given; the amount financed before the first
+    int next_payment;
+    bool ended;  // no row is left
+};
+
+// A walk from the first row; one without a schedule has ended already.
+RowWalk start_rows(const Analysis& analysis, RowRules rules);
+
+// The next row, and the walk moves on. False once the walk has ended.
+bool next_row(RowWalk& walk, ScheduleRow& row);
