@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include "model/worksheet.h"
 #include "reports/schedule_csv.h"
 #include "screens/file_commands.h"
+#include "screens/read_messages.h"
 
 namespace {
 
@@ -90,6 +93,50 @@ int show_usage_error(const CommandLine& command) {
     return EXIT_USAGE;
 }
 
+// Names every value the read did not take; the schedule follows from the rest.
+void name_values_not_taken(const std::string& shown, const ReadReport& report) {
+    for (int i = 0; i < report.kept; ++i) {
+        char described[128];
+        describe_not_taken(described, sizeof described, report.items[i]);
+        std::fprintf(stderr, "tallyvista: %s: line %d: %s\n", shown.c_str(), report.items[i].line,
+                     described);
+    }
+    if (report.total > report.kept) {
+        std::fprintf(stderr, "tallyvista: %s: %d more values not read\n", shown.c_str(),
+                     report.total - report.kept);
+    }
+}
+
+// The first payment number given that the loan read does not take, named
+// with the option it came with: beyond the term or among the payments made.
+// EXIT_USAGE after the message, or 0 when every one is taken.
+int refuse_payment_outside_loan(const Analysis& analysis, const CommandPlan& given,
+                                const std::string& shown) {
+    const PrepaymentPlan& plan = analysis.plan;
+    const LoanWorksheet& ws = analysis.ws;
+    const char* option = "extra";
+    int number = plan.start_payment;
+    PlanPaymentCheck check = given.start_given ? check_plan_payment(ws, number) : PAYMENT_IN_RANGE;
+    for (int i = 0; i < given.one_time_count && check == PAYMENT_IN_RANGE; ++i) {
+        option = "once";
+        number = plan.one_time[i].payment;
+        check = check_plan_payment(ws, number);
+    }
+    if (check == PAYMENT_IN_RANGE) return 0;
+    if (check == PAYMENT_BEYOND_TERM) {
+        std::fprintf(stderr,
+                     "tallyvista: payment number %d for --%s is beyond the %d payments of %s\n",
+                     number, option, plan_last_payment_number(ws), shown.c_str());
+    } else {
+        std::fprintf(stderr,
+                     "tallyvista: payment number %d for --%s is among the %d payments already "
+                     "made of %s\n",
+                     number, option, ws.payments_paid, shown.c_str());
+    }
+    std::fputs(USAGE_HINT, stderr);
+    return EXIT_USAGE;
+}
+
 // Reads the analysis as the worksheet would, starting from the first screen's
 // values, and writes its schedule. No terminal is touched.
 // With a plan asked for, the plan's schedule instead: the file's, or the one
@@ -99,7 +146,6 @@ int export_schedule_csv(const char* name, const CommandPlan& given) {
     start_worksheet(analysis.ws, today());
     static ReadReport report;
     FileOutcome outcome = read_analysis_named(analysis, name, &report);
-    const LoanWorksheet& worksheet = analysis.ws;
     int reason = errno;
     std::string shown = shell_quoted(name);
     if (outcome == FILE_CANNOT_OPEN) {
@@ -116,22 +162,12 @@ int export_schedule_csv(const char* name, const CommandPlan& given) {
         std::fprintf(stderr, "tallyvista: %s: not an analysis file\n", shown.c_str());
         return EXIT_TROUBLE;
     }
-    // Every value not taken is named; the schedule follows from the rest.
-    for (int i = 0; i < report.kept; ++i) {
-        char described[128];
-        describe_not_taken(described, sizeof described, report.items[i]);
-        std::fprintf(stderr, "tallyvista: %s: line %d: %s\n", shown.c_str(), report.items[i].line,
-                     described);
-    }
-    if (report.total > report.kept) {
-        std::fprintf(stderr, "tallyvista: %s: %d more values not read\n", shown.c_str(),
-                     report.total - report.kept);
-    }
+    name_values_not_taken(shown, report);
     if (given.source == PLAN_SOURCE_NONE) {
         // The amortization table's rows, with no plan and no balloon.
         RowRules rules = AMORTIZATION_TABLE_ROWS;
         if (given.whole_cents) rules.arithmetic = ARITHMETIC_WHOLE_CENTS;
-        analysis.plan = no_plan(worksheet);
+        analysis.plan = no_plan(analysis.ws);
         RowWalk walk = start_rows(analysis, rules);
         write_schedule_csv(walk, TABLE_AMORTIZATION, stdout);
         return finish_standard_output();
@@ -141,38 +177,26 @@ int export_schedule_csv(const char* name, const CommandPlan& given) {
         return EXIT_TROUBLE;
     }
     if (given.source == PLAN_SOURCE_GIVEN) {
-        analysis.plan = command_plan_for(given, worksheet);
-        const PrepaymentPlan& plan = analysis.plan;
-        // Only a payment number can fail the loan: the options checked the
-        // rest before the file was read. The first that fails is named.
-        const char* option = "extra";
-        int number = plan.start_payment;
-        PlanPaymentCheck check =
-            given.start_given ? check_plan_payment(worksheet, number) : PAYMENT_IN_RANGE;
-        for (int i = 0; i < given.one_time_count && check == PAYMENT_IN_RANGE; ++i) {
-            option = "once";
-            number = plan.one_time[i].payment;
-            check = check_plan_payment(worksheet, number);
-        }
-        if (check == PAYMENT_BEYOND_TERM) {
-            std::fprintf(stderr,
-                         "tallyvista: payment number %d for --%s is beyond the %d payments of %s\n",
-                         number, option, plan_last_payment_number(worksheet), shown.c_str());
-        } else if (check == PAYMENT_ALREADY_MADE) {
-            std::fprintf(stderr,
-                         "tallyvista: payment number %d for --%s is among the %d payments "
-                         "already made of %s\n",
-                         number, option, worksheet.payments_paid, shown.c_str());
-        }
-        if (check != PAYMENT_IN_RANGE) {
-            std::fputs(USAGE_HINT, stderr);
-            return EXIT_USAGE;
-        }
+        analysis.plan = command_plan_for(given, analysis.ws);
+        const int refused = refuse_payment_outside_loan(analysis, given, shown);
+        if (refused != 0) return refused;
     }
     if (given.whole_cents) analysis.plan.arithmetic = PLAN_WHOLE_CENTS;
     RowWalk walk = start_rows(analysis, plan_row_rules(analysis.plan, EXTRAS_OF_PLAN));
     write_schedule_csv(walk, TABLE_PLAN, stdout);
     return finish_standard_output();
+}
+
+// A standard descriptor closed at the start would be taken by the next file
+// the program opens, and screen bytes would go into it. Each is opened on
+// /dev/null instead: no input reads as the end of input, output goes nowhere.
+void open_closed_standard_descriptors() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+        // The lowest free descriptor is the closed one.
+        int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != fd) close(opened);
+    }
 }
 
 int run_worksheet(const char* first_read, const CommandPlan& given) {
@@ -189,6 +213,7 @@ int run_worksheet(const char* first_read, const CommandPlan& given) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    open_closed_standard_descriptors();
     CommandLine command = parse_command_line(argc, argv);
     switch (command.request) {
         case REQUEST_HELP:

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/console_output.h"
 #include "console/reason_line.h"
 #include "console/screen.h"
 #include "entry/field_editor.h"
-#include "model/text_output.h"
 
 namespace {
 

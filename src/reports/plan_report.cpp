@@ -58,13 +58,13 @@ PlanCell plan_field_cell(PlanFieldId field) {
     return {item.row, item.column};
 }
 
-void write_plan_heading(const LoanWorksheet& ws, std::FILE* dest) {
+void write_plan_heading(const LoanWorksheet& ws, TextSink dest) {
     write_text(dest, "     Prepayment Plan        %s    Monthly Payment     %10.2f\n",
                right_aligned_title(ws).text, shown(ws.monthly_payment));
 }
 
 void write_plan_values(const Analysis& analysis, PlanFieldId marked, bool beyond_marks,
-                       std::FILE* dest) {
+                       TextSink dest) {
     const LoanWorksheet& ws = analysis.ws;
     const bool marks = beyond_marks && plan_has_payment_beyond_term(analysis.plan, ws);
     for (int row = 0; row < PLAN_VALUE_ROWS; ++row) {
@@ -86,7 +86,7 @@ void write_plan_values(const Analysis& analysis, PlanFieldId marked, bool beyond
     }
 }
 
-void write_plan_figures(const PlanComparison& c, std::FILE* dest) {
+void write_plan_figures(const PlanComparison& c, TextSink dest) {
     const PlanFigures& s = c.scheduled;
     const PlanFigures& p = c.planned;
     auto money_row = [&](const char* label, Cents scheduled, Cents planned) {

@@ -10,6 +10,7 @@
 #include "calc/plan_figures.h"
 #include "calc/plan_layout.h"
 #include "calc/prepayment_plan.h"
+#include "model/text_output.h"
 #include "model/worksheet.h"
 
 // Value row `row` of PLAN_LAYOUT with the 5-column margin and its line end;
@@ -28,14 +29,14 @@ struct PlanCell {
 PlanCell plan_field_cell(PlanFieldId field);
 
 // The first line of the plan: the title and the monthly payment beside it.
-void write_plan_heading(const LoanWorksheet& ws, std::FILE* dest);
+void write_plan_heading(const LoanWorksheet& ws, TextSink dest);
 
 // The value rows, the marked field's cell holding an X. The arithmetic's
 // row, right below the heading, goes on with what the plan shows in plain
 // words; with `beyond_marks`, where a payment number lies beyond the term
 // of `ws`, it is marked and the row says what the mark means instead.
 void write_plan_values(const Analysis& analysis, PlanFieldId marked, bool beyond_marks,
-                       std::FILE* dest);
+                       TextSink dest);
 
 // The figures as scheduled, with the plan and their difference, then the
 // savings and the note on how they are worked out: PLAN_FIGURE_LINES lines.
@@ -43,4 +44,4 @@ void write_plan_values(const Analysis& analysis, PlanFieldId marked, bool beyond
 // the last payment, else the balance left where it is not 0.00, else a blank
 // line.
 constexpr int PLAN_FIGURE_LINES = 9;
-void write_plan_figures(const PlanComparison& comparison, std::FILE* dest);
+void write_plan_figures(const PlanComparison& comparison, TextSink dest);

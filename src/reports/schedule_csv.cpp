@@ -4,8 +4,9 @@
 #include "model/text_output.h"
 
 void write_schedule_csv(RowWalk& walk, RowTable table, std::FILE* dest) {
+    const TextSink sink{dest, LineEnds::AS_IS};
     const bool plan = table == TABLE_PLAN;
-    write_text_as_is(dest, "%s\r\n", plan ? PLAN_CSV_HEADER : SCHEDULE_CSV_HEADER);
+    write_text(sink, "%s\r\n", plan ? PLAN_CSV_HEADER : SCHEDULE_CSV_HEADER);
     const MonthIndex first_payment = walk.analysis->ws.first_payment;
     ScheduleRow row;
     while (next_row(walk, row)) {
@@ -13,15 +14,14 @@ void write_schedule_csv(RowWalk& walk, RowTable table, std::FILE* dest) {
         // Numbers are always written in the C locale, so the decimal mark is
         // '.' and no field needs quoting.
         if (plan) {
-            write_text_as_is(dest, "%d,%04d-%02d-01,%s,%s,%s,%s,%s\r\n", row.payment_number,
-                             due.year, due.month, amount_text(row.payment).text,
-                             amount_text(row.extra).text, amount_text(row.principal).text,
-                             amount_text(row.interest).text, amount_text(row.balance).text);
+            write_text(sink, "%d,%04d-%02d-01,%s,%s,%s,%s,%s\r\n", row.payment_number, due.year,
+                       due.month, amount_text(row.payment).text, amount_text(row.extra).text,
+                       amount_text(row.principal).text, amount_text(row.interest).text,
+                       amount_text(row.balance).text);
         } else {
-            write_text_as_is(dest, "%d,%04d-%02d-01,%s,%s,%s,%s\r\n", row.payment_number, due.year,
-                             due.month, amount_text(row.payment).text,
-                             amount_text(row.principal).text, amount_text(row.interest).text,
-                             amount_text(row.balance).text);
+            write_text(sink, "%d,%04d-%02d-01,%s,%s,%s,%s\r\n", row.payment_number, due.year,
+                       due.month, amount_text(row.payment).text, amount_text(row.principal).text,
+                       amount_text(row.interest).text, amount_text(row.balance).text);
         }
     }
 }
