@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // One pass, as the reader makes it; every worksheet is checked.
     const AnalysisRecord record = parse_analysis(source);
     static_cast<void>(take_analysis(ws, record));
-    const PrepaymentPlan plan = take_plan_block(record.plan, ws);
+    PlanLinesNotTaken not_taken;
+    const PrepaymentPlan plan = take_plan_block(record.plan, ws, not_taken);
     std::fclose(source);
     check_worksheet(ws);
     check_plan(plan, ws);

@@ -134,7 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static ReadReport report;
     const AnalysisRecord record = parse_analysis(file);
     static_cast<void>(take_analysis(back, record, &report));
-    const PrepaymentPlan plan_back = take_plan_block(record.plan, back);
+    PlanLinesNotTaken not_taken;
+    const PrepaymentPlan plan_back = take_plan_block(record.plan, back, not_taken);
     std::fclose(file);
     check_worksheet(back);
     check_plan(plan_back, back);

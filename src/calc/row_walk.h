@@ -29,6 +29,12 @@ enum RowExtras : std::int8_t {
     EXTRAS_OF_PLAN,  // the plan's extras due with each payment
 };
 
+// Which annual rate a row's interest is at.
+enum RowRates : std::int8_t {
+    RATES_OF_WORKSHEET,  // the worksheet's, for every row
+    RATES_OF_PLAN,       // the worksheet's until the plan's rate changes take over
+};
+
 // How a row's amounts are formed and stored.
 enum RowArithmetic : std::int8_t {
     // The worksheet's own: extended precision, each amount stored as a float
@@ -40,11 +46,19 @@ struct RowRules {
     RowEnd end;
     RowExtras extras;
     RowArithmetic arithmetic;
+    RowRates rates;
 };
 
-constexpr RowRules AMORTIZATION_TABLE_ROWS = {ROWS_WHOLE_TERM, EXTRAS_NONE, ARITHMETIC_WORKSHEET};
-constexpr RowRules SCHEDULED_ROWS = {ROWS_UNTIL_PAID, EXTRAS_NONE, ARITHMETIC_WORKSHEET};
-constexpr RowRules PLANNED_ROWS = {ROWS_UNTIL_PAID, EXTRAS_OF_PLAN, ARITHMETIC_WORKSHEET};
+constexpr RowRules AMORTIZATION_TABLE_ROWS = {ROWS_WHOLE_TERM, EXTRAS_NONE, ARITHMETIC_WORKSHEET,
+                                              RATES_OF_WORKSHEET};
+// The loan alone: no rate change and no extra.
+constexpr RowRules UNCHANGED_ROWS = {ROWS_UNTIL_PAID, EXTRAS_NONE, ARITHMETIC_WORKSHEET,
+                                     RATES_OF_WORKSHEET};
+// The loan as scheduled: its rate changes, no extra.
+constexpr RowRules SCHEDULED_ROWS = {ROWS_UNTIL_PAID, EXTRAS_NONE, ARITHMETIC_WORKSHEET,
+                                     RATES_OF_PLAN};
+constexpr RowRules PLANNED_ROWS = {ROWS_UNTIL_PAID, EXTRAS_OF_PLAN, ARITHMETIC_WORKSHEET,
+                                   RATES_OF_PLAN};
 
 // An amount of a row as its arithmetic stored it.
 struct RowAmount {
@@ -62,6 +76,7 @@ struct ScheduleRow {
     RowAmount principal;
     RowAmount interest;
     RowAmount balance;
+    float annual_rate;  // the rate of the row's interest
 };
 
 // The running state of one pass over the rows: a screen, a file or a CSV
@@ -72,7 +87,18 @@ struct RowWalk {
     RowRules rules;
     float balance;  // after the last row given; the amount financed before the first
     int next_payment;
-    bool ended;  // no row is left
+    bool ended;         // no row is left
+    float annual_rate;  // in force for the next row
+    float payment;      // the monthly payment in force
+    // A change taken while the payment is kept: the rows run on past the
+    // term until the balance is 0, but never past row_limit, the last
+    // payment whose due date a MonthIndex holds.
+    bool past_term;
+    int row_limit;
+    // The first change taken while the payment is kept whose interest the
+    // payment does not cover: its payment number (0 for none) and interest.
+    int uncovered_payment;
+    float uncovered_interest;
 };
 
 // A walk from the first row; one without a schedule has ended already.
@@ -80,3 +106,6 @@ RowWalk start_rows(const Analysis& analysis, RowRules rules);
 
 // The next row, and the walk moves on. False once the walk has ended.
 bool next_row(RowWalk& walk, ScheduleRow& row);
+
+// True when the walk ran into row_limit with the loan not paid off.
+bool rows_hit_limit(const RowWalk& walk);

@@ -324,7 +324,7 @@ AnalysisRecord parse_analysis(std::FILE* source, ParseExtent extent) {
                 section_read = true;
                 continue;
             } else {
-                if (!read_plan_saved_line(record.plan, line)) {
+                if (!read_plan_saved_line(record.plan, line, line_number)) {
                     scan_saved_line(record, line_number, line);
                 }
                 continue;
@@ -429,7 +429,17 @@ std::int16_t read_analysis_from(Analysis& analysis, std::FILE* source, ReadRepor
     // block; the plan is checked against the worksheet the same file gave.
     const AnalysisRecord record = parse_analysis(source);
     const std::int16_t found = take_analysis(analysis.ws, record, report);
-    analysis.plan = take_plan_block(record.plan, analysis.ws);
+    PlanLinesNotTaken not_taken;
+    analysis.plan = take_plan_block(record.plan, analysis.ws, not_taken);
+    if (report != nullptr && not_taken.count > 0) {
+        for (int i = 0; i < not_taken.count; ++i) {
+            const PlanFieldId field = not_taken.field[i];
+            note(*report, record.plan.saved_line[field], nullptr, NOT_TAKEN_REFUSED,
+                 record.plan.saved_text[field]);
+        }
+        std::stable_sort(report->items, report->items + report->kept,
+                         [](const NotTaken& a, const NotTaken& b) { return a.line < b.line; });
+    }
     return found;
 }
 

@@ -5,6 +5,7 @@
 
 #include "calc/plan_fields.h"
 #include "calc/plan_layout.h"
+#include "calc/rate_changes.h"
 #include "file/line_lexer.h"
 #include "file/saved_values.h"
 #include "model/banner.h"
@@ -39,7 +40,7 @@ static_assert(amount_field(PLAN_AMOUNT_COUNT - 1) != PLAN_NO_FIELD);
 void row_pattern(int row, char* out, std::size_t capacity) {
     std::size_t used = static_cast<std::size_t>(format_text(out, capacity, " "));
     for (const PlanLayoutItem& item : PLAN_LAYOUT) {
-        if (item.row != row) continue;
+        if (item.row != row || item.page != PLAN_PAGE_EXTRAS) continue;
         char lead[PLAN_ROW_CAPACITY];
         plan_lead_text(lead, sizeof lead, item);
         used += static_cast<std::size_t>(
@@ -99,10 +100,14 @@ bool write_plan_block(const Analysis& analysis, std::FILE* dest) {
     }
     write_text(dest, "\n");
     write_plan_figures(compare_plan(analysis), dest);
+    if (plan_has_rate_change(analysis.plan)) {
+        write_text(dest, "\n");
+        write_plan_rates(analysis, PLAN_NO_FIELD, dest);
+    }
     write_text(dest, "     %s", RULE_LINE);
     if (std::ferror(dest)) return false;
     RowWalk walk = start_rows(analysis, PLANNED_ROWS);
-    write_row_pages(walk, TABLE_PLAN, dest, printed_pages());
+    write_row_pages(walk, plan_table(analysis.plan), dest, printed_pages());
     return !std::ferror(dest);
 }
 
@@ -117,9 +122,58 @@ void write_plan_saved_values(const PrepaymentPlan& plan, std::FILE* dest) {
                       static_cast<double>(plan_field_value(plan, item.field).x));
         write_text(dest, "     %-19s %s\n", label, value);
     }
+    // Without a rate change the lines are as before there were any.
+    if (!plan_has_rate_change(plan)) return;
+    char label[PLAN_ROW_CAPACITY];
+    plan_lead_text(label, sizeof label, PLAN_LAYOUT[PLAN_FIELD_RULE], true);
+    write_text(dest, "     %-19s %d\n", label, plan.payment_rule);
+    for (int i = 0; i < PLAN_RATE_CHANGE_CAPACITY; ++i) {
+        const RateChange& change = plan.rate_changes[i];
+        if (!rate_change_is_set(change)) continue;
+        plan_lead_text(label, sizeof label, PLAN_LAYOUT[PLAN_FIELD_FIRST_CHANGE + 2 * i], true);
+        char rate[64];
+        std::snprintf(rate, sizeof rate, SAVED_FLOAT_FORMAT,
+                      static_cast<double>(change.annual_rate));
+        write_text(dest, "     %-19s %d %s\n", label, change.payment, rate);
+    }
 }
 
-bool read_plan_saved_line(PlanBlockRecord& record, const char* line) {
+namespace {
+
+// A saved line of the rule ("# ") or of a rate change ("# #").
+bool read_rate_saved_line(PlanBlockRecord& record, const char* start, std::int32_t line_number) {
+    for (PlanFieldId field = PLAN_FIELD_RULE; field < PLAN_FIELD_COUNT; field += 2) {
+        char label[PLAN_ROW_CAPACITY];
+        plan_lead_text(label, sizeof label, PLAN_LAYOUT[static_cast<std::size_t>(field)], true);
+        const char* at = start;
+        if (!match_label(at, label)) continue;
+        const bool change = field != PLAN_FIELD_RULE;
+        std::string_view words[2];
+        FieldValue number;
+        FieldValue rate;
+        if (record.have_exact[field] ||
+            !match_pattern(at, change ? " # #" : " #", words, change ? 2 : 1) ||
+            !convert_word(words[0], SCAN_INTEGER, number) ||
+            (change && !convert_word(words[1], SCAN_FLOAT, rate))) {
+            return false;
+        }
+        record.exact[field] = number;
+        record.have_exact[field] = true;
+        if (change) {
+            record.exact[field + 1] = rate;
+            record.have_exact[field + 1] = true;
+        }
+        record.saved_line[field] = line_number;
+        std::snprintf(record.saved_text[field], sizeof record.saved_text[field], "%s",
+                      skip_blanks(start));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool read_plan_saved_line(PlanBlockRecord& record, const char* line, std::int32_t line_number) {
     const char* start = skip_blanks(line);
     for (const PlanLayoutItem& item : PLAN_LAYOUT) {
         if (plan_field_kind(item.field) != PLAN_VALUE_AMOUNT) continue;
@@ -137,7 +191,7 @@ bool read_plan_saved_line(PlanBlockRecord& record, const char* line) {
         record.have_exact[item.field] = true;
         return true;
     }
-    return false;
+    return read_rate_saved_line(record, start, line_number);
 }
 
 bool feed_plan_block_line(PlanBlockRecord& record, const char* line) {
@@ -171,16 +225,38 @@ bool feed_plan_block_line(PlanBlockRecord& record, const char* line) {
            exact_line + 1 < EXACT_LINES;
 }
 
-PrepaymentPlan take_plan_block(const PlanBlockRecord& record, const LoanWorksheet& ws) {
-    PrepaymentPlan plan = no_plan(ws);
-    if (!record.heading) return plan;
-    for (PlanFieldId field = 0; field < PLAN_FIELD_COUNT; ++field) {
+PrepaymentPlan take_plan_block(const PlanBlockRecord& record, const LoanWorksheet& ws,
+                               PlanLinesNotTaken& not_taken) {
+    not_taken = {};
+    Analysis analysis = {ws, no_plan(ws)};
+    if (!record.heading) return analysis.plan;
+    for (PlanFieldId field = 0; field < PLAN_FIELD_RULE; ++field) {
         if (!record.found[field]) continue;
         FieldValue value = record.shown[field];
         if (record.have_exact[field] && same_in_two_decimals(record.exact[field].x, value.x)) {
             value.x = record.exact[field].x;
         }
-        static_cast<void>(apply_plan_value(plan, ws, field, value));
+        static_cast<void>(apply_plan_value(analysis.plan, ws, field, value));
     }
-    return plan;
+    // The rule, then each change, on the terms of the plan screen.
+    RateChange changes[PLAN_RATE_CHANGE_CAPACITY] = {};
+    PlanFieldId change_fields[PLAN_RATE_CHANGE_CAPACITY] = {};
+    int count = 0;
+    for (PlanFieldId field = PLAN_FIELD_FIRST_CHANGE; field < PLAN_FIELD_COUNT; field += 2) {
+        if (!record.have_exact[field]) continue;
+        change_fields[count] = field;
+        changes[count++] = {record.exact[field].n, record.exact[field + 1].x};
+    }
+    if (!record.have_exact[PLAN_FIELD_RULE] && count == 0) return analysis.plan;
+    const std::int16_t rule =
+        record.have_exact[PLAN_FIELD_RULE] ? record.exact[PLAN_FIELD_RULE].n : PAYMENT_REAMORTIZED;
+    PlanEntry entries[PLAN_RATE_CHANGE_CAPACITY + 1];
+    enter_rate_changes(analysis, rule, changes, count, entries);
+    if (record.have_exact[PLAN_FIELD_RULE] && !entries[count].stored) {
+        not_taken.field[not_taken.count++] = PLAN_FIELD_RULE;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (!entries[i].stored) not_taken.field[not_taken.count++] = change_fields[i];
+    }
+    return analysis.plan;
 }

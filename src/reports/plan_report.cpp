@@ -1,5 +1,8 @@
 #include "reports/plan_report.h"
 
+#include <cstring>
+
+#include "calc/rate_changes.h"
 #include "calc/schedule.h"
 #include "model/banner.h"
 #include "model/number_format.h"
@@ -19,28 +22,40 @@ void write_date(char* out, std::size_t capacity, MonthIndex index) {
 }  // namespace
 
 void format_plan_value_row(char* out, std::size_t capacity, int row, const PrepaymentPlan& plan,
-                           PlanFieldId marked) {
+                           PlanFieldId marked, int page) {
     std::size_t used = 0;
     const auto room = [&] { return used < capacity ? capacity - used : 0; };
-    static_assert(PLAN_ROW_INDENT == 5 && PLAN_AMOUNT_COLUMNS == 10 && PLAN_NUMBER_COLUMNS == 5);
+    static_assert(PLAN_ROW_INDENT == 5 && PLAN_AMOUNT_COLUMNS == 10 && PLAN_NUMBER_COLUMNS == 5 &&
+                  PLAN_RULE_COLUMNS == 16);
     used += static_cast<std::size_t>(format_text(out, capacity, "     "));
     for (const PlanLayoutItem& item : PLAN_LAYOUT) {
-        if (item.row != row) continue;
+        if (item.row != row || item.page != page) continue;
         char lead[PLAN_ROW_CAPACITY];
         plan_lead_text(lead, sizeof lead, item);
         const FieldValue value = plan_field_value(plan, item.field);
         const char mark = cell(item.field, marked);
-        used += static_cast<std::size_t>(
-            plan_field_kind(item.field) == PLAN_VALUE_AMOUNT
-                ? format_text(out + used, room(), "%s[%c] %10.2f", lead, mark, shown(value.x))
-                : format_text(out + used, room(), "%s[%c] %5d", lead, mark, value.n));
+        const bool unset = is_rate_change_field(item.field) &&
+                           !rate_change_is_set(plan.rate_changes[rate_change_of(item.field)]);
+        if (unset) {
+            used += static_cast<std::size_t>(format_text(out + used, room(), "%s[%c] %*s", lead,
+                                                         mark, plan_value_columns(item.field), ""));
+        } else if (plan_field_kind(item.field) == PLAN_VALUE_RULE) {
+            used += static_cast<std::size_t>(format_text(out + used, room(), "%s[%c] %-16s", lead,
+                                                         mark, payment_rule_words(value.n)));
+        } else if (plan_field_is_float(item.field)) {
+            used += static_cast<std::size_t>(
+                format_text(out + used, room(), "%s[%c] %10.2f", lead, mark, shown(value.x)));
+        } else {
+            used += static_cast<std::size_t>(
+                format_text(out + used, room(), "%s[%c] %5d", lead, mark, value.n));
+        }
     }
     format_text(out + used, room(), "\n");
 }
 
 PlanCell plan_field_cell(PlanFieldId field) {
     const PlanLayoutItem& item = PLAN_LAYOUT[static_cast<std::size_t>(field)];
-    return {item.row, item.column};
+    return {item.row, item.column, item.page};
 }
 
 void write_plan_heading(const LoanWorksheet& ws, std::FILE* dest) {
@@ -76,4 +91,63 @@ void write_plan_figures(const PlanComparison& c, std::FILE* dest) {
     write_text(dest, "     %s\n",
                "From the amortization table: its totals, not the closed-form Total");
     write_text(dest, "     %s\n", "Interest Cost. Like the table, the plan ignores the balloon.");
+}
+
+void write_plan_rates(const Analysis& analysis, PlanFieldId marked, std::FILE* dest) {
+    const PrepaymentPlan& plan = analysis.plan;
+    const RateChangePayments scheduled = rate_change_payments(analysis, SCHEDULED_ROWS);
+    const RateChangePayments planned = rate_change_payments(analysis, PLANNED_ROWS);
+    for (int row = 0; row < PLAN_RATE_ROWS; ++row) {
+        char text[PLAN_ROW_CAPACITY];
+        format_plan_value_row(text, sizeof text, row, plan, marked, PLAN_PAGE_RATES);
+        if (row == 0) {
+            write_text(dest, "%s", text);
+            write_text(dest, "     %-52s%10s %10s\n",
+                       "Rate Changes               New Payment:", "Scheduled", "With Plan");
+            continue;
+        }
+        // The row's line end gives way to the payments each change leaves.
+        text[std::strlen(text) - 1] = '\0';
+        const int change = row - 1;
+        char payments[64] = "";
+        const auto payment_text = [](const RateChangePayments& p, int i, char* out,
+                                     std::size_t capacity) {
+            if (p.applies[i]) {
+                format_text(out, capacity, "%10.2f", shown(p.payment[i]));
+            } else {
+                format_text(out, capacity, "%10s", "");
+            }
+        };
+        char as_scheduled[32];
+        char with_plan[32];
+        payment_text(scheduled, change, as_scheduled, sizeof as_scheduled);
+        payment_text(planned, change, with_plan, sizeof with_plan);
+        if (rate_change_is_set(plan.rate_changes[change])) {
+            format_text(payments, sizeof payments, "  %s %s", as_scheduled, with_plan);
+        }
+        write_text(dest, "%s%s\n", text, payments);
+    }
+    const PlanFigures unchanged = plan_figures(analysis, UNCHANGED_ROWS);
+    const PlanFigures as_scheduled = plan_figures(analysis, SCHEDULED_ROWS);
+    const PlanFigures with_plan = plan_figures(analysis, PLANNED_ROWS);
+    write_text(dest, "\n     %-20s%14s %14s %14s\n", "", "No Change", "As Scheduled",
+               "With the Plan");
+    write_text(dest, "     %-20s%14d %14d %14d\n", "Number of Payments", unchanged.payments,
+               as_scheduled.payments, with_plan.payments);
+    write_text(dest, "     %-20s%14.2f %14.2f %14.2f\n", "Highest Payment",
+               shown(highest_payment(analysis, UNCHANGED_ROWS)),
+               shown(highest_payment(analysis, SCHEDULED_ROWS)),
+               shown(highest_payment(analysis, PLANNED_ROWS)));
+    write_text(dest, "     %-20s%14.2f %14.2f %14.2f\n", "Total Interest",
+               shown(unchanged.total_interest), shown(as_scheduled.total_interest),
+               shown(with_plan.total_interest));
+    const RateCheck check = check_rate_changes(analysis);
+    char note[128];
+    if (check.problem != RATE_PROBLEM_NONE) {
+        describe_rate_check(note, sizeof note, check);
+    } else {
+        format_text(note, sizeof note, "%s",
+                    "No Change: the worksheet's rate throughout and no extra.");
+    }
+    write_text(dest, "     %s\n", note);
 }

@@ -5,21 +5,25 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "calc/analysis.h"
 #include "calc/plan_fields.h"
 #include "calc/plan_figures.h"
 #include "calc/plan_layout.h"
 #include "calc/prepayment_plan.h"
 #include "model/worksheet.h"
 
-// Value row `row` of PLAN_LAYOUT with the 5-column margin and its line end;
-// every field's cell holds a blank, the marked one an X.
+// Value row `row` of `page` of PLAN_LAYOUT with the 5-column margin and its
+// line end; every field's cell holds a blank, the marked one an X. A rate
+// change not set shows no values.
 void format_plan_value_row(char* out, std::size_t capacity, int row, const PrepaymentPlan& plan,
-                           PlanFieldId marked);
+                           PlanFieldId marked, int page = PLAN_PAGE_EXTRAS);
 
-// The value row a field stands in and the column of its marker cell, from 1.
+// The page and value row a field stands in and the column of its marker
+// cell, from 1.
 struct PlanCell {
     int row;
     int column;
+    int page;
 };
 PlanCell plan_field_cell(PlanFieldId field);
 
@@ -30,3 +34,12 @@ void write_plan_heading(const LoanWorksheet& ws, std::FILE* dest);
 // savings and the note on where they come from: PLAN_FIGURE_LINES lines.
 constexpr int PLAN_FIGURE_LINES = 9;
 void write_plan_figures(const PlanComparison& comparison, std::FILE* dest);
+
+// The rates page below the heading: the payment rule, the rate changes with
+// the payment each leaves in force as scheduled and with the plan, then the
+// number of payments, the highest payment and the total interest with no
+// change, as scheduled and with the plan, and a line that says what the
+// first column is (or why the plan cannot take its rate changes):
+// PLAN_RATES_LINES lines.
+constexpr int PLAN_RATES_LINES = 2 + PLAN_RATE_CHANGE_CAPACITY + 6;
+void write_plan_rates(const Analysis& analysis, PlanFieldId marked, std::FILE* dest);

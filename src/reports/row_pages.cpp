@@ -13,6 +13,11 @@ void write_row_headings(RowTable table, std::FILE* dest) {
                    "Payment    Payment      Monthly    Principal     Interest    Remaining\n");
         write_text(dest, "     ");
         write_text(dest, "Paid-[X]   Due Date     Payment    Paid          Paid        Balance\n");
+    } else if (table == TABLE_PLAN_RATES) {
+        write_text(dest, "  %-9s%-7s %5s %10s %10s %10s %10s %10s\n", "Payment", "Payment", "Rate",
+                   "Monthly", "Extra", "Principal", "Interest", "Remaining");
+        write_text(dest, "  %-9s%-7s %5s %10s %10s %10s %10s %10s\n", "Paid-[X]", "Due", "(%)",
+                   "Payment", "Payment", "Paid", "Paid", "Balance");
     } else {
         write_text(dest, "     %-9s%-9s %10s %10s %10s %10s %10s\n", "Payment", "Payment",
                    "Monthly", "Extra", "Principal", "Interest", "Remaining");
@@ -38,10 +43,28 @@ void write_table_row(RowTable table, const LoanWorksheet& ws, const ScheduleRow&
         return;
     }
     char date[16];
+    if (table == TABLE_PLAN_RATES) {
+        // The month and year only, and a narrower margin: the rate's column
+        // then fits in 80.
+        format_text(date, sizeof date, "%d-%d", due.month, due.year);
+        char rate[32] = "";
+        if (row.annual_rate != ws.annual_rate) {
+            format_text(rate, sizeof rate, "%.2f", static_cast<double>(row.annual_rate));
+        }
+        write_text(dest, "  %4d-[%c] %-7s %5s %10.2f %10.2f %10.2f %10.2f %10.2f\n", k, paid, date,
+                   rate, shown_amount(row.payment), shown_amount(row.extra),
+                   shown_amount(row.principal), shown_amount(row.interest),
+                   shown_amount(row.balance));
+        return;
+    }
     format_text(date, sizeof date, "%2d-1-%d", due.month, due.year);
     write_text(dest, "     %4d-[%c] %-9s %10.2f %10.2f %10.2f %10.2f %10.2f\n", k, paid, date,
                shown_amount(row.payment), shown_amount(row.extra), shown_amount(row.principal),
                shown_amount(row.interest), shown_amount(row.balance));
+}
+
+RowTable plan_table(const PrepaymentPlan& plan) {
+    return plan_has_rate_change(plan) ? TABLE_PLAN_RATES : TABLE_PLAN;
 }
 
 void write_row_pages(RowWalk& walk, RowTable table, std::FILE* dest, const PageFrame& frame) {

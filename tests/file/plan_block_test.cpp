@@ -296,7 +296,8 @@ TEST(PlanBlock, IsReadInTheSamePassFromAPipe) {
     LoanWorksheet read{};
     reset_worksheet(read);
     EXPECT_EQ(take_analysis(read, record), 9);
-    expect_same_plan(take_plan_block(record.plan, read), plan);
+    PlanLinesNotTaken not_taken;
+    expect_same_plan(take_plan_block(record.plan, read, not_taken), plan);
 }
 
 TEST(PlanBlock, AFileWithoutABlockReadsAsNoPlan) {
