@@ -9,8 +9,6 @@ RateCheck check_walk(const Analysis& analysis, RowRules rules) {
     RowWalk walk = start_rows(analysis, rules);
     ScheduleRow row;
     while (next_row(walk, row)) {
-        // Past a change the kept payment does not cover, the rows only grow.
-        if (walk.uncovered_payment != 0) break;
     }
     if (walk.uncovered_payment != 0) {
         check.problem = RATE_PROBLEM_NOT_COVERED;

@@ -60,6 +60,13 @@ bool next_row(RowWalk& walk, ScheduleRow& row) {
     const LoanWorksheet& ws = walk.analysis->ws;
     const int k = walk.next_payment++;
     if (walk.rules.rates == RATES_OF_PLAN) take_rate_change(walk, k);
+    if (walk.uncovered_payment == k) {
+        // A kept payment below the month's interest would owe more each row
+        // without end: the rows stop before it, the balance left owing.
+        walk.next_payment = k;
+        walk.ended = true;
+        return false;
+    }
     const float balance = walk.balance;
     const AmortizationRow table = amortization_row(balance, walk.annual_rate, walk.payment);
     row.payment_number = k;

@@ -97,6 +97,7 @@ struct RowWalk {
     int row_limit;
     // The first change taken while the payment is kept whose interest the
     // payment does not cover: its payment number (0 for none) and interest.
+    // The walk ends before that row.
     int uncovered_payment;
     float uncovered_interest;
 };

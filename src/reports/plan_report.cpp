@@ -102,8 +102,8 @@ void write_plan_rates(const Analysis& analysis, PlanFieldId marked, std::FILE* d
         format_plan_value_row(text, sizeof text, row, plan, marked, PLAN_PAGE_RATES);
         if (row == 0) {
             write_text(dest, "%s", text);
-            write_text(dest, "     %-52s%10s %10s\n",
-                       "Rate Changes               New Payment:", "Scheduled", "With Plan");
+            write_text(dest, "     %-12s%40s%10s %10s\n", "Rate Changes",
+                       "New Payment:", "Scheduled", "With Plan");
             continue;
         }
         // The row's line end gives way to the payments each change leaves.
