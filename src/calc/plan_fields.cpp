@@ -36,6 +36,14 @@ FieldValue plan_field_value(const PrepaymentPlan& plan, PlanFieldId field) {
     return value;
 }
 
+bool plan_field_counts(const PrepaymentPlan& plan, PlanFieldId field) {
+    if (field == PLAN_FIELD_RULE) return plan_has_rate_change(plan);
+    if (plan_field_kind(field) == PLAN_VALUE_RATE) {
+        return rate_change_is_set(plan.rate_changes[rate_change_of(field)]);
+    }
+    return true;
+}
+
 bool apply_plan_value(PrepaymentPlan& plan, const LoanWorksheet& ws, PlanFieldId field,
                       const FieldValue& value) {
     if (field < 0 || field >= PLAN_FIELD_COUNT) return false;

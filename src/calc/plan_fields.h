@@ -64,6 +64,10 @@ ScanForm plan_field_form(PlanFieldId field);
 // The value as stored: an amount or a rate in `x`, a number in `n`.
 FieldValue plan_field_value(const PrepaymentPlan& plan, PlanFieldId field);
 
+// True when the value of `field` is part of the plan: not the rate of a
+// change that is not set, nor the rule of a plan without a rate change.
+bool plan_field_counts(const PrepaymentPlan& plan, PlanFieldId field);
+
 // The field's rule: stores the converted value when it is one the plan takes
 // for `ws` (see plan_fits_worksheet) and returns true; otherwise the plan
 // stays as it was. -0 is stored as 0.

@@ -62,8 +62,8 @@ bool plan_fits_worksheet(const PrepaymentPlan& plan, const LoanWorksheet& ws) {
     if (plan.payment_rule != PAYMENT_REAMORTIZED && plan.payment_rule != PAYMENT_KEPT) return false;
     for (const RateChange& change : plan.rate_changes) {
         if (!plan_rate_fits(change.annual_rate)) return false;
-        if (rate_change_is_set(change) && (change.payment < 2 || !payment_fits(change.payment, ws)))
-            return false;
+        // One beyond the term is kept as typed, for a term that grows again.
+        if (rate_change_is_set(change) && change.payment < 2) return false;
     }
     return true;
 }

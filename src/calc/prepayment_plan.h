@@ -73,7 +73,7 @@ int plan_last_payment_number(const LoanWorksheet& ws);
 
 // True when every amount and rate fits, the month is 1 to 12, the rule is one
 // of the two, every payment number is 1 to plan_last_payment_number(ws) and
-// every rate change's is 0 or 2 to it.
+// every rate change's is 0 or from 2 (beyond the term it applies to no row).
 bool plan_fits_worksheet(const PrepaymentPlan& plan, const LoanWorksheet& ws);
 
 // After a change of the loan: a payment number beyond the term becomes the

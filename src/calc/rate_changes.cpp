@@ -102,7 +102,7 @@ PlanEntry take_plan_value(Analysis& analysis, PlanFieldId field, const FieldValu
 }
 
 int enter_rate_changes(Analysis& analysis, std::int16_t rule, const RateChange* changes, int count,
-                       PlanEntry* entries) {
+                       PlanEntry* entries, ChangeTerms terms) {
     int refused = 0;
     FieldValue rule_value;
     rule_value.n = rule;
@@ -128,9 +128,17 @@ int enter_rate_changes(Analysis& analysis, std::int16_t rule, const RateChange* 
         rate.x = changes[i].annual_rate;
         FieldValue number;
         number.n = changes[i].payment;
+        const bool beyond = changes[i].payment > plan_last_payment_number(analysis.ws);
         if (!apply_plan_value(analysis.plan, analysis.ws, static_cast<PlanFieldId>(payment + 1),
-                              rate)) {
+                              rate) ||
+            (beyond && terms == CHANGE_AS_TYPED) || changes[i].payment < 2) {
             entry.field_refused = true;
+        } else if (beyond) {
+            // Kept as saved: it applies to no row until the term grows again.
+            analysis.plan.rate_changes[free].payment = changes[i].payment;
+            order_rate_changes(analysis.plan, free);
+            entry.check = check_rate_changes(analysis);
+            entry.stored = entry.check.problem == RATE_PROBLEM_NONE;
         } else {
             entry = take_plan_value(analysis, payment, number);
         }

@@ -57,10 +57,17 @@ struct PlanEntry {
 // (check_rate_changes). A value refused leaves the plan as it was.
 PlanEntry take_plan_value(Analysis& analysis, PlanFieldId field, const FieldValue& value);
 
+// How a payment number of a rate change is taken.
+enum ChangeTerms : std::int8_t {
+    CHANGE_AS_TYPED,  // 2 to the term's last payment
+    CHANGE_AS_SAVED,  // from 2: one beyond the term was saved as typed
+};
+
 // Enters `rule`, then each of `count` rate changes, into the analysis's plan
-// as the plan screen takes them typed one after another: a change by its
-// rate, then its payment, into the first slot not set. `entries[i]` says how
+// as the plan screen takes them typed one after another (with `terms` for
+// the payment numbers): a change by its rate, then its payment, into the
+// first slot not set. `entries[i]` says how
 // change i was taken, and `entries[count]` how the rule was. Returns how many
 // were refused; each refused leaves the plan as it was.
 int enter_rate_changes(Analysis& analysis, std::int16_t rule, const RateChange* changes, int count,
-                       PlanEntry* entries);
+                       PlanEntry* entries, ChangeTerms terms = CHANGE_AS_TYPED);

@@ -251,7 +251,7 @@ PrepaymentPlan take_plan_block(const PlanBlockRecord& record, const LoanWorkshee
     const std::int16_t rule =
         record.have_exact[PLAN_FIELD_RULE] ? record.exact[PLAN_FIELD_RULE].n : PAYMENT_REAMORTIZED;
     PlanEntry entries[PLAN_RATE_CHANGE_CAPACITY + 1];
-    enter_rate_changes(analysis, rule, changes, count, entries);
+    enter_rate_changes(analysis, rule, changes, count, entries, CHANGE_AS_SAVED);
     if (record.have_exact[PLAN_FIELD_RULE] && !entries[count].stored) {
         not_taken.field[not_taken.count++] = PLAN_FIELD_RULE;
     }

@@ -122,7 +122,9 @@ void write_plan_rates(const Analysis& analysis, PlanFieldId marked, std::FILE* d
         char with_plan[32];
         payment_text(scheduled, change, as_scheduled, sizeof as_scheduled);
         payment_text(planned, change, with_plan, sizeof with_plan);
-        if (rate_change_is_set(plan.rate_changes[change])) {
+        if (plan.rate_changes[change].payment > analysis.ws.term_months) {
+            format_text(payments, sizeof payments, "  %21s", "beyond the term");
+        } else if (rate_change_is_set(plan.rate_changes[change])) {
             format_text(payments, sizeof payments, "  %s %s", as_scheduled, with_plan);
         }
         write_text(dest, "%s%s\n", text, payments);
