@@ -8,6 +8,7 @@
 
 #include "calc/plan_figures.h"
 #include "calc/prepayment_plan.h"
+#include "calc/rate_changes.h"
 #include "model/worksheet.h"
 #include "support/worksheets.h"
 
@@ -61,15 +62,40 @@ inline void check_worksheet(const LoanWorksheet& ws) {
 }
 
 // The plan after limit_plan_to_term fits the worksheet, and it never makes
-// the loan longer. The figures are walked only for loans of up to a hundred
+// the loan longer: its extras end the rows no later than the rate changes
+// alone do, and neither runs past the last date a MonthIndex holds. Without a
+// rate change the rows as scheduled are the loan's own. The rate changes are
+// in payment order, and a plan whose changes the rule takes leaves every
+// figure finite. The figures are walked only for loans of up to a hundred
 // years, so that every run stays quick.
 inline void check_plan(const PrepaymentPlan& plan, const LoanWorksheet& ws) {
     if (!plan_fits_worksheet(plan, ws)) {
         std::fprintf(stderr, "the plan does not fit the loan of %d months\n", ws.term_months);
         std::abort();
     }
+    for (int i = 1; i < PLAN_RATE_CHANGE_CAPACITY; ++i) {
+        const RateChange& before = plan.rate_changes[i - 1];
+        const RateChange& change = plan.rate_changes[i];
+        if (rate_change_is_set(change) &&
+            (!rate_change_is_set(before) || before.payment >= change.payment)) {
+            std::fprintf(stderr, "rate change %d out of order\n", i + 1);
+            std::abort();
+        }
+    }
     if (ws.term_months > 1200) return;
-    const PlanComparison comparison = compare_plan({ws, plan});
+    const Analysis analysis = {ws, plan};
+    if (check_rate_changes(analysis).problem != RATE_PROBLEM_NONE) return;
+    if (ws.first_payment + plan_figures(analysis, SCHEDULED_ROWS).payments - 1 > INT16_MAX) {
+        std::abort();
+    }
+    if (!plan_has_rate_change(plan)) {
+        const PlanFigures loan = plan_figures(analysis, UNCHANGED_ROWS);
+        const PlanFigures scheduled = plan_figures(analysis, SCHEDULED_ROWS);
+        if (loan.payments != scheduled.payments || loan.total_interest != scheduled.total_interest)
+            std::abort();
+    }
+    if (!std::isfinite(highest_payment(analysis, PLANNED_ROWS))) std::abort();
+    const PlanComparison comparison = compare_plan(analysis);
     if (comparison.planned.payments > comparison.scheduled.payments ||
         comparison.planned.total_extra < 0 || !std::isfinite(comparison.planned.total_paid)) {
         std::fprintf(stderr, "plan of %d payments against %d scheduled\n",

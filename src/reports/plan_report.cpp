@@ -50,6 +50,8 @@ void format_plan_value_row(char* out, std::size_t capacity, int row, const Prepa
                 format_text(out + used, room(), "%s[%c] %5d", lead, mark, value.n));
         }
     }
+    // A change not set leaves blanks at the end of its row.
+    while (used > 0 && used < capacity && out[used - 1] == ' ') --used;
     format_text(out + used, room(), "\n");
 }
 
