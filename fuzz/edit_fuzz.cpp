@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         check_worksheet(ws);
         // As the command loop does after every command.
-        limit_plan_to_term(plan, ws);
+        keep_plan_within(plan, ws);
         check_plan(plan, ws);
     }
     return 0;

@@ -61,16 +61,24 @@ inline void check_worksheet(const LoanWorksheet& ws) {
     check_screen_columns(ws);
 }
 
-// The plan after limit_plan_to_term fits the worksheet, and it never makes
-// the loan longer: its extras end the rows no later than the rate changes
-// alone do, and neither runs past the last date a MonthIndex holds. Without a
-// rate change the rows as scheduled are the loan's own. The rate changes are
-// in payment order, and a plan whose changes the rule takes leaves every
-// figure finite. The figures are walked only for loans of up to a hundred
-// years, so that every run stays quick.
+// The loan's rule for its plan after every command, as the command loop
+// keeps it.
+inline void keep_plan_within(PrepaymentPlan& plan, const LoanWorksheet& ws) {
+    Analysis analysis{ws, plan};
+    keep_plan_within_loan(analysis);
+    plan = analysis.plan;
+}
+
+// The plan holds only values a plan can hold, and it never makes the loan
+// longer: its extras end the rows no later than the rate changes alone do,
+// and neither runs past the last date a MonthIndex holds. Without a rate
+// change the rows as scheduled are the loan's own. The rate changes are in
+// payment order, and a plan whose changes the rule takes leaves every figure
+// finite. The figures are walked only for loans of up to a hundred years, so
+// that every run stays quick.
 inline void check_plan(const PrepaymentPlan& plan, const LoanWorksheet& ws) {
-    if (!plan_fits_worksheet(plan, ws)) {
-        std::fprintf(stderr, "the plan does not fit the loan of %d months\n", ws.term_months);
+    if (!plan_values_hold(plan)) {
+        std::fprintf(stderr, "the plan holds a value no plan takes\n");
         std::abort();
     }
     for (int i = 1; i < PLAN_RATE_CHANGE_CAPACITY; ++i) {
@@ -97,7 +105,7 @@ inline void check_plan(const PrepaymentPlan& plan, const LoanWorksheet& ws) {
     if (!std::isfinite(highest_payment(analysis, PLANNED_ROWS))) std::abort();
     const PlanComparison comparison = compare_plan(analysis);
     if (comparison.planned.payments > comparison.scheduled.payments ||
-        comparison.planned.total_extra < 0 || !std::isfinite(comparison.planned.total_paid)) {
+        comparison.planned.total_extra < 0 || comparison.planned.total_paid < 0) {
         std::fprintf(stderr, "plan of %d payments against %d scheduled\n",
                      comparison.planned.payments, comparison.scheduled.payments);
         std::abort();

@@ -122,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Refused values and recalculations change nothing; the checks below hold either way.
         static_cast<void>(enter_field_value(ws, field, line));
         static_cast<void>(recalculate(ws, field));
-        limit_plan_to_term(plan, ws);
+        keep_plan_within(plan, ws);
     }
     check_worksheet(ws);
 
@@ -149,8 +149,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static ReadReport report;
     const AnalysisRecord record = parse_analysis(file);
     static_cast<void>(take_analysis(back, record, &report));
-    PlanLinesNotTaken not_taken;
-    const PrepaymentPlan plan_back = take_plan_block(record.plan, back, not_taken);
+    const PlanTaken taken = take_plan_block(record.plan, back);
+    const PrepaymentPlan& plan_back = taken.plan;
+    // A file whose worksheet changed after its rate changes were typed can
+    // hold changes the rule no longer takes, and they are refused on reading.
+    const bool rates_hold = check_rate_changes(analysis).problem == RATE_PROBLEM_NONE;
+    if (taken.note_count != 0 && rates_hold) {
+        std::fprintf(stderr, "plan line %d not read\n", taken.notes[0].line);
+        std::abort();
+    }
     std::fclose(file);
     check_worksheet(back);
     check_plan(plan_back, back);
@@ -164,9 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The same loan reads back the plan exactly, or no plan when none was set.
     if (!whole) return 0;
     // The rule and the rates of changes not set are no part of the plan.
-    // A file whose worksheet changed after its rate changes were typed can
-    // hold changes the rule no longer takes; such a plan is not compared.
-    if (check_rate_changes(analysis).problem != RATE_PROBLEM_NONE) return 0;
+    if (!rates_hold) return 0;
     const PrepaymentPlan expected = plan_is_set(plan) ? plan : no_plan(back);
     for (PlanFieldId field = 0; field < PLAN_FIELD_COUNT; ++field) {
         if (plan_field_counts(expected, field) != plan_field_counts(plan_back, field)) std::abort();

@@ -3,10 +3,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "calc/plan_fields.h"
 #include "calc/prepayment_plan.h"
 #include "calc/rate_changes.h"
-#include "model/number_scan.h"
-
 #include "model/utf8_text.h"
 
 namespace {
@@ -17,38 +16,24 @@ CommandLine usage_error(UsageError error, const char* subject, std::size_t subje
             CommandPlan{}};
 }
 
-// Longest amount text a plan takes: the money column's ten characters, with
-// room for grouping commas and a few more, so that a longer one is refused
-// as a whole and not read in part.
-constexpr std::size_t AMOUNT_TEXT_CAPACITY = 40;
-
-// An amount as the editor reads money: digit grouping dropped, then one
-// "%f" that must take the whole text, 0 or more and within the money column;
-// a rate, within the rate column, with `fits` plan_rate_fits.
+// An amount as the editor reads money, the whole text being the number, 0 or
+// more and within the money column; a rate, within the rate column, with
+// `fits` plan_rate_fits.
 bool read_amount(std::string_view text, float& amount, bool (*fits)(float) = plan_amount_fits) {
-    if (text.empty() || is_scan_space(text.front())) return false;
-    char plain[AMOUNT_TEXT_CAPACITY];
-    const std::ptrdiff_t length = drop_digit_grouping(text, plain, sizeof plain);
-    if (length <= 0) return false;
-    const char* at = plain;
-    float value = 0;
-    if (!scan_float(at, value) || at != plain + length || !fits(value)) return false;
-    amount = value == 0 ? 0.0f : value;  // -0 is 0
+    FieldValue value;
+    if (convert_plan_text(text, PLAN_VALUE_AMOUNT, value) != PLAN_VALUE_TAKEN || !fits(value.x)) {
+        return false;
+    }
+    amount = value.x == 0 ? 0.0f : value.x;  // -0 is 0
     return true;
 }
 
 // A whole number from `low` to `high`, the whole text.
 bool read_whole(std::string_view text, int low, int high, std::int16_t& number) {
-    if (text.empty() || is_scan_space(text.front())) return false;
-    char plain[AMOUNT_TEXT_CAPACITY];
-    if (text.size() >= sizeof plain) return false;
-    std::memcpy(plain, text.data(), text.size());
-    plain[text.size()] = '\0';
-    const char* at = plain;
-    std::int16_t value = 0;
-    if (!scan_int16(at, value) || at != plain + text.size()) return false;
-    if (value < low || value > high) return false;
-    number = value;
+    FieldValue value;
+    if (convert_plan_text(text, PLAN_VALUE_PAYMENT, value) != PLAN_VALUE_TAKEN) return false;
+    if (value.n < low || value.n > high) return false;
+    number = value.n;
     return true;
 }
 

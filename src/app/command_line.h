@@ -121,9 +121,9 @@ struct CommandLine {
 CommandLine parse_command_line(int argc, const char* const* argv);
 
 // The plan of `given` for the analysis read into `ws`: what was not given is
-// as in no_plan(ws), the start included, and no rate change. The result
-// still needs plan_fits_worksheet: a payment number may lie beyond the
-// loan's term.
+// as in no_plan(ws), the start included, and no rate change. A payment
+// number given may lie beyond the loan's term or among its payments made:
+// check_plan_payment tells which.
 PrepaymentPlan command_plan_for(const CommandPlan& given, const LoanWorksheet& ws);
 
 // The payment rule and the rate changes of `given` entered into the
@@ -168,8 +168,9 @@ constexpr char HELP_TEXT[] =
     "\n"
     "A PLAN of extra payments takes the place of the one saved in NAME: with\n"
     "--csv its schedule is written, otherwise the worksheet starts with it (key p\n"
-    "shows it). Amounts may group digits: 1,500.00. A payment beyond the loan's\n"
-    "term is an error with --csv, and is limited to the term otherwise.\n"
+    "shows it). Amounts may group digits: 1,500.00. With --csv a payment beyond\n"
+    "the loan's term, or among its payments already made, is an error; the\n"
+    "worksheet shows one beyond the term as not applying.\n"
     "      --extra AMOUNT[@PAYMENT]  AMOUNT more with every payment from PAYMENT\n"
     "                                (default: the first payment not yet made)\n"
     "      --yearly AMOUNT@MONTH     AMOUNT more once a year, with the payment due\n"

@@ -112,7 +112,7 @@ int refuse_command_rates(const CommandPlan& given, const PlanEntry* entries,
         const std::string option = at == given.rate_count
                                        ? "--keep-payment"
                                        : "--rate " + std::string(given.rate_text[at]);
-        if (entry.field_refused) {
+        if (entry.refusal != PLAN_VALUE_TAKEN) {
             std::fprintf(
                 stderr,
                 "tallyvista: payment number %d for --rate is beyond the %d payments of %s\n",
@@ -177,19 +177,28 @@ int export_schedule_csv(const char* name, const CommandPlan& given) {
     if (given.source == PLAN_SOURCE_GIVEN) {
         analysis.plan = command_plan_for(given, worksheet);
         const PrepaymentPlan& plan = analysis.plan;
-        if (!plan_fits_worksheet(plan, worksheet)) {
-            // Only a payment number can be beyond the loan: the options
-            // checked the rest before the file was read.
-            const int last = plan_last_payment_number(worksheet);
-            const char* option = "extra";
-            int number = plan.start_payment;
-            for (int i = 0; i < given.one_time_count && number <= last; ++i) {
-                option = "once";
-                number = plan.one_time[i].payment;
-            }
+        // Only a payment number can fail the loan: the options checked the
+        // rest before the file was read. The first that fails is named.
+        const char* option = "extra";
+        int number = plan.start_payment;
+        PlanPaymentCheck check =
+            given.start_given ? check_plan_payment(worksheet, number) : PAYMENT_IN_RANGE;
+        for (int i = 0; i < given.one_time_count && check == PAYMENT_IN_RANGE; ++i) {
+            option = "once";
+            number = plan.one_time[i].payment;
+            check = check_plan_payment(worksheet, number);
+        }
+        if (check == PAYMENT_BEYOND_TERM) {
             std::fprintf(stderr,
                          "tallyvista: payment number %d for --%s is beyond the %d payments of %s\n",
-                         number, option, last, shown.c_str());
+                         number, option, plan_last_payment_number(worksheet), shown.c_str());
+        } else if (check == PAYMENT_ALREADY_MADE) {
+            std::fprintf(stderr,
+                         "tallyvista: payment number %d for --%s is among the %d payments "
+                         "already made of %s\n",
+                         number, option, worksheet.payments_paid, shown.c_str());
+        }
+        if (check != PAYMENT_IN_RANGE) {
             std::fputs(USAGE_HINT, stderr);
             return EXIT_USAGE;
         }

@@ -41,7 +41,11 @@ bool same_analysis(const Analysis& a, const Analysis& b) {
     return same_worksheet(a.ws, b.ws) && same_plan(a.plan, b.plan);
 }
 
-void keep_plan_within_loan(Analysis& analysis) { limit_plan_to_term(analysis.plan, analysis.ws); }
+void keep_plan_within_loan(Analysis& analysis) {
+    // A plan set keeps what was typed; one not set starts where the loan
+    // now stands, at its first payment not yet made.
+    if (!plan_is_set(analysis.plan)) analysis.plan = no_plan(analysis.ws);
+}
 
 void take_worksheet(Analysis& analysis, const LoanWorksheet& candidate) {
     analysis.ws = candidate;

@@ -1,5 +1,10 @@
 #include "calc/plan_fields.h"
 
+#include <cmath>
+#include <cstring>
+
+#include "model/number_scan.h"
+
 namespace {
 
 constexpr std::int16_t DECEMBER = 12;
@@ -19,10 +24,46 @@ std::int16_t* number_of(PrepaymentPlan& plan, PlanFieldId field) {
     return &plan.one_time[(field - PLAN_FIELD_FIRST_ONCE) / 2].payment;
 }
 
+// Longest text a plan value is read from: the money column's ten characters
+// with room for grouping commas and a few more, so that a longer one is
+// refused as a whole and not read in part.
+constexpr std::size_t PLAN_TEXT_CAPACITY = 40;
+
 }  // namespace
 
 ScanForm plan_field_form(PlanFieldId field) {
     return plan_field_is_float(field) ? SCAN_FLOAT : SCAN_INTEGER;
+}
+
+PlanValueRefusal convert_plan_text(std::string_view text, PlanValueKind kind, FieldValue& value) {
+    if (text.empty() || is_scan_space(text.front())) return PLAN_NOT_A_NUMBER;
+    char plain[PLAN_TEXT_CAPACITY];
+    const std::ptrdiff_t length = drop_digit_grouping(text, plain, sizeof plain);
+    if (length < 0) {
+        return text.size() < sizeof plain && std::memchr(text.data(), ',', text.size()) != nullptr
+                   ? PLAN_GROUPING
+                   : PLAN_NOT_A_NUMBER;
+    }
+    const char* end = plain + length;
+    const char* at = plain;
+    float amount = 0;
+    if (kind == PLAN_VALUE_AMOUNT || kind == PLAN_VALUE_RATE) {
+        if (!scan_float(at, amount) || at != end) return PLAN_NOT_A_NUMBER;
+        value.x = amount;
+        return PLAN_VALUE_TAKEN;
+    }
+    std::int16_t whole = 0;
+    if (scan_int16(at, whole) && at == end) {
+        value.n = whole;
+        return PLAN_VALUE_TAKEN;
+    }
+    // A number all the same: a whole one too large for 16 bits, or one in
+    // any other form ("1.5", "13.7").
+    at = plain;
+    if (!scan_float(at, amount) || at != end) return PLAN_NOT_A_NUMBER;
+    const bool whole_number = std::isfinite(amount) && amount == std::trunc(amount);
+    return whole_number && (amount > INT16_MAX || amount < INT16_MIN) ? PLAN_BEYOND_16_BITS
+                                                                      : PLAN_NOT_WHOLE;
 }
 
 FieldValue plan_field_value(const PrepaymentPlan& plan, PlanFieldId field) {
@@ -44,32 +85,47 @@ bool plan_field_counts(const PrepaymentPlan& plan, PlanFieldId field) {
     return true;
 }
 
-bool apply_plan_value(PrepaymentPlan& plan, const LoanWorksheet& ws, PlanFieldId field,
-                      const FieldValue& value) {
-    if (field < 0 || field >= PLAN_FIELD_COUNT) return false;
+PlanValueRefusal apply_plan_value(PrepaymentPlan& plan, const LoanWorksheet& ws, PlanFieldId field,
+                                  const FieldValue& value, PlanValueSource source) {
+    if (field < 0 || field >= PLAN_FIELD_COUNT) return PLAN_NOT_A_NUMBER;
     switch (plan_field_kind(field)) {
         case PLAN_VALUE_AMOUNT:
-            if (!plan_amount_fits(value.x)) return false;
+            if (value.x < 0) return PLAN_AMOUNT_NEGATIVE;
+            if (!plan_amount_fits(value.x)) return PLAN_AMOUNT_TOO_WIDE;
             *amount_of(plan, field) = value.x == 0 ? 0.0f : value.x;
-            return true;
+            return PLAN_VALUE_TAKEN;
         case PLAN_VALUE_PAYMENT:
-            if (value.n < 1 || value.n > plan_last_payment_number(ws)) return false;
+            if (source == PLAN_SAVED) {
+                // 16 bits hold nothing above PLAN_PAYMENT_LIMIT.
+                if (value.n < 1) return PLAN_PAYMENT_NOT_HELD;
+            } else if (check_plan_payment(ws, value.n) == PAYMENT_ALREADY_MADE) {
+                return PLAN_PAYMENT_MADE;
+            } else if (check_plan_payment(ws, value.n) == PAYMENT_BEYOND_TERM) {
+                return PLAN_PAYMENT_BEYOND;
+            }
             break;
         case PLAN_VALUE_MONTH:
-            if (value.n < 1 || value.n > DECEMBER) return false;
+            if (value.n < 1 || value.n > DECEMBER) return PLAN_MONTH_NOT_A_MONTH;
             break;
         case PLAN_VALUE_RULE:
-            if (value.n != PAYMENT_REAMORTIZED && value.n != PAYMENT_KEPT) return false;
+            if (value.n != PAYMENT_REAMORTIZED && value.n != PAYMENT_KEPT) {
+                return PLAN_RULE_NOT_A_CHOICE;
+            }
             break;
         case PLAN_VALUE_CHANGE_PAYMENT:
-            if (value.n != 0 && (value.n < 2 || value.n > plan_last_payment_number(ws)))
-                return false;
+            // 0 is no change; a file may hold one the term has left behind.
+            if (value.n == 0) break;
+            if (value.n < 2) return PLAN_CHANGE_TOO_EARLY;
+            if (source == PLAN_TYPED && plan_payment_beyond_term(ws, value.n)) {
+                return PLAN_CHANGE_BEYOND;
+            }
             break;
         case PLAN_VALUE_RATE:
-            if (!plan_rate_fits(value.x)) return false;
+            if (value.x < 0) return PLAN_RATE_NEGATIVE;
+            if (!plan_rate_fits(value.x)) return PLAN_RATE_TOO_WIDE;
             *amount_of(plan, field) = value.x == 0 ? 0.0f : value.x;
-            return true;
+            return PLAN_VALUE_TAKEN;
     }
     *number_of(plan, field) = value.n;
-    return true;
+    return PLAN_VALUE_TAKEN;
 }

@@ -6,22 +6,13 @@ namespace {
 
 constexpr std::int16_t DECEMBER = 12;
 
-std::int16_t within_term(int payment, const LoanWorksheet& ws) {
-    const int last = plan_last_payment_number(ws);
-    if (payment > last) return static_cast<std::int16_t>(last);
-    if (payment < 1) return 1;
-    return static_cast<std::int16_t>(payment);
-}
-
-bool payment_fits(int payment, const LoanWorksheet& ws) {
-    return payment >= 1 && payment <= plan_last_payment_number(ws);
-}
+bool payment_holds(int payment) { return payment >= 1 && payment <= PLAN_PAYMENT_LIMIT; }
 
 }  // namespace
 
 PrepaymentPlan no_plan(const LoanWorksheet& ws) {
     PrepaymentPlan plan{};
-    plan.start_payment = within_term(ws.payments_paid + 1, ws);
+    plan.start_payment = static_cast<std::int16_t>(plan_first_payment_number(ws));
     plan.yearly_month = DECEMBER;
     for (OneTimeExtra& once : plan.one_time) once.payment = plan.start_payment;
     plan.payment_rule = PAYMENT_REAMORTIZED;
@@ -48,22 +39,47 @@ bool plan_rate_fits(float value) { return value >= 0 && fits_columns(value, VALU
 
 bool plan_amount_fits(float value) { return value >= 0 && fits_columns(value, VALUE_COLUMNS); }
 
+int plan_first_payment_number(const LoanWorksheet& ws) {
+    const int last = plan_last_payment_number(ws);
+    const int first = ws.payments_paid + 1;
+    if (first > last) return last;
+    return first < 1 ? 1 : first;
+}
+
 int plan_last_payment_number(const LoanWorksheet& ws) {
     return ws.term_months > 1 ? ws.term_months : 1;
 }
 
-bool plan_fits_worksheet(const PrepaymentPlan& plan, const LoanWorksheet& ws) {
+PlanPaymentCheck check_plan_payment(const LoanWorksheet& ws, int payment) {
+    if (payment > plan_last_payment_number(ws)) return PAYMENT_BEYOND_TERM;
+    if (payment < plan_first_payment_number(ws)) return PAYMENT_ALREADY_MADE;
+    return PAYMENT_IN_RANGE;
+}
+
+bool plan_payment_beyond_term(const LoanWorksheet& ws, int payment) {
+    return payment > plan_last_payment_number(ws);
+}
+
+bool plan_has_payment_beyond_term(const PrepaymentPlan& plan, const LoanWorksheet& ws) {
+    if (plan_payment_beyond_term(ws, plan.start_payment)) return true;
+    for (const OneTimeExtra& once : plan.one_time) {
+        if (plan_payment_beyond_term(ws, once.payment)) return true;
+    }
+    return false;
+}
+
+bool plan_values_hold(const PrepaymentPlan& plan) {
     if (!plan_amount_fits(plan.monthly_extra) || !plan_amount_fits(plan.yearly_extra)) return false;
     if (plan.yearly_month < 1 || plan.yearly_month > DECEMBER) return false;
-    if (!payment_fits(plan.start_payment, ws)) return false;
+    if (!payment_holds(plan.start_payment)) return false;
     for (const OneTimeExtra& once : plan.one_time) {
-        if (!plan_amount_fits(once.amount) || !payment_fits(once.payment, ws)) return false;
+        if (!plan_amount_fits(once.amount) || !payment_holds(once.payment)) return false;
     }
     if (plan.payment_rule != PAYMENT_REAMORTIZED && plan.payment_rule != PAYMENT_KEPT) return false;
     for (const RateChange& change : plan.rate_changes) {
         if (!plan_rate_fits(change.annual_rate)) return false;
-        // One beyond the term is kept as typed, for a term that grows again.
-        if (rate_change_is_set(change) && change.payment < 2) return false;
+        if (rate_change_is_set(change) && (change.payment < 2 || !payment_holds(change.payment)))
+            return false;
     }
     return true;
 }
@@ -97,11 +113,6 @@ bool rate_changes_share_a_payment(const PrepaymentPlan& plan) {
         }
     }
     return false;
-}
-
-void limit_plan_to_term(PrepaymentPlan& plan, const LoanWorksheet& ws) {
-    plan.start_payment = within_term(plan.start_payment, ws);
-    for (OneTimeExtra& once : plan.one_time) once.payment = within_term(once.payment, ws);
 }
 
 float extras_due(const LoanWorksheet& ws, const PrepaymentPlan& plan, int k) {

@@ -31,8 +31,10 @@ struct RateChange {
 constexpr std::int16_t PAYMENT_REAMORTIZED = 1;  // worked out again over the rest of the term
 constexpr std::int16_t PAYMENT_KEPT = 2;         // kept; the number of payments moves
 
-// Every amount 0 and no rate change is no plan. Payment numbers run 1 to
-// term_months, a rate change's 2 to term_months; months 1 to 12.
+// Every amount 0 and no rate change is no plan. Values stay as typed: a
+// payment number beyond the term, after the term was shortened, falls due
+// with no row and comes back into effect when the term grows again. A rate
+// change's payment number is from 2. Months 1 to 12.
 struct PrepaymentPlan {
     float monthly_extra;         // with every payment from start_payment on
     std::int16_t start_payment;  // first payment with the monthly and yearly extras
@@ -67,19 +69,35 @@ bool plan_rate_fits(float value);
 // the worksheet's money column.
 bool plan_amount_fits(float value);
 
-// The highest payment number a plan may name: term_months, and 1 for a loan
-// of no payments, where nothing falls due.
+// The payment numbers a plan value may be given: from the first payment not
+// yet made to the last of the term (1 for a loan of no payments, where
+// nothing falls due).
+int plan_first_payment_number(const LoanWorksheet& ws);
 int plan_last_payment_number(const LoanWorksheet& ws);
 
-// True when every amount and rate fits, the month is 1 to 12, the rule is one
-// of the two, every payment number is 1 to plan_last_payment_number(ws) and
-// every rate change's is 0 or from 2 (beyond the term it applies to no row).
-bool plan_fits_worksheet(const PrepaymentPlan& plan, const LoanWorksheet& ws);
+// Highest payment number a plan holds: the longest term there can be. A
+// file may hold one beyond its own term, saved after the term was shortened.
+constexpr int PLAN_PAYMENT_LIMIT = INT16_MAX;
 
-// After a change of the loan: a payment number beyond the term becomes the
-// last payment, as a balloon beyond the term becomes the term, and one below
-// 1 becomes 1. Amounts and the month are left as they are.
-void limit_plan_to_term(PrepaymentPlan& plan, const LoanWorksheet& ws);
+// Where a payment number stands against the loan.
+enum PlanPaymentCheck : std::int8_t {
+    PAYMENT_IN_RANGE,      // from the first payment not yet made to the term's last
+    PAYMENT_ALREADY_MADE,  // among the payments already made
+    PAYMENT_BEYOND_TERM,   // after the term's last payment
+};
+PlanPaymentCheck check_plan_payment(const LoanWorksheet& ws, int payment);
+
+// A payment number past the term: it names no row, so its extra is not paid.
+bool plan_payment_beyond_term(const LoanWorksheet& ws, int payment);
+
+// True when some payment number of the plan is past the term.
+bool plan_has_payment_beyond_term(const PrepaymentPlan& plan, const LoanWorksheet& ws);
+
+// True when every amount and rate fits, the month is 1 to 12, the rule is
+// one of the two, and every payment number is 1 to PLAN_PAYMENT_LIMIT (a
+// rate change's 0 for none or from 2): values a plan can hold, whatever the
+// loan.
+bool plan_values_hold(const PrepaymentPlan& plan);
 
 // Puts the set rate changes first, in payment order, the others after them.
 // Returns where the change that stood at `slot` stands now.

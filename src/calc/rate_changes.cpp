@@ -78,14 +78,13 @@ float highest_payment(const Analysis& analysis, RowRules rules) {
     return highest;
 }
 
-PlanEntry take_plan_value(Analysis& analysis, PlanFieldId field, const FieldValue& value) {
+PlanEntry take_plan_value(Analysis& analysis, PlanFieldId field, const FieldValue& value,
+                          PlanValueSource source) {
     PlanEntry entry{};
     entry.moved_to = field;
     Analysis candidate = analysis;
-    if (!apply_plan_value(candidate.plan, candidate.ws, field, value)) {
-        entry.field_refused = true;
-        return entry;
-    }
+    entry.refusal = apply_plan_value(candidate.plan, candidate.ws, field, value, source);
+    if (entry.refusal != PLAN_VALUE_TAKEN) return entry;
     if (is_rate_change_field(field)) {
         const int slot = order_rate_changes(candidate.plan, rate_change_of(field));
         entry.moved_to = static_cast<PlanFieldId>(PLAN_FIELD_FIRST_CHANGE + 2 * slot +
@@ -102,11 +101,11 @@ PlanEntry take_plan_value(Analysis& analysis, PlanFieldId field, const FieldValu
 }
 
 int enter_rate_changes(Analysis& analysis, std::int16_t rule, const RateChange* changes, int count,
-                       PlanEntry* entries, ChangeTerms terms) {
+                       PlanEntry* entries, PlanValueSource source) {
     int refused = 0;
     FieldValue rule_value;
     rule_value.n = rule;
-    entries[count] = take_plan_value(analysis, PLAN_FIELD_RULE, rule_value);
+    entries[count] = take_plan_value(analysis, PLAN_FIELD_RULE, rule_value, source);
     if (!entries[count].stored) ++refused;
     for (int i = 0; i < count; ++i) {
         PlanEntry& entry = entries[i];
@@ -118,7 +117,7 @@ int enter_rate_changes(Analysis& analysis, std::int16_t rule, const RateChange* 
             ++free;
         }
         if (free == PLAN_RATE_CHANGE_CAPACITY || changes[i].payment == 0) {
-            entry.field_refused = true;
+            entry.refusal = PLAN_CHANGE_TOO_EARLY;
             ++refused;
             continue;
         }
@@ -128,19 +127,10 @@ int enter_rate_changes(Analysis& analysis, std::int16_t rule, const RateChange* 
         rate.x = changes[i].annual_rate;
         FieldValue number;
         number.n = changes[i].payment;
-        const bool beyond = changes[i].payment > plan_last_payment_number(analysis.ws);
-        if (!apply_plan_value(analysis.plan, analysis.ws, static_cast<PlanFieldId>(payment + 1),
-                              rate) ||
-            (beyond && terms == CHANGE_AS_TYPED) || changes[i].payment < 2) {
-            entry.field_refused = true;
-        } else if (beyond) {
-            // Kept as saved: it applies to no row until the term grows again.
-            analysis.plan.rate_changes[free].payment = changes[i].payment;
-            order_rate_changes(analysis.plan, free);
-            entry.check = check_rate_changes(analysis);
-            entry.stored = entry.check.problem == RATE_PROBLEM_NONE;
-        } else {
-            entry = take_plan_value(analysis, payment, number);
+        entry.refusal = apply_plan_value(analysis.plan, analysis.ws,
+                                         static_cast<PlanFieldId>(payment + 1), rate, source);
+        if (entry.refusal == PLAN_VALUE_TAKEN) {
+            entry = take_plan_value(analysis, payment, number, source);
         }
         if (!entry.stored) {
             analysis.plan = before;

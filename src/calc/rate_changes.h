@@ -46,28 +46,23 @@ float highest_payment(const Analysis& analysis, RowRules rules);
 
 // How a plan value was taken.
 struct PlanEntry {
-    bool stored;           // the value is the plan's now
-    bool field_refused;    // the field's own rule refused it (apply_plan_value)
-    RateCheck check;       // otherwise why the plan could not take it
-    PlanFieldId moved_to;  // where a rate change's field stands once the changes are in order
+    bool stored;               // the value is the plan's now
+    PlanValueRefusal refusal;  // the field's own rule's (apply_plan_value), or PLAN_VALUE_TAKEN
+    RateCheck check;           // otherwise why the plan could not take it
+    PlanFieldId moved_to;      // where a rate change's field stands once the changes are in order
 };
 
 // The value for `field` of the analysis's plan, taken as apply_plan_value
-// takes it, the rate changes then put in payment order and checked
-// (check_rate_changes). A value refused leaves the plan as it was.
-PlanEntry take_plan_value(Analysis& analysis, PlanFieldId field, const FieldValue& value);
-
-// How a payment number of a rate change is taken.
-enum ChangeTerms : std::int8_t {
-    CHANGE_AS_TYPED,  // 2 to the term's last payment
-    CHANGE_AS_SAVED,  // from 2: one beyond the term was saved as typed
-};
+// takes it from `source`, the rate changes then put in payment order and
+// checked (check_rate_changes). A value refused leaves the plan as it was.
+PlanEntry take_plan_value(Analysis& analysis, PlanFieldId field, const FieldValue& value,
+                          PlanValueSource source = PLAN_TYPED);
 
 // Enters `rule`, then each of `count` rate changes, into the analysis's plan
-// as the plan screen takes them typed one after another (with `terms` for
-// the payment numbers): a change by its rate, then its payment, into the
-// first slot not set. `entries[i]` says how
-// change i was taken, and `entries[count]` how the rule was. Returns how many
-// were refused; each refused leaves the plan as it was.
+// as the plan screen takes them typed one after another (or as a file gives
+// them, with `source`): a change by its rate, then its payment, into the
+// first slot not set. `entries[i]` says how change i was taken, and
+// `entries[count]` how the rule was. Returns how many were refused; each
+// refused leaves the plan as it was.
 int enter_rate_changes(Analysis& analysis, std::int16_t rule, const RateChange* changes, int count,
-                       PlanEntry* entries, ChangeTerms terms = CHANGE_AS_TYPED);
+                       PlanEntry* entries, PlanValueSource source = PLAN_TYPED);

@@ -1,5 +1,6 @@
 #include "calc/row_walk.h"
 
+#include <cmath>
 #include <cstdint>
 
 #include "calc/loan_math.h"
@@ -9,16 +10,26 @@ bool has_schedule(const LoanWorksheet& ws) {
     return ws.monthly_payment > 0 && ws.amount_financed > 0;
 }
 
+int balloon_payment_number(const LoanWorksheet& ws) {
+    const long double months = static_cast<long double>(ws.balloon_years) * MONTHS_PER_YEAR;
+    // The recalculation refuses a balloon beyond the 16-bit count, so the
+    // step count is within reach whenever it is before the term's end.
+    if (!(months > 0) || !(months < ws.term_months)) return 0;
+    const int steps = static_cast<int>(std::ceil(months));
+    return steps < ws.term_months ? steps : 0;
+}
+
 RowWalk start_rows(const Analysis& analysis, RowRules rules) {
     const LoanWorksheet& ws = analysis.ws;
     RowWalk walk{};
     walk.analysis = &analysis;
     walk.rules = rules;
     walk.balance = ws.amount_financed;
+    walk.payment = ws.monthly_payment;
     walk.next_payment = 1;
+    walk.balloon_payment = rules.end == ROWS_UNTIL_PAID ? balloon_payment_number(ws) : 0;
     walk.ended = !has_schedule(ws) || ws.term_months < 1;
     walk.annual_rate = ws.annual_rate;
-    walk.payment = ws.monthly_payment;
     const int dated = INT16_MAX - ws.first_payment + 1;
     walk.row_limit = dated < COUNT_LIMIT ? dated : COUNT_LIMIT;
     return walk;
@@ -72,6 +83,7 @@ bool next_row(RowWalk& walk, ScheduleRow& row) {
     row.payment_number = k;
     row.annual_rate = walk.annual_rate;
     row.interest = {table.interest};
+    row.balloon = false;
     if (walk.rules.end == ROWS_UNTIL_PAID && table.principal >= balance && balance > 0) {
         // This payment pays the loan off: what is owed, and no more.
         row.principal = {balance};
@@ -86,6 +98,14 @@ bool next_row(RowWalk& walk, ScheduleRow& row) {
         if (extra > table.balance) extra = table.balance;
         row.extra = {extra};
         row.balance = {static_cast<float>(static_cast<long double>(table.balance) - extra)};
+        if (k == walk.balloon_payment) {
+            // The balance still owed falls due with this payment.
+            const long double owed = row.balance.stored;
+            row.payment = {static_cast<float>(row.payment.stored + owed)};
+            row.principal = {static_cast<float>(row.principal.stored + owed)};
+            row.balance = {0};
+            row.balloon = true;
+        }
     }
     walk.balance = row.balance.stored;
     walk.ended = (k >= ws.term_months && !walk.past_term) || k >= walk.row_limit ||

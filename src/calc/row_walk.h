@@ -19,7 +19,9 @@ enum RowEnd : std::int8_t {
     // table has it: once the balance is 0 it stays 0.
     ROWS_WHOLE_TERM,
     // The plan's: the row that pays the loan off pays what is owed and no
-    // more, and the rows end there, or after the term's last payment.
+    // more, and the rows end there, or after the term's last payment. With a
+    // balloon that falls due before the term's last payment, its row pays
+    // the balance still owed beside its payment, and the rows end there.
     ROWS_UNTIL_PAID,
 };
 
@@ -71,13 +73,22 @@ inline double shown_amount(RowAmount amount) { return static_cast<double>(amount
 // One row, each amount as stored.
 struct ScheduleRow {
     int payment_number;  // from 1; an int, so that 32767 is reached without wrapping
-    RowAmount payment;   // the monthly payment, or what the row that pays the loan off pays
+    // The monthly payment, or what the row that pays the loan off pays; on
+    // the balloon's row the monthly payment and the balance it settles.
+    RowAmount payment;
     RowAmount extra;
     RowAmount principal;
     RowAmount interest;
     RowAmount balance;
+    bool balloon;       // the balloon's row: payment and principal hold the balance settled
     float annual_rate;  // the rate of the row's interest
 };
+
+// The payment at which the balloon falls due, the worksheet's count of its
+// steps: the smallest whole number not below balloon_years × 12, formed in
+// extended precision. 0 when there is no balloon or it falls due with the
+// term's last payment or later.
+int balloon_payment_number(const LoanWorksheet& ws);
 
 // The running state of one pass over the rows: a screen, a file or a CSV
 // writer pages through them without keeping them. A copy taken at a page's
@@ -86,10 +97,11 @@ struct RowWalk {
     const Analysis* analysis;
     RowRules rules;
     float balance;  // after the last row given; the amount financed before the first
+    float payment;  // the monthly payment in force
     int next_payment;
-    bool ended;         // no row is left
-    float annual_rate;  // in force for the next row
-    float payment;      // the monthly payment in force
+    int balloon_payment;  // from balloon_payment_number where the rules end there; else 0
+    bool ended;           // no row is left
+    float annual_rate;    // in force for the next row
     // A change taken while the payment is kept: the rows run on past the
     // term until the balance is 0, but never past row_limit, the last
     // payment whose due date a MonthIndex holds.

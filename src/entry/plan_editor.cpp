@@ -66,58 +66,81 @@ bool enter_plan_value(Analysis& analysis, PlanFieldId& field, std::string_view l
     if (field < 0 || field >= PLAN_FIELD_COUNT) return false;
     if (line.empty() || line.front() == ' ') return false;
     const LoanWorksheet& ws = analysis.ws;
+    std::size_t characters = 0;
+    for (char ch : line) characters += ch != ',' ? 1 : 0;
     FieldValue value;
-    const Refusal refusal = convert_typed_line(line, plan_field_form(field), value);
-    if (refusal != REFUSAL_NONE) {
-        if (reason != nullptr) set_refusal_reason(*reason, refusal, ws, line);
-        return false;
-    }
-    const PlanEntry entry = take_plan_value(analysis, field, value);
+    PlanEntry entry{};
+    entry.refusal = characters > LINE_MAX_CHARS
+                        ? PLAN_LINE_TOO_LONG
+                        : convert_plan_text(line, plan_field_kind(field), value);
+    if (entry.refusal == PLAN_VALUE_TAKEN) entry = take_plan_value(analysis, field, value);
     if (entry.stored) {
         field = entry.moved_to;
         return true;
     }
     if (reason == nullptr) return false;
-    if (!entry.field_refused) {
+    if (entry.refusal == PLAN_VALUE_TAKEN) {
         set_rate_check_reason(*reason, entry.check);
-        return false;
-    }
-    switch (plan_field_kind(field)) {
-        case PLAN_VALUE_AMOUNT:
-            if (value.x < 0) {
-                set_reason(*reason, "An extra payment cannot be negative.");
-            } else {
-                set_reason(*reason, "An extra payment must fit its column: at most 9999999.00.");
-            }
-            break;
-        case PLAN_VALUE_PAYMENT:
-            set_reason(*reason, "The payment number must be 1 to %d.",
-                       plan_last_payment_number(ws));
-            break;
-        case PLAN_VALUE_MONTH:
-            set_reason(*reason, "The month must be 1 to 12.");
-            break;
-        case PLAN_VALUE_RULE:
-            set_reason(*reason, "Enter 1 to re-amortize or 2 to keep the payment.");
-            break;
-        case PLAN_VALUE_CHANGE_PAYMENT:
-            if (plan_last_payment_number(ws) < 2) {
-                set_reason(*reason, "A loan of one payment has no payment for a rate change.");
-            } else {
-                set_reason(*reason,
-                           "A rate change's payment number must be 2 to %d, or 0 for none.",
-                           plan_last_payment_number(ws));
-            }
-            break;
-        case PLAN_VALUE_RATE:
-            if (value.x < 0) {
-                set_reason(*reason, "A rate cannot be negative.");
-            } else {
-                set_reason(*reason, "A rate must fit its column: at most 9999999.00.");
-            }
-            break;
+    } else {
+        set_plan_reason(*reason, entry.refusal, ws, line);
     }
     return false;
+}
+
+void set_plan_reason(ReasonLine& reason, PlanValueRefusal refusal, const LoanWorksheet& ws,
+                     std::string_view line) {
+    switch (refusal) {
+        case PLAN_VALUE_TAKEN:
+            return;
+        case PLAN_LINE_TOO_LONG:
+            set_refusal_reason(reason, REFUSAL_LINE_TOO_LONG, ws, line);
+            return;
+        case PLAN_NOT_A_NUMBER:
+            set_refusal_reason(reason, REFUSAL_NOT_A_NUMBER, ws, line);
+            return;
+        case PLAN_NOT_WHOLE:
+            set_refusal_reason(reason, REFUSAL_NOT_WHOLE, ws, line);
+            return;
+        case PLAN_BEYOND_16_BITS:
+            set_refusal_reason(reason, REFUSAL_BEYOND_16_BITS, ws, line);
+            return;
+        case PLAN_GROUPING:
+            set_refusal_reason(reason, REFUSAL_GROUPING, ws, line);
+            return;
+        case PLAN_AMOUNT_NEGATIVE:
+            set_reason(reason, "An extra payment cannot be negative.");
+            return;
+        case PLAN_AMOUNT_TOO_WIDE:
+            set_reason(reason, "An extra payment must fit its column: at most 9999999.00.");
+            return;
+        case PLAN_PAYMENT_MADE:
+        case PLAN_PAYMENT_BEYOND:
+        case PLAN_PAYMENT_NOT_HELD:
+            set_reason(reason, "The payment number must be %d to %d.",
+                       plan_first_payment_number(ws), plan_last_payment_number(ws));
+            return;
+        case PLAN_MONTH_NOT_A_MONTH:
+            set_reason(reason, "The month must be 1 to 12.");
+            return;
+        case PLAN_RULE_NOT_A_CHOICE:
+            set_reason(reason, "Enter 1 to re-amortize or 2 to keep the payment.");
+            return;
+        case PLAN_CHANGE_TOO_EARLY:
+        case PLAN_CHANGE_BEYOND:
+            if (plan_last_payment_number(ws) < 2) {
+                set_reason(reason, "A loan of one payment has no payment for a rate change.");
+            } else {
+                set_reason(reason, "A rate change's payment number must be 2 to %d, or 0 for none.",
+                           plan_last_payment_number(ws));
+            }
+            return;
+        case PLAN_RATE_NEGATIVE:
+            set_reason(reason, "A rate cannot be negative.");
+            return;
+        case PLAN_RATE_TOO_WIDE:
+            set_reason(reason, "A rate must fit its column: at most 9999999.00.");
+            return;
+    }
 }
 
 void edit_plan_field(Analysis& analysis, PlanFieldId& field, ReasonLine& reason) {

@@ -1,5 +1,6 @@
 #include "file/plan_block.h"
 
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -92,7 +93,7 @@ bool write_plan_block(const Analysis& analysis, std::FILE* dest) {
     write_text(dest, "\f\n\n     %s", BANNER_LINE);
     write_text(dest, "     %s", RULE_LINE);
     write_plan_heading(analysis.ws, dest);
-    write_text(dest, "\n");
+    write_plan_intro(analysis.ws, false, dest);
     for (int row = 0; row < PLAN_VALUE_ROWS; ++row) {
         char text[PLAN_ROW_CAPACITY];
         format_plan_value_row(text, sizeof text, row, analysis.plan, PLAN_NO_FIELD);
@@ -165,9 +166,9 @@ bool read_rate_saved_line(PlanBlockRecord& record, const char* start, std::int32
             record.exact[field + 1] = rate;
             record.have_exact[field + 1] = true;
         }
-        record.saved_line[field] = line_number;
-        std::snprintf(record.saved_text[field], sizeof record.saved_text[field], "%s",
-                      skip_blanks(start));
+        // The values after the label, for a message should the plan not take them.
+        record.line[field] = line_number;
+        std::snprintf(record.text[field], sizeof record.text[field], "%s", skip_blanks(at));
         return true;
     }
     return false;
@@ -196,12 +197,23 @@ bool read_plan_saved_line(PlanBlockRecord& record, const char* line, std::int32_
     return read_rate_saved_line(record, start, line_number);
 }
 
-bool feed_plan_block_line(PlanBlockRecord& record, const char* line) {
+namespace {
+
+// The raw bytes of `word`, cut to the room there is.
+void keep_word(char (&out)[PLAN_TEXT_KEPT], std::string_view word) {
+    const std::size_t length = word.size() < sizeof out - 1 ? word.size() : sizeof out - 1;
+    std::memcpy(out, word.data(), length);
+    out[length] = '\0';
+}
+
+}  // namespace
+
+bool feed_plan_block_line(PlanBlockRecord& record, const char* line, std::int32_t line_number) {
     if (!record.heading) {
         record.heading = std::strncmp(line, PLAN_BLOCK_HEADING, sizeof PLAN_BLOCK_HEADING - 1) == 0;
         return true;
     }
-    // The empty line, then the value rows, each where it stands.
+    // The line below the heading, then the value rows, each where it stands.
     const int at = record.lines_after_heading++;
     if (at == 0) return true;
     const int row = at - 1;
@@ -211,12 +223,18 @@ bool feed_plan_block_line(PlanBlockRecord& record, const char* line) {
         const int count = plan_row_field_count(row);
         const PlanFieldId first = plan_row_first_field(row);
         std::string_view words[PLAN_FIELD_COUNT];
-        if (match_pattern(line, pattern, words, count)) {
-            for (int i = 0; i < count; ++i) {
-                const auto field = static_cast<PlanFieldId>(first + i);
-                record.found[field] =
-                    convert_word(words[i], plan_field_form(field), record.shown[field]);
+        const bool matched = match_pattern(line, pattern, words, count);
+        for (int i = 0; i < count; ++i) {
+            const auto field = static_cast<PlanFieldId>(first + i);
+            record.line[field] = line_number;
+            record.row_matched[field] = matched;
+            if (!matched) {
+                keep_word(record.text[field], skip_blanks(line));
+                continue;
             }
+            keep_word(record.text[field], words[i]);
+            record.found[field] = convert_plan_text(words[i], plan_field_kind(field),
+                                                    record.shown[field]) == PLAN_VALUE_TAKEN;
         }
         return true;
     }
@@ -227,18 +245,33 @@ bool feed_plan_block_line(PlanBlockRecord& record, const char* line) {
            exact_line + 1 < EXACT_LINES;
 }
 
-PrepaymentPlan take_plan_block(const PlanBlockRecord& record, const LoanWorksheet& ws,
-                               PlanLinesNotTaken& not_taken) {
-    not_taken = {};
-    Analysis analysis = {ws, no_plan(ws)};
-    if (!record.heading) return analysis.plan;
+PlanTaken take_plan_block(const PlanBlockRecord& record, const LoanWorksheet& ws) {
+    PlanTaken taken;
+    taken.plan = no_plan(ws);
+    if (!record.heading) return taken;
+    auto note = [&](PlanFieldId field, PlanLineFailure failure) {
+        taken.notes[taken.note_count++] = {record.line[field], field, failure, record.text[field]};
+    };
     for (PlanFieldId field = 0; field < PLAN_FIELD_RULE; ++field) {
-        if (!record.found[field]) continue;
+        if (record.line[field] == 0) continue;
+        if (!record.row_matched[field]) {
+            // One row, one line: named once, by its first value.
+            if (field == plan_row_first_field(PLAN_LAYOUT[static_cast<std::size_t>(field)].row)) {
+                note(field, PLAN_LINE_NOT_FOUND);
+            }
+            continue;
+        }
+        if (!record.found[field]) {
+            note(field, PLAN_LINE_NOT_A_NUMBER);
+            continue;
+        }
         FieldValue value = record.shown[field];
         if (record.have_exact[field] && same_in_two_decimals(record.exact[field].x, value.x)) {
             value.x = record.exact[field].x;
         }
-        static_cast<void>(apply_plan_value(analysis.plan, ws, field, value));
+        if (apply_plan_value(taken.plan, ws, field, value, PLAN_SAVED) != PLAN_VALUE_TAKEN) {
+            note(field, PLAN_LINE_REFUSED);
+        }
     }
     // The rule, then each change, on the terms of the plan screen.
     RateChange changes[PLAN_RATE_CHANGE_CAPACITY] = {};
@@ -249,16 +282,43 @@ PrepaymentPlan take_plan_block(const PlanBlockRecord& record, const LoanWorkshee
         change_fields[count] = field;
         changes[count++] = {record.exact[field].n, record.exact[field + 1].x};
     }
-    if (!record.have_exact[PLAN_FIELD_RULE] && count == 0) return analysis.plan;
+    if (!record.have_exact[PLAN_FIELD_RULE] && count == 0) return taken;
     const std::int16_t rule =
         record.have_exact[PLAN_FIELD_RULE] ? record.exact[PLAN_FIELD_RULE].n : PAYMENT_REAMORTIZED;
+    Analysis analysis = {ws, taken.plan};
     PlanEntry entries[PLAN_RATE_CHANGE_CAPACITY + 1];
-    enter_rate_changes(analysis, rule, changes, count, entries, CHANGE_AS_SAVED);
+    enter_rate_changes(analysis, rule, changes, count, entries, PLAN_SAVED);
+    taken.plan = analysis.plan;
     if (record.have_exact[PLAN_FIELD_RULE] && !entries[count].stored) {
-        not_taken.field[not_taken.count++] = PLAN_FIELD_RULE;
+        note(PLAN_FIELD_RULE, PLAN_LINE_REFUSED);
     }
     for (int i = 0; i < count; ++i) {
-        if (!entries[i].stored) not_taken.field[not_taken.count++] = change_fields[i];
+        if (!entries[i].stored) note(change_fields[i], PLAN_LINE_REFUSED);
     }
-    return analysis.plan;
+    return taken;
+}
+
+const char* plan_field_label(PlanFieldId field) {
+    // An amount, the rule and a change by their own lead; a payment number or
+    // month by the amount it belongs to, a rate by its change, then its own
+    // lead.
+    static const auto labels = [] {
+        std::array<std::array<char, PLAN_ROW_CAPACITY>, PLAN_FIELD_COUNT> built{};
+        for (const PlanLayoutItem& item : PLAN_LAYOUT) {
+            char* out = built[static_cast<std::size_t>(item.field)].data();
+            int used = 0;
+            const PlanValueKind kind = plan_field_kind(item.field);
+            if ((kind == PLAN_VALUE_PAYMENT || kind == PLAN_VALUE_MONTH ||
+                 kind == PLAN_VALUE_RATE) &&
+                item.field > 0) {
+                used = plan_lead_text(out, PLAN_ROW_CAPACITY, PLAN_LAYOUT[item.field - 1], true);
+                out[used++] = ' ';
+            }
+            plan_lead_text(out + used, PLAN_ROW_CAPACITY - static_cast<std::size_t>(used), item,
+                           true);
+        }
+        return built;
+    }();
+    if (field < 0 || field >= PLAN_FIELD_COUNT) return "";
+    return labels[static_cast<std::size_t>(field)].data();
 }

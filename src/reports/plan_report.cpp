@@ -22,33 +22,40 @@ void write_date(char* out, std::size_t capacity, MonthIndex index) {
 }  // namespace
 
 void format_plan_value_row(char* out, std::size_t capacity, int row, const PrepaymentPlan& plan,
-                           PlanFieldId marked, int page) {
+                           PlanFieldId marked, int term_for_marks, int page) {
     std::size_t used = 0;
     const auto room = [&] { return used < capacity ? capacity - used : 0; };
     static_assert(PLAN_ROW_INDENT == 5 && PLAN_AMOUNT_COLUMNS == 10 && PLAN_NUMBER_COLUMNS == 5 &&
                   PLAN_RULE_COLUMNS == 16);
     used += static_cast<std::size_t>(format_text(out, capacity, "     "));
+    bool after_mark = false;
     for (const PlanLayoutItem& item : PLAN_LAYOUT) {
         if (item.row != row || item.page != page) continue;
         char lead[PLAN_ROW_CAPACITY];
         plan_lead_text(lead, sizeof lead, item);
         const FieldValue value = plan_field_value(plan, item.field);
         const char mark = cell(item.field, marked);
+        // The mark took the lead's first blank.
+        const char* shown_lead = after_mark && lead[0] == ' ' ? lead + 1 : lead;
+        const bool beyond = plan_field_kind(item.field) == PLAN_VALUE_PAYMENT &&
+                            term_for_marks > 0 && value.n > term_for_marks;
         const bool unset = is_rate_change_field(item.field) &&
                            !rate_change_is_set(plan.rate_changes[rate_change_of(item.field)]);
         if (unset) {
-            used += static_cast<std::size_t>(format_text(out + used, room(), "%s[%c] %*s", lead,
-                                                         mark, plan_value_columns(item.field), ""));
+            used +=
+                static_cast<std::size_t>(format_text(out + used, room(), "%s[%c] %*s", shown_lead,
+                                                     mark, plan_value_columns(item.field), ""));
         } else if (plan_field_kind(item.field) == PLAN_VALUE_RULE) {
-            used += static_cast<std::size_t>(format_text(out + used, room(), "%s[%c] %-16s", lead,
-                                                         mark, payment_rule_words(value.n)));
+            used += static_cast<std::size_t>(format_text(
+                out + used, room(), "%s[%c] %-16s", shown_lead, mark, payment_rule_words(value.n)));
         } else if (plan_field_is_float(item.field)) {
             used += static_cast<std::size_t>(
-                format_text(out + used, room(), "%s[%c] %10.2f", lead, mark, shown(value.x)));
+                format_text(out + used, room(), "%s[%c] %10.2f", shown_lead, mark, shown(value.x)));
         } else {
-            used += static_cast<std::size_t>(
-                format_text(out + used, room(), "%s[%c] %5d", lead, mark, value.n));
+            used += static_cast<std::size_t>(format_text(
+                out + used, room(), "%s[%c] %5d%s", shown_lead, mark, value.n, beyond ? "*" : ""));
         }
+        after_mark = beyond;
     }
     // A change not set leaves blanks at the end of its row.
     while (used > 0 && used < capacity && out[used - 1] == ' ') --used;
@@ -65,13 +72,25 @@ void write_plan_heading(const LoanWorksheet& ws, std::FILE* dest) {
                right_aligned_title(ws).text, shown(ws.monthly_payment));
 }
 
+void write_plan_intro(const LoanWorksheet& ws, bool beyond_marks, std::FILE* dest) {
+    if (beyond_marks) {
+        write_text(dest, "     %c beyond the term of %d payments: not paid unless the term grows\n",
+                   PLAN_BEYOND_MARK, plan_last_payment_number(ws));
+    } else {
+        write_text(dest, "     %s\n",
+                   "Extra payments on top of the monthly payment, and what they save:");
+    }
+}
+
 void write_plan_figures(const PlanComparison& c, std::FILE* dest) {
     const PlanFigures& s = c.scheduled;
     const PlanFigures& p = c.planned;
-    auto money_row = [&](const char* label, float scheduled, float planned) {
-        const float difference = static_cast<float>(static_cast<long double>(planned) - scheduled);
-        write_text(dest, "     %-20s%14.2f %14.2f %14.2f\n", label, shown(scheduled),
-                   shown(planned), shown(difference));
+    auto money_row = [&](const char* label, Cents scheduled, Cents planned) {
+        char texts[3][32];
+        format_cents(texts[0], sizeof texts[0], scheduled);
+        format_cents(texts[1], sizeof texts[1], planned);
+        format_cents(texts[2], sizeof texts[2], planned - scheduled);
+        write_text(dest, "     %-20s%14s %14s %14s\n", label, texts[0], texts[1], texts[2]);
     };
     write_text(dest, "     %-20s%14s %14s %14s\n", "", "As Scheduled", "With the Plan",
                "Difference");
@@ -88,11 +107,21 @@ void write_plan_figures(const PlanComparison& c, std::FILE* dest) {
     money_row("Total Interest", s.total_interest, p.total_interest);
     money_row("Total Extras", s.total_extra, p.total_extra);
     money_row("Total Paid", s.total_paid, p.total_paid);
-    write_text(dest, "     %-20s%14d    Interest Saved %14.2f\n", "Payments Saved",
-               c.payments_saved, shown(c.interest_saved));
+    if (c.balloon_payment > 0) {
+        char label[32];
+        format_text(label, sizeof label, "Balloon at %d", c.balloon_payment);
+        money_row(label, s.balloon, p.balloon);
+    } else if (s.balance_left != 0 || p.balance_left != 0) {
+        money_row("Balance Left", s.balance_left, p.balance_left);
+    } else {
+        write_text(dest, "\n");
+    }
+    char saved[32];
+    format_cents(saved, sizeof saved, interest_saved(c));
+    write_text(dest, "     %-20s%14d    Interest Saved %14s\n", "Payments Saved", payments_saved(c),
+               saved);
     write_text(dest, "     %s\n",
-               "From the amortization table: its totals, not the closed-form Total");
-    write_text(dest, "     %s\n", "Interest Cost. Like the table, the plan ignores the balloon.");
+               "Sums of the rows; the main screen's totals differ: single precision.");
 }
 
 void write_plan_rates(const Analysis& analysis, PlanFieldId marked, std::FILE* dest) {
@@ -101,7 +130,7 @@ void write_plan_rates(const Analysis& analysis, PlanFieldId marked, std::FILE* d
     const RateChangePayments planned = rate_change_payments(analysis, PLANNED_ROWS);
     for (int row = 0; row < PLAN_RATE_ROWS; ++row) {
         char text[PLAN_ROW_CAPACITY];
-        format_plan_value_row(text, sizeof text, row, plan, marked, PLAN_PAGE_RATES);
+        format_plan_value_row(text, sizeof text, row, plan, marked, 0, PLAN_PAGE_RATES);
         if (row == 0) {
             write_text(dest, "%s", text);
             write_text(dest, "     %-12s%40s%10s %10s\n", "Rate Changes",
@@ -142,9 +171,12 @@ void write_plan_rates(const Analysis& analysis, PlanFieldId marked, std::FILE* d
                shown(highest_payment(analysis, UNCHANGED_ROWS)),
                shown(highest_payment(analysis, SCHEDULED_ROWS)),
                shown(highest_payment(analysis, PLANNED_ROWS)));
-    write_text(dest, "     %-20s%14.2f %14.2f %14.2f\n", "Total Interest",
-               shown(unchanged.total_interest), shown(as_scheduled.total_interest),
-               shown(with_plan.total_interest));
+    char interest[3][32];
+    format_cents(interest[0], sizeof interest[0], unchanged.total_interest);
+    format_cents(interest[1], sizeof interest[1], as_scheduled.total_interest);
+    format_cents(interest[2], sizeof interest[2], with_plan.total_interest);
+    write_text(dest, "     %-20s%14s %14s %14s\n", "Total Interest", interest[0], interest[1],
+               interest[2]);
     const RateCheck check = check_rate_changes(analysis);
     char note[128];
     if (check.problem != RATE_PROBLEM_NONE) {

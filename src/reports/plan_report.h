@@ -13,10 +13,13 @@
 #include "model/worksheet.h"
 
 // Value row `row` of `page` of PLAN_LAYOUT with the 5-column margin and its
-// line end; every field's cell holds a blank, the marked one an X. A rate
-// change not set shows no values.
+// line end; every field's cell holds a blank, the marked one an X. With
+// `term_for_marks` above 0, a payment number beyond that many payments is
+// followed by PLAN_BEYOND_MARK, in the blank that leads the next value. A
+// rate change not set shows no values.
+constexpr char PLAN_BEYOND_MARK = '*';
 void format_plan_value_row(char* out, std::size_t capacity, int row, const PrepaymentPlan& plan,
-                           PlanFieldId marked, int page = PLAN_PAGE_EXTRAS);
+                           PlanFieldId marked, int term_for_marks = 0, int page = PLAN_PAGE_EXTRAS);
 
 // The page and value row a field stands in and the column of its marker
 // cell, from 1.
@@ -30,8 +33,14 @@ PlanCell plan_field_cell(PlanFieldId field);
 // The first line of the plan: the title and the monthly payment beside it.
 void write_plan_heading(const LoanWorksheet& ws, std::FILE* dest);
 
+// The line below the heading: what the plan shows, in plain words; with
+// `beyond_marks`, what PLAN_BEYOND_MARK means instead, for the term of `ws`.
+void write_plan_intro(const LoanWorksheet& ws, bool beyond_marks, std::FILE* dest);
+
 // The figures as scheduled, with the plan and their difference, then the
-// savings and the note on where they come from: PLAN_FIGURE_LINES lines.
+// savings and the note on how they are summed: PLAN_FIGURE_LINES lines. The
+// balloon's line, or the balance left where it is not 0.00, stands before
+// the savings; a blank line where there is neither.
 constexpr int PLAN_FIGURE_LINES = 9;
 void write_plan_figures(const PlanComparison& comparison, std::FILE* dest);
 

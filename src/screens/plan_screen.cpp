@@ -47,10 +47,11 @@ void draw_plan_screen(const Analysis& analysis, int page, PlanFieldId marked) {
         show_cursor();
         return;
     }
-    console_write("\n");
+    write_plan_intro(ws, plan_has_payment_beyond_term(analysis.plan, ws), console_stream());
     for (int row = 0; row < PLAN_VALUE_ROWS; ++row) {
         char text[PLAN_ROW_CAPACITY];
-        format_plan_value_row(text, sizeof text, row, analysis.plan, marked);
+        format_plan_value_row(text, sizeof text, row, analysis.plan, marked,
+                              plan_last_payment_number(ws));
         console_write("%s", text);
     }
     write_plan_figures(compare_plan(analysis), console_stream());

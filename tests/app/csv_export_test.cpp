@@ -13,6 +13,7 @@
 #include "file/analysis_writer.h"
 #include "program_run.h"
 #include "screens/file_commands.h"
+#include "short_loan.h"
 #include "support/captured_text.h"
 #include "support/scratch_folder.h"
 
@@ -25,19 +26,7 @@ using test_support::ScratchFolder;
 // A thirty-year loan entered as the field editor would enter it, with a year
 // of payments made.
 LoanWorksheet thirty_year_loan() {
-    LoanWorksheet ws{};
-    reset_worksheet(ws);
-    std::strcpy(ws.title, "house");
-    ws.first_payment = 2027 * 12 + 3;
-    EXPECT_TRUE(recalculate(ws, FIELD_FIRST_PAYMENT));
-    ws.purchase_price = 250000;
-    EXPECT_TRUE(recalculate(ws, FIELD_PURCHASE_PRICE));
-    ws.down_payment = 50000;
-    EXPECT_TRUE(recalculate(ws, FIELD_DOWN_PAYMENT));
-    ws.term_months = 360;
-    EXPECT_TRUE(recalculate(ws, FIELD_TERM_MONTHS));
-    ws.annual_rate = 6.5f;
-    EXPECT_TRUE(recalculate(ws, FIELD_ANNUAL_RATE));
+    LoanWorksheet ws = app_test::entered_loan("house", 2027 * 12 + 3, 250000, 50000, 360, 6.5f);
     ws.payments_paid = 12;
     EXPECT_TRUE(recalculate(ws, FIELD_PAYMENTS_PAID));
     return ws;

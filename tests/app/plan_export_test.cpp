@@ -1,10 +1,12 @@
 // --csv NAME --plan and the plan options, run as a script runs them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "calc/plan_figures.h"
 #include "calc/recalculate.h"
 #include "file/analysis_writer.h"
 #include "model/clock.h"
@@ -31,10 +33,19 @@ void save_car(const std::string& path, bool with_plan) {
               FILE_DONE);
 }
 
+// The same loan with its first payment made.
+void save_car_under_way(const std::string& path) {
+    LoanWorksheet ws = app_test::short_loan();
+    ws.payments_paid = 1;
+    ASSERT_TRUE(recalculate(ws, FIELD_PAYMENTS_PAID));
+    ASSERT_EQ(save_analysis_as(analysis_of(ws), path.c_str(), today()), FILE_DONE);
+}
+
 TEST(PlanExport, StatusAndOutputOfEachForm) {
     ScratchFolder folder;
     save_car(folder / "car", false);
     save_car(folder / "planned", true);
+    save_car_under_way(folder / "paid");
     // The zero plan's rows are the schedule's with an extra of 0.
     const std::string zero_rows = std::string(PLAN_HEADER) +
                                   "1,2027-01-01,340.02,0.00,330.02,10.00,669.98\r\n"
@@ -73,6 +84,20 @@ TEST(PlanExport, StatusAndOutputOfEachForm) {
          "",
          std::string("tallyvista: payment number 4 for --extra is beyond the 3 payments of car\n") +
              PLAN_TRY_HELP},
+        {{"--csv", "paid", "--once", "5@1"},
+         2,
+         "",
+         std::string("tallyvista: payment number 1 for --once is among the 1 payments already "
+                     "made of paid\n") +
+             PLAN_TRY_HELP},
+        {{"--csv", "car", "--once", "5@1.5"},
+         2,
+         "",
+         std::string("tallyvista: invalid payment number '1.5' for --once\n") + PLAN_TRY_HELP},
+        {{"--csv", "car", "--extra", "12abc"},
+         2,
+         "",
+         std::string("tallyvista: invalid amount '12abc' for --extra\n") + PLAN_TRY_HELP},
         {{"--csv", "missing", "--plan"}, 1, "", "tallyvista: missing: No such file or directory\n"},
     };
     for (const Case& c : cases) {
@@ -95,6 +120,117 @@ TEST(PlanExport, CsvAloneIgnoresTheSavedPlan) {
     ProgramRun planned = run_program({"--csv", "planned"}, folder.path());
     EXPECT_EQ(plain.status, 0);
     EXPECT_EQ(planned.out, plain.out);
+}
+
+// A plan line of the file that cannot be taken is named on stderr as a
+// worksheet line is; the rest of the plan is still read.
+TEST(PlanExport, BadPlanLinesAreNamed) {
+    ScratchFolder folder;
+    save_car(folder / "planned", true);
+    std::string text = test_support::read_all(folder / "planned");
+    auto replace = [&](const std::string& from, const std::string& to) {
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    };
+    replace("Monthly Extra [ ]       0.00  from payment [ ]     1",
+            "Monthly Extra [ ]      -5.00  from payment [ ]   1.5");
+    test_support::write_all(folder / "edited", text);
+    const ProgramRun run = run_program({"--csv", "edited", "--plan"}, folder.path());
+    EXPECT_EQ(run.status, 0);
+    const std::size_t edited_at = text.find("Monthly Extra [ ]      -5.00");
+    const std::string line = std::to_string(
+        1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(edited_at), '\n'));
+    EXPECT_EQ(run.err, "tallyvista: edited: line " + line +
+                           ": Monthly Extra -5.00 is not allowed\n"
+                           "tallyvista: edited: line " +
+                           line + ": Monthly Extra from payment 1.5 is not a number\n");
+    // The one-time extra of 100 with payment 1 still stands.
+    EXPECT_NE(run.out.find("1,2027-01-01,340.02,100.00,"), std::string::npos) << run.out;
+}
+
+// The CSV's columns added up as a spreadsheet adds them: every figure of the
+// plan is that sum, to the cent, with and without a balloon.
+struct CsvSums {
+    int rows = 0;
+    long long payment = 0;  // cents
+    long long extra = 0;
+    long long interest = 0;
+    long long last_balance = 0;
+    long long last_payment = 0;
+};
+
+long long cents_of_text(const std::string& text) {
+    const std::size_t point = text.find('.');
+    const bool negative = text[0] == '-';
+    const long long whole = std::stoll(text.substr(negative ? 1 : 0, point));
+    const long long cents = whole * 100 + std::stoll(text.substr(point + 1, 2));
+    return negative ? -cents : cents;
+}
+
+CsvSums add_up(const std::string& csv) {
+    CsvSums sums;
+    std::size_t at = csv.find("\r\n") + 2;  // past the header
+    while (at < csv.size()) {
+        const std::size_t end = csv.find("\r\n", at);
+        std::vector<std::string> cells;
+        std::size_t from = at;
+        for (std::size_t comma = csv.find(',', from); comma < end; comma = csv.find(',', from)) {
+            cells.push_back(csv.substr(from, comma - from));
+            from = comma + 1;
+        }
+        cells.push_back(csv.substr(from, end - from));
+        ++sums.rows;
+        sums.payment += cents_of_text(cells[2]);
+        sums.extra += cents_of_text(cells[3]);
+        sums.interest += cents_of_text(cells[5]);
+        sums.last_balance = cents_of_text(cells[6]);
+        sums.last_payment = cents_of_text(cells[2]);
+        at = end + 2;
+    }
+    return sums;
+}
+
+TEST(PlanExport, FiguresAreTheSumsOfTheCsvColumns) {
+    struct Case {
+        const char* name;
+        LoanWorksheet ws;
+        float monthly_extra;
+        int rows;
+    };
+    const Case cases[] = {
+        {"house, 200 a month", app_test::house_loan(), 200, 250},
+        {"house as scheduled", app_test::house_loan(), 0, 360},
+        {"house, 7-year balloon", app_test::house_loan(7), 0, 84},
+        {"house, 7-year balloon, 200 a month", app_test::house_loan(7), 200, 84},
+        {"car", app_test::short_loan(), 100, 3},
+    };
+    ScratchFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Analysis analysis = analysis_of(c.ws);
+        analysis.plan.monthly_extra = c.monthly_extra;
+        analysis.plan.one_time[0] = {0.01f, 1};  // so that every case is a plan
+        ASSERT_EQ(save_analysis_as(analysis, (folder / "loan").c_str(), today()), FILE_DONE);
+        const ProgramRun run = run_program({"--csv", "loan", "--plan"}, folder.path());
+        ASSERT_EQ(run.status, 0) << run.err;
+        const CsvSums sums = add_up(run.out);
+        const PlanFigures figures = plan_figures(analysis, PLANNED_ROWS);
+        EXPECT_EQ(sums.rows, c.rows);
+        EXPECT_EQ(figures.payments, sums.rows);
+        EXPECT_EQ(figures.total_interest, sums.interest);
+        EXPECT_EQ(figures.total_extra, sums.extra);
+        EXPECT_EQ(figures.total_paid, sums.payment + sums.extra);
+        EXPECT_EQ(figures.balance_left, sums.last_balance);
+        EXPECT_EQ(figures.last_payment, sums.last_payment);
+        if (balloon_payment_number(c.ws) > 0) {
+            // The balloon: what its row pays beyond the monthly payment.
+            Cents monthly = 0;
+            ASSERT_TRUE(cents_of_amount(c.ws.monthly_payment, monthly));
+            EXPECT_EQ(figures.balloon, sums.last_payment - monthly);
+            EXPECT_EQ(sums.last_balance, 0);
+        }
+    }
 }
 
 }  // namespace

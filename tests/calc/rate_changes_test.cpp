@@ -105,7 +105,7 @@ TEST(RateChanges, AChangeToTheRateInForceChangesNothing) {
                 with.plan.rate_changes[0] = {2, ws.annual_rate};
                 with.plan.rate_changes[1] = {middle, ws.annual_rate};
                 with.plan.rate_changes[2] = {last, ws.annual_rate};
-                ASSERT_TRUE(plan_fits_worksheet(with.plan, ws));
+                ASSERT_TRUE(plan_values_hold(with.plan));
                 EXPECT_EQ(check_rate_changes(with).problem, RATE_PROBLEM_NONE);
                 for (const RowRules rules : {SCHEDULED_ROWS, PLANNED_ROWS}) {
                     expect_same_rows(rows_of(with, rules), rows_of(without, rules));
@@ -209,7 +209,7 @@ TEST(RateChanges, RowsAtTheEdges) {
         analysis.plan.one_time[0] = c.once;
         for (std::size_t i = 0; i < c.changes.size(); ++i)
             analysis.plan.rate_changes[i] = c.changes[i];
-        ASSERT_TRUE(plan_fits_worksheet(analysis.plan, c.ws));
+        ASSERT_TRUE(plan_values_hold(analysis.plan));
         ASSERT_EQ(check_rate_changes(analysis).problem, RATE_PROBLEM_NONE);
         const std::vector<ScheduleRow> rows = rows_of(analysis, PLANNED_ROWS);
         ASSERT_EQ(static_cast<int>(rows.size()), c.payments);
@@ -245,9 +245,9 @@ TEST(RateChanges, HouseGoingToEightPercent) {
     const PlanComparison comparison = compare_plan(analysis);
     EXPECT_EQ(comparison.scheduled.payments, 360);
     EXPECT_EQ(comparison.planned.payments, 270);
-    EXPECT_EQ(comparison.payments_saved, 90);
-    EXPECT_EQ(comparison.planned.total_extra, 53800.0f);
-    EXPECT_EQ(comparison.planned.balance_left, 0.0f);
+    EXPECT_EQ(payments_saved(comparison), 90);
+    EXPECT_EQ(comparison.planned.total_extra, 5380000);
+    EXPECT_EQ(comparison.planned.balance_left, 0);
 }
 
 // What the rule refuses, with the figures its reason names.
@@ -307,7 +307,7 @@ TEST(RateChanges, RefusedPlans) {
     analysis.plan.rate_changes[0] = {7, 250.0f};
     const PlanFigures figures = plan_figures(analysis, PLANNED_ROWS);
     EXPECT_EQ(figures.payments, 6);
-    EXPECT_EQ(figures.balance_left, 5149.2099609375f);
+    EXPECT_EQ(figures.balance_left, 514921);  // 5149.21 owing
 }
 
 // Typed changes stand in payment order, the marker following the one typed.
@@ -329,7 +329,7 @@ TEST(RateChanges, TypedChangesStandInPaymentOrder) {
     // Its rate is the worksheet's until one is typed: no row changes yet.
     EXPECT_EQ(analysis.plan.rate_changes[0].annual_rate, ws.annual_rate);
     value.n = 1;
-    EXPECT_TRUE(take_plan_value(analysis, payment_of(2), value).field_refused);
+    EXPECT_EQ(take_plan_value(analysis, payment_of(2), value).refusal, PLAN_CHANGE_TOO_EARLY);
     value.n = 0;  // none: it goes after the set ones
     EXPECT_TRUE(take_plan_value(analysis, payment_of(0), value).stored);
     EXPECT_EQ(analysis.plan.rate_changes[0].payment, 9);

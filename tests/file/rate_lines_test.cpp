@@ -99,7 +99,7 @@ TEST(RateLines, LinesNotTakenAreNamed) {
         {"a kept payment below the interest", first, "Change 1 at payment 4 500",
          "Change 1 at payment 4 500 is not allowed", 2},
         {"a rule that is neither", "At a rate change    2", "At a rate change    3",
-         "At a rate change    3 is not allowed", 3},
+         "At a rate change 3 is not allowed", 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

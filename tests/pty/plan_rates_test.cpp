@@ -44,7 +44,7 @@ TEST(PlanRates, EightPercentFromPayment61) {
     EXPECT_EQ(term.row_text(18),
               "     Highest Payment            1264.14        1445.01        1445.01");
     EXPECT_EQ(term.row_text(19),
-              "     Total Interest           255089.14      309350.44      309350.44");
+              "     Total Interest           255089.06      309350.36      309350.36");
     EXPECT_EQ(term.row_text(20), "     No Change: the worksheet's rate throughout and no extra.");
 
     // Keeping the payment, the term grows to 718 payments; at 9 % the

@@ -22,7 +22,7 @@ TEST(PlanReport, EveryFieldHasItsOwnMarkerCell) {
         SCOPED_TRACE(field);
         const PlanCell cell = plan_field_cell(field);
         char text[128];
-        format_plan_value_row(text, sizeof text, cell.row, plan, field, cell.page);
+        format_plan_value_row(text, sizeof text, cell.row, plan, field, 0, cell.page);
         const std::string row = text;
         ASSERT_GT(cell.column, 1);
         EXPECT_EQ(row.substr(static_cast<std::size_t>(cell.column) - 2, 3), "[X]");

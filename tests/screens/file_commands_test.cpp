@@ -248,7 +248,7 @@ TEST(FileCommands, ReadNamesTheValueNotTakenOnRow24) {
     EXPECT_EQ(term.cursor_row(), 23);
     EXPECT_EQ(term.cursor_column(), 73);
     term.press(" ");  // a marker step draws nothing else
-    EXPECT_EQ(term.row(24), padded(""));
+    EXPECT_EQ(term.row(24), padded(test_support::PLAN_HINT_ROW));
     EXPECT_EQ(term.cursor_row(), 23);
     EXPECT_EQ(term.cursor_column(), 73);
     quit(term);
