@@ -145,7 +145,8 @@ namespace {
 bool read_rate_saved_line(PlanBlockRecord& record, const char* start, std::int32_t line_number) {
     // The rule's field, then each change's payment field; its rate follows it.
     for (PlanFieldId field = PLAN_FIELD_RULE; field < PLAN_FIELD_COUNT;
-         field = field == PLAN_FIELD_RULE ? PLAN_FIELD_FIRST_CHANGE : field + 2) {
+         field = static_cast<PlanFieldId>(field == PLAN_FIELD_RULE ? PLAN_FIELD_FIRST_CHANGE
+                                                                   : field + 2)) {
         char label[PLAN_ROW_CAPACITY];
         plan_lead_text(label, sizeof label, PLAN_LAYOUT[static_cast<std::size_t>(field)], true);
         const char* at = start;

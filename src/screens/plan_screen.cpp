@@ -74,9 +74,10 @@ PlanFieldId field_in_next_row(PlanFieldId current, int step) {
 
 // The next or the one before on the same page, round its end.
 PlanFieldId field_after(PlanFieldId current, int step) {
-    const int page = PLAN_LAYOUT[static_cast<std::size_t>(current)].page;
+    const auto page = PLAN_LAYOUT[static_cast<std::size_t>(current)].page;
     const int first = plan_page_first_field(page);
     const int count = plan_page_field_count(page);
+    if (count == 0) return current;  // every page holds a field; this keeps the modulo defined
     return static_cast<PlanFieldId>(first + (current - first + step + count) % count);
 }
 
