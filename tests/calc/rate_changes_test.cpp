@@ -113,6 +113,21 @@ TEST(RateChanges, AChangeToTheRateInForceChangesNothing) {
             }
         }
     }
+    // So is a change beyond the term, kept as typed after the term was
+    // shortened: it names no row.
+    {
+        const LoanWorksheet ws = worked_loan();
+        Analysis beyond = {ws, no_plan(ws)};
+        beyond.plan.rate_changes[0] = {13, 24.0f};
+        ASSERT_TRUE(plan_values_hold(beyond.plan));
+        expect_same_rows(rows_of(beyond, PLANNED_ROWS), rows_of({ws, no_plan(ws)}, PLANNED_ROWS));
+        EXPECT_FALSE(rate_change_payments(beyond, PLANNED_ROWS).applies[0]);
+        FieldValue typed;
+        typed.n = 13;
+        EXPECT_EQ(take_plan_value(beyond, PLAN_FIELD_FIRST_CHANGE, typed).refusal,
+                  PLAN_CHANGE_BEYOND);
+        EXPECT_TRUE(take_plan_value(beyond, PLAN_FIELD_FIRST_CHANGE, typed, PLAN_SAVED).stored);
+    }
     // So is a second change to the rate the first one set.
     const LoanWorksheet ws = house_loan();
     Analysis once = {ws, no_plan(ws)};
