@@ -3,7 +3,7 @@
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run build test test-normal test-sanitize test-fuzz fuzz fuzz-build bench deps-build deps-test clean
+.PHONY: run build test test-normal test-sanitize test-fuzz fuzz fuzz-build plain-build bench deps-build deps-test clean
 
 # Seconds each fuzz target runs: briefly in `make test`, longer in `make fuzz`.
 FUZZ_TEST_SECONDS ?= 30
@@ -22,14 +22,14 @@ deps-build:
 deps-test:
 	@./scripts/install-deps.sh test
 
-# `make test` runs every step: lint-checks, test-normal, test-sanitize and
-# fuzz-build side by side under one job server of JOBS jobs, so that their
-# builds together run no more compilers than that; then the fuzzers, alone,
-# as they keep every processor busy for a fixed time. Each step writes its
-# output to build/logs/STEP.log; a step that fails shows the end of its log
-# (without the tests that passed) and fails `make test`, after the steps
-# beside it have finished.
-SIDE_BY_SIDE_STEPS = lint-checks test-normal test-sanitize fuzz-build
+# `make test` runs every step: lint-checks, test-normal, test-sanitize,
+# plain-build and fuzz-build side by side under one job server of JOBS jobs,
+# so that their builds together run no more compilers than that; then the
+# fuzzers, alone, as they keep every processor busy for a fixed time. Each
+# step writes its output to build/logs/STEP.log; a step that fails shows the
+# end of its log (without the tests that passed) and fails `make test`, after
+# the steps beside it have finished.
+SIDE_BY_SIDE_STEPS = lint-checks test-normal test-sanitize plain-build fuzz-build
 LOGGED_STEPS = $(addprefix logged-,$(SIDE_BY_SIDE_STEPS) test-fuzz)
 
 test:
@@ -60,6 +60,11 @@ test-sanitize:
 	cmake --preset sanitize
 	+cmake --build --preset sanitize $(BUILD_JOBS)
 	ctest --preset sanitize
+
+# A packager's build with a compiler and CMake alone: the test packages
+# hidden, a release build configured, built and installed in build/plain.
+plain-build:
+	+./scripts/check-plain-build.sh build/plain $(BUILD_JOBS)
 
 fuzz-build:
 	cmake --preset fuzz

@@ -17,6 +17,11 @@
 // 32,755 months, its recalculation, the save, the exit) beside the bare loop
 // over the same rows. whole_per_bare and whole_cpu_per_bare include the
 // program's start-up and everything it draws.
+//
+// BM_WholeRunAgainstFloor sets the same run beside the physical floor of a
+// save: a process that only writes the bytes the program saved, already in
+// memory, with write, fsync, rename over the file and an fsync of the folder.
+// whole_per_floor is the ratio of the medians in wall-clock time.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -245,6 +250,15 @@ bool run_program(const std::string& folder, const std::string& script) {
            WEXITSTATUS(status) == 0;
 }
 
+// The keys of the run as a user types them: the new loan of 32,755 months
+// from January of year 1, saved as "longest", then a confirmed exit.
+bool write_longest_script(const std::string& script) {
+    std::FILE* keys = std::fopen(script.c_str(), "w");
+    if (keys == nullptr) return false;
+    std::fputs("n\n1-1\n120000\n20000\n32755\n6\nslongest\ney\n", keys);
+    return std::fclose(keys) == 0;
+}
+
 void BM_WholeRunAgainstBareLoop(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     // The same loan as typed: first payment 1-0001 and 32,755 months, the
@@ -259,13 +273,10 @@ void BM_WholeRunAgainstBareLoop(benchmark::State& state) {
     const std::string script = folder + "/script";
     const std::string saved = folder + "/longest";
     const std::string bare = folder + "/bare";
-    std::FILE* keys = std::fopen(script.c_str(), "w");
-    if (keys == nullptr) {
+    if (!write_longest_script(script)) {
         state.SkipWithError("cannot write the script");
         return;
     }
-    std::fputs("n\n1-1\n120000\n20000\n32755\n6\nslongest\ney\n", keys);
-    std::fclose(keys);
     std::vector<double> whole_ms;
     std::vector<double> bare_ms;
     std::vector<double> whole_cpu;
@@ -296,5 +307,90 @@ void BM_WholeRunAgainstBareLoop(benchmark::State& state) {
     remove_scratch(folder, saved);
 }
 BENCHMARK(BM_WholeRunAgainstBareLoop)->Unit(benchmark::kMillisecond)->Iterations(15);
+
+std::string file_text(const std::string& name) {
+    std::string text;
+    std::FILE* file = std::fopen(name.c_str(), "rb");
+    if (file == nullptr) return text;
+    char buffer[65536];
+    for (std::size_t count; (count = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        text.append(buffer, count);
+    std::fclose(file);
+    return text;
+}
+
+// The floor in a process of its own: `bytes` under a temporary name, on
+// disk, renamed over `name`, the rename on disk too.
+bool run_floor(const std::string& folder, const std::string& name, const std::string& bytes) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        const std::string temporary = name + ".floor";
+        int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) _exit(1);
+        for (std::size_t done = 0; done < bytes.size();) {
+            ssize_t count = write(fd, bytes.data() + done, bytes.size() - done);
+            if (count <= 0) _exit(1);
+            done += static_cast<std::size_t>(count);
+        }
+        if (fsync(fd) != 0 || close(fd) != 0) _exit(1);
+        if (std::rename(temporary.c_str(), name.c_str()) != 0) _exit(1);
+        int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0 || fsync(dir) != 0) _exit(1);
+        _exit(0);
+    }
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+void BM_WholeRunAgainstFloor(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    std::string folder;
+    if (!make_scratch(folder)) {
+        state.SkipWithError("cannot make a scratch folder");
+        return;
+    }
+    const std::string script = folder + "/script";
+    const std::string saved = folder + "/longest";
+    const std::string floor = folder + "/floor";
+    if (!write_longest_script(script)) {
+        state.SkipWithError("cannot write the script");
+        return;
+    }
+    // The bytes the floor writes are the program's own save.
+    if (!run_program(folder, script)) {
+        state.SkipWithError("the first run failed");
+        return;
+    }
+    const std::string bytes = file_text(saved);
+    std::vector<double> whole_ms;
+    std::vector<double> floor_ms;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        bool ok = run_program(folder, script);
+        Clock::time_point between = Clock::now();
+        ok = run_floor(folder, floor, bytes) && ok;
+        Clock::time_point end = Clock::now();
+        if (!ok) {
+            state.SkipWithError("a run failed");
+            break;
+        }
+        whole_ms.push_back(std::chrono::duration<double, std::milli>(between - start).count());
+        floor_ms.push_back(std::chrono::duration<double, std::milli>(end - between).count());
+    }
+    if (!whole_ms.empty()) {
+        double whole = median_of(whole_ms);
+        double least = median_of(floor_ms);
+        state.counters["whole_ms"] = whole;
+        state.counters["floor_ms"] = least;
+        state.counters["whole_per_floor"] = whole / least;
+    }
+    state.counters["file_bytes"] = file_bytes(saved);
+    state.counters["same_bytes"] = file_text(floor) == bytes ? 1 : 0;
+    std::remove(floor.c_str());
+    std::remove(script.c_str());
+    remove_scratch(folder, saved);
+}
+BENCHMARK(BM_WholeRunAgainstFloor)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 }  // namespace

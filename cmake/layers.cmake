@@ -1,43 +1,42 @@
 # One static library per folder of src/, tallyvista_<folder>, built from the
-# folder's sources. The folder's DEPS file names the folders it may use, one
-# or more a line, lines starting with # aside; its library links theirs and
-# no other, so a call running upwards has no definition to link against.
+# folder's sources. The folder's DEPS file names the folders it may use
+# (scripts/layer-deps.sh reads it); its library links theirs and no other,
+# so a call running upwards has no definition to link against.
 # A new folder needs only its sources and its DEPS file. A folder's main.cpp
 # is a program's entry point and stays out of its library.
 #
-# scripts/check-layers.sh (run by `make lint`) reads the same DEPS files and
+# scripts/check-layers.sh (run by `make lint`) takes the same graph and
 # refuses an include that runs upwards.
 
+# New folders and changed DEPS files configure again.
 file(GLOB layer_entries LIST_DIRECTORIES true CONFIGURE_DEPENDS
   RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}/src/*)
-set(layer_folders)
 foreach(folder IN LISTS layer_entries)
   if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/src/${folder})
-    list(APPEND layer_folders ${folder})
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+      ${CMAKE_CURRENT_SOURCE_DIR}/src/${folder}/DEPS)
   endif()
 endforeach()
 
-# The folders each DEPS file names.
-foreach(folder IN LISTS layer_folders)
-  set(deps_file ${CMAKE_CURRENT_SOURCE_DIR}/src/${folder}/DEPS)
-  if(NOT EXISTS ${deps_file})
-    message(FATAL_ERROR "src/${folder} has no DEPS file naming the folders it may use")
+# The folders and what each DEPS file names, as scripts/layer-deps.sh reads
+# them: one line per folder, "folder: dep dep ...".
+execute_process(
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/scripts/layer-deps.sh ${CMAKE_CURRENT_SOURCE_DIR}/src
+  OUTPUT_VARIABLE layer_graph ERROR_VARIABLE layer_errors RESULT_VARIABLE layer_status)
+if(NOT layer_status EQUAL 0)
+  message(FATAL_ERROR "${layer_errors}")
+endif()
+set(layer_folders)
+string(REPLACE "\n" ";" layer_lines "${layer_graph}")
+foreach(line IN LISTS layer_lines)
+  if(line STREQUAL "")
+    continue()
   endif()
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${deps_file})
-  file(STRINGS ${deps_file} deps_lines)
-  set(layer_deps_${folder})
-  foreach(line IN LISTS deps_lines)
-    if(line MATCHES "^[ \t]*#")
-      continue()
-    endif()
-    string(REGEX MATCHALL "[^ \t]+" names "${line}")
-    foreach(dep IN LISTS names)
-      if(NOT dep IN_LIST layer_folders)
-        message(FATAL_ERROR "src/${folder}/DEPS names '${dep}', which is not a folder of src/")
-      endif()
-      list(APPEND layer_deps_${folder} ${dep})
-    endforeach()
-  endforeach()
+  string(REGEX REPLACE ":.*" "" folder "${line}")
+  string(REGEX REPLACE "^[^:]*:" "" names "${line}")
+  string(REGEX MATCHALL "[^ ]+" names "${names}")
+  list(APPEND layer_folders ${folder})
+  set(layer_deps_${folder} ${names})
 endforeach()
 
 # Every folder after the folders it uses; what is left when no folder can

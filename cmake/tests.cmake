@@ -8,7 +8,7 @@ include(GoogleTest)
 file(GLOB harness_sources CONFIGURE_DEPENDS tests/harness/*.cpp)
 add_library(tallyvista_harness STATIC ${harness_sources})
 target_include_directories(tallyvista_harness PUBLIC tests/harness)
-target_link_libraries(tallyvista_harness PUBLIC PkgConfig::VTERM)
+target_link_libraries(tallyvista_harness PUBLIC PkgConfig::VTERM PRIVATE tallyvista_test_support)
 tallyvista_options(tallyvista_harness)
 target_compile_definitions(tallyvista_harness PRIVATE TALLYVISTA_BINARY="$<TARGET_FILE:tallyvista>")
 

@@ -24,6 +24,7 @@
 #include "file/analysis_writer.h"
 #include "file/plan_block.h"
 #include "fuzz_checks.h"
+#include "screens/read_messages.h"
 
 namespace {
 
@@ -137,8 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (whole) {
         if (!write_analysis({ws, plan}, file, date)) std::abort();
     } else {
-        write_worksheet_block(ws, file, date);
-        write_saved_values({ws, plan}, file);
+        write_worksheet_block(ws, {file, LineEnds::CR_LF}, date);
+        write_saved_values({ws, plan}, {file, LineEnds::CR_LF});
     }
     if (std::getenv("ROUNDTRIP_SHOW") != nullptr) {
         std::fflush(file);

@@ -1,25 +1,18 @@
 #!/bin/sh
-# Refuses an include that runs upwards between the folders of src/. Each
-# folder's DEPS file lists the folders it may include from besides its own;
-# a project header is always included by its folder ("calc/loan_math.h").
+# Refuses an include that runs upwards between the folders of src/. The
+# layer graph comes from scripts/layer-deps.sh, the one reader of the DEPS
+# files: each folder may include from its own and those its DEPS lists; a
+# project header is always included by its folder ("calc/loan_math.h").
 # Usage: check-layers.sh [SRC_DIR]
 set -eu
 src=${1:-src}
 status=0
-for folder in "$src"/*/; do
-    layer=$(basename "$folder")
-    if [ ! -f "$folder/DEPS" ]; then
-        echo "$folder: no DEPS file lists what $layer may include" >&2
-        status=1
-        continue
-    fi
-    allowed=$(echo "$layer" $(grep -v "^[[:space:]]*#" "$folder/DEPS"))
-    for dep in $allowed; do
-        if [ ! -d "$src/$dep" ]; then
-            echo "$src/$layer/DEPS: '$dep' is not a folder of $src" >&2
-            status=1
-        fi
-    done
+here=$(dirname "$0")
+graph=${TMPDIR:-/tmp}/layer-graph.$$
+sh "$here/layer-deps.sh" "$src" > "$graph" || status=1
+while IFS=: read -r layer deps; do
+    folder="$src/$layer/"
+    allowed=$(echo "$layer" $deps)
     for file in "$folder"*.h "$folder"*.cpp; do
         [ -f "$file" ] || continue
         # Every quoted include, with its line number.
@@ -39,6 +32,7 @@ for folder in "$src"/*/; do
         done < "${TMPDIR:-/tmp}/layers.$$"
         rm -f "${TMPDIR:-/tmp}/layers.$$"
     done
-done
+done < "$graph"
+rm -f "$graph"
 [ $status -eq 0 ] && echo "layers: every include in $src runs downwards"
 exit $status

@@ -133,11 +133,11 @@ int enter_command_rates(Analysis& analysis, const CommandPlan& given, PlanEntry*
 
 // `name` as the shell-escape quoting of file names shows it in messages: as it
 // stands when the shell would take it so; otherwise in single quotes, with a
-// control character, an invalid byte or a character that cannot be shown
-// written as $'\n' or $'\033' outside them, and a single quote as '\''. A
-// name whose only trouble is a single quote goes in double quotes. Valid
-// UTF-8 that can be shown stays as it is. So no message writes a control
-// character raw.
+// control character, an invalid byte or a character that cannot be shown (a
+// direction control among them) written as $'\n' or $'\033' outside them,
+// and a single quote as '\''. A name whose only trouble is a single quote
+// goes in double quotes. Valid UTF-8 that can be shown stays as it is. So no
+// message writes a control character raw.
 std::string shell_quoted(std::string_view name);
 
 // An argument as an option message shows it: 'ARGUMENT' when it needs no

@@ -6,6 +6,7 @@
 #include "app/key_table.h"
 #include "calc/analysis.h"
 #include "calc/row_walk.h"
+#include "console/console_output.h"
 #include "console/input.h"
 #include "console/main_screen.h"
 #include "console/marker.h"
@@ -14,7 +15,6 @@
 #include "console/terminal.h"
 #include "entry/field_editor.h"
 #include "model/clock.h"
-#include "model/text_output.h"
 #include "screens/amortization_screen.h"
 #include "screens/file_commands.h"
 #include "screens/graph_screen.h"
@@ -163,7 +163,7 @@ LoopStep perform(const CommandKey& command, Analysis& analysis, Marker& marker, 
             if (read_analysis(analysis, read_reply, reason)) mark_saved(saved, analysis);
             return STEP_REDRAW;
         case ACTION_SAVE:
-            if (save_analysis(analysis, today(), read_reply)) mark_saved(saved, analysis);
+            if (save_analysis(analysis, today(), read_reply, reason)) mark_saved(saved, analysis);
             return STEP_REDRAW;
         case ACTION_PLAN:
             if (has_schedule(ws)) {

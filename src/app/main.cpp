@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include "model/worksheet.h"
 #include "reports/schedule_csv.h"
 #include "screens/file_commands.h"
+#include "screens/read_messages.h"
 
 namespace {
 
@@ -99,6 +102,20 @@ int show_usage_error(const CommandLine& command) {
     return EXIT_USAGE;
 }
 
+// Names every value the read did not take; the schedule follows from the rest.
+void name_values_not_taken(const std::string& shown, const ReadReport& report) {
+    for (int i = 0; i < report.kept; ++i) {
+        char described[128];
+        describe_not_taken(described, sizeof described, report.items[i]);
+        std::fprintf(stderr, "tallyvista: %s: line %d: %s\n", shown.c_str(), report.items[i].line,
+                     described);
+    }
+    if (report.total > report.kept) {
+        std::fprintf(stderr, "tallyvista: %s: %d more values not read\n", shown.c_str(),
+                     report.total - report.kept);
+    }
+}
+
 // Why a rate change given, or --keep-payment, could not be taken for the
 // loan read: the first refused, by its option and value.
 int refuse_command_rates(const CommandPlan& given, const PlanEntry* entries,
@@ -137,7 +154,6 @@ int export_schedule_csv(const char* name, const CommandPlan& given) {
     start_worksheet(analysis.ws, today());
     static ReadReport report;
     FileOutcome outcome = read_analysis_named(analysis, name, &report);
-    const LoanWorksheet& worksheet = analysis.ws;
     int reason = errno;
     std::string shown = shell_quoted(name);
     if (outcome == FILE_CANNOT_OPEN) {
@@ -154,17 +170,7 @@ int export_schedule_csv(const char* name, const CommandPlan& given) {
         std::fprintf(stderr, "tallyvista: %s: not an analysis file\n", shown.c_str());
         return EXIT_TROUBLE;
     }
-    // Every value not taken is named; the schedule follows from the rest.
-    for (int i = 0; i < report.kept; ++i) {
-        char described[128];
-        describe_not_taken(described, sizeof described, report.items[i]);
-        std::fprintf(stderr, "tallyvista: %s: line %d: %s\n", shown.c_str(), report.items[i].line,
-                     described);
-    }
-    if (report.total > report.kept) {
-        std::fprintf(stderr, "tallyvista: %s: %d more values not read\n", shown.c_str(),
-                     report.total - report.kept);
-    }
+    name_values_not_taken(shown, report);
     if (given.source == PLAN_SOURCE_NONE) {
         RowWalk walk = start_rows(analysis, AMORTIZATION_TABLE_ROWS);
         write_schedule_csv(walk, TABLE_AMORTIZATION, stdout);
@@ -175,8 +181,9 @@ int export_schedule_csv(const char* name, const CommandPlan& given) {
         return EXIT_TROUBLE;
     }
     if (given.source == PLAN_SOURCE_GIVEN) {
-        analysis.plan = command_plan_for(given, worksheet);
+        analysis.plan = command_plan_for(given, analysis.ws);
         const PrepaymentPlan& plan = analysis.plan;
+        const LoanWorksheet& worksheet = analysis.ws;
         // Only a payment number can fail the loan: the options checked the
         // rest before the file was read. The first that fails is named.
         const char* option = "extra";
@@ -204,12 +211,24 @@ int export_schedule_csv(const char* name, const CommandPlan& given) {
         }
         PlanEntry entries[PLAN_RATE_CHANGE_CAPACITY + 1];
         if (enter_command_rates(analysis, given, entries) > 0) {
-            return refuse_command_rates(given, entries, worksheet, shown);
+            return refuse_command_rates(given, entries, analysis.ws, shown);
         }
     }
     RowWalk walk = start_rows(analysis, PLANNED_ROWS);
     write_schedule_csv(walk, plan_table(analysis.plan), stdout);
     return finish_standard_output();
+}
+
+// A standard descriptor closed at the start would be taken by the next file
+// the program opens, and screen bytes would go into it. Each is opened on
+// /dev/null instead: no input reads as the end of input, output goes nowhere.
+void open_closed_standard_descriptors() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+        // The lowest free descriptor is the closed one.
+        int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != fd) close(opened);
+    }
 }
 
 int run_worksheet(const char* first_read, const CommandPlan& given) {
@@ -226,6 +245,7 @@ int run_worksheet(const char* first_read, const CommandPlan& given) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    open_closed_standard_descriptors();
     CommandLine command = parse_command_line(argc, argv);
     switch (command.request) {
         case REQUEST_HELP:

@@ -191,3 +191,23 @@ bool apply_field_rule(LoanWorksheet& ws, FieldId field, const FieldValue& value,
                       ValueSource source) {
     return take_field_value(ws, field, value, source) == REFUSAL_NONE;
 }
+
+bool saved_member_follows(const LoanWorksheet& ws, FieldId field, float x) {
+    switch (field) {
+        case FIELD_TERM_YEARS: {
+            if (!(x > MIN_TERM_YEARS)) return false;
+            const long double months = static_cast<long double>(x) * MONTHS_PER_YEAR;
+            return months < INT16_MAX + 1 && static_cast<int>(months) == ws.term_months;
+        }
+        case FIELD_AMOUNT_FINANCED:
+            return x >= 0 && x <= ws.purchase_price &&
+                   static_cast<float>(static_cast<long double>(ws.purchase_price) - x) ==
+                       ws.down_payment;
+        case FIELD_PERCENT_DOWN:
+            return ws.purchase_price > 0 && x >= 0 && x <= PERCENT_SCALE &&
+                   static_cast<float>((static_cast<long double>(x) / PERCENT_SCALE) *
+                                      ws.purchase_price) == ws.down_payment;
+        default:
+            return false;
+    }
+}

@@ -73,3 +73,10 @@ enum ValueSource : std::int8_t {
 // was stored.
 [[nodiscard]] Refusal take_field_value(LoanWorksheet& ws, FieldId field, const FieldValue& value,
                                        ValueSource source);
+
+// The rule for a saved value of a member the nine input values do not fix
+// (FIELD_AMOUNT_FINANCED, FIELD_PERCENT_DOWN, FIELD_TERM_YEARS): the
+// worksheet can hold it beside them only where typing it gives the values
+// read, a term in years whose months are the term read, an amount financed
+// or a percentage down that gives the down payment read.
+[[nodiscard]] bool saved_member_follows(const LoanWorksheet& ws, FieldId field, float x);

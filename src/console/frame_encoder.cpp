@@ -1,6 +1,6 @@
 // The frame encoder: the bytes that bring the terminal's grid in step with
 // the program's, only the cells that differ.
-#include "console/screen_model.h"
+#include "console/frame_encoder.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,7 @@
 #include "console/input.h"
 
 #include "console/terminal.h"
+#include "console/terminal_input.h"
 
 std::int16_t read_command_key() {
     KeyDecoder decoder;

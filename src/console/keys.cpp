@@ -31,6 +31,21 @@ std::int16_t finish(KeyDecoder& decoder, std::int16_t key) {
     return key;
 }
 
+// A byte within a sequence after its introducer: parameter bytes go on, a
+// final byte ends it. Only a bare arrow is a command; with modifiers it is
+// not. A control byte or a byte above 127 cannot continue a sequence: what
+// was read is dropped, and the byte with it.
+std::int16_t sequence_byte(KeyDecoder& decoder, unsigned char byte) {
+    if (byte >= 0x20 && byte <= 0x3f) {
+        decoder.has_parameters = true;
+        return KEY_PENDING;
+    }
+    if (byte >= 0x40 && byte <= 0x7e) {
+        return finish(decoder, decoder.has_parameters ? KEY_IGNORED : arrow_digit(byte));
+    }
+    return finish(decoder, KEY_IGNORED);
+}
+
 }  // namespace
 
 std::int16_t decode_key_byte(KeyDecoder& decoder, unsigned char byte) {
@@ -64,30 +79,13 @@ std::int16_t decode_key_byte(KeyDecoder& decoder, unsigned char byte) {
                 decoder.state = LINUX_FKEY;
                 return KEY_PENDING;
             }
-            if (byte >= 0x20 && byte <= 0x3f) {
-                decoder.has_parameters = true;
-                return KEY_PENDING;
-            }
-            if (byte >= 0x40 && byte <= 0x7e) {
-                // Only a bare arrow is a command; with modifiers it is not.
-                return finish(decoder, decoder.has_parameters ? KEY_IGNORED : arrow_digit(byte));
-            }
-            // A control byte or a byte above 127 cannot continue a sequence:
-            // drop what was read, and the byte with it.
-            return finish(decoder, KEY_IGNORED);
+            return sequence_byte(decoder, byte);
 
         case LINUX_FKEY:
             return finish(decoder, KEY_IGNORED);
 
         case SINGLE_SHIFT:
-            if (byte >= 0x20 && byte <= 0x3f) {
-                decoder.has_parameters = true;
-                return KEY_PENDING;
-            }
-            if (byte >= 0x40 && byte <= 0x7e) {
-                return finish(decoder, decoder.has_parameters ? KEY_IGNORED : arrow_digit(byte));
-            }
-            return finish(decoder, KEY_IGNORED);
+            return sequence_byte(decoder, byte);
     }
     return finish(decoder, KEY_IGNORED);
 }

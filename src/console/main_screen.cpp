@@ -1,7 +1,7 @@
 #include "console/main_screen.h"
 
+#include "console/console_output.h"
 #include "console/screen.h"
-#include "model/text_output.h"
 #include "model/worksheet_layout.h"
 
 bool worksheet_has_sufficient_data(const LoanWorksheet& ws) {

@@ -3,9 +3,9 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "console/console_output.h"
 #include "console/screen.h"
 #include "model/number_format.h"
-#include "model/text_output.h"
 #include "model/utf8_text.h"
 
 namespace {

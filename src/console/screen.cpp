@@ -1,8 +1,7 @@
 #include "console/screen.h"
+#include "console/console_output.h"
 
 #include <string_view>
-
-#include "model/text_output.h"
 
 void clear_screen() { console_put("\x1b[H\x1b[2J"); }
 

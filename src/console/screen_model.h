@@ -66,27 +66,3 @@ struct TerminalCursor {
     bool known = false;  // false: the next cell needs a cursor move first
     bool visible = true;
 };
-
-// Sets the size, keeping what stands in the top left corner; a new model
-// starts blank. Sizes are clamped to the limits above.
-void resize_screen(ScreenModel& model, int rows, int columns);
-
-// Reads bytes the program wrote, in order; a character or sequence cut at
-// the end is completed by the next call.
-void feed_screen(ScreenModel& model, std::string_view bytes);
-
-// Appends to `frame` the bytes that turn the terminal, showing `shown` with
-// its cursor at `cursor`, into a copy of `model`; `shown` and `cursor` then
-// describe the terminal again. Nothing is appended when nothing differs.
-// The cursor is hidden while cells are written.
-void append_screen_frame(const ScreenModel& model, ScreenGrid& shown, TerminalCursor& cursor,
-                         std::string& frame);
-
-// The same for a terminal whose screen is unknown (the first frame, after a
-// stop, after a resize): it is cleared and every cell is drawn.
-void append_screen_repaint(const ScreenModel& model, ScreenGrid& shown, TerminalCursor& cursor,
-                           std::string& frame);
-
-// The text of one row, counted from 0, as UTF-8 with each wide character
-// once; blanks are spaces.
-std::string screen_row_text(const ScreenGrid& grid, int row);

@@ -1,6 +1,6 @@
 // The escape parser: the program's bytes read into the grid as a terminal
 // reads them.
-#include "console/screen_model.h"
+#include "console/screen_parser.h"
 
 #include <algorithm>
 #include <cstring>

@@ -8,14 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/terminal_control.h"
 #include "console/terminal_frames.h"
 #include "console/terminal_modes.h"
 #include "model/notices.h"
 
 namespace {
-
-bool g_started = false;
 
 // Ctrl-Z: the shell gets its own screen and modes back while the program
 // is stopped; once continued the program's screen is drawn again whole.
@@ -38,7 +35,6 @@ bool terminal_start() {
         return false;
     }
     modes_and_signals_start();
-    g_started = true;
     frames_start();
     std::atexit(terminal_finish);
     return true;
@@ -49,8 +45,7 @@ bool terminal_leave_full_screen() { return frames_leave_for_good(); }
 void terminal_repaint_whole() { frames_forget_shown(); }
 
 void terminal_finish() {
-    if (!g_started) return;
-    g_started = false;
+    if (!terminal_release()) return;
     frames_finish();
     restore_terminal_modes();
     // A signal that came after the last wait still ends the program, by itself.
@@ -85,8 +80,7 @@ bool terminal_act_on_signals() {
 }
 
 void terminal_end_by_signal(int signal_number) {
-    if (g_started) {
-        g_started = false;
+    if (terminal_release()) {
         frames_finish();
         restore_terminal_modes();
         int earlier = signals_finish();

@@ -1,5 +1,6 @@
-// The one owner of the terminal: its modes, standard output, the signals
-// that must put the terminal back, and every read from standard input.
+// The one owner of the terminal: its modes, standard output, and the
+// signals that must put the terminal back. Reads from standard input are
+// terminal_input.h's.
 //
 // When standard output is a terminal the program runs on a screen of its
 // own, the terminal's alternate screen: everything written to the console
@@ -38,17 +39,10 @@ void terminal_repaint_whole();
 // on then ends the program by itself.
 void terminal_finish();
 
-// Results of terminal_read_byte besides a byte 0..255.
-constexpr int INPUT_END = -1;      // end of input, or the terminal hung up
-constexpr int INPUT_TIMEOUT = -2;  // nothing arrived within the wait
-constexpr int INPUT_RESUMED = -3;  // the program was stopped and has been continued
+// Acts on the signals recorded since the last wait: a stop, a continue, a
+// resize, or the end. Returns true when the program was stopped and has been
+// continued.
+bool terminal_act_on_signals();
 
-// Waits for one byte of key input, in key mode, after flushing standard output.
-// timeout_ms < 0 waits without limit. The wait blocks in the kernel.
-int terminal_read_key_byte(int timeout_ms);
-
-// Reads one typed line, after flushing standard output. Stores
-// at most capacity - 1 characters and a terminator, without the line end;
-// characters beyond that are read and dropped and *too_long is set. Returns
-// false at end of input before any character.
-bool terminal_read_line(char* buffer, std::size_t capacity, bool* too_long);
+// Puts the terminal back and ends the program by the signal.
+[[noreturn]] void terminal_end_by_signal(int signal_number);

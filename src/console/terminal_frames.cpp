@@ -9,10 +9,11 @@
 #include <string>
 #include <unistd.h>
 
+#include "console/frame_encoder.h"
 #include "console/screen_model.h"
+#include "console/screen_parser.h"
 #include "model/notices.h"
 #include "model/number_format.h"
-#include "model/text_output.h"
 
 namespace {
 
@@ -124,13 +125,14 @@ void frames_start() {
     if (!isatty(OUTPUT_FD)) return;
     g_frames.console = open_memstream(&g_frames.output_bytes, &g_frames.output_size);
     if (g_frames.console == nullptr) return;
-    set_console_stream(g_frames.console);
     g_frames.own_screen = true;
     resize_screen(g_frames.screen, SCREEN_MIN_ROWS, SCREEN_MIN_COLUMNS);
     enter_alternate_screen();
 }
 
 bool frames_own_screen() { return g_frames.own_screen; }
+
+std::FILE* frames_console() { return g_frames.console; }
 
 bool frames_too_small() { return g_frames.too_small; }
 
@@ -139,7 +141,7 @@ bool frames_output_closed() { return g_frames.output_closed; }
 void show_frame() {
     if (!g_frames.own_screen) {
         errno = 0;
-        if (std::fflush(console_stream()) != 0 && errno == EPIPE) g_frames.output_closed = true;
+        if (std::fflush(stdout) != 0 && errno == EPIPE) g_frames.output_closed = true;
         return;
     }
     read_program_output();
@@ -184,7 +186,6 @@ void frames_resume() {
 bool frames_leave_for_good() {
     if (!g_frames.own_screen) return false;
     leave_alternate_screen();
-    set_console_stream(nullptr);
     std::fclose(g_frames.console);
     g_frames.console = nullptr;
     std::free(g_frames.output_bytes);

@@ -6,11 +6,17 @@
 // standard output itself.
 #pragma once
 
+#include <cstdio>
+
 // Takes the console: the alternate screen when standard output is a terminal.
 void frames_start();
 
 // True while the program draws on a screen of its own.
 bool frames_own_screen();
+
+// The buffer in memory the program draws its own screen into; null without
+// a screen of its own, where the console is standard output.
+std::FILE* frames_console();
 
 // True while the terminal is too small to show the screens.
 bool frames_too_small();

@@ -1,5 +1,7 @@
 // Line input: the input buffer, the wait that fills it, and the two ways a
 // typed line is read.
+#include "console/terminal_input.h"
+
 #include <poll.h>
 
 #include <cerrno>
@@ -9,13 +11,12 @@
 #include <string>
 #include <unistd.h>
 
+#include "console/console_output.h"
 #include "console/line_editor.h"
 #include "console/screen_model.h"
 #include "console/terminal.h"
-#include "console/terminal_control.h"
 #include "console/terminal_frames.h"
 #include "console/terminal_modes.h"
-#include "model/text_output.h"
 
 namespace {
 

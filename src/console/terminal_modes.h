@@ -17,6 +17,10 @@ bool signals_prepare();
 // ignored at the start, which stays ignored.
 void modes_and_signals_start();
 
+// True the first time after modes_and_signals_start: the caller then gives
+// the terminal back. Every later call, as from a second way out, is false.
+bool terminal_release();
+
 bool input_is_terminal();
 const termios& saved_terminal_modes();
 

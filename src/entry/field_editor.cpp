@@ -8,10 +8,11 @@
 
 #include "calc/field_rules.h"
 #include "calc/recalculate.h"
+#include "console/console_output.h"
 #include "console/screen.h"
 #include "console/terminal.h"
+#include "console/terminal_input.h"
 #include "model/number_scan.h"
-#include "model/text_output.h"
 #include "model/utf8_text.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "calc/rate_changes.h"
+#include "console/console_output.h"
 #include "console/reason_line.h"
 #include "console/screen.h"
 #include "entry/field_editor.h"
-#include "model/text_output.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
+
 #include "file/analysis_reader.h"
 #include "file/plan_block.h"
 #include "file/safe_save.h"
@@ -12,7 +14,7 @@
 #include "reports/amortization.h"
 #include "reports/graph.h"
 
-void write_worksheet_block(const LoanWorksheet& ws, std::FILE* dest, CalendarDate date) {
+void write_worksheet_block(const LoanWorksheet& ws, TextSink dest, CalendarDate date) {
     const LayoutView view{NO_FIELD, false, true};
     write_text(dest, "\n\n     ");
     write_text(dest, "%s", BANNER_LINE);
@@ -31,7 +33,7 @@ void write_worksheet_block(const LoanWorksheet& ws, std::FILE* dest, CalendarDat
     write_text(dest, "\n");
 }
 
-void write_saved_values(const Analysis& analysis, std::FILE* dest) {
+void write_saved_values(const Analysis& analysis, TextSink dest) {
     const LoanWorksheet& ws = analysis.ws;
     write_text(dest, "\n     %s\n", SAVED_VALUES_HEADING);
     for (const LayoutItem* item : SAVED_VALUE_ITEMS) {
@@ -51,22 +53,60 @@ void write_saved_values(const Analysis& analysis, std::FILE* dest) {
     write_text(dest, "     %s\n", SAVED_VALUES_END);
 }
 
-bool write_analysis(const Analysis& analysis, std::FILE* dest, CalendarDate date) {
+bool write_analysis(const Analysis& analysis, std::FILE* stream, CalendarDate date) {
+    // An analysis file's lines end in CR LF.
+    const TextSink dest{stream, LineEnds::CR_LF};
     const LoanWorksheet& ws = analysis.ws;
     // The stream's error flag is sticky: once a write has failed nothing more
     // is worth writing, and the caller's flush and close report it as well.
     write_worksheet_block(ws, dest, date);
-    if (std::ferror(dest)) return false;
+    if (std::ferror(stream)) return false;
     if (ws.amount_financed > 0) {
         // The graph heading shows the same date as line 5, also across midnight.
         write_graph(ws, dest, date);
-        if (std::ferror(dest)) return false;
+        if (std::ferror(stream)) return false;
     }
     write_amortization(analysis, dest);
-    if (std::ferror(dest)) return false;
+    if (std::ferror(stream)) return false;
     write_saved_values(analysis, dest);
-    if (std::ferror(dest)) return false;
+    if (std::ferror(stream)) return false;
     return write_plan_block(analysis, dest);
+}
+
+namespace {
+
+// `text` with a line end taken off its end; false when it has none.
+bool drop_line_end(std::string_view& text) {
+    if (text.empty() || text.back() != '\n') return false;
+    text.remove_suffix(1);
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    return true;
+}
+
+// `text` ends with the line "     " and `line`, its line end already taken off.
+bool ends_with_line(std::string_view text, std::string_view line) {
+    constexpr std::string_view MARGIN = "     ";
+    if (text.size() < MARGIN.size() + line.size()) return false;
+    std::string_view last = text.substr(text.size() - MARGIN.size() - line.size());
+    if (last.substr(0, MARGIN.size()) != MARGIN || last.substr(MARGIN.size()) != line) return false;
+    std::size_t begin = text.size() - last.size();
+    return begin == 0 || text[begin - 1] == '\n';
+}
+
+}  // namespace
+
+bool analysis_text_complete(std::string_view text) {
+    if (!drop_line_end(text)) return false;
+    if (ends_with_line(text, SAVED_VALUES_END)) return true;
+    // A plan block: it follows the saved values and ends with a rule line.
+    std::string_view rule(RULE_LINE, sizeof RULE_LINE - 2);  // without its "\n"
+    if (!ends_with_line(text, rule)) return false;
+    std::size_t end_line = text.rfind(SAVED_VALUES_END);
+    if (end_line == std::string_view::npos) return false;
+    std::string_view saved = text.substr(0, end_line + std::strlen(SAVED_VALUES_END));
+    std::string_view after = text.substr(saved.size());
+    return ends_with_line(saved, SAVED_VALUES_END) &&
+           (after.rfind("\n\f", 0) == 0 || after.rfind("\r\n\f", 0) == 0);
 }
 
 namespace {

@@ -5,24 +5,26 @@
 #pragma once
 
 #include <cstdio>
+#include <string_view>
 
 #include "calc/analysis.h"
 #include "file/file_outcome.h"
 #include "file/safe_save.h"
 #include "model/clock.h"
+#include "model/text_output.h"
 #include "model/worksheet.h"
 
 // Lines 1 to 23 of the file.
-void write_worksheet_block(const LoanWorksheet& ws, std::FILE* dest, CalendarDate date);
+void write_worksheet_block(const LoanWorksheet& ws, TextSink dest, CalendarDate date);
 
 // The saved values section (see file/saved_values.h), the plan's amounts
 // in it when a plan is set.
-void write_saved_values(const Analysis& analysis, std::FILE* dest);
+void write_saved_values(const Analysis& analysis, TextSink dest);
 
 // The whole file: the block, then the graph and the schedule under their
 // conditions, then the saved values, then the plan block when a plan is set.
 // False when the stream has met a write error.
-[[nodiscard]] bool write_analysis(const Analysis& analysis, std::FILE* dest, CalendarDate date);
+[[nodiscard]] bool write_analysis(const Analysis& analysis, std::FILE* stream, CalendarDate date);
 
 // Saves the whole file under `name` through the safe save, so that a failed
 // save leaves a file saved before as it was. An existing non-empty regular
@@ -31,3 +33,11 @@ void write_saved_values(const Analysis& analysis, std::FILE* dest);
 // null, names where the new content stays on FILE_WRITE_KEPT_COPY.
 [[nodiscard]] FileOutcome save_analysis_as(const Analysis& analysis, const char* name,
                                            CalendarDate date, KeptCopy* kept = nullptr);
+
+// Whether `text`, a whole file's content, ends where the writer ends an
+// analysis: right after the saved values' closing line, or, where a plan
+// block follows, after the rule line that closes its last page. A file cut
+// short anywhere else is not complete. Line ends CR LF or LF alike. A cut
+// right after a page of the plan, or right before the plan block, cannot be
+// told from a whole file by its text.
+[[nodiscard]] bool analysis_text_complete(std::string_view text);

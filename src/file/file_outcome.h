@@ -13,4 +13,7 @@ enum [[nodiscard]] FileOutcome : std::int16_t{
                            // save ran: nothing was replaced
     FILE_WRITE_KEPT_COPY,  // writing a hard-linked file in place failed; the whole
                            // new content stays in a file beside it
+    FILE_LINK_REFUSED,     // a symbolic link in a folder anyone may write to and
+                           // that keeps each user's files their own (/tmp) belongs
+                           // to another user: it is not followed, nothing is written
 };

@@ -88,8 +88,8 @@ bool read_exact_line(PlanBlockRecord& record, int exact_line, const char* line) 
 
 }  // namespace
 
-bool write_plan_block(const Analysis& analysis, std::FILE* dest) {
-    if (!plan_is_set(analysis.plan)) return !std::ferror(dest);
+bool write_plan_block(const Analysis& analysis, TextSink dest) {
+    if (!plan_is_set(analysis.plan)) return !std::ferror(dest.stream);
     write_text(dest, "\f\n\n     %s", BANNER_LINE);
     write_text(dest, "     %s", RULE_LINE);
     write_plan_heading(analysis.ws, dest);
@@ -106,13 +106,13 @@ bool write_plan_block(const Analysis& analysis, std::FILE* dest) {
         write_plan_rates(analysis, PLAN_NO_FIELD, dest);
     }
     write_text(dest, "     %s", RULE_LINE);
-    if (std::ferror(dest)) return false;
+    if (std::ferror(dest.stream)) return false;
     RowWalk walk = start_rows(analysis, PLANNED_ROWS);
     write_row_pages(walk, plan_table(analysis.plan), dest, printed_pages());
-    return !std::ferror(dest);
+    return !std::ferror(dest.stream);
 }
 
-void write_plan_saved_values(const PrepaymentPlan& plan, std::FILE* dest) {
+void write_plan_saved_values(const PrepaymentPlan& plan, TextSink dest) {
     if (!plan_is_set(plan)) return;
     for (const PlanLayoutItem& item : PLAN_LAYOUT) {
         if (plan_field_kind(item.field) != PLAN_VALUE_AMOUNT) continue;

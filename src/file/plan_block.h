@@ -11,6 +11,7 @@
 #include "calc/field_rules.h"
 #include "calc/plan_fields.h"
 #include "calc/prepayment_plan.h"
+#include "model/text_output.h"
 #include "model/worksheet.h"
 
 // The first line of the block's first page after its banner and rule
@@ -20,13 +21,13 @@ constexpr char PLAN_BLOCK_HEADING[] = "     Prepayment Plan ";
 // A form feed and the block's page: the heading, the plan's values and the
 // figures; then the plan's schedule in printed pages of 57 rows. Nothing
 // when the plan is not set. False when the stream has met a write error.
-[[nodiscard]] bool write_plan_block(const Analysis& analysis, std::FILE* dest);
+[[nodiscard]] bool write_plan_block(const Analysis& analysis, TextSink dest);
 
 // The plan's amounts among the saved values, when the plan is set: one line
 // each, labelled as its value row shows it, so that they read back exactly;
 // with a rate change, the payment rule and each change set, its payment
 // number and its rate.
-void write_plan_saved_values(const PrepaymentPlan& plan, std::FILE* dest);
+void write_plan_saved_values(const PrepaymentPlan& plan, TextSink dest);
 
 // Room for the text of a plan value as found, for the message that names it.
 constexpr std::size_t PLAN_TEXT_KEPT = 48;

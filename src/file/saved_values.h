@@ -46,10 +46,16 @@ constexpr std::array<const LayoutItem*, 13> SAVED_VALUE_ITEMS = {
 };
 constexpr int SAVED_VALUE_COUNT = static_cast<int>(SAVED_VALUE_ITEMS.size());
 
-// Where `item` stands among the saved values, or -1.
+// Where `item` stands among the saved values, or -1. Items are told apart
+// by what they show, not by their address: every source file holds its own
+// copy of the layout table, so an item found through another file's inline
+// lookup is another object with the same contents.
 constexpr int saved_index_of(const LayoutItem* item) {
     for (int i = 0; i < SAVED_VALUE_COUNT; ++i) {
-        if (SAVED_VALUE_ITEMS[i] == item) return i;
+        const LayoutItem& saved = *SAVED_VALUE_ITEMS[i];
+        if (saved.field == item->field && saved.real == item->real && saved.whole == item->whole) {
+            return i;
+        }
     }
     return -1;
 }

@@ -1,5 +1,6 @@
 #include "model/number_format.h"
 
+#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <climits>
@@ -23,6 +24,9 @@ struct TextSink {
     char* out;
     std::size_t room;  // characters that fit before the NUL
     std::size_t length;
+    // Room after the text may be written over: only where the caller says
+    // so, as vsnprintf leaves the bytes past its text as they were.
+    bool may_overrun = false;
 };
 
 // What fits of a piece of `count` characters.
@@ -69,7 +73,72 @@ inline void put_field(TextSink& sink, const char* text, std::size_t count, int w
     sink.length += pad + count;
 }
 
+// "00" to "99", two digits at a time.
+constexpr char DIGIT_PAIRS[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The digits of `units` written backwards so that they end at `end`; gives
+// where they begin.
+inline char* put_digits_before(char* end, std::uint64_t units) {
+    char* at = end;
+    while (units > UINT32_MAX) {
+        at -= 2;
+        std::memcpy(at, DIGIT_PAIRS + 2 * (units % 100), 2);
+        units /= 100;
+    }
+    // The rest in 32 bits, where a division by 100 is cheaper.
+    auto small = static_cast<std::uint32_t>(units);
+    while (small >= 100) {
+        at -= 2;
+        std::memcpy(at, DIGIT_PAIRS + std::size_t{2} * (small % 100), 2);
+        small /= 100;
+    }
+    if (small >= 10) {
+        at -= 2;
+        std::memcpy(at, DIGIT_PAIRS + std::size_t{2} * small, 2);
+    } else {
+        *--at = static_cast<char>('0' + small);
+    }
+    return at;
+}
+
+// A field right-aligned in a scratch of blanks: its text ends QUICK_FIELD
+// bytes into the scratch, with QUICK_FIELD bytes after it. A field of up to
+// QUICK_FIELD characters then goes into the sink as one move of fixed size,
+// with no library call; what the move puts beyond the field is written over
+// by what follows, or lies past the text's end.
+constexpr std::size_t QUICK_FIELD = 32;
+
+struct FieldScratch {
+    char bytes[2 * QUICK_FIELD];
+    FieldScratch() { std::memset(bytes, ' ', sizeof bytes); }
+    char* end() { return bytes + QUICK_FIELD; }
+};
+
+inline void put_right_field(TextSink& sink, const char* end, std::size_t count, int width) {
+    std::size_t field =
+        static_cast<std::size_t>(width) > count ? static_cast<std::size_t>(width) : count;
+    if (sink.may_overrun && field <= QUICK_FIELD && sink.length <= sink.room &&
+        sink.room - sink.length >= QUICK_FIELD) {
+        std::memcpy(sink.out + sink.length, end - field, QUICK_FIELD);
+        sink.length += field;
+        return;
+    }
+    put_field(sink, end - count, count, width, false);
+}
+
 void put_integer(TextSink& sink, int value, int width, bool left, bool zero) {
+    if (!left && !zero) {
+        FieldScratch scratch;
+        auto magnitude = static_cast<std::uint64_t>(value < 0 ? -static_cast<std::int64_t>(value)
+                                                              : static_cast<std::int64_t>(value));
+        char* at = put_digits_before(scratch.end(), magnitude);
+        if (value < 0) *--at = '-';
+        put_right_field(sink, scratch.end(), static_cast<std::size_t>(scratch.end() - at), width);
+        return;
+    }
     char digits[16];
     std::size_t count =
         static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
@@ -89,11 +158,6 @@ void put_integer(TextSink& sink, int value, int width, bool left, bool zero) {
 // times 10^8 (27 bits) still fit a double's 53, so the scaled value is exact.
 constexpr int SHORT_PRECISION_MAX = 8;
 constexpr double SCALE[SHORT_PRECISION_MAX + 1] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
-// "00" to "99", two digits at a time.
-constexpr char DIGIT_PAIRS[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
 // From here on every double is a whole number.
 constexpr double WHOLE_FROM = 0x1p52;
 constexpr double UNITS_BELOW = 0x1p63;
@@ -102,7 +166,12 @@ constexpr double UNITS_BELOW = 0x1p63;
 // is, with few decimals. Scaled exactly, rounded to the nearest whole number
 // with ties to even (as printf rounds the exact value in the C locale), and
 // written as digits. False for anything else, which goes to to_chars.
-bool put_short_fixed(TextSink& sink, double value, int width, bool left, int precision) {
+// The digits of the money path, written backwards so that they end at `end`;
+// where they begin, or null for a value the path does not take.
+// The money path's value in units of its last decimal: scaled exactly,
+// rounded to the nearest whole number with ties to even. False for a value
+// the path does not take.
+bool short_fixed_units(double value, int precision, std::uint64_t* units) {
     double magnitude = value < 0 ? -value : value;
     if (precision > SHORT_PRECISION_MAX || !(magnitude <= FLT_MAX) ||
         static_cast<double>(static_cast<float>(value)) != value) {
@@ -112,11 +181,23 @@ bool put_short_fixed(TextSink& sink, double value, int width, bool left, int pre
     // Adding and taking away 2^52 rounds in the current mode, to nearest.
     double whole = scaled < WHOLE_FROM ? (scaled + WHOLE_FROM) - WHOLE_FROM : scaled;
     if (whole >= UNITS_BELOW) return false;
-    auto units = static_cast<std::uint64_t>(whole);
-    char number[32];
-    char* end = number + sizeof number;
+    *units = static_cast<std::uint64_t>(whole);
+    return true;
+}
+
+char* short_fixed_before(char* end, double value, int precision) {
+    std::uint64_t units = 0;
+    if (!short_fixed_units(value, precision, &units)) return nullptr;
     char* at = end;
     int decimals = precision;
+    if (decimals == 2) {
+        // Money: the cents apart, in one step.
+        const std::uint64_t cents = units % 100;
+        at -= 2;
+        std::memcpy(at, DIGIT_PAIRS + 2 * cents, 2);
+        units /= 100;
+        decimals = 0;
+    }
     for (; decimals >= 2; decimals -= 2) {
         at -= 2;
         std::memcpy(at, DIGIT_PAIRS + 2 * (units % 100), 2);
@@ -127,19 +208,21 @@ bool put_short_fixed(TextSink& sink, double value, int width, bool left, int pre
         units /= 10;
     }
     if (precision > 0) *--at = '.';
-    while (units >= 100) {
-        at -= 2;
-        std::memcpy(at, DIGIT_PAIRS + 2 * (units % 100), 2);
-        units /= 100;
-    }
-    if (units >= 10) {
-        at -= 2;
-        std::memcpy(at, DIGIT_PAIRS + 2 * units, 2);
-    } else {
-        *--at = static_cast<char>('0' + units);
-    }
+    at = put_digits_before(at, units);
     if (std::signbit(value)) *--at = '-';  // "-0.00" as printf writes it
-    put_field(sink, at, static_cast<std::size_t>(end - at), width, left);
+    return at;
+}
+
+bool put_short_fixed(TextSink& sink, double value, int width, bool left, int precision) {
+    FieldScratch scratch;
+    char* end = scratch.end();
+    const char* at = short_fixed_before(end, value, precision);
+    if (at == nullptr) return false;
+    if (left) {
+        put_field(sink, at, static_cast<std::size_t>(end - at), width, left);
+    } else {
+        put_right_field(sink, end, static_cast<std::size_t>(end - at), width);
+    }
     return true;
 }
 
@@ -336,6 +419,76 @@ int vformat_text(char* out, std::size_t capacity, const char* format, std::va_li
     if (!done || sink.length > INT_MAX) return std::vsnprintf(out, capacity, format, args);
     if (capacity > 0) out[sink.length < sink.room ? sink.length : sink.room] = '\0';
     return static_cast<int>(sink.length);
+}
+
+namespace {
+
+constexpr char BLANKS[QUICK_FIELD + 1] = "                                ";
+static_assert(sizeof BLANKS == QUICK_FIELD + 1 && BLANKS[QUICK_FIELD - 1] == ' ');
+
+// How many digits `units` has: from its bits an estimate of its logarithm
+// (1233 / 4096 is just below log10 2), mended by one comparison.
+inline int digit_count(std::uint32_t units) {
+    static constexpr std::uint32_t POWERS[] = {1,      10,      100,      1000,      10000,
+                                               100000, 1000000, 10000000, 100000000, 1000000000};
+    // An odd number has as many digits as the even one before it, and 0 as 1.
+    const std::uint32_t odd = units | 1U;
+    const int estimate = static_cast<int>((std::bit_width(odd) * 1233U) >> 12U);
+    return estimate + 1 - static_cast<int>(odd < POWERS[estimate]);
+}
+
+}  // namespace
+
+char* put_fixed_field(char* at, double value, int width, int precision) {
+    if (width < 0 || width > static_cast<int>(QUICK_FIELD) || precision < 0) return nullptr;
+    std::uint64_t units = 0;
+    if (precision == 2 && short_fixed_units(value, 2, &units) && units / 100 <= UINT32_MAX) {
+        // Money straight into its place: blanks, the whole part, the point
+        // and the cents, right-aligned.
+        const auto whole = static_cast<std::uint32_t>(units / 100);
+        const auto cents = static_cast<std::uint32_t>(units - std::uint64_t{whole} * 100);
+        const int whole_digits = digit_count(whole);
+        const std::size_t length = static_cast<std::size_t>(whole_digits) + 3 +
+                                   (std::signbit(value) ? std::size_t{1} : std::size_t{0});
+        const std::size_t field =
+            static_cast<std::size_t>(width) > length ? static_cast<std::size_t>(width) : length;
+        if (field <= QUICK_FIELD) {
+            std::memcpy(at, BLANKS, QUICK_FIELD);
+            char* end = at + field;
+            std::memcpy(end - 2, DIGIT_PAIRS + std::size_t{2} * cents, 2);
+            end[-3] = '.';
+            char* begin = put_digits_before(end - 3, whole);
+            if (std::signbit(value)) begin[-1] = '-';  // "-0.00" as printf writes it
+            return end;
+        }
+    }
+    FieldScratch scratch;
+    const char* begin = short_fixed_before(scratch.end(), value, precision);
+    if (begin == nullptr) {
+        TextSink sink{at, FIELD_ROOM, 0, true};
+        if (!put_fixed(sink, value, width, false, precision) || sink.length > FIELD_ROOM)
+            return nullptr;
+        return at + sink.length;
+    }
+    TextSink sink{at, FIELD_ROOM, 0, true};
+    put_right_field(sink, scratch.end(), static_cast<std::size_t>(scratch.end() - begin), width);
+    return sink.length > FIELD_ROOM ? nullptr : at + sink.length;
+}
+
+char* put_integer_field(char* at, int value, int width) {
+    if (width < 0 || width > static_cast<int>(QUICK_FIELD)) return nullptr;
+    if (value >= 0) {
+        const auto units = static_cast<std::uint32_t>(value);
+        const auto length = static_cast<std::size_t>(digit_count(units));
+        const std::size_t field =
+            static_cast<std::size_t>(width) > length ? static_cast<std::size_t>(width) : length;
+        std::memcpy(at, BLANKS, QUICK_FIELD);
+        put_digits_before(at + field, units);
+        return at + field;
+    }
+    TextSink sink{at, FIELD_ROOM, 0, true};
+    put_integer(sink, value, width, false, false);
+    return at + sink.length;
 }
 
 int format_text(char* out, std::size_t capacity, const char* format, ...) {

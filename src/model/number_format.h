@@ -24,3 +24,12 @@ int format_text(char* out, std::size_t capacity, const char* format, ...)
 // integer alone: "-90076.95", "0.00", "0.07". Returns the length, as
 // format_text does.
 int format_cents(char* out, std::size_t capacity, std::int64_t cents);
+
+// One field alone, right-aligned, as "%*.*f" and "%*d" write it with a
+// width of at most 32, for text written at a rate where reading a format is
+// most of the work. `at` has FIELD_ROOM bytes of room, all of which may be
+// written; gives the end of the field, or null when it needs the general
+// path (a width beyond 32, a field longer than the room).
+constexpr std::size_t FIELD_ROOM = 64;
+char* put_fixed_field(char* at, double value, int width, int precision);
+char* put_integer_field(char* at, int value, int width);

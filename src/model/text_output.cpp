@@ -8,20 +8,6 @@
 
 namespace {
 
-std::FILE* g_console = nullptr;
-
-}  // namespace
-
-std::FILE* console_stream() { return g_console != nullptr ? g_console : stdout; }
-
-void set_console_stream(std::FILE* stream) { g_console = stream; }
-
-void console_put(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), console_stream());
-}
-
-namespace {
-
 // Writes the text to a file with every line end as CR LF, in one write into
 // the stream's buffer.
 void write_file_lines(std::FILE* dest, const char* text, std::size_t length) {
@@ -48,8 +34,6 @@ void write_file_lines(std::FILE* dest, const char* text, std::size_t length) {
     }
     std::fwrite(lines, 1, filled, dest);
 }
-
-enum class LineEnds : bool { AS_IS, CR_LF };
 
 // Formats the text and writes it to dest in one write into the stream's
 // buffer.
@@ -93,23 +77,13 @@ void write_formatted(std::FILE* dest, LineEnds ends, const char* format, std::va
 
 }  // namespace
 
-void write_text(std::FILE* dest, const char* format, ...) {
-    std::va_list args;
-    va_start(args, format);
-    write_formatted(dest, is_console(dest) ? LineEnds::AS_IS : LineEnds::CR_LF, format, args);
-    va_end(args);
+void write_text_v(TextSink dest, const char* format, std::va_list args) {
+    write_formatted(dest.stream, dest.ends, format, args);
 }
 
-void write_text_as_is(std::FILE* dest, const char* format, ...) {
+void write_text(TextSink dest, const char* format, ...) {
     std::va_list args;
     va_start(args, format);
-    write_formatted(dest, LineEnds::AS_IS, format, args);
-    va_end(args);
-}
-
-void console_write(const char* format, ...) {
-    std::va_list args;
-    va_start(args, format);
-    write_formatted(console_stream(), LineEnds::AS_IS, format, args);
+    write_formatted(dest.stream, dest.ends, format, args);
     va_end(args);
 }

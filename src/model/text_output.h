@@ -1,31 +1,24 @@
-// Formatted text for the console, an analysis file or a CSV, all through the
-// program's own formatter. Analysis files keep CR LF line ends; the console's
-// own output processing turns a line end into CR LF already, and the CSV
-// writes its CR LF itself. No line is ever cut, however long.
+// Formatted text for a screen, an analysis file or a CSV, all through the
+// program's own formatter. No line is ever cut, however long.
 #pragma once
 
+#include <cstdarg>
 #include <cstdio>
 
-#include <string_view>
+// How the lines of a text end where it is written. Analysis files keep CR LF
+// line ends; a terminal's own output processing turns a line end into CR LF
+// already, and the CSV writes its CR LF itself.
+enum class LineEnds : bool { AS_IS, CR_LF };
 
-// The stream the screens are drawn to: standard output, or the buffer of the
-// program's own screen while the terminal layer keeps one.
-std::FILE* console_stream();
-// Set by the terminal layer; null gives standard output again.
-void set_console_stream(std::FILE* stream);
+// Where a writer writes: the stream and the line ends it takes there, both
+// chosen by the writer's caller.
+struct TextSink {
+    std::FILE* stream;
+    LineEnds ends;
+};
 
-// Formatted text to the console stream, as it is.
-void console_write(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// Text to the console stream as it is, never read as a format.
-void console_put(std::string_view text);
+// Formatted text to `dest`, every line end as its line ends say.
+void write_text(TextSink dest, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-// True when dest is the console: reports clear the screen and prompt only there.
-inline bool is_console(std::FILE* dest) { return dest == console_stream(); }
-
-// Formatted text to the console as it is, or to an analysis file with every
-// line end as CR LF.
-void write_text(std::FILE* dest, const char* format, ...) __attribute__((format(printf, 2, 3)));
-
-// Formatted text to any stream as it is, line ends included.
-void write_text_as_is(std::FILE* dest, const char* format, ...)
-    __attribute__((format(printf, 2, 3)));
+// The same with the arguments in a va_list.
+void write_text_v(TextSink dest, const char* format, std::va_list args);

@@ -25,6 +25,7 @@ Utf8Char decode_utf8(std::string_view text) {
 int char_columns(char32_t code) {
     if (code < 0x20 || code == 0x7f) return -1;
     if (code < 0x7f) return 1;
+    if (is_direction_control(code)) return -1;
     // The widths of the C library's UTF-8 locale, taken without touching the
     // program's own locale: numbers stay in the C locale.
     static const locale_t utf8 =

@@ -28,9 +28,19 @@ constexpr std::size_t utf8_length(unsigned char lead) {
                          : 0;
 }
 
+// The invisible format characters that reorder the text around them on a
+// terminal that honours them: the embeddings and overrides U+202A to U+202E,
+// the isolates U+2066 to U+2069, and the marks U+200E, U+200F and U+061C.
+// A name holding one could show the rest of its message reversed.
+constexpr bool is_direction_control(char32_t code) {
+    return (code >= 0x202a && code <= 0x202e) || (code >= 0x2066 && code <= 0x2069) ||
+           code == 0x200e || code == 0x200f || code == 0x061c;
+}
+
 // Columns the character takes on a terminal: 1, 2 for East Asian wide
-// characters, 0 for combining marks, -1 for control and other characters
-// that cannot be shown.
+// characters, 0 for combining marks, -1 for control characters, direction
+// controls and other characters that cannot be shown, so that none of them
+// is ever written raw.
 int char_columns(char32_t code);
 
 // The character at the start of `text` as the screen shows it: `length`

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "calc/analysis.h"
+#include "model/text_output.h"
 #include "reports/row_pages.h"
 
 constexpr int AMORT_ROWS_PER_PAGE = 57;
@@ -15,4 +16,4 @@ PageFrame printed_pages();
 
 // Writes the amortization schedule into `dest` in printed pages; nothing
 // without a schedule.
-void write_amortization(const Analysis& analysis, std::FILE* dest);
+void write_amortization(const Analysis& analysis, TextSink dest);

@@ -56,7 +56,7 @@ int graph_bar_length(float value, float x) {
     return count;
 }
 
-void write_graph_lines(const LoanWorksheet& ws, std::FILE* dest, const CalendarDate& date) {
+void write_graph_lines(const LoanWorksheet& ws, TextSink dest, const CalendarDate& date) {
     GraphScale scale = graph_scale(ws.total_investment);
     write_text(dest, "\n     %s", BANNER_LINE);
     write_text(dest, "     %s     ", RULE_LINE);
@@ -76,7 +76,7 @@ void write_graph_lines(const LoanWorksheet& ws, std::FILE* dest, const CalendarD
     write_text(dest, "     %s", RULE_LINE);
 }
 
-void write_graph(const LoanWorksheet& ws, std::FILE* dest, const CalendarDate& date) {
+void write_graph(const LoanWorksheet& ws, TextSink dest, const CalendarDate& date) {
     write_text(dest, "\n");
     write_graph_lines(ws, dest, date);
 }

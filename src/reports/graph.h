@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "model/clock.h"
+#include "model/text_output.h"
 #include "model/worksheet.h"
 
 constexpr float GRAPH_UNIT = 50.0f;
@@ -25,7 +26,7 @@ int graph_bar_length(float value, float x);
 
 // The graph's lines from the banner to the closing rule, with `date` in its
 // heading.
-void write_graph_lines(const LoanWorksheet& ws, std::FILE* dest, const CalendarDate& date);
+void write_graph_lines(const LoanWorksheet& ws, TextSink dest, const CalendarDate& date);
 
 // The graph as an analysis file holds it: an empty line, then its lines.
-void write_graph(const LoanWorksheet& ws, std::FILE* dest, const CalendarDate& date);
+void write_graph(const LoanWorksheet& ws, TextSink dest, const CalendarDate& date);

@@ -67,12 +67,12 @@ PlanCell plan_field_cell(PlanFieldId field) {
     return {item.row, item.column, item.page};
 }
 
-void write_plan_heading(const LoanWorksheet& ws, std::FILE* dest) {
+void write_plan_heading(const LoanWorksheet& ws, TextSink dest) {
     write_text(dest, "     Prepayment Plan        %s    Monthly Payment     %10.2f\n",
                right_aligned_title(ws).text, shown(ws.monthly_payment));
 }
 
-void write_plan_intro(const LoanWorksheet& ws, bool beyond_marks, std::FILE* dest) {
+void write_plan_intro(const LoanWorksheet& ws, bool beyond_marks, TextSink dest) {
     if (beyond_marks) {
         write_text(dest, "     %c beyond the term of %d payments: not paid unless the term grows\n",
                    PLAN_BEYOND_MARK, plan_last_payment_number(ws));
@@ -82,7 +82,7 @@ void write_plan_intro(const LoanWorksheet& ws, bool beyond_marks, std::FILE* des
     }
 }
 
-void write_plan_figures(const PlanComparison& c, std::FILE* dest) {
+void write_plan_figures(const PlanComparison& c, TextSink dest) {
     const PlanFigures& s = c.scheduled;
     const PlanFigures& p = c.planned;
     auto money_row = [&](const char* label, Cents scheduled, Cents planned) {
@@ -124,7 +124,7 @@ void write_plan_figures(const PlanComparison& c, std::FILE* dest) {
                "Sums of the rows; the main screen's totals differ: single precision.");
 }
 
-void write_plan_rates(const Analysis& analysis, PlanFieldId marked, std::FILE* dest) {
+void write_plan_rates(const Analysis& analysis, PlanFieldId marked, TextSink dest) {
     const PrepaymentPlan& plan = analysis.plan;
     const RateChangePayments scheduled = rate_change_payments(analysis, SCHEDULED_ROWS);
     const RateChangePayments planned = rate_change_payments(analysis, PLANNED_ROWS);

@@ -10,6 +10,7 @@
 #include "calc/plan_figures.h"
 #include "calc/plan_layout.h"
 #include "calc/prepayment_plan.h"
+#include "model/text_output.h"
 #include "model/worksheet.h"
 
 // Value row `row` of `page` of PLAN_LAYOUT with the 5-column margin and its
@@ -31,18 +32,18 @@ struct PlanCell {
 PlanCell plan_field_cell(PlanFieldId field);
 
 // The first line of the plan: the title and the monthly payment beside it.
-void write_plan_heading(const LoanWorksheet& ws, std::FILE* dest);
+void write_plan_heading(const LoanWorksheet& ws, TextSink dest);
 
 // The line below the heading: what the plan shows, in plain words; with
 // `beyond_marks`, what PLAN_BEYOND_MARK means instead, for the term of `ws`.
-void write_plan_intro(const LoanWorksheet& ws, bool beyond_marks, std::FILE* dest);
+void write_plan_intro(const LoanWorksheet& ws, bool beyond_marks, TextSink dest);
 
 // The figures as scheduled, with the plan and their difference, then the
 // savings and the note on how they are summed: PLAN_FIGURE_LINES lines. The
 // balloon's line, or the balance left where it is not 0.00, stands before
 // the savings; a blank line where there is neither.
 constexpr int PLAN_FIGURE_LINES = 9;
-void write_plan_figures(const PlanComparison& comparison, std::FILE* dest);
+void write_plan_figures(const PlanComparison& comparison, TextSink dest);
 
 // The rates page below the heading: the payment rule, the rate changes with
 // the payment each leaves in force as scheduled and with the plan, then the
@@ -51,4 +52,4 @@ void write_plan_figures(const PlanComparison& comparison, std::FILE* dest);
 // first column is (or why the plan cannot take its rate changes):
 // PLAN_RATES_LINES lines.
 constexpr int PLAN_RATES_LINES = 2 + PLAN_RATE_CHANGE_CAPACITY + 6;
-void write_plan_rates(const Analysis& analysis, PlanFieldId marked, std::FILE* dest);
+void write_plan_rates(const Analysis& analysis, PlanFieldId marked, TextSink dest);

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "calc/row_walk.h"
+#include "model/text_output.h"
 #include "model/worksheet.h"
 
 // The columns rows are printed in.
@@ -26,17 +27,17 @@ RowTable plan_table(const PrepaymentPlan& plan);
 // screen; always on paper).
 struct PageFrame {
     int rows_per_page;
-    void (*begin_page)(std::FILE* dest);
-    std::function<bool(std::FILE* dest)> end_page;
+    void (*begin_page)(TextSink dest);
+    std::function<bool(TextSink dest)> end_page;
 };
 
 // The rule, the table's two heading lines and the rule above its rows.
-void write_row_headings(RowTable table, std::FILE* dest);
+void write_row_headings(RowTable table, TextSink dest);
 
 // One row in the table's columns, the payments already made marked.
 void write_table_row(RowTable table, const LoanWorksheet& ws, const ScheduleRow& row,
-                     std::FILE* dest);
+                     TextSink dest);
 
 // Pages of the walk's rows until the walk ends or `end_page` stops them:
 // none for a walk that has ended already.
-void write_row_pages(RowWalk& walk, RowTable table, std::FILE* dest, const PageFrame& frame);
+void write_row_pages(RowWalk& walk, RowTable table, TextSink dest, const PageFrame& frame);

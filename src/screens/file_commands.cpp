@@ -8,12 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "console/console_output.h"
 #include "console/screen.h"
 #include "console/terminal.h"
+#include "console/terminal_input.h"
 #include "file/analysis_reader.h"
 #include "file/analysis_writer.h"
-#include "model/text_output.h"
 #include "model/utf8_text.h"
+#include "screens/read_messages.h"
 
 namespace {
 
@@ -34,8 +36,8 @@ struct ShownPiece {
 };
 
 // A typed reply character by character as the screen shows it: one that
-// cannot be shown (a control character, a byte that is no UTF-8) as '?', so
-// that nothing typed reaches the terminal raw.
+// cannot be shown (a control character, a direction control, a byte that is
+// no UTF-8) as '?', so that nothing typed reaches the terminal raw.
 std::vector<ShownPiece> shown_chars(std::string_view reply) {
     std::vector<ShownPiece> shown;
     while (!reply.empty()) {
@@ -150,14 +152,21 @@ void show_save_failure(FileOutcome outcome, const char* name, const ReplySource&
     } else if (outcome == FILE_CHANGED) {
         console_write("\n %%ERROR : %s changed while saving; it was not replaced\n", name);
     } else if (outcome == FILE_WRITE_KEPT_COPY) {
-        console_write("\n %%ERROR : Cannot write %s; the new analysis is in %s\n", name, kept);
+        // The copy's path comes from the file system, not from a title: it
+        // is shown as a typed name is.
+        console_write("\n %%ERROR : Cannot write %s; the new analysis is in %s\n", name,
+                      shown_reply(kept).c_str());
+    } else if (outcome == FILE_LINK_REFUSED) {
+        console_write("\n %%ERROR : %s: another user's link, not followed\n",
+                      shown_reply(kept).c_str());
     } else {
         console_write("\n %%ERROR : Cannot open %s \n", name);
     }
     hold_message(next_reply);
 }
 
-void show_read_failure(FileOutcome outcome, const char* name, const ReplySource& next_reply) {
+void show_read_failure(FileOutcome outcome, const char* name, const ReplySource& next_reply,
+                       const char* /*kept*/ = nullptr) {
     if (outcome == FILE_NOT_ANALYSIS) {
         console_write("\n %%ERROR : %s is not an analysis file\n", name);
     } else {
@@ -174,24 +183,39 @@ bool is_character_device(const char* name) {
     return stat(name, &status) == 0 && S_ISCHR(status.st_mode);
 }
 
+// Asks for the name and takes it as the title. A name that cannot be one is
+// shown refused, `cannot_open` saying so for a name that is no title at all,
+// and nothing is opened.
+bool take_file_name(LoanWorksheet& ws, FileCommand command, const char* typed,
+                    const ReplySource& next_reply,
+                    void (*cannot_open)(FileOutcome, const char*, const ReplySource&,
+                                        const char*)) {
+    char reply[NAME_REPLY_CAPACITY];
+    const NameReply name = ask_file_name(ws, command, reply, sizeof reply, typed);
+    if (name == NAME_TAKEN) return true;
+    if (name == NAME_TOO_LONG) {
+        show_name_too_long(reply, next_reply);
+    } else {
+        cannot_open(FILE_CANNOT_OPEN, shown_reply(reply).c_str(), next_reply, nullptr);
+    }
+    return false;
+}
+
 }  // namespace
 
-bool save_analysis(Analysis& analysis, CalendarDate date, const ReplySource& next_reply) {
+bool save_analysis(Analysis& analysis, CalendarDate date, const ReplySource& next_reply,
+                   ReasonLine& reason) {
     LoanWorksheet& ws = analysis.ws;
-    char reply[NAME_REPLY_CAPACITY];
-    NameReply name = ask_file_name(ws, COMMAND_SAVE, reply, sizeof reply, nullptr);
-    if (name != NAME_TAKEN) {
-        if (name == NAME_TOO_LONG) {
-            show_name_too_long(reply, next_reply);
-        } else {
-            show_save_failure(FILE_CANNOT_OPEN, shown_reply(reply).c_str(), next_reply);
-        }
-        return false;
-    }
+    if (!take_file_name(ws, COMMAND_SAVE, nullptr, next_reply, show_save_failure)) return false;
     KeptCopy kept{};
     FileOutcome outcome = save_analysis_as(analysis, ws.title, date, &kept);
     if (is_character_device(ws.title)) terminal_repaint_whole();
-    if (outcome == FILE_DONE) return true;
+    if (outcome == FILE_DONE) {
+        // Without it the main screen comes back as before, and nothing tells
+        // a save that worked from one that was never made.
+        set_reason(reason, "Saved in %s", ws.title);
+        return true;
+    }
     show_save_failure(outcome, ws.title, next_reply, kept.path);
     return false;
 }
@@ -205,16 +229,7 @@ bool read_analysis_as_typed(Analysis& analysis, const char* reply_typed,
     LoanWorksheet& ws = analysis.ws;
     char title_before[sizeof ws.title];
     std::memcpy(title_before, ws.title, sizeof title_before);
-    char reply[NAME_REPLY_CAPACITY];
-    NameReply name_reply = ask_file_name(ws, COMMAND_READ, reply, sizeof reply, reply_typed);
-    if (name_reply != NAME_TAKEN) {
-        if (name_reply == NAME_TOO_LONG) {
-            show_name_too_long(reply, next_reply);
-        } else {
-            show_read_failure(FILE_CANNOT_OPEN, shown_reply(reply).c_str(), next_reply);
-        }
-        return false;
-    }
+    if (!take_file_name(ws, COMMAND_READ, reply_typed, next_reply, show_read_failure)) return false;
     ReadReport report;
     FileOutcome outcome = read_analysis_named(analysis, ws.title, &report);
     if (outcome == FILE_DONE) {

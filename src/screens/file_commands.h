@@ -14,10 +14,11 @@
 // `date` is the date of analysis the file shows. Each returns true when the
 // analysis was saved into, or read from, the file its title names: a save
 // writes the plan block when a plan is set, and a read takes the file's plan
-// or none. A read that leaves values of the file untaken names the first of
-// them and how many more in `reason`, for the reason line under the main
-// screen.
-bool save_analysis(Analysis& analysis, CalendarDate date, const ReplySource& next_reply);
+// or none. A save that succeeds says so in `reason`, for the reason line under
+// the main screen; a read that leaves values of the file untaken names there
+// the first of them and how many more.
+bool save_analysis(Analysis& analysis, CalendarDate date, const ReplySource& next_reply,
+                   ReasonLine& reason);
 bool read_analysis(Analysis& analysis, const ReplySource& next_reply, ReasonLine& reason);
 
 // The `r` command as if `reply` had been typed at its prompt: the prompt

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "console/console_output.h"
 #include "console/screen.h"
-#include "model/text_output.h"
 
 namespace {
 

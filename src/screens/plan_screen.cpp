@@ -6,6 +6,7 @@
 
 #include "calc/plan_fields.h"
 #include "calc/schedule.h"
+#include "console/console_output.h"
 #include "console/keys.h"
 #include "console/reason_line.h"
 #include "console/screen.h"
@@ -13,7 +14,6 @@
 #include "entry/plan_editor.h"
 #include "model/banner.h"
 #include "model/number_format.h"
-#include "model/text_output.h"
 #include "reports/plan_report.h"
 #include "screens/amortization_screen.h"
 
@@ -38,23 +38,23 @@ void draw_plan_screen(const Analysis& analysis, int page, PlanFieldId marked) {
     clear_screen();
     console_write("\n     %s", BANNER_LINE);
     console_write("     %s", RULE_LINE);
-    write_plan_heading(ws, console_stream());
+    write_plan_heading(ws, console_sink());
     if (page == PLAN_PAGE_RATES) {
-        write_plan_rates(analysis, marked, console_stream());
+        write_plan_rates(analysis, marked, console_sink());
         console_write("     %s", RULE_LINE);
         console_write("     %s\n", RATES_HINT);
         console_write("     %s", RATES_PROMPT);
         show_cursor();
         return;
     }
-    write_plan_intro(ws, plan_has_payment_beyond_term(analysis.plan, ws), console_stream());
+    write_plan_intro(ws, plan_has_payment_beyond_term(analysis.plan, ws), console_sink());
     for (int row = 0; row < PLAN_VALUE_ROWS; ++row) {
         char text[PLAN_ROW_CAPACITY];
         format_plan_value_row(text, sizeof text, row, analysis.plan, marked,
                               plan_last_payment_number(ws));
         console_write("%s", text);
     }
-    write_plan_figures(compare_plan(analysis), console_stream());
+    write_plan_figures(compare_plan(analysis), console_sink());
     console_write("     %s", RULE_LINE);
     console_write("     %s\n", PLAN_HINT);
     console_write("     %s", PLAN_PROMPT);
@@ -111,6 +111,39 @@ int chart_height(float balance, float top) {
     const auto height =
         static_cast<int>(std::ceil(static_cast<double>(balance) / top * CHART_ROWS));
     return height > CHART_ROWS ? CHART_ROWS : height;
+}
+
+// The chart's rows from the top down: the amount financed and half of it
+// on the left, then a mark in each column where a balance reaches the row.
+void write_chart_levels(const ChartSeries& as_scheduled, const ChartSeries& with_plan, int columns,
+                        float top) {
+    for (int level = CHART_ROWS; level >= 1; --level) {
+        char line[128];
+        char label[16] = "";
+        if (level == CHART_ROWS) {
+            format_text(label, sizeof label, "%.0f", static_cast<double>(top));
+        } else if (level == CHART_ROWS / 2) {
+            format_text(label, sizeof label, "%.0f", static_cast<double>(top) / 2);
+        }
+        int used = format_text(line, sizeof line, "%10s |", label);
+        for (int c = 0; c < columns; ++c) {
+            const bool s = chart_height(as_scheduled.balance[c], top) >= level;
+            const bool p = chart_height(with_plan.balance[c], top) >= level;
+            const bool s_top = s && chart_height(as_scheduled.balance[c], top) == level;
+            const bool p_top = p && chart_height(with_plan.balance[c], top) == level;
+            char mark = ' ';
+            if (s_top && p_top) {
+                mark = '#';
+            } else if (p_top) {
+                mark = '+';
+            } else if (s_top) {
+                mark = '*';
+            }
+            line[used++] = mark;
+        }
+        line[used] = '\0';
+        console_write("%s\n", line);
+    }
 }
 
 }  // namespace
@@ -186,7 +219,7 @@ void show_plan(Analysis& analysis, const ReplySource& next_reply) {
 
 void show_plan_schedule(const Analysis& analysis, const ReplySource& next_reply) {
     RowWalk walk = start_rows(analysis, PLANNED_ROWS);
-    write_row_pages(walk, plan_table(analysis.plan), console_stream(),
+    write_row_pages(walk, plan_table(analysis.plan), console_sink(),
                     screen_pages(PLAN_ROWS_PER_SCREEN, next_reply));
 }
 
@@ -213,33 +246,7 @@ void show_plan_chart(const Analysis& analysis, const ReplySource& next_reply) {
     console_write("\n     %s", BANNER_LINE);
     console_write("     %s", RULE_LINE);
     console_write("     %-26s* as scheduled   + with the plan   # both\n", "Balance Owed");
-    for (int level = CHART_ROWS; level >= 1; --level) {
-        char line[128];
-        char label[16] = "";
-        if (level == CHART_ROWS) {
-            format_text(label, sizeof label, "%.0f", static_cast<double>(top));
-        } else if (level == CHART_ROWS / 2) {
-            format_text(label, sizeof label, "%.0f", static_cast<double>(top) / 2);
-        }
-        int used = format_text(line, sizeof line, "%10s |", label);
-        for (int c = 0; c < columns; ++c) {
-            const bool s = chart_height(as_scheduled.balance[c], top) >= level;
-            const bool p = chart_height(with_plan.balance[c], top) >= level;
-            const bool s_top = s && chart_height(as_scheduled.balance[c], top) == level;
-            const bool p_top = p && chart_height(with_plan.balance[c], top) == level;
-            char mark = ' ';
-            if (s_top && p_top) {
-                mark = '#';
-            } else if (p_top) {
-                mark = '+';
-            } else if (s_top) {
-                mark = '*';
-            }
-            line[used++] = mark;
-        }
-        line[used] = '\0';
-        console_write("%s\n", line);
-    }
+    write_chart_levels(as_scheduled, with_plan, columns, top);
     char axis[128];
     int used = format_text(axis, sizeof axis, "%10s +", "0");
     for (int c = 0; c < columns; ++c) axis[used++] = '-';

@@ -3,6 +3,7 @@
 // options.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <cctype>
@@ -17,6 +18,7 @@
 #include "program_run.h"
 #include "screens/file_commands.h"
 #include "short_loan.h"
+#include "support/direction_controls.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -430,6 +432,25 @@ TEST(CommandLine, NamesAreQuotedAsTheShellEscapeStyleShowsThem) {
     EXPECT_EQ(option_quoted("--x y"), "'--x y'");
 }
 
+// A direction control in a name or an argument would reverse the rest of its
+// message on a terminal that honours it: it is escaped as a control
+// character is.
+TEST(CommandLine, DirectionControlsAreEscapedOnStandardError) {
+    ScratchFolder folder;
+    for (const test_support::DirectionControl& c : test_support::DIRECTION_CONTROLS) {
+        SCOPED_TRACE(c.what);
+        const std::string name = std::string("ab") + c.utf8 + "c";
+        const std::string shown = std::string("'ab'$'") + c.escaped + "''c'";
+        ProgramRun missing = run_program({"--csv", name}, folder.path());
+        EXPECT_EQ(missing.status, 1);
+        EXPECT_EQ(missing.err, "tallyvista: " + shown + ": No such file or directory\n");
+        ProgramRun amount = run_program({"--extra", name}, folder.path());
+        EXPECT_EQ(amount.status, 2);
+        EXPECT_EQ(amount.err.substr(0, amount.err.find('\n') + 1),
+                  "tallyvista: invalid amount " + shown + " for --extra\n");
+    }
+}
+
 // A name to open at the start, written into the worksheet's own output
 // rather than a terminal: its prompt and its message show a control
 // character as '?', never raw.
@@ -518,6 +539,51 @@ TEST(CommandLine, HelpManualAndReadmeNameEveryOption) {
                   REQUEST_USAGE_ERROR)
             << token;
         at = end - 1;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Runs the program with the standard descriptors in `closed` closed and the
+// others on /dev/null, as `tallyvista car <&- >&-` does; its exit status, or
+// -1 when it did not exit within ten seconds or ended by a signal.
+int status_with_closed_descriptors(const std::vector<int>& closed,
+                                   const std::vector<std::string>& arguments) {
+    std::vector<char*> argv = app_test::program_argv(arguments);
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        int null_fd = open("/dev/null", O_RDWR);
+        for (int fd = 0; fd <= 2; ++fd) dup2(null_fd, fd);
+        close(null_fd);
+        for (int fd : closed) close(fd);
+        execv(TALLYVISTA_BINARY, argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    for (int waited_ms = 0; waited_ms < 10000; waited_ms += 10) {
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        usleep(10000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
+}
+
+// A closed standard descriptor is as /dev/null: no input ends the worksheet
+// as the end of input does, and output goes nowhere.
+TEST(CommandLine, ClosedStandardDescriptorsAreOpenedOnDevNull) {
+    const std::vector<std::vector<int>> closed_sets = {{0}, {0, 1}, {1, 2}, {0, 1, 2}};
+    for (const std::vector<int>& closed : closed_sets) {
+        for (const std::vector<std::string>& arguments :
+             {std::vector<std::string>{}, std::vector<std::string>{"/nonexistent/car"}}) {
+            SCOPED_TRACE(testing::Message() << closed.size() << " closed, from " << closed.front()
+                                            << ", " << arguments.size() << " arguments");
+            EXPECT_EQ(status_with_closed_descriptors(closed, arguments), 0);
+        }
     }
 }
 

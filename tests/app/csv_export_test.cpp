@@ -15,6 +15,7 @@
 #include "screens/file_commands.h"
 #include "short_loan.h"
 #include "support/captured_text.h"
+#include "support/entered_loan.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -26,10 +27,12 @@ using test_support::ScratchFolder;
 // A thirty-year loan entered as the field editor would enter it, with a year
 // of payments made.
 LoanWorksheet thirty_year_loan() {
-    LoanWorksheet ws = app_test::entered_loan("house", 2027 * 12 + 3, 250000, 50000, 360, 6.5f);
-    ws.payments_paid = 12;
-    EXPECT_TRUE(recalculate(ws, FIELD_PAYMENTS_PAID));
-    return ws;
+    return test_support::entered_loan("house", {{FIELD_FIRST_PAYMENT, 2027 * 12 + 3},
+                                                {FIELD_PURCHASE_PRICE, 250000},
+                                                {FIELD_DOWN_PAYMENT, 50000},
+                                                {FIELD_TERM_MONTHS, 360},
+                                                {FIELD_ANNUAL_RATE, 6.5f},
+                                                {FIELD_PAYMENTS_PAID, 12}});
 }
 
 // A printed row, "   12-[X]   2-1-2028      1264.14 ...", as the CSV record

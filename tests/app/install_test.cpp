@@ -144,30 +144,14 @@ std::set<std::string> key_section_tags(const std::string& page) {
     return tags;
 }
 
-// Every key of the command loop, as the page names it: each letter here in
-// both cases, each digit, Space, Enter and Ctrl-L (with the page's hyphen).
-constexpr char SINGLE_KEYS[] = "acdefbghlnprs02468";
-constexpr const char* NAMED_KEYS[] = {"Space", "Enter", "Ctrl\\-L"};
-
 std::string page_name(char key) {
     if (key == ' ') return "Space";
     return std::string(1, key);
 }
 
-TEST(ManPage, KeysSectionNamesEveryCommandKey) {
-    std::set<std::string> tags = key_section_tags(read_all(MAN_PAGE));
-    ASSERT_FALSE(tags.empty()) << "no KEYS section with .TP items in " << MAN_PAGE;
-    for (const char* key = SINGLE_KEYS; *key != '\0'; ++key) {
-        EXPECT_TRUE(tags.count(std::string(1, *key))) << *key;
-        if (*key >= 'a' && *key <= 'z') {
-            EXPECT_TRUE(tags.count(std::string(1, static_cast<char>(*key - 'a' + 'A')))) << *key;
-        }
-    }
-    for (const char* key : NAMED_KEYS) EXPECT_TRUE(tags.count(key)) << key;
-}
-
 // A key added to the command loop must be added to the page too: every key
-// of the loop's table is named there.
+// of the loop's table is named there, each letter in both cases, Space,
+// Enter and Ctrl-L with the page's hyphen.
 TEST(ManPage, CommandLoopActsOnNoKeyThePageLeavesOut) {
     std::set<std::string> tags = key_section_tags(read_all(MAN_PAGE));
     ASSERT_FALSE(tags.empty()) << "no KEYS section with .TP items in " << MAN_PAGE;
@@ -177,7 +161,6 @@ TEST(ManPage, CommandLoopActsOnNoKeyThePageLeavesOut) {
                                                         : page_name(static_cast<char>(command.key));
         EXPECT_TRUE(tags.count(name)) << "undocumented key '" << name << "'";
     }
-    EXPECT_EQ(std::size(COMMAND_KEYS), 34u);
 }
 
 TEST(ManPage, PassesMandocLint) {

@@ -22,13 +22,19 @@ struct ProgramRun {
 
 // Runs the program with its standard input empty and its output streams on
 // `out_fd` and `err_fd`; gives its exit status, or -1.
-inline int exit_status_of(const std::vector<std::string>& arguments,
-                          const std::string& working_directory, int out_fd, int err_fd) {
+// The program's argument vector for execv; it points into `arguments`.
+inline std::vector<char*> program_argv(const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>("tallyvista"));
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    return argv;
+}
+
+inline int exit_status_of(const std::vector<std::string>& arguments,
+                          const std::string& working_directory, int out_fd, int err_fd) {
+    std::vector<char*> argv = program_argv(arguments);
     std::fflush(nullptr);
     pid_t pid = fork();
     if (pid == 0) {

@@ -11,6 +11,7 @@
 #include "calc/recalculate.h"
 #include "calc/row_walk.h"
 #include "calc/schedule.h"
+#include "support/entered_loan.h"
 
 namespace {
 
@@ -19,22 +20,14 @@ constexpr MonthIndex NOVEMBER_2026 = 2026 * 12 + 11;
 constexpr MonthIndex JANUARY_0001 = 1 * 12 + 1;
 
 // A loan entered as a user would: the price, the percentage down, the term
-// and the rate, each followed by the recalculation.
+// and the rate.
 LoanWorksheet entered_loan(MonthIndex first, float price, float percent_down, int months,
                            float rate) {
-    LoanWorksheet ws{};
-    reset_worksheet(ws);
-    ws.first_payment = first;
-    EXPECT_TRUE(recalculate(ws, FIELD_FIRST_PAYMENT));
-    ws.purchase_price = price;
-    EXPECT_TRUE(recalculate(ws, FIELD_PURCHASE_PRICE));
-    ws.percent_down = percent_down;
-    EXPECT_TRUE(recalculate(ws, FIELD_PERCENT_DOWN));
-    ws.term_months = static_cast<std::int16_t>(months);
-    EXPECT_TRUE(recalculate(ws, FIELD_TERM_MONTHS));
-    ws.annual_rate = rate;
-    EXPECT_TRUE(recalculate(ws, FIELD_ANNUAL_RATE));
-    return ws;
+    return test_support::entered_loan("Devoziro", {{FIELD_FIRST_PAYMENT, first},
+                                                   {FIELD_PURCHASE_PRICE, price},
+                                                   {FIELD_PERCENT_DOWN, percent_down},
+                                                   {FIELD_TERM_MONTHS, months},
+                                                   {FIELD_ANNUAL_RATE, rate}});
 }
 
 // 250,000 at 20 % down, 6.5 % over 30 years.
@@ -98,11 +91,11 @@ std::string shown(const PlanRow& row) {
     return text;
 }
 
-// The plan's rows, with its extras (`plan` non-null) or as scheduled.
-std::vector<PlanRow> plan_rows(const LoanWorksheet& ws, const PrepaymentPlan* plan) {
+// The rows of `analysis` under `rules`, each as stored; a walk that has
+// ended stays ended.
+std::vector<PlanRow> rows_under(const Analysis& analysis, RowRules rules) {
     std::vector<PlanRow> rows;
-    const Analysis analysis{ws, plan != nullptr ? *plan : no_plan(ws)};
-    RowWalk walk = start_rows(analysis, plan != nullptr ? PLANNED_ROWS : SCHEDULED_ROWS);
+    RowWalk walk = start_rows(analysis, rules);
     ScheduleRow row;
     while (next_row(walk, row)) rows.push_back(stored(row));
     EXPECT_FALSE(next_row(walk, row)) << "a walk that has ended stays ended";
@@ -137,6 +130,11 @@ PlanFigures figures_of(const std::vector<PlanRow>& rows, const LoanWorksheet& ws
     return figures;
 }
 
+// The plan's rows, with its extras.
+std::vector<PlanRow> plan_rows(const LoanWorksheet& ws, const PrepaymentPlan& plan) {
+    return rows_under({ws, plan}, PLANNED_ROWS);
+}
+
 void expect_same_figures(const PlanFigures& got, const PlanFigures& want) {
     EXPECT_EQ(got.payments, want.payments);
     EXPECT_EQ(got.last_due, want.last_due);
@@ -147,10 +145,10 @@ void expect_same_figures(const PlanFigures& got, const PlanFigures& want) {
     EXPECT_EQ(got.last_payment, want.last_payment);
 }
 
-// A plan of zeros is the amortization table up to the row that pays the loan
-// off; that row pays what is owed, and none follows. Held against the
-// table's own row loop, and so are the figures.
-TEST(PrepaymentPlan, ZerosGiveTheAmortizationTable) {
+// A plan of zeros changes nothing: its rows are the rows as scheduled, and
+// those are the amortization table's up to the row that pays the loan off,
+// after which the table's balance is 0. Its figures are those as scheduled.
+TEST(PrepaymentPlan, ZerosGiveTheRowsAsScheduled) {
     struct Case {
         const char* name;
         LoanWorksheet ws;
@@ -174,48 +172,53 @@ TEST(PrepaymentPlan, ZerosGiveTheAmortizationTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const LoanWorksheet& ws = c.ws;
-        const PrepaymentPlan zeros = no_plan(ws);
-        ASSERT_FALSE(plan_is_set(zeros));
-        const std::vector<PlanRow> rows = plan_rows(ws, &zeros);
-
-        float balance = ws.amount_financed;
-        long double interest = 0;
-        std::size_t at = 0;
-        bool paid_off = false;
-        for (int k = 1; k <= ws.term_months && !paid_off; ++k, ++at) {
-            AmortizationRow table = amortization_row(balance, ws.annual_rate, ws.monthly_payment);
-            ASSERT_LT(at, rows.size()) << "row " << k;
-            const PlanRow& row = rows[at];
-            EXPECT_EQ(row.payment_number, k);
-            EXPECT_EQ(row.interest, table.interest) << "row " << k;
-            EXPECT_EQ(row.extra, 0.0f) << "row " << k;
-            paid_off = table.principal >= balance && balance > 0;
-            if (paid_off) {
-                EXPECT_EQ(row.principal, balance) << "row " << k;
-                EXPECT_EQ(row.payment,
-                          static_cast<float>(static_cast<long double>(balance) + table.interest))
-                    << "row " << k;
-                EXPECT_EQ(row.balance, 0.0f);
-                EXPECT_EQ(table.balance, 0.0f);
-            } else {
-                EXPECT_EQ(row.principal, table.principal) << "row " << k;
-                EXPECT_EQ(row.payment, ws.monthly_payment) << "row " << k;
-                EXPECT_EQ(row.balance, table.balance) << "row " << k;
-            }
-            interest += table.interest;
-            balance = table.balance;
+        const Analysis zeros = analysis_of(c.ws);
+        ASSERT_FALSE(plan_is_set(zeros.plan));
+        const std::vector<PlanRow> planned = rows_under(zeros, PLANNED_ROWS);
+        const std::vector<PlanRow> scheduled = rows_under(zeros, SCHEDULED_ROWS);
+        const std::vector<PlanRow> table = rows_under(zeros, AMORTIZATION_TABLE_ROWS);
+        ASSERT_EQ(planned.size(), scheduled.size());
+        for (std::size_t at = 0; at < planned.size(); ++at) {
+            ASSERT_EQ(shown(planned[at]), shown(scheduled[at]));
         }
-        EXPECT_EQ(rows.size(), at);
+        ASSERT_FALSE(scheduled.empty());
+        ASSERT_LE(scheduled.size(), table.size());
+        EXPECT_EQ(table.size(), static_cast<std::size_t>(c.ws.term_months));
+        const std::size_t last = scheduled.size() - 1;
+        for (std::size_t at = 0; at < last; ++at) {
+            ASSERT_EQ(shown(scheduled[at]), shown(table[at]));
+        }
+        // The last row as scheduled: the term's last, or the one that pays
+        // the loan off, past which the table's balance stays 0.
+        EXPECT_EQ(scheduled[last].interest, table[last].interest);
+        if (scheduled[last].balance == 0) {
+            for (std::size_t at = last; at < table.size(); ++at) EXPECT_EQ(table[at].balance, 0);
+        } else {
+            EXPECT_EQ(shown(scheduled[last]), shown(table[last]));
+            EXPECT_EQ(last + 1, table.size());
+        }
 
-        const PlanFigures want = figures_of(rows, ws);
-        EXPECT_EQ(want.balance_left, cents_as_printed(balance));
-        const PlanComparison comparison = compare_plan({ws, zeros});
+        // The figures are those a spreadsheet adds up from the printed rows.
+        const PlanFigures want = figures_of(scheduled, c.ws);
+        const PlanComparison comparison = compare_plan(zeros);
         expect_same_figures(comparison.scheduled, want);
         expect_same_figures(comparison.planned, want);
         EXPECT_EQ(payments_saved(comparison), 0);
         EXPECT_EQ(interest_saved(comparison), 0);
     }
+}
+
+// The figures as scheduled of the house loan, as the plan screen shows them:
+// the sums of its printed rows, 255,089.06 of interest, 0.23 left after the
+// last payment, 455,090.40 paid.
+TEST(PrepaymentPlan, FiguresAsScheduled) {
+    const PlanFigures figures = plan_figures(analysis_of(house()), SCHEDULED_ROWS);
+    EXPECT_EQ(figures.payments, 360);
+    EXPECT_EQ(figures.last_due, JANUARY_2027 + 359);
+    EXPECT_EQ(figures.total_interest, 25508906);
+    EXPECT_EQ(figures.total_extra, 0);
+    EXPECT_EQ(figures.balance_left, 23);
+    EXPECT_EQ(figures.total_paid, 45509040);
 }
 
 TEST(PrepaymentPlan, NoScheduleNoRows) {
@@ -225,7 +228,7 @@ TEST(PrepaymentPlan, NoScheduleNoRows) {
     for (const LoanWorksheet& ws : {nothing, no_payment}) {
         PrepaymentPlan plan = no_plan(ws);
         plan.monthly_extra = 100;
-        EXPECT_TRUE(plan_rows(ws, &plan).empty());
+        EXPECT_TRUE(plan_rows(ws, plan).empty());
         const PlanFigures figures = plan_figures({ws, plan}, PLANNED_ROWS);
         EXPECT_EQ(figures.payments, 0);
         EXPECT_EQ(figures.total_paid, 0);
@@ -374,7 +377,7 @@ TEST(PrepaymentPlan, RowsAtTheEdges) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(plan_values_hold(c.plan));
-        const std::vector<PlanRow> rows = plan_rows(c.ws, &c.plan);
+        const std::vector<PlanRow> rows = plan_rows(c.ws, c.plan);
         ASSERT_EQ(static_cast<int>(rows.size()), c.payments);
         for (const std::string& want : c.rows) {
             const int k = std::stoi(want);
@@ -401,8 +404,8 @@ TEST(PrepaymentPlan, HouseWithTwoHundredMore) {
     PrepaymentPlan plan = no_plan(ws);
     plan.monthly_extra = 200;
     const PlanComparison c = compare_plan({ws, plan});
-    expect_same_figures(c.scheduled, figures_of(plan_rows(ws, nullptr), ws));
-    expect_same_figures(c.planned, figures_of(plan_rows(ws, &plan), ws));
+    expect_same_figures(c.scheduled, figures_of(rows_under(analysis_of(ws), SCHEDULED_ROWS), ws));
+    expect_same_figures(c.planned, figures_of(plan_rows(ws, plan), ws));
     // The sums of the printed columns: 30 years as scheduled leave a rest of
     // 0.23 in the table's stored rows; with the plan the loan is paid in
     // October 2047, 110 payments earlier.
@@ -427,7 +430,7 @@ TEST(PrepaymentPlan, LongestLoan) {
     plan.monthly_extra = 100;
     plan.start_payment = 16378;
     ASSERT_TRUE(plan_values_hold(plan));
-    const std::vector<PlanRow> rows = plan_rows(ws, &plan);
+    const std::vector<PlanRow> rows = plan_rows(ws, plan);
     ASSERT_EQ(rows.size(), 24566u);
     EXPECT_EQ(shown(rows[16376]), "16377 100.00 0.00 100.00 0.00 1637800.00");
     EXPECT_EQ(shown(rows[16377]), "16378 100.00 100.00 100.00 0.00 1637600.00");
@@ -445,7 +448,7 @@ TEST(PrepaymentPlan, LongestLoan) {
     PrepaymentPlan last = no_plan(ws);
     last.one_time[0] = {9999999.0f, 32755};
     ASSERT_TRUE(plan_values_hold(last));
-    const std::vector<PlanRow> last_rows = plan_rows(ws, &last);
+    const std::vector<PlanRow> last_rows = plan_rows(ws, last);
     ASSERT_EQ(last_rows.size(), 32755u);
     EXPECT_EQ(shown(last_rows.back()), "32755 100.00 0.00 100.00 0.00 0.00");
     const YearMonth due = payment_due_date(ws.first_payment, 32755);
@@ -458,7 +461,7 @@ TEST(PrepaymentPlan, LongestLoan) {
     july.yearly_extra = 10;
     july.yearly_month = 7;
     july.start_payment = 32755 - 12;
-    const std::vector<PlanRow> july_rows = plan_rows(ws, &july);
+    const std::vector<PlanRow> july_rows = plan_rows(ws, july);
     std::vector<int> with_extra;
     for (const PlanRow& row : july_rows) {
         if (row.extra != 0) with_extra.push_back(row.payment_number);
@@ -474,7 +477,7 @@ TEST(PrepaymentPlan, AWalkCopiedAtAPageShowsItAgain) {
     PrepaymentPlan plan = no_plan(ws);
     plan.monthly_extra = 200;
     plan.yearly_extra = 1000;
-    const std::vector<PlanRow> all = plan_rows(ws, &plan);
+    const std::vector<PlanRow> all = plan_rows(ws, plan);
     const Analysis analysis{ws, plan};
     RowWalk walk = start_rows(analysis, PLANNED_ROWS);
     ScheduleRow row;
@@ -554,14 +557,14 @@ TEST(PrepaymentPlan, KeptAsTypedWhenTheTermShortens) {
     analysis.plan.one_time[0] = {100.0f, 24};
     analysis.plan.one_time[1] = {100.0f, 6};
     const PrepaymentPlan typed = analysis.plan;
-    const std::vector<PlanRow> before = plan_rows(analysis.ws, &analysis.plan);
+    const std::vector<PlanRow> before = plan_rows(analysis.ws, analysis.plan);
 
     analysis.ws.term_months = 12;
     ASSERT_EQ(recalculate_analysis(analysis, FIELD_TERM_MONTHS), REFUSAL_NONE);
     EXPECT_TRUE(same_analysis(analysis, {analysis.ws, typed}));
     EXPECT_TRUE(plan_has_payment_beyond_term(analysis.plan, analysis.ws));
     std::vector<int> with_extra;
-    for (const PlanRow& row : plan_rows(analysis.ws, &analysis.plan)) {
+    for (const PlanRow& row : plan_rows(analysis.ws, analysis.plan)) {
         if (row.extra != 0) with_extra.push_back(row.payment_number);
     }
     EXPECT_EQ(with_extra, (std::vector<int>{6}));
@@ -569,7 +572,7 @@ TEST(PrepaymentPlan, KeptAsTypedWhenTheTermShortens) {
     analysis.ws.term_months = 24;
     ASSERT_EQ(recalculate_analysis(analysis, FIELD_TERM_MONTHS), REFUSAL_NONE);
     EXPECT_FALSE(plan_has_payment_beyond_term(analysis.plan, analysis.ws));
-    const std::vector<PlanRow> after = plan_rows(analysis.ws, &analysis.plan);
+    const std::vector<PlanRow> after = plan_rows(analysis.ws, analysis.plan);
     ASSERT_EQ(after.size(), before.size());
     for (std::size_t at = 0; at < after.size(); ++at)
         EXPECT_EQ(shown(after[at]), shown(before[at]));
@@ -591,14 +594,14 @@ TEST(PrepaymentPlan, TheBalloonEndsTheRows) {
     ws.balloon_years = 1.0f;
     ASSERT_TRUE(recalculate(ws, FIELD_BALLOON_YEARS));
     EXPECT_EQ(balloon_payment_number(ws), 12);
-    const std::vector<PlanRow> scheduled = plan_rows(ws, nullptr);
+    const std::vector<PlanRow> scheduled = rows_under(analysis_of(ws), SCHEDULED_ROWS);
     ASSERT_EQ(scheduled.size(), 12u);
     EXPECT_EQ(shown(scheduled[10]), "11 100.00 0.00 100.00 0.00 1300.00");
     EXPECT_EQ(shown(scheduled[11]), "12 1300.00 0.00 1300.00 0.00 0.00");
     PrepaymentPlan plan = no_plan(ws);
     plan.one_time[0] = {250.0f, 12};
     plan.monthly_extra = 50;
-    const std::vector<PlanRow> planned = plan_rows(ws, &plan);
+    const std::vector<PlanRow> planned = plan_rows(ws, plan);
     ASSERT_EQ(planned.size(), 12u);
     EXPECT_EQ(shown(planned[11]), "12 450.00 300.00 450.00 0.00 0.00");
     const PlanComparison c = compare_plan({ws, plan});

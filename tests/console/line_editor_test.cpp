@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "console/frame_encoder.h"
 #include "console/screen_model.h"
+#include "console/screen_parser.h"
 
 #include <ostream>
 #include <string>

@@ -1,4 +1,6 @@
 #include "console/screen_model.h"
+#include "console/frame_encoder.h"
+#include "console/screen_parser.h"
 
 #include <gtest/gtest.h>
 #include <vterm.h>
@@ -6,6 +8,8 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "support/utf8_encoding.h"
 
 namespace {
 
@@ -237,7 +241,7 @@ public:
                     continue;
                 }
                 for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i)
-                    append_utf8(text, cell.chars[i]);
+                    test_support::append_utf8(text, cell.chars[i]);
             }
             EXPECT_EQ(text, screen_row_text(model.grid, r)) << "row " << r;
         }
@@ -248,24 +252,6 @@ public:
     }
 
 private:
-    static void append_utf8(std::string& text, uint32_t ch) {
-        if (ch < 0x80) {
-            text += static_cast<char>(ch);
-        } else if (ch < 0x800) {
-            text += static_cast<char>(0xc0 | (ch >> 6));
-            text += static_cast<char>(0x80 | (ch & 0x3f));
-        } else if (ch < 0x10000) {
-            text += static_cast<char>(0xe0 | (ch >> 12));
-            text += static_cast<char>(0x80 | ((ch >> 6) & 0x3f));
-            text += static_cast<char>(0x80 | (ch & 0x3f));
-        } else {
-            text += static_cast<char>(0xf0 | (ch >> 18));
-            text += static_cast<char>(0x80 | ((ch >> 12) & 0x3f));
-            text += static_cast<char>(0x80 | ((ch >> 6) & 0x3f));
-            text += static_cast<char>(0x80 | (ch & 0x3f));
-        }
-    }
-
     int rows_;
     int columns_;
     VTerm* vt_;

@@ -11,6 +11,7 @@
 #include "file/saved_values.h"
 #include "file_test_support.h"
 #include "model/worksheet.h"
+#include "support/entered_loan.h"
 
 namespace {
 
@@ -22,8 +23,9 @@ const std::string BANNER =
 
 TEST(WorksheetBlock, MatchesTheFixtureByteForByte) {
     LoanWorksheet ws = fixture_loan();
-    std::string block =
-        capture_file([&](std::FILE* file) { write_worksheet_block(ws, file, FIXED_DATE); });
+    std::string block = capture_file([&](std::FILE* file) {
+        write_worksheet_block(ws, {file, LineEnds::CR_LF}, FIXED_DATE);
+    });
     EXPECT_EQ(block, fixture("worksheet_block.txt"));
 
     // Every line ends with CR LF; no bare LF or CR anywhere.
@@ -59,8 +61,9 @@ TEST(WorksheetBlock, TitleIsAlignedByItsWidth) {
     for (const Case& c : cases) {
         LoanWorksheet ws = fixture_loan();
         std::strcpy(ws.title, c.title);
-        std::vector<std::string> lines = crlf_lines(
-            capture_file([&](std::FILE* file) { write_worksheet_block(ws, file, FIXED_DATE); }));
+        std::vector<std::string> lines = crlf_lines(capture_file([&](std::FILE* file) {
+            write_worksheet_block(ws, {file, LineEnds::CR_LF}, FIXED_DATE);
+        }));
         ASSERT_GE(lines.size(), 5u);
         EXPECT_EQ(lines[4].substr(0, std::strlen(c.line)), c.line);
     }
@@ -142,28 +145,15 @@ TEST(FileShapes, FullAnalysisGivesBlockGraphAndSchedulePages) {
 // A loan entered field by field, each value followed by its recalculation as
 // the editor does it, so the saved worksheet is one the program can hold.
 LoanWorksheet entered_loan(const InputValues& v) {
-    LoanWorksheet ws{};
-    reset_worksheet(ws);
-    std::strcpy(ws.title, "Entered");
-    ws.first_payment = v.first_payment;
-    EXPECT_TRUE(recalculate(ws, FIELD_FIRST_PAYMENT));
-    ws.purchase_price = v.purchase_price;
-    EXPECT_TRUE(recalculate(ws, FIELD_PURCHASE_PRICE));
-    ws.down_payment = v.down_payment;
-    EXPECT_TRUE(recalculate(ws, FIELD_DOWN_PAYMENT));
-    ws.term_months = v.term_months;
-    EXPECT_TRUE(recalculate(ws, FIELD_TERM_MONTHS));
-    ws.annual_rate = v.annual_rate;
-    EXPECT_TRUE(recalculate(ws, FIELD_ANNUAL_RATE));
-    ws.balloon_years = v.balloon_years;
-    EXPECT_TRUE(recalculate(ws, FIELD_BALLOON_YEARS));
-    ws.payments_paid = v.payments_paid;
-    EXPECT_TRUE(recalculate(ws, FIELD_PAYMENTS_PAID));
-    ws.remaining_payment = v.remaining_payment;
-    EXPECT_TRUE(recalculate(ws, FIELD_REMAINING_PAYMENT));
-    ws.interest_year = v.interest_year;
-    EXPECT_TRUE(recalculate(ws, FIELD_INTEREST_YEAR));
-    return ws;
+    return test_support::entered_loan("Entered", {{FIELD_FIRST_PAYMENT, v.first_payment},
+                                                  {FIELD_PURCHASE_PRICE, v.purchase_price},
+                                                  {FIELD_DOWN_PAYMENT, v.down_payment},
+                                                  {FIELD_TERM_MONTHS, v.term_months},
+                                                  {FIELD_ANNUAL_RATE, v.annual_rate},
+                                                  {FIELD_BALLOON_YEARS, v.balloon_years},
+                                                  {FIELD_PAYMENTS_PAID, v.payments_paid},
+                                                  {FIELD_REMAINING_PAYMENT, v.remaining_payment},
+                                                  {FIELD_INTEREST_YEAR, v.interest_year}});
 }
 
 TEST(RoundTrip, SavedValuesReadBackExactly) {

@@ -10,9 +10,11 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "calc/analysis.h"
 #include "calc/field_rules.h"
+#include "calc/recalculate.h"
 #include "file/analysis_reader.h"
 #include "file/analysis_writer.h"
 #include "model/clock.h"
@@ -41,6 +43,30 @@ inline bool scan_typed(FieldId field, const char* text, FieldValue& value) {
     return form == SCAN_DATE    ? scan_month_year(at, value.month, value.year)
            : form == SCAN_FLOAT ? scan_float(at, value.x)
                                 : scan_int16(at, value.n);
+}
+
+// A line typed at `field`'s prompt: grouping commas dropped, converted by
+// the field's form, taken by the field's rule for a typed value, then the
+// field's recalculation. False where any of them refuses it.
+inline bool type_value(LoanWorksheet& ws, FieldId field, const char* line) {
+    char text[64];
+    if (drop_digit_grouping(line, text, sizeof text) < 0) return false;
+    FieldValue value;
+    return scan_typed(field, text, value) && apply_field_rule(ws, field, value, VALUE_TYPED) &&
+           recalculate(ws, field);
+}
+
+struct TypedEntry {
+    FieldId field;
+    const char* line;
+};
+
+// `ws` after each entry typed at its field's prompt, every one taken.
+inline LoanWorksheet typed_worksheet(LoanWorksheet ws, const std::vector<TypedEntry>& entries) {
+    for (const TypedEntry& entry : entries) {
+        EXPECT_TRUE(type_value(ws, entry.field, entry.line)) << entry.field << " " << entry.line;
+    }
+    return ws;
 }
 
 inline std::string fixture(const std::string& name) {

@@ -322,3 +322,51 @@ TEST(PlanBlock, AFileWithoutABlockReadsAsNoPlan) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string with_lf_ends(std::string text) {
+    std::string out;
+    for (char ch : text)
+        if (ch != '\r') out += ch;
+    return out;
+}
+
+// A whole file, with a plan or without, is complete; cut anywhere before its
+// end it is not, except where a cut leaves a whole page of the plan last, or
+// ends a file with a plan right after its saved values: the file then reads
+// as complete as one without.
+TEST(AnalysisComplete, OnlyAWholeFileIsComplete) {
+    const LoanWorksheet ws = fixture_loan();
+    const PrepaymentPlan plan = full_plan(ws);
+    const std::string without = analysis_text(ws);
+    const std::string with = capture_file([&](std::FILE* file) {
+        EXPECT_TRUE(write_analysis({ws, plan}, file, FIXED_DATE));
+    });
+    for (const std::string& whole : {without, with, with_lf_ends(without), with_lf_ends(with)}) {
+        EXPECT_TRUE(analysis_text_complete(whole));
+    }
+    struct Cut {
+        const char* what;
+        const std::string* text;
+        std::size_t length;
+    };
+    const std::size_t saved_values = without.find("Saved Values");
+    const std::size_t plan_page = with.find("\f", without.size() - 2);
+    const Cut cuts[] = {
+        {"empty", &without, 0},
+        {"in the worksheet block", &without, 300},
+        {"in the schedule", &without, saved_values - 200},
+        {"inside the saved values", &without, saved_values + 100},
+        {"before the last line end", &without, without.size() - 1},
+        {"before the end line's last letter", &without, without.size() - 3},
+        {"on the plan's first page", &with, plan_page + 400},
+        {"before the plan's last line end", &with, with.size() - 2},
+    };
+    for (const Cut& cut : cuts) {
+        SCOPED_TRACE(cut.what);
+        EXPECT_FALSE(analysis_text_complete(std::string_view(*cut.text).substr(0, cut.length)));
+    }
+}
+
+}  // namespace

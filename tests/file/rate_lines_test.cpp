@@ -87,29 +87,35 @@ TEST(RateLines, LinesNotTakenAreNamed) {
         const char* what;
         std::string from;
         std::string to;
-        const char* named;  // the first line not read, as row 24 says it
-        int changes;        // the rate changes read
+        // The first line not read: its label, its text and why.
+        const char* label;
+        const char* named;
+        NotTakenReason reason;
+        int changes;  // the rate changes read
     };
     const Case cases[] = {
-        {"a rate that is no number", first, "Change 1 at payment 4 7x", "is not a saved value", 2},
-        {"a payment number before 2", first, "Change 1 at payment 1 7.1875",
-         "Change 1 at payment 1 7.1875 is not allowed", 2},
-        {"two changes at one payment", first, "Change 1 at payment 6 7.1875",
-         "Change 2 at payment 6 0 is not allowed", 2},
+        {"a rate that is no number", first, "Change 1 at payment 4 7x", "",
+         "Change 1 at payment 4 7x", NOT_TAKEN_NOT_A_SAVED_VALUE, 2},
+        {"a payment number before 2", first, "Change 1 at payment 1 7.1875", "Change 1 at payment",
+         "1 7.1875", NOT_TAKEN_REFUSED, 2},
+        {"two changes at one payment", first, "Change 1 at payment 6 7.1875", "Change 2 at payment",
+         "6 0", NOT_TAKEN_REFUSED, 2},
         {"a kept payment below the interest", first, "Change 1 at payment 4 500",
-         "Change 1 at payment 4 500 is not allowed", 2},
+         "Change 1 at payment", "4 500", NOT_TAKEN_REFUSED, 2},
         {"a rule that is neither", "At a rate change    2", "At a rate change    3",
-         "At a rate change 3 is not allowed", 3},
+         "At a rate change", "3", NOT_TAKEN_REFUSED, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         write_all(folder / "edited", line_edited(text, c.from, c.to));
         ReadReport report;
         const Analysis back = read_rates_back(folder / "edited", &report);
-        ASSERT_GE(report.kept, 1);
-        char named[128];
-        describe_not_taken(named, sizeof named, report.items[0]);
-        EXPECT_NE(std::string(named).find(c.named), std::string::npos) << named;
+        ASSERT_EQ(report.kept, 1);
+        const NotTaken& item = report.items[0];
+        EXPECT_STREQ(item.label != nullptr ? item.label : "", c.label);
+        EXPECT_STREQ(item.text, c.named);
+        EXPECT_EQ(item.reason, c.reason);
+        EXPECT_GT(item.line, 23);  // among the saved values, after the worksheet block
         int changes = 0;
         for (const RateChange& change : back.plan.rate_changes) {
             changes += rate_change_is_set(change) ? 1 : 0;

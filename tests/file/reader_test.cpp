@@ -336,31 +336,12 @@ TEST(Reader, CountsTheValueLinesFound) {
 
 // A loan typed in as the user would, each entry followed by its
 // recalculation.
-struct Typed {
-    FieldId field;
-    const char* line;
-};
-
-// The line converted as the editor converts it, grouping commas dropped, and
-// taken by the field's rule for a typed value.
-void enter_typed(LoanWorksheet& ws, FieldId field, const char* line) {
-    char text[64];
-    if (drop_digit_grouping(line, text, sizeof text) < 0) return;
-    FieldValue value;
-    if (scan_typed(field, text, value))
-        static_cast<void>(apply_field_rule(ws, field, value, VALUE_TYPED));
-}
+using Typed = TypedEntry;
 
 LoanWorksheet typed_loan(const std::vector<Typed>& typed) {
-    LoanWorksheet ws{};
-    reset_worksheet(ws);
+    LoanWorksheet ws = test_support::first_screen_worksheet(2026, 12);
     std::strcpy(ws.title, "Typed");
-    apply_clock_defaults(ws, 2026, 12);
-    for (const Typed& t : typed) {
-        enter_typed(ws, t.field, t.line);
-        EXPECT_TRUE(recalculate(ws, t.field));
-    }
-    return ws;
+    return typed_worksheet(ws, typed);
 }
 
 // 400,000 over 30 years with 12 payments made, the file's loan; and another

@@ -332,6 +332,61 @@ TEST(SafeSave, KeepsOwnerGroupAndPermissionsWithoutSetIdBits) {
     }
 }
 
+TEST(SafeSave, AHardLinkedFileLosesItsSetIdBits) {
+    ScratchFolder folder;
+    write_all(folder / "loan", old_analysis());
+    ASSERT_EQ(link((folder / "loan").c_str(), (folder / "other").c_str()), 0);
+    ASSERT_EQ(chmod((folder / "loan").c_str(), 04640), 0);
+    LoanWorksheet ws = fixture_loan();
+    ASSERT_EQ(save_analysis_as(analysis_of(ws), (folder / "loan").c_str(), FIXED_DATE), FILE_DONE);
+    EXPECT_EQ(read_all(folder / "other"), analysis_text(ws));
+    EXPECT_EQ(mode_of(folder / "other"), 0640u);
+}
+
+// In a folder anyone may write to with the sticky bit, a link is followed
+// only where the kernel would follow it: the saver's own, or the folder
+// owner's. Elsewhere every link is followed.
+TEST(SafeSave, ALinkPlantedInASharedFolderIsNotFollowed) {
+    if (geteuid() != 0) GTEST_SKIP() << "a link of another owner takes root";
+    struct Case {
+        const char* what;
+        mode_t folder_mode;
+        uid_t folder_owner;
+        uid_t link_owner;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"another user's link in a shared folder", 01777, 0, NOBODY, false},
+        {"the saver's own link there", 01777, 0, 0, true},
+        {"the folder owner's link", 01777, NOBODY, NOBODY, true},
+        {"another user's link without the sticky bit", 0777, 0, NOBODY, true},
+        {"another user's link in a folder only its owner writes", 01755, 0, NOBODY, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        ASSERT_EQ(mkdir((folder / "private").c_str(), 0700), 0);
+        ASSERT_EQ(mkdir((folder / "shared").c_str(), 0755), 0);
+        ASSERT_EQ(chown((folder / "shared").c_str(), c.folder_owner, c.folder_owner), 0);
+        ASSERT_EQ(chmod((folder / "shared").c_str(), c.folder_mode), 0);
+        const std::string link = folder / "shared/t";
+        ASSERT_EQ(symlink("../private/loan", link.c_str()), 0);
+        ASSERT_EQ(lchown(link.c_str(), c.link_owner, c.link_owner), 0);
+        LoanWorksheet ws = fixture_loan();
+        KeptCopy kept{};
+        FileOutcome outcome = save_analysis_as(analysis_of(ws), link.c_str(), FIXED_DATE, &kept);
+        if (c.followed) {
+            EXPECT_EQ(outcome, FILE_DONE);
+            EXPECT_EQ(read_all(folder / "private/loan"), analysis_text(ws));
+        } else {
+            EXPECT_EQ(outcome, FILE_LINK_REFUSED);
+            EXPECT_EQ(std::string(kept.path), link);
+            EXPECT_EQ(access((folder / "private/loan").c_str(), F_OK), -1);
+        }
+        EXPECT_TRUE(is_link(link));
+    }
+}
+
 // Stops every write beyond the first kilobyte from the given step on: the
 // file written in place fails half-way.
 void limit_file_size_at_swap(SaveStep step, void* /*context*/) {
@@ -402,7 +457,114 @@ bool write_large_content(std::FILE* dest, void* /*context*/) {
     return !std::ferror(dest);
 }
 
-TEST(SafeSave, KilledSaveLeavesNothingButTheTarget) {
+// A megabyte of numbered lines: a file written in place takes some sixteen
+// writes, each cut distinguishable.
+std::string numbered_content() {
+    std::string text;
+    for (int i = 0; text.size() < std::size_t{1} << 20; ++i) text += std::to_string(i) + "\n";
+    return text;
+}
+
+bool write_numbered_content(std::FILE* dest, void* /*context*/) {
+    const std::string text = numbered_content();
+    return std::fwrite(text.data(), 1, text.size(), dest) == text.size();
+}
+
+struct KillAt {
+    SaveStep step;
+    int count;  // the count-th time the step is reached
+};
+
+void kill_at(SaveStep step, void* context) {
+    auto* at = static_cast<KillAt*>(context);
+    if (step == at->step && --at->count == 0) raise(SIGKILL);
+}
+
+// Saves `name` in a child killed at the count-th moment `step` is reached;
+// true when it was killed, false when the save ended first.
+bool save_killed_at(const std::string& name, SaveStep step, int count) {
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        KillAt at{step, count};
+        set_save_step_hook(kill_at, &at);
+        KeptCopy kept{};
+        FileOutcome outcome = save_file_safely(
+            name.c_str(), SaveRequest{write_numbered_content, nullptr, nullptr, nullptr}, &kept);
+        _exit(outcome == FILE_DONE ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// Killed at every write of the file written in place, and just before the
+// first: the name holds the old content or a part of the new, and the copy
+// beside it is always the whole new content. The save that follows leaves
+// the names alone again.
+TEST(SafeSave, AKillDuringTheWritingInPlaceKeepsTheWholeCopy) {
+    const std::string expected = numbered_content();
+    ScratchFolder folder;
+    write_all(folder / "loan", "old\n");
+    ASSERT_EQ(link((folder / "loan").c_str(), (folder / "other").c_str()), 0);
+    ASSERT_TRUE(save_killed_at(folder / "loan", SAVE_STEP_SWAPPING, 1));
+    EXPECT_EQ(read_all(folder / "loan"), "old\n");
+    EXPECT_EQ(read_all(folder / "loan~"), expected);
+    int writes = 0;
+    for (int count = 1; save_killed_at(folder / "loan", SAVE_STEP_WRITING_IN_PLACE, count);
+         ++count) {
+        SCOPED_TRACE(count);
+        writes = count;
+        EXPECT_EQ(folder.entries(), (std::set<std::string>{"loan", "loan~", "other"}));
+        EXPECT_EQ(read_all(folder / "loan~"), expected);
+        const std::string cut = read_all(folder / "loan");
+        EXPECT_LT(cut.size(), expected.size());
+        EXPECT_EQ(cut, expected.substr(0, cut.size()));
+        EXPECT_EQ(read_all(folder / "other"), cut);
+    }
+    EXPECT_GE(writes, 8);
+    EXPECT_EQ(read_all(folder / "loan"), expected);
+    EXPECT_EQ(read_all(folder / "other"), expected);
+    EXPECT_EQ(folder.entries(), (std::set<std::string>{"loan", "other"}));
+}
+
+// A copy's name never replaces someone's other data: then the copy has a
+// hidden name, and the message names that.
+TEST(SafeSave, TheCopyTakesNoNameThatHoldsOtherData) {
+    ScratchFolder folder;
+    write_all(folder / "loan", old_analysis());
+    ASSERT_EQ(link((folder / "loan").c_str(), (folder / "other").c_str()), 0);
+    write_all(folder / "loan~", "a letter\n");
+    LoanWorksheet ws = fixture_loan();
+    ASSERT_EQ(save_analysis_as(analysis_of(ws), (folder / "loan").c_str(), FIXED_DATE), FILE_DONE);
+    EXPECT_EQ(read_all(folder / "loan~"), "a letter\n");
+    EXPECT_EQ(read_all(folder / "other"), analysis_text(ws));
+    EXPECT_EQ(folder.entries(), (std::set<std::string>{"loan", "loan~", "other"}));
+}
+
+// A save killed between naming its temporary file and the exchange leaves
+// that name; the next save of the name removes it, and only what is its own:
+// the same pattern, the saver's own file, open in no process.
+TEST(SafeSave, TheNextSaveRemovesTheTemporaryOfAKilledOne) {
+    ScratchFolder folder;
+    write_all(folder / "loan", "old\n");
+    ASSERT_TRUE(save_killed_at(folder / "loan", SAVE_STEP_SWAPPING, 1));
+    EXPECT_EQ(folder.entries().size(), 2u);  // the name and a temporary
+    write_all(folder / ".loan.Open42", "held\n");
+    write_all(folder / ".loan.longer7", "not the pattern\n");
+    write_all(folder / ".loan.x", "not the pattern\n");
+    write_all(folder / ".other.Ab3dE9", "another name's\n");
+    int held = open((folder / ".loan.Open42").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(save_file_safely((folder / "loan").c_str(), write_numbered_content, nullptr),
+              FILE_DONE);
+    close(held);
+    EXPECT_EQ(folder.entries(), (std::set<std::string>{"loan", ".loan.Open42", ".loan.longer7",
+                                                       ".loan.x", ".other.Ab3dE9"}));
+    EXPECT_EQ(read_all(folder / "loan"), numbered_content());
+}
+
+TEST(SafeSave, AKilledSaveLeavesNothingTheNextSaveKeeps) {
     const int delays_us[] = {0, 200, 1000, 3000, 10000, 30000, 60000, 120000};
     for (int delay : delays_us) {
         SCOPED_TRACE(delay);
@@ -420,6 +582,10 @@ TEST(SafeSave, KilledSaveLeavesNothingButTheTarget) {
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
+        // A kill between naming the temporary file and the exchange leaves
+        // it; the next save takes it away.
+        ASSERT_EQ(save_file_safely((folder / "loan").c_str(), write_large_content, nullptr),
+                  FILE_DONE);
         EXPECT_EQ(folder.entries(), std::set<std::string>{"loan"});
     }
 }

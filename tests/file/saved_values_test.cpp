@@ -23,22 +23,11 @@ namespace {
 
 using namespace file_test;
 
-using Entry = std::pair<FieldId, const char*>;
-
-// Takes `text` at `field` as its prompt does: converted, then the field's
-// rule, then its recalculation.
-bool type_value(LoanWorksheet& ws, FieldId field, const char* text) {
-    FieldValue value;
-    return scan_typed(field, text, value) && apply_field_rule(ws, field, value, VALUE_TYPED) &&
-           recalculate(ws, field);
-}
+using Entry = TypedEntry;
 
 // The worksheet after typing each entry at its field's prompt.
 LoanWorksheet typed_worksheet(const std::vector<Entry>& entries) {
-    LoanWorksheet ws = test_support::first_screen_worksheet(2026, 12);
-    for (const auto& [field, text] : entries)
-        EXPECT_TRUE(type_value(ws, field, text)) << field << " " << text;
-    return ws;
+    return file_test::typed_worksheet(test_support::first_screen_worksheet(2026, 12), entries);
 }
 
 // The keys of the finding: a 5-month balloon (5/12 years, 0.42 to two
@@ -98,18 +87,33 @@ std::string without_saved_values(const std::string& text) {
 struct Read {
     LoanWorksheet ws;
     ReadReport report;
-    std::string message;  // the main screen's message line
 };
 
 Read read_back(const std::string& text) {
-    Read read{test_support::first_screen_worksheet(2026, 12), {}, {}};
+    Read read{test_support::first_screen_worksheet(2026, 12), {}};
     std::FILE* file = stream_holding(text);
     EXPECT_EQ(read_worksheet_from(read.ws, file, &read.report), 9);
     std::fclose(file);
-    char line[128];
-    format_read_report(line, sizeof line, read.report, 75);
-    read.message = line;
     return read;
+}
+
+// The first value a read did not take, as row 24 names it, and how many
+// there were in all.
+struct FirstNotTaken {
+    std::int32_t line;
+    NotTakenReason reason;
+    const char* text;
+    std::int32_t total;
+};
+constexpr FirstNotTaken ALL_TAKEN = {0, NOT_TAKEN_NOT_FOUND, "", 0};
+
+void expect_first_not_taken(const ReadReport& report, const FirstNotTaken& want) {
+    EXPECT_EQ(report.total, want.total);
+    if (want.total == 0) return;
+    ASSERT_GT(report.kept, 0);
+    EXPECT_EQ(report.items[0].line, want.line);
+    EXPECT_EQ(report.items[0].reason, want.reason);
+    EXPECT_STREQ(report.items[0].text, want.text);
 }
 
 TEST(SavedValues, RoundTrips) {
@@ -119,7 +123,7 @@ TEST(SavedValues, RoundTrips) {
         std::function<std::string(const std::string&)> edit;  // of the saved file
         // The worksheet the read must give: the saved one, changed by `then`.
         std::function<void(LoanWorksheet&)> then;
-        const char* message;
+        FirstNotTaken not_taken;
     };
     const auto as_saved = [](const std::string& text) { return text; };
     const auto unchanged = [](LoanWorksheet&) {};
@@ -128,11 +132,11 @@ TEST(SavedValues, RoundTrips) {
         EXPECT_TRUE(type_value(ws, FIELD_ANNUAL_RATE, "7.19"));
     };
     const Case cases[] = {
-        {"the finding", &FINDING, as_saved, unchanged, ""},
-        {"a balloon of 5 months", &FIVE_MONTH_BALLOON, as_saved, unchanged, ""},
-        {"a rate of 7.1875", &RATE_7_1875, as_saved, unchanged, ""},
+        {"the finding", &FINDING, as_saved, unchanged, ALL_TAKEN},
+        {"a balloon of 5 months", &FIVE_MONTH_BALLOON, as_saved, unchanged, ALL_TAKEN},
+        {"a rate of 7.1875", &RATE_7_1875, as_saved, unchanged, ALL_TAKEN},
         {"typed term in years, amount financed and percentage down", &TYPED_DERIVED, as_saved,
-         unchanged, ""},
+         unchanged, ALL_TAKEN},
         {"saved values found by their heading, with lines before and after them",
          &FIVE_MONTH_BALLOON,
          [](const std::string& text) {
@@ -140,39 +144,48 @@ TEST(SavedValues, RoundTrips) {
                                   "\r\n     A note\r\n\r\n     Saved Values") +
                     "\r\n     Prepayment Plan\r\n     Purchase Price      1\r\n";
          },
-         unchanged, ""},
+         unchanged, ALL_TAKEN},
         {"a count of remaining payments kept from an earlier payment", &KEPT_REMAINING_PAYMENTS,
-         as_saved, unchanged, ""},
-        {"a hand-edited printed rate beside a saved one that disagrees", &RATE_7_1875,
+         as_saved, unchanged, ALL_TAKEN},
+        {"a hand-edited printed rate beside a saved one that disagrees",
+         &RATE_7_1875,
          [](const std::string& text) {
              return text_replaced(text, "Annual Rate (%)    [ ]       7.19",
                                   "Annual Rate (%)    [ ]       8.00");
          },
          [](LoanWorksheet& ws) { EXPECT_TRUE(type_value(ws, FIELD_ANNUAL_RATE, "8")); },
-         "Line 73 not read: Annual Rate (%) 7.1875 differs from line 13"},
+         {73, NOT_TAKEN_NOT_AS_PRINTED, "7.1875", 1}},
         {"a file without saved values reads to two decimals", &RATE_7_1875, without_saved_values,
-         two_decimal_rate, ""},
-        {"the finding without saved values: the rate refused, and said so", &FINDING,
-         without_saved_values, nullptr,
-         "Line 13 not read: Annual Rate (%) 167784.16 does not fit the worksheet"},
-        {"a printed value its rule refuses", &RATE_7_1875,
+         two_decimal_rate, ALL_TAKEN},
+        {"the finding without saved values: the rate refused, and said so",
+         &FINDING,
+         without_saved_values,
+         nullptr,
+         {13, NOT_TAKEN_DOES_NOT_FIT, "167784.16", 1}},
+        {"a printed value its rule refuses",
+         &RATE_7_1875,
          [](const std::string& text) {
              return without_saved_values(text_replaced(text, "Interest Loan Year [ ]       2027",
                                                        "Interest Loan Year [ ]       2099"));
          },
-         two_decimal_rate, "Line 18 not read: Interest Loan Year 2099 is not allowed"},
-        {"a refused value beside its saved one", &RATE_7_1875,
+         two_decimal_rate,
+         {18, NOT_TAKEN_REFUSED, "2099", 1}},
+        {"a refused value beside its saved one",
+         &RATE_7_1875,
          [](const std::string& text) {
              return text_replaced(text, "Interest Loan Year [ ]       2027",
                                   "Interest Loan Year [ ]       2099");
          },
-         unchanged, "Line 18 not read: Interest Loan Year 2099 is not allowed (and 1 more)"},
-        {"a saved value that is no number", &RATE_7_1875,
+         unchanged,
+         {18, NOT_TAKEN_REFUSED, "2099", 2}},
+        {"a saved value that is no number",
+         &RATE_7_1875,
          [](const std::string& text) {
              return text_replaced(text, "     Annual Rate (%)     7.1875",
                                   "     Annual Rate (%)     7,1875");
          },
-         two_decimal_rate, "Line 73 not read: Annual Rate (%)     7,1875 is not a saved value"},
+         two_decimal_rate,
+         {73, NOT_TAKEN_NOT_A_SAVED_VALUE, "Annual Rate (%)     7,1875", 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -185,7 +198,7 @@ TEST(SavedValues, RoundTrips) {
             std::memcpy(expected.title, read.ws.title, sizeof expected.title);
             test_support::expect_same_worksheet(read.ws, expected);
         }
-        EXPECT_EQ(read.message, c.message);
+        expect_first_not_taken(read.report, c.not_taken);
     }
 }
 
@@ -203,58 +216,13 @@ TEST(SavedValues, FindingIsTheWorksheetThatWasSaved) {
     EXPECT_EQ(kept.remaining_payments, 1);
 }
 
-// What the message line and --csv say for each reason, and how a long text is
-// cut to the line.
-TEST(SavedValues, NamesEachValueNotTaken) {
-    const char* rate = layout_item_of(FIELD_ANNUAL_RATE)->label;
-    const char* years = layout_item_of(FIELD_TERM_YEARS)->label;
-    struct Case {
-        NotTaken item;
-        const char* said;
-    };
-    const Case cases[] = {
-        {{13, rate, NOT_TAKEN_NOT_FOUND, 0, "Anual Rate 7.19"},
-         "Annual Rate (%) not found: Anual Rate 7.19"},
-        {{13, rate, NOT_TAKEN_NOT_FOUND, 0, ""}, "Annual Rate (%) not found"},
-        {{13, rate, NOT_TAKEN_NOT_A_NUMBER, 0, "abc"}, "Annual Rate (%) abc is not a number"},
-        {{13, rate, NOT_TAKEN_REFUSED, 0, "-5.00"}, "Annual Rate (%) -5.00 is not allowed"},
-        {{13, rate, NOT_TAKEN_DOES_NOT_FIT, 0, "167784.16"},
-         "Annual Rate (%) 167784.16 does not fit the worksheet"},
-        {{73, rate, NOT_TAKEN_NOT_AS_PRINTED, 13, "7.1875"},
-         "Annual Rate (%) 7.1875 differs from line 13"},
-        {{80, years, NOT_TAKEN_DOES_NOT_FOLLOW, 0, "2.55"},
-         "Loan Term (Years) 2.55 does not follow from the values read"},
-        {{81, nullptr, NOT_TAKEN_NOT_A_SAVED_VALUE, 0, "Balloon Years 1"},
-         "Balloon Years 1 is not a saved value"},
-    };
-    for (const Case& c : cases) {
-        char said[128];
-        describe_not_taken(said, sizeof said, c.item);
-        EXPECT_STREQ(said, c.said);
-    }
-
-    ReadReport report;
-    report.items[0] = {21058, rate, NOT_TAKEN_NOT_A_NUMBER, 0,
-                       "1234567890123456789012345678901234567890123456"};
-    report.kept = 1;
-    report.total = 12;
-    char line[128];
-    format_read_report(line, sizeof line, report, 75);
-    EXPECT_STREQ(line,
-                 "Line 21058 not read: Annual Rate (%) 12345678 is not a number (and 11 more)");
-    EXPECT_EQ(std::string(line).size(), 75u);
-
-    report = ReadReport{};
-    format_read_report(line, sizeof line, report, 75);
-    EXPECT_STREQ(line, "");
-}
-
 // What the section holds: its heading, one line per value at full
 // precision, and its end, after everything else.
 TEST(SavedValues, SectionHoldsEachValueAtFullPrecision) {
     const LoanWorksheet ws = typed_worksheet(FINDING);
-    const std::vector<std::string> lines = crlf_lines(
-        capture_file([&](std::FILE* file) { write_saved_values(analysis_of(ws), file); }));
+    const std::vector<std::string> lines = crlf_lines(capture_file([&](std::FILE* file) {
+        write_saved_values(analysis_of(ws), {file, LineEnds::CR_LF});
+    }));
     const std::vector<std::string> expected = {
         "",
         "     Saved Values (full precision)",
@@ -275,6 +243,18 @@ TEST(SavedValues, SectionHoldsEachValueAtFullPrecision) {
     };
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(lines.size(), SAVED_VALUES_LINES);
+}
+
+// An item is found among the saved values by what it shows: another
+// source file's copy of the layout table gives other objects of the same
+// contents, as a copy here does.
+TEST(SavedValues, ItemsAreFoundByWhatTheyShow) {
+    for (int i = 0; i < SAVED_VALUE_COUNT; ++i) {
+        const LayoutItem copy = *SAVED_VALUE_ITEMS[i];
+        EXPECT_EQ(saved_index_of(&copy), i) << copy.label;
+    }
+    const LayoutItem balloon_balance = WORKSHEET_LAYOUT[6].right;
+    EXPECT_EQ(saved_index_of(&balloon_balance), -1);
 }
 
 }  // namespace

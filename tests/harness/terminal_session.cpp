@@ -20,6 +20,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/utf8_encoding.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -272,22 +274,7 @@ std::string TerminalSession::row_text(int r) const {
         }
         if (screen_cell.chars[0] == UINT32_MAX) continue;  // the right half of a wide character
         for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && screen_cell.chars[i] != 0; ++i) {
-            uint32_t ch = screen_cell.chars[i];
-            if (ch < 0x80) {
-                text += static_cast<char>(ch);
-            } else if (ch < 0x800) {
-                text += static_cast<char>(0xc0 | (ch >> 6));
-                text += static_cast<char>(0x80 | (ch & 0x3f));
-            } else if (ch < 0x10000) {
-                text += static_cast<char>(0xe0 | (ch >> 12));
-                text += static_cast<char>(0x80 | ((ch >> 6) & 0x3f));
-                text += static_cast<char>(0x80 | (ch & 0x3f));
-            } else {
-                text += static_cast<char>(0xf0 | (ch >> 18));
-                text += static_cast<char>(0x80 | ((ch >> 12) & 0x3f));
-                text += static_cast<char>(0x80 | ((ch >> 6) & 0x3f));
-                text += static_cast<char>(0x80 | (ch & 0x3f));
-            }
+            test_support::append_utf8(text, screen_cell.chars[i]);
         }
     }
     while (!text.empty() && text.back() == ' ') text.pop_back();

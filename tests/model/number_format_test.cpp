@@ -3,9 +3,11 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "model/number_format.h"
 #include "model/text_output.h"
@@ -121,6 +123,52 @@ TEST(WholeNumbers, AsPrintf) {
     }
 }
 
+// A field written alone gives what snprintf gives for its conversion: every
+// float of a sweep through all exponents and signs, and the whole numbers of
+// the table, in the widths the schedule's rows use and beyond.
+TEST(FieldsAlone, AsPrintf) {
+    auto expect_field = [](const char* end, const char* field, const char* format, auto value) {
+        char theirs[512];
+        int length = std::snprintf(theirs, sizeof theirs, format, value);
+        ASSERT_NE(end, nullptr) << format << " " << theirs;
+        EXPECT_EQ(std::string(field, static_cast<std::size_t>(end - field)),
+                  std::string(theirs, static_cast<std::size_t>(length)))
+            << format;
+    };
+    for (std::uint64_t bits = 0; bits <= 0xffffffffU; bits += 0x7919) {
+        float f = 0;
+        auto pattern = static_cast<std::uint32_t>(bits);
+        std::memcpy(&f, &pattern, sizeof f);
+        const auto value = static_cast<double>(f);
+        if (std::isnan(value)) continue;  // printf shows the sign of a NaN, which is no figure
+        char field[FIELD_ROOM];
+        for (auto [width, format] :
+             {std::pair{10, "%10.2f"}, std::pair{12, "%12.2f"}, std::pair{0, "%.2f"}}) {
+            char* end = put_fixed_field(field, value, width, 2);
+            if (end == nullptr) {
+                // Only a field longer than its room goes back to the format.
+                char theirs[512];
+                EXPECT_GT(std::snprintf(theirs, sizeof theirs, format, value),
+                          static_cast<int>(FIELD_ROOM));
+                continue;
+            }
+            expect_field(end, field, format, value);
+        }
+    }
+    const int values[] = {INT_MIN, -32768,   -1000,    -100,      -5,        -1,
+                          0,       1,        9,        10,        99,        100,
+                          999,     1000,     9999,     10000,     12345,     1234567,
+                          9999999, 10000000, 32767,    INT_MAX,   99999,     100000,
+                          999999,  1000000,  99999999, 100000000, 999999999, 1000000000};
+    for (int value : values) {
+        char field[FIELD_ROOM];
+        for (auto [width, format] :
+             {std::pair{2, "%2d"}, std::pair{4, "%4d"}, std::pair{7, "%7d"}, std::pair{0, "%d"}}) {
+            expect_field(put_integer_field(field, value, width), field, format, value);
+        }
+    }
+}
+
 TEST(TextAndCharacters, AsPrintf) {
     const char* texts[] = {"", "a", "Devoziro", "exactly10c", "longer than ten", "two\nlines"};
     for (const char* text : texts) {
@@ -180,9 +228,10 @@ TEST(OtherConversions, LeftToPrintf) {
 TEST(FileText, LineEndsBecomeCrLf) {
     std::FILE* file = std::tmpfile();
     ASSERT_NE(file, nullptr);
-    write_text(file, "\n\n     %s", "Tallyvista\n");
-    write_text(file, "%4d-[%c] %10.2f \n", 7, 'X', static_cast<double>(880.52f));
-    write_text(file, "no line end");
+    const TextSink dest{file, LineEnds::CR_LF};
+    write_text(dest, "\n\n     %s", "Tallyvista\n");
+    write_text(dest, "%4d-[%c] %10.2f \n", 7, 'X', static_cast<double>(880.52f));
+    write_text(dest, "no line end");
     std::rewind(file);
     char text[128] = {};
     std::size_t length = std::fread(text, 1, sizeof text, file);
@@ -191,39 +240,23 @@ TEST(FileText, LineEndsBecomeCrLf) {
               "\r\n\r\n     Tallyvista\r\n   7-[X]     880.52 \r\nno line end");
 }
 
-// A line of any length goes out whole on every path: to a file with CR LF,
-// to the console and a CSV as it is.
+// A line of any length goes out whole with either line ends: CR LF for a
+// file, as it is for the console and a CSV.
 TEST(FileText, ALongLineIsWrittenWhole) {
     const std::string long_part(5000, 'w');
-    using Writer = void (*)(std::FILE*, const std::string&);
     const struct {
         const char* path;
-        bool console;
-        Writer write;
+        LineEnds ends;
         const char* line_end;
     } cases[] = {
-        {"file", false,
-         [](std::FILE* f, const std::string& s) { write_text(f, "%s|%6.2f\n", s.c_str(), 2.5); },
-         "\r\n"},
-        {"console by write_text", true,
-         [](std::FILE* f, const std::string& s) { write_text(f, "%s|%6.2f\n", s.c_str(), 2.5); },
-         "\n"},
-        {"console_write", true,
-         [](std::FILE*, const std::string& s) { console_write("%s|%6.2f\n", s.c_str(), 2.5); },
-         "\n"},
-        {"as it is", false,
-         [](std::FILE* f, const std::string& s) {
-             write_text_as_is(f, "%s|%6.2f\n", s.c_str(), 2.5);
-         },
-         "\n"},
+        {"file", LineEnds::CR_LF, "\r\n"},
+        {"as it is", LineEnds::AS_IS, "\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         std::FILE* file = std::tmpfile();
         ASSERT_NE(file, nullptr);
-        if (c.console) set_console_stream(file);
-        c.write(file, long_part);
-        set_console_stream(nullptr);
+        write_text({file, c.ends}, "%s|%6.2f\n", long_part.c_str(), 2.5);
         std::rewind(file);
         std::string text(6000, '\0');
         text.resize(std::fread(text.data(), 1, text.size(), file));

@@ -4,8 +4,10 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "model/worksheet.h"
+#include "support/direction_controls.h"
 
 namespace {
 
@@ -73,6 +75,31 @@ TEST(Utf8, MeasuresCharactersAndColumns) {
         EXPECT_EQ(measure.visible, c.visible);
         EXPECT_EQ(measure.columns, c.columns);
         EXPECT_EQ(measure.printable, c.printable);
+    }
+}
+
+// The direction controls cannot be shown, as control characters cannot, so
+// a title never holds one; the characters beside them in the code chart, a
+// joiner that takes no column among them, show as before.
+TEST(Utf8, DirectionControlsCannotBeShown) {
+    for (const test_support::DirectionControl& c : test_support::DIRECTION_CONTROLS) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(char_columns(c.code), -1);
+        const std::string name = std::string("ab") + c.utf8 + "c";
+        const ShownChar shown = shown_char(name.substr(2));
+        EXPECT_FALSE(shown.showable);
+        EXPECT_EQ(shown.length, std::strlen(c.utf8));
+        EXPECT_EQ(shown.columns, 1);
+        EXPECT_FALSE(measure_text(name).printable);
+        EXPECT_FALSE(title_fits(name));
+    }
+    const std::pair<char32_t, int> neighbours[] = {
+        {U'\u061B', 1}, {U'\u061D', 1}, {U'\u200D', 0},
+        {U'\u2010', 1}, {U'\u202F', 1}, {U'\u2070', 1},
+    };
+    for (const auto& [code, columns] : neighbours) {
+        SCOPED_TRACE(static_cast<unsigned>(code));
+        EXPECT_EQ(char_columns(code), columns);
     }
 }
 

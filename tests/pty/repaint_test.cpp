@@ -136,7 +136,10 @@ TEST(Repaint, ASaveToTheTerminalIsDrawnOver) {
     const ScreenState before = screen_state(term);
     ASSERT_NE(before.rows[3].find("/dev/tty"), std::string::npos) << before.rows[3];
     term.press("s\r");
-    expect_screen_state(screen_state(term), before);
+    // As before, with the note of the save below the command prompt.
+    ScreenState saved = before;
+    saved.rows[23] = test_support::padded("     Saved in /dev/tty");
+    expect_screen_state(screen_state(term), saved);
 }
 
 }  // namespace

@@ -137,6 +137,22 @@ TEST(Signals, ASignalIgnoredAtTheStartStaysIgnored) {
     }
 }
 
+// A stop ignored at the start, as `sleep` under a shell's trap '' TSTP: Ctrl-Z
+// does nothing, and the worksheet goes on.
+TEST(Signals, AnIgnoredStopStaysIgnored) {
+    TerminalSession::Options options;
+    options.ignored_signals = {SIGTSTP};
+    TerminalSession term(options);
+    ASSERT_TRUE(term.settle());
+    term.type("\x1a");
+    ASSERT_TRUE(term.settle());
+    term.send_signal(SIGTSTP);
+    ASSERT_TRUE(term.settle());
+    EXPECT_FALSE(term.exited());
+    EXPECT_EQ(term.row(4).substr(0, 30), "     Analysis Title     [X]   ");
+    exit_confirmed(term);
+}
+
 // Without a descriptor for the signals' pipe nothing could put the terminal
 // back: the program says so and ends before touching it.
 TEST(Signals, NoRoomForTheSignalPipeEndsBeforeTheTerminalIsTouched) {

@@ -92,7 +92,9 @@ TEST(GraphBar, SmallestWholeCountNotBelowTheSteps) {
 
 TEST(Graph, FileFormOfTheWorkedLoan) {
     LoanWorksheet ws = worked_loan();
-    std::string text = capture_file([&](std::FILE* f) { write_graph(ws, f, DRAWN_ON); });
+    std::string text = capture_file([&](std::FILE* f) {
+        write_graph(ws, {f, LineEnds::CR_LF}, DRAWN_ON);
+    });
     const std::string expected =
         std::string("\n") + "\n     " + BANNER_LINE + "     " + RULE_LINE +
         "     Analysis Title :   Devoziro          Expenditure Comparisons  12-20-2026\n"
@@ -116,7 +118,9 @@ TEST(Graph, FileFormOfTheWorkedLoan) {
 TEST(Graph, EndsWithoutBarsWhenThereIsNoScale) {
     LoanWorksheet ws = worked_loan();
     ws.total_investment = 0.0f;
-    std::string text = lf_only(capture_file([&](std::FILE* f) { write_graph(ws, f, DRAWN_ON); }));
+    std::string text = lf_only(capture_file([&](std::FILE* f) {
+        write_graph(ws, {f, LineEnds::CR_LF}, DRAWN_ON);
+    }));
     EXPECT_EQ(count_of(text, "\n"), 23u);
     EXPECT_EQ(count_of(text, "|X"), 0u);
     EXPECT_NE(text.find("     X = 0.00         0        10X"), std::string::npos);
@@ -126,20 +130,24 @@ TEST(Graph, HeadingDateAndLongTitle) {
     LoanWorksheet ws = worked_loan();
     std::strcpy(ws.title, "Q");
     std::string text = lf_only(capture_file([&](std::FILE* f) {
-        write_graph(ws, f, {2024, 3, 5});
+        write_graph(ws, {f, LineEnds::CR_LF}, {2024, 3, 5});
     }));
     EXPECT_NE(
         text.find(
             "\n     Analysis Title :          Q          Expenditure Comparisons   3-05-2024\n"),
         std::string::npos);
     std::strcpy(ws.title, "TenLetters");
-    text = lf_only(capture_file([&](std::FILE* f) { write_graph(ws, f, {2024, 11, 30}); }));
+    text = lf_only(capture_file([&](std::FILE* f) {
+        write_graph(ws, {f, LineEnds::CR_LF}, {2024, 11, 30});
+    }));
     EXPECT_NE(
         text.find(
             "\n     Analysis Title : TenLetters          Expenditure Comparisons  11-30-2024\n"),
         std::string::npos);
     std::strcpy(ws.title, "日本語");  // aligned by its six columns
-    text = lf_only(capture_file([&](std::FILE* f) { write_graph(ws, f, {2024, 11, 30}); }));
+    text = lf_only(capture_file([&](std::FILE* f) {
+        write_graph(ws, {f, LineEnds::CR_LF}, {2024, 11, 30});
+    }));
     EXPECT_NE(
         text.find(
             "\n     Analysis Title :     日本語          Expenditure Comparisons  11-30-2024\n"),

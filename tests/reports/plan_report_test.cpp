@@ -56,7 +56,8 @@ TEST(PlanReport, WidestScheduleRowFitsEightyColumns) {
     int written = 0;
     const std::string rows = capture_file([&](std::FILE* file) {
         ScheduleRow row;
-        for (; next_row(walk, row); ++written) write_table_row(TABLE_PLAN, ws, row, file);
+        for (; next_row(walk, row); ++written)
+            write_table_row(TABLE_PLAN, ws, row, {file, LineEnds::CR_LF});
     });
     EXPECT_EQ(written, 32755);
     const std::size_t last_start = rows.rfind("\r\n", rows.size() - 3) + 2;

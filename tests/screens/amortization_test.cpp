@@ -47,7 +47,9 @@ std::vector<std::string> rows_of(const std::string& text) {
 }
 
 std::vector<std::string> printed_rows(const LoanWorksheet& ws) {
-    return rows_of(capture_file([&](std::FILE* f) { write_amortization(analysis_of(ws), f); }));
+    return rows_of(capture_file([&](std::FILE* f) {
+        write_amortization(analysis_of(ws), {f, LineEnds::CR_LF});
+    }));
 }
 
 ConsoleRun console_schedule(const LoanWorksheet& ws, std::vector<std::int16_t> replies) {
@@ -160,8 +162,9 @@ TEST(Amortization, PageLayouts) {
                             "Press [Enter] to continue or press [0] and [Enter] to quit: ");
     EXPECT_EQ(run.replies_taken, 1u);
 
-    std::string printed =
-        capture_file([&](std::FILE* f) { write_amortization(analysis_of(ws), f); });
+    std::string printed = capture_file([&](std::FILE* f) {
+        write_amortization(analysis_of(ws), {f, LineEnds::CR_LF});
+    });
     EXPECT_EQ(lf_only(printed), std::string("\f\n\n     ") + BANNER_LINE + body);
     EXPECT_EQ(count_of(printed, "\n"), count_of(printed, "\r\n"));  // every line end is CR LF
 }
@@ -201,8 +204,9 @@ TEST_P(AmortizationPages, CountsRowsPerPage) {
         EXPECT_EQ(split_lines(last_page).size(), 8 + c.last_screen_rows);  // prompt line included
     }
 
-    std::string printed =
-        capture_file([&](std::FILE* f) { write_amortization(analysis_of(ws), f); });
+    std::string printed = capture_file([&](std::FILE* f) {
+        write_amortization(analysis_of(ws), {f, LineEnds::CR_LF});
+    });
     EXPECT_EQ(count_of(printed, "\f\r\n\r\n     Tallyvista 1.1"), c.printed_pages);
     EXPECT_EQ(count_of(printed, "\f"), c.printed_pages);
     if (c.printed_pages > 0) {
@@ -254,8 +258,9 @@ TEST(Amortization, LongestTermNeitherWrapsNorStopsShort) {
               "     10000-[ ]   4-1-833        1.00         1.00         0.00     22767.00 ");
     EXPECT_EQ(rows.back(),
               "     32767-[ ]   7-1-2730        1.00         1.00         0.00         0.00 ");
-    std::string printed =
-        capture_file([&](std::FILE* f) { write_amortization(analysis_of(ws), f); });
+    std::string printed = capture_file([&](std::FILE* f) {
+        write_amortization(analysis_of(ws), {f, LineEnds::CR_LF});
+    });
     EXPECT_EQ(count_of(printed, "\f"), 575u);  // 574 full pages and one of 49 rows
 
     std::string shown = console_schedule(ws, {}).text;

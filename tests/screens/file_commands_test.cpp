@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <set>
@@ -13,6 +14,7 @@
 #include "file/analysis_writer.h"
 #include "file/file_test_support.h"
 #include "file/saved_values.h"
+#include "support/direction_controls.h"
 #include "support/screen_rows.h"
 #include "support/sessions.h"
 #include "support/worksheets.h"
@@ -68,6 +70,39 @@ TEST(FileCommands, EmptyOrBlankReplySavesUnderTheTitle) {
     }
 }
 
+// A save that worked says so on row 24, below the command prompt, with the
+// name as the other messages show it; the next key takes the note away.
+TEST(FileCommands, ASaveSaysWhereItSavedUntilTheNextKey) {
+    struct Case {
+        const char* reply;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"car\r", "car"},         {"\r", "Devoziro"},         {" other\r", "Devoziro"},
+        {"my loan\r", "my loan"}, {"Crédit€€\r", "Crédit€€"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        ScratchFolder folder;
+        TerminalSession term(in_folder(folder));
+        ASSERT_TRUE(term.settle());
+        term.press("s");
+        term.press(c.reply);
+        EXPECT_EQ(term.row_text(24), std::string("     Saved in ") + c.name);
+        EXPECT_EQ(term.row(23).substr(0, 10), "     [a]mo");
+        EXPECT_EQ(term.cursor_row(), 23);
+        EXPECT_EQ(term.cursor_column(), 73);
+        EXPECT_TRUE(term.cursor_visible());
+        EXPECT_EQ(folder.entries(), std::set<std::string>{c.name});
+
+        const std::vector<std::string> rest = test_support::screen_rows(term, 1, 23);
+        term.press("x");  // a key without meaning: the note gives way to the plan's hint
+        EXPECT_EQ(term.row(24), padded("     p: prepayment plan"));
+        EXPECT_EQ(test_support::screen_rows(term, 1, 23), rest);
+        quit(term);
+    }
+}
+
 // The file is named by the title's UTF-8 bytes.
 TEST(FileCommands, SavesUnderAUtf8Name) {
     ScratchFolder folder;
@@ -98,6 +133,43 @@ TEST(FileCommands, SavesUnderANameOfDecomposedCharacters) {
     EXPECT_EQ(row_with(term, "%ERROR"), 0) << term.screen_text();
     quit(term);
     EXPECT_EQ(folder.entries(), std::set<std::string>{name});
+}
+
+// A direction control in a name, given at the start or typed at a prompt,
+// shows as '?' in the echo and the message, as a control character does,
+// and cannot become the title; the terminal is never sent its bytes.
+TEST(FileCommands, DirectionControlsInANameAreNeverShownRaw) {
+    for (const test_support::DirectionControl& c : test_support::DIRECTION_CONTROLS) {
+        SCOPED_TRACE(c.what);
+        const std::string name = std::string("ab") + c.utf8 + "c";
+        ScratchFolder folder;
+        TerminalSession term(in_folder(folder, {name}));
+        ASSERT_TRUE(term.settle());
+        int prompt_row = row_with(term, "Enter analysis file to read");
+        ASSERT_GT(prompt_row, 0) << term.screen_text();
+        EXPECT_EQ(term.row(prompt_row),
+                  padded("     Enter analysis file to read (10 char max) (Devoziro) : ab?c"));
+        EXPECT_EQ(term.row(row_with(term, "%ERROR")), padded(" %ERROR : Cannot open ab?c"));
+        term.press("\r");
+
+        // Typed, the line editor shows it as a character that cannot be shown.
+        term.press("s");
+        term.press(name + "\r");
+        prompt_row = row_with(term, "Enter analysis file to save");
+        ASSERT_GT(prompt_row, 0) << term.screen_text();
+        EXPECT_EQ(term.row_text(prompt_row),
+                  "     Enter analysis file to save (10 char max) (Devoziro) : ab\uFFFDc");
+        EXPECT_EQ(term.row(row_with(term, "%ERROR")), padded(" %ERROR : Cannot open ab?c "));
+        term.press("\r");
+
+        term.press("c");  // the marker starts on the title
+        term.press(name + "\r");
+        EXPECT_EQ(term.row(24), padded("     Only printable characters can make a title"));
+        EXPECT_EQ(term.row(4).substr(0, 38), "     Analysis Title     [X]   Devoziro");
+        quit(term);
+        EXPECT_EQ(term.raw_output().find(c.utf8), std::string::npos);
+        EXPECT_TRUE(folder.entries().empty());
+    }
 }
 
 // What each case's folder holds: a copy of a program, an empty file and a
@@ -146,6 +218,8 @@ TEST(FileCommands, FailuresAreShownUntilEnter) {
 
         term.press("\r");
         EXPECT_EQ(row_with(term, "%ERROR"), 0);
+        // No note of a save that failed: the plan's hint stands there.
+        EXPECT_EQ(term.row(24), padded("     p: prepayment plan"));
         EXPECT_EQ(term.row(4).substr(0, 38), "     Analysis Title     [X] " +
                                                  std::string(10 - std::strlen(c.title_after), ' ') +
                                                  c.title_after);
@@ -154,6 +228,27 @@ TEST(FileCommands, FailuresAreShownUntilEnter) {
         EXPECT_EQ(read_all(folder / "ls"), read_all("/bin/ls"));
         EXPECT_EQ(read_all(folder / "empty"), "");
     }
+}
+
+// Another user's link in a folder anyone may write to with the sticky bit is
+// not followed: the message names the link, and nothing is written.
+TEST(FileCommands, AnotherUsersLinkInASharedFolderIsNamed) {
+    if (geteuid() != 0) GTEST_SKIP() << "a link of another owner takes root";
+    ScratchFolder folder;
+    ASSERT_EQ(chmod(folder.path().c_str(), 01777), 0);
+    ASSERT_EQ(symlink("target", (folder / "planted").c_str()), 0);
+    ASSERT_EQ(lchown((folder / "planted").c_str(), 65534, 65534), 0);
+    TerminalSession term(in_folder(folder));
+    ASSERT_TRUE(term.settle());
+    term.press("s");
+    term.press("planted\r");
+    int message_row = row_with(term, "%ERROR");
+    ASSERT_GT(message_row, 0) << term.screen_text();
+    EXPECT_EQ(term.row(message_row),
+              padded(" %ERROR : planted: another user's link, not followed"));
+    term.press("\r");
+    quit(term);
+    EXPECT_EQ(folder.entries(), (std::set<std::string>{"planted"}));
 }
 
 // A copy of a program read with `r` and then saved over with `s`, under its

@@ -16,8 +16,9 @@ constexpr CalendarDate DRAWN_ON = {2026, 12, 20};
 
 TEST(Graph, ConsoleAndFileShowTheSameText) {
     LoanWorksheet ws = worked_loan();
-    std::string printed =
-        lf_only(capture_file([&](std::FILE* f) { write_graph(ws, f, DRAWN_ON); }));
+    std::string printed = lf_only(capture_file([&](std::FILE* f) {
+        write_graph(ws, {f, LineEnds::CR_LF}, DRAWN_ON);
+    }));
     ConsoleRun run = run_on_console(
         {'x'}, [&](const ReplySource& next_reply) { show_graph(ws, DRAWN_ON, next_reply); });
     const std::string& shown = run.text;

@@ -26,6 +26,7 @@ TEST(NameReply, KeepsReplacesOrRefusesTheTitle) {
         {"日本語日本語", REPLY_WHOLE, false, "Devoziro"},  // twelve columns
         {"ab\xff", REPLY_WHOLE, false, "Devoziro"},        // no UTF-8
         {"a\x01", REPLY_WHOLE, false, "Devoziro"},         // a control character
+        {"a\u202eb", REPLY_WHOLE, false, "Devoziro"},      // a right-to-left override
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "reply '" << c.reply << "'");

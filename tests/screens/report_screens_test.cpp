@@ -193,7 +193,9 @@ TEST(GraphScreen, ShowsWhatTheFileHolds) {
     // The same worksheet, as the recalculation leaves it, drawn into a file.
     const LoanWorksheet ws = worked_loan();
     auto file_lines = [&](const CalendarDate& date) {
-        return split_lines(capture_file([&](std::FILE* f) { write_graph(ws, f, date); }));
+        return split_lines(capture_file([&](std::FILE* f) {
+            write_graph(ws, {f, LineEnds::CR_LF}, date);
+        }));
     };
     std::vector<std::string> lines = file_lines(before);
     if (term.row(4) != padded(lines[4])) lines = file_lines(after);  // drawn across midnight

@@ -1,0 +1,140 @@
+// What one pass over an analysis file finds, before anything is taken: the
+// nine value lines of the worksheet block, the saved values and the plan
+// block, each with the line it stood on, and the lines that gave nothing.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+#include "calc/field_rules.h"
+#include "file/plan_block.h"
+#include "file/saved_values.h"
+#include "model/worksheet.h"
+#include "model/worksheet_layout.h"
+
+// The nine input values an analysis file holds, fields 1 to 9.
+constexpr int ANALYSIS_VALUE_COUNT = 9;
+
+// Why a value of a file was not taken.
+enum NotTakenReason : std::int8_t {
+    NOT_TAKEN_NOT_FOUND,         // the line does not show the value's label
+    NOT_TAKEN_NOT_A_NUMBER,      // the label is there, but no number after it
+    NOT_TAKEN_REFUSED,           // the field's rule refuses the value
+    NOT_TAKEN_DOES_NOT_FIT,      // the recalculation refused the results
+    NOT_TAKEN_NOT_AS_PRINTED,    // a saved value its printed line does not show
+    NOT_TAKEN_DOES_NOT_FOLLOW,   // a saved value the values read cannot have given
+    NOT_TAKEN_NOT_A_SAVED_VALUE  // a line among the saved values that holds none
+};
+
+// Room for the text of a value as found, cut where longer.
+constexpr std::size_t NOT_TAKEN_TEXT_CAPACITY = 48;
+
+// One value of a file that was not taken.
+struct NotTaken {
+    std::int32_t line = 0;        // counted from 1
+    const char* label = nullptr;  // the label as the block shows it; null where none
+    NotTakenReason reason = NOT_TAKEN_NOT_FOUND;
+    std::int32_t printed_line = 0;  // for a saved value: the line that prints it
+    // The value as found, or the whole line for one not found; printable
+    // ASCII only, anything else shown as '?', so no byte of a file reaches
+    // the terminal raw.
+    char text[NOT_TAKEN_TEXT_CAPACITY] = {};
+};
+
+// What a read did not take, in line order: the first NOT_TAKEN_CAPACITY of
+// them, and how many there were in all.
+constexpr int NOT_TAKEN_CAPACITY = 24;
+struct ReadReport {
+    NotTaken items[NOT_TAKEN_CAPACITY];
+    std::int16_t kept = 0;
+    std::int32_t total = 0;
+};
+
+// One value of the file as a line shows it: whether it was found (its label
+// with a number after it), the value converted as its field's prompt converts
+// one, and its text as found (the value; the line itself where not found).
+struct FoundValue {
+    bool matched = false;
+    FieldValue value;
+    std::int32_t line = 0;
+    NotTakenReason failure = NOT_TAKEN_NOT_FOUND;  // where not matched
+    char text[NOT_TAKEN_TEXT_CAPACITY] = {};
+};
+
+// What one pass over a file found, before anything is taken.
+struct AnalysisRecord {
+    FoundValue values[ANALYSIS_VALUE_COUNT];  // by FieldId - 1
+    std::int16_t found = 0;                   // how many lines matched
+    // The saved values section, in the order of SAVED_VALUE_ITEMS; matched
+    // where its line was read.
+    FoundValue saved[SAVED_VALUE_COUNT];
+    // The text the block prints for each saved value, the nine input values
+    // and those beside them; a saved value is taken only where it matches.
+    FoundValue printed[SAVED_VALUE_COUNT];
+    ReadReport section_lines;  // lines of the section that hold no value
+    PlanBlockRecord plan;      // the plan block, where the file holds one
+};
+
+enum ParseExtent : std::int8_t {
+    PARSE_WHOLE_FILE,   // the worksheet block, the saved values and the plan block
+    PARSE_VALUE_LINES,  // the nine value lines only: enough to tell an analysis
+};
+
+// Reads the value lines of the worksheet block, the saved values and the
+// plan block from `source` in one pass, never seeking: a pipe and a file
+// with the same bytes give the same record.
+[[nodiscard]] AnalysisRecord parse_analysis(std::FILE* source,
+                                            ParseExtent extent = PARSE_WHOLE_FILE);
+
+// How far into a file the reader looks for the saved values: far beyond the
+// longest file the program writes (a schedule of 32767 payments is under
+// 3 MB), so that endless input without them still ends.
+constexpr std::size_t SAVED_VALUES_SEARCH_LIMIT = std::size_t{32} << 20;
+
+// How a value line shows its value.
+enum ValueKind : std::int16_t { VALUE_DATE, VALUE_FLOAT, VALUE_COUNT };
+
+// One of the nine lines read back: the text in front of its value (blanks in
+// it match any run of white space, also none), the field whose rule takes the
+// value and whose recalculation follows, and the form of the value.
+struct ReadLine {
+    std::int16_t line;  // counted from 1
+    const char* label;  // the item's label; the row's indent before it, "[ ] " after it
+    FieldId field;
+    ValueKind kind;
+};
+
+constexpr FieldId FIRST_READ_FIELD = FIELD_FIRST_PAYMENT;
+constexpr int READ_LINE_COUNT = FIELD_INTEREST_YEAR - FIRST_READ_FIELD + 1;
+
+// The input fields 1 to 9 where the worksheet block shows them.
+constexpr std::array<ReadLine, READ_LINE_COUNT> read_lines() {
+    std::array<ReadLine, READ_LINE_COUNT> lines{};
+    for (int i = 0; i < READ_LINE_COUNT; ++i) {
+        const auto field = static_cast<FieldId>(FIRST_READ_FIELD + i);
+        const LayoutItem* item = layout_item_of(field);
+        const ValueKind kind = item->value == LAYOUT_MONTH   ? VALUE_DATE
+                               : item->value == LAYOUT_FIELD ? VALUE_FLOAT
+                                                             : VALUE_COUNT;
+        lines[i] = {file_line_of(layout_row_of(field)->screen_row), item->label, field, kind};
+    }
+    return lines;
+}
+
+constexpr std::array<ReadLine, READ_LINE_COUNT> READ_LINES = read_lines();
+
+// The reader takes the lines in one pass, so FieldId order must be line order.
+constexpr bool read_lines_in_order() {
+    for (int i = 1; i < READ_LINE_COUNT; ++i) {
+        if (READ_LINES[i].line <= READ_LINES[i - 1].line) return false;
+    }
+    return true;
+}
+static_assert(read_lines_in_order());
+
+// Notes a value not taken in `report`: the first NOT_TAKEN_CAPACITY of them
+// with their text, the rest counted.
+void note_not_taken(ReadReport& report, std::int32_t line, const char* label, NotTakenReason reason,
+                    const char* text, std::int32_t printed_line = 0);

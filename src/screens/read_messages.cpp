@@ -1,0 +1,78 @@
+#include "screens/read_messages.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+std::size_t trimmed_length(const char* label) {
+    std::size_t length = std::strlen(label);
+    while (length > 0 && label[length - 1] == ' ') --length;
+    return length;
+}
+
+}  // namespace
+
+int describe_not_taken(char* out, std::size_t capacity, const NotTaken& item) {
+    const char* label = item.label != nullptr ? item.label : "";
+    const int label_length = static_cast<int>(trimmed_length(label));
+    char reason[64];
+    switch (item.reason) {
+        case NOT_TAKEN_NOT_FOUND:
+            std::snprintf(reason, sizeof reason, "not found%s", item.text[0] != '\0' ? ":" : "");
+            break;
+        case NOT_TAKEN_NOT_A_NUMBER:
+            std::snprintf(reason, sizeof reason, "is not a number");
+            break;
+        case NOT_TAKEN_REFUSED:
+            std::snprintf(reason, sizeof reason, "is not allowed");
+            break;
+        case NOT_TAKEN_DOES_NOT_FIT:
+            std::snprintf(reason, sizeof reason, "does not fit the worksheet");
+            break;
+        case NOT_TAKEN_NOT_AS_PRINTED:
+            std::snprintf(reason, sizeof reason, "differs from line %d", item.printed_line);
+            break;
+        case NOT_TAKEN_DOES_NOT_FOLLOW:
+            std::snprintf(reason, sizeof reason, "does not follow from the values read");
+            break;
+        case NOT_TAKEN_NOT_A_SAVED_VALUE:
+            std::snprintf(reason, sizeof reason, "is not a saved value");
+            break;
+    }
+    // The label, the text and the reason, one blank between those there are;
+    // a line not found shows its text after the reason.
+    const int reason_length = static_cast<int>(std::strlen(reason));
+    const int fixed = label_length + (label_length > 0 ? 1 : 0) + reason_length + 1;
+    const int room = static_cast<int>(capacity) - 1 - fixed;
+    const int text_length = room > 0 ? std::min(room, static_cast<int>(std::strlen(item.text))) : 0;
+    if (item.reason == NOT_TAKEN_NOT_FOUND) {
+        return std::snprintf(out, capacity, "%.*s %s%s%.*s", label_length, label, reason,
+                             text_length > 0 ? " " : "", text_length, item.text);
+    }
+    if (text_length == 0) {
+        return std::snprintf(out, capacity, "%.*s%s%s", label_length, label,
+                             label_length > 0 ? " " : "", reason);
+    }
+    return std::snprintf(out, capacity, "%.*s%s%.*s %s", label_length, label,
+                         label_length > 0 ? " " : "", text_length, item.text, reason);
+}
+
+void format_read_report(char* out, std::size_t capacity, const ReadReport& report,
+                        std::size_t columns) {
+    if (capacity == 0) return;
+    out[0] = '\0';
+    if (report.kept == 0) return;
+    const NotTaken& first = report.items[0];
+    char prefix[32];
+    char suffix[32] = "";
+    std::snprintf(prefix, sizeof prefix, "Line %d not read: ", first.line);
+    if (report.total > 1) std::snprintf(suffix, sizeof suffix, " (and %d more)", report.total - 1);
+    const std::size_t fixed = std::strlen(prefix) + std::strlen(suffix);
+    const std::size_t limit = std::min(columns, capacity - 1);
+    if (limit <= fixed) return;
+    char described[128];
+    describe_not_taken(described, std::min(sizeof described, limit - fixed + 1), first);
+    std::snprintf(out, capacity, "%s%s%s", prefix, described, suffix);
+}

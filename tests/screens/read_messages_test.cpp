@@ -1,0 +1,58 @@
+// What row 24 and --csv say of the values a read did not take.
+#include "screens/read_messages.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "model/worksheet_layout.h"
+
+namespace {
+
+// What the message line and --csv say for each reason, and how a long text is
+// cut to the line.
+TEST(SavedValues, NamesEachValueNotTaken) {
+    const char* rate = layout_item_of(FIELD_ANNUAL_RATE)->label;
+    const char* years = layout_item_of(FIELD_TERM_YEARS)->label;
+    struct Case {
+        NotTaken item;
+        const char* said;
+    };
+    const Case cases[] = {
+        {{13, rate, NOT_TAKEN_NOT_FOUND, 0, "Anual Rate 7.19"},
+         "Annual Rate (%) not found: Anual Rate 7.19"},
+        {{13, rate, NOT_TAKEN_NOT_FOUND, 0, ""}, "Annual Rate (%) not found"},
+        {{13, rate, NOT_TAKEN_NOT_A_NUMBER, 0, "abc"}, "Annual Rate (%) abc is not a number"},
+        {{13, rate, NOT_TAKEN_REFUSED, 0, "-5.00"}, "Annual Rate (%) -5.00 is not allowed"},
+        {{13, rate, NOT_TAKEN_DOES_NOT_FIT, 0, "167784.16"},
+         "Annual Rate (%) 167784.16 does not fit the worksheet"},
+        {{73, rate, NOT_TAKEN_NOT_AS_PRINTED, 13, "7.1875"},
+         "Annual Rate (%) 7.1875 differs from line 13"},
+        {{80, years, NOT_TAKEN_DOES_NOT_FOLLOW, 0, "2.55"},
+         "Loan Term (Years) 2.55 does not follow from the values read"},
+        {{81, nullptr, NOT_TAKEN_NOT_A_SAVED_VALUE, 0, "Balloon Years 1"},
+         "Balloon Years 1 is not a saved value"},
+    };
+    for (const Case& c : cases) {
+        char said[128];
+        describe_not_taken(said, sizeof said, c.item);
+        EXPECT_STREQ(said, c.said);
+    }
+
+    ReadReport report;
+    report.items[0] = {21058, rate, NOT_TAKEN_NOT_A_NUMBER, 0,
+                       "1234567890123456789012345678901234567890123456"};
+    report.kept = 1;
+    report.total = 12;
+    char line[128];
+    format_read_report(line, sizeof line, report, 75);
+    EXPECT_STREQ(line,
+                 "Line 21058 not read: Annual Rate (%) 12345678 is not a number (and 11 more)");
+    EXPECT_EQ(std::string(line).size(), 75u);
+
+    report = ReadReport{};
+    format_read_report(line, sizeof line, report, 75);
+    EXPECT_STREQ(line, "");
+}
+
+}  // namespace
