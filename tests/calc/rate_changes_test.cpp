@@ -13,28 +13,21 @@
 
 #include "calc/plan_figures.h"
 #include "calc/row_walk.h"
+#include "support/entered_loan.h"
 #include "support/worksheets.h"
 
 namespace {
 
 using test_support::worked_loan;
 
-// The worked house loan: 200,000 financed at 6.5 % over 360 months from
-// January 2027, as the recalculation leaves it.
+// The worked house loan: 250,000 with 50,000 down at 6.5 % over 360 months
+// from January 2027, 1264.14 a month.
 LoanWorksheet house_loan() {
-    LoanWorksheet ws = worked_loan();
-    ws.first_payment = 2027 * 12 + 1;
-    ws.last_payment = 2056 * 12 + 12;
-    ws.purchase_price = 250000.0f;
-    ws.down_payment = 50000.0f;
-    ws.amount_financed = 200000.0f;
-    ws.percent_down = 20.0f;
-    ws.term_months = 360;
-    ws.term_years = 30.0f;
-    ws.annual_rate = 6.5f;
-    ws.monthly_payment = 1264.1367187500f;
-    ws.interest_year = 2027;
-    return ws;
+    return test_support::entered_loan("house", {{FIELD_FIRST_PAYMENT, 2027 * 12 + 1},
+                                                {FIELD_PURCHASE_PRICE, 250000},
+                                                {FIELD_DOWN_PAYMENT, 50000},
+                                                {FIELD_TERM_MONTHS, 360},
+                                                {FIELD_ANNUAL_RATE, 6.5f}});
 }
 
 // An interest-free loan of 1200 over 12 months, 100 a month.

@@ -67,13 +67,6 @@ TEST(RateLines, RoundTripExactly) {
     EXPECT_EQ(plain.find("annual_rate"), std::string::npos);
 }
 
-std::string line_edited(std::string text, const std::string& from, const std::string& to) {
-    const std::size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) text.replace(at, from.size(), to);
-    return text;
-}
-
 // A saved line of a rate change or of the rule that the plan screen would
 // refuse typed is named as not read; the rest of the plan stands.
 TEST(RateLines, LinesNotTakenAreNamed) {
@@ -107,7 +100,7 @@ TEST(RateLines, LinesNotTakenAreNamed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        write_all(folder / "edited", line_edited(text, c.from, c.to));
+        write_all(folder / "edited", replaced(text, c.from, c.to));
         ReadReport report;
         const Analysis back = read_rates_back(folder / "edited", &report);
         ASSERT_EQ(report.kept, 1);
