@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "calc/plan_fields.h"
+#include "calc/prepayment_plan.h"
+#include "calc/rate_changes.h"
 #include "model/utf8_text.h"
 
 namespace {
@@ -15,11 +17,11 @@ CommandLine usage_error(UsageError error, const char* subject, std::size_t subje
 }
 
 // An amount as the editor reads money, the whole text being the number, 0 or
-// more and within the money column.
-bool read_amount(std::string_view text, float& amount) {
+// more and within the money column; a rate, within the rate column, with
+// `fits` plan_rate_fits.
+bool read_amount(std::string_view text, float& amount, bool (*fits)(float) = plan_amount_fits) {
     FieldValue value;
-    if (convert_plan_text(text, PLAN_VALUE_AMOUNT, value) != PLAN_VALUE_TAKEN ||
-        !plan_amount_fits(value.x)) {
+    if (convert_plan_text(text, PLAN_VALUE_AMOUNT, value) != PLAN_VALUE_TAKEN || !fits(value.x)) {
         return false;
     }
     amount = value.x == 0 ? 0.0f : value.x;  // -0 is 0
@@ -47,8 +49,9 @@ CommandLine read_plan_value(const CommandOption& option, const char* value, Comm
         return usage_error(error, subject, length, option.long_name);
     };
     float amount = 0;
-    if (!read_amount(amount_text, amount)) {
-        return refuse(USAGE_INVALID_AMOUNT, value, amount_text.size());
+    const bool rate = option.plan_option == PLAN_OPTION_RATE;
+    if (!read_amount(amount_text, amount, rate ? plan_rate_fits : plan_amount_fits)) {
+        return refuse(rate ? USAGE_INVALID_RATE : USAGE_INVALID_AMOUNT, value, amount_text.size());
     }
     std::int16_t number = 0;
     switch (option.plan_option) {
@@ -76,6 +79,17 @@ CommandLine read_plan_value(const CommandOption& option, const char* value, Comm
             }
             plan.plan.one_time[plan.one_time_count++] = {amount, number};
             break;
+        case PLAN_OPTION_RATE:
+            if (!read_whole(number_text, 2, INT16_MAX, number)) {
+                return refuse(USAGE_INVALID_CHANGE, number_start, number_text.size());
+            }
+            if (plan.rate_count == PLAN_RATE_CHANGE_CAPACITY) {
+                return refuse(USAGE_TOO_MANY_RATES, value, text.size());
+            }
+            plan.rate_text[plan.rate_count] = value;
+            plan.plan.rate_changes[plan.rate_count++] = {number, amount};
+            break;
+        case PLAN_OPTION_KEEP:
         case PLAN_OPTION_NONE:
         case PLAN_OPTION_FROM_FILE:
         case PLAN_OPTION_CENTS:
@@ -286,6 +300,11 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
             plan.whole_cents = true;
             continue;
         }
+        if (option->plan_option == PLAN_OPTION_KEEP) {
+            plan.plan.payment_rule = PAYMENT_KEPT;
+            plan.source = PLAN_SOURCE_GIVEN;
+            continue;
+        }
         if (!option->takes_name) {
             return {option->request, nullptr, USAGE_NONE, nullptr, 0, nullptr, CommandPlan{}};
         }
@@ -324,4 +343,10 @@ PrepaymentPlan command_plan_for(const CommandPlan& given, const LoanWorksheet& w
     if (given.plan.yearly_month != 0) plan.yearly_month = given.plan.yearly_month;
     for (int i = 0; i < given.one_time_count; ++i) plan.one_time[i] = given.plan.one_time[i];
     return plan;
+}
+
+int enter_command_rates(Analysis& analysis, const CommandPlan& given, PlanEntry* entries) {
+    const std::int16_t rule =
+        given.plan.payment_rule == PAYMENT_KEPT ? PAYMENT_KEPT : PAYMENT_REAMORTIZED;
+    return enter_rate_changes(analysis, rule, given.plan.rate_changes, given.rate_count, entries);
 }

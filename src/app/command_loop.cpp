@@ -215,6 +215,22 @@ SaveState run_command_loop(Analysis& analysis, const char* first_read, const Com
     if (given.source == PLAN_SOURCE_GIVEN) {
         analysis.plan = command_plan_for(given, ws);
         keep_plan_within_loan(analysis);
+        // A rate change the loan read cannot take is left out, and says why.
+        PlanEntry entries[PLAN_RATE_CHANGE_CAPACITY + 1];
+        if (enter_command_rates(analysis, given, entries) > 0) {
+            for (int i = 0; i <= given.rate_count; ++i) {
+                if (entries[i].stored) continue;
+                if (entries[i].refusal != PLAN_VALUE_TAKEN) {
+                    set_reason(reason, "A rate change's payment must be 2 to %d.",
+                               plan_last_payment_number(ws));
+                } else {
+                    char text[128];
+                    describe_rate_check(text, sizeof text, entries[i].check);
+                    set_reason(reason, "%s", text);
+                }
+                break;
+            }
+        }
     }
     LoopStep step = STEP_REDRAW;
     for (;;) {

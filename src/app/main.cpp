@@ -86,6 +86,18 @@ int show_usage_error(const CommandLine& command) {
             std::fprintf(stderr, "tallyvista: option '--%s' given more than %d times\n",
                          command.option, PLAN_ONE_TIME_CAPACITY);
             break;
+        case USAGE_INVALID_RATE:
+            std::fprintf(stderr, "tallyvista: invalid rate %s for --%s\n",
+                         option_quoted(subject).c_str(), command.option);
+            break;
+        case USAGE_INVALID_CHANGE:
+            std::fprintf(stderr, "tallyvista: invalid payment number %s for --%s (2 or more)\n",
+                         option_quoted(subject).c_str(), command.option);
+            break;
+        case USAGE_TOO_MANY_RATES:
+            std::fprintf(stderr, "tallyvista: option '--%s' given more than %d times\n",
+                         command.option, PLAN_RATE_CHANGE_CAPACITY);
+            break;
         case USAGE_NONE:
             break;
     }
@@ -137,6 +149,35 @@ int refuse_payment_outside_loan(const Analysis& analysis, const CommandPlan& giv
     return EXIT_USAGE;
 }
 
+// Why a rate change given, or --keep-payment, could not be taken for the
+// loan read: the first refused, by its option and value.
+int refuse_command_rates(const CommandPlan& given, const PlanEntry* entries,
+                         const LoanWorksheet& ws, const std::string& shown) {
+    const int last = plan_last_payment_number(ws);
+    for (int i = 0; i <= given.rate_count; ++i) {
+        // The rule first, as it was entered first.
+        const int at = i == 0 ? given.rate_count : i - 1;
+        const PlanEntry& entry = entries[at];
+        if (entry.stored) continue;
+        const std::string option = at == given.rate_count
+                                       ? "--keep-payment"
+                                       : "--rate " + std::string(given.rate_text[at]);
+        if (entry.refusal != PLAN_VALUE_TAKEN) {
+            std::fprintf(
+                stderr,
+                "tallyvista: payment number %d for --rate is beyond the %d payments of %s\n",
+                given.plan.rate_changes[at].payment, last, shown.c_str());
+        } else {
+            char reason[128];
+            describe_rate_check(reason, sizeof reason, entry.check);
+            std::fprintf(stderr, "tallyvista: %s: %s\n", option.c_str(), reason);
+        }
+        break;
+    }
+    std::fputs(USAGE_HINT, stderr);
+    return EXIT_USAGE;
+}
+
 // Reads the analysis as the worksheet would, starting from the first screen's
 // values, and writes its schedule. No terminal is touched.
 // With a plan asked for, the plan's schedule instead: the file's, or the one
@@ -178,12 +219,29 @@ int export_schedule_csv(const char* name, const CommandPlan& given) {
     }
     if (given.source == PLAN_SOURCE_GIVEN) {
         analysis.plan = command_plan_for(given, analysis.ws);
+        // Whole cents first: the rate changes are checked in the rows' own arithmetic.
+        if (given.whole_cents) analysis.plan.arithmetic = PLAN_WHOLE_CENTS;
         const int refused = refuse_payment_outside_loan(analysis, given, shown);
         if (refused != 0) return refused;
+        PlanEntry entries[PLAN_RATE_CHANGE_CAPACITY + 1];
+        if (enter_command_rates(analysis, given, entries) > 0) {
+            return refuse_command_rates(given, entries, analysis.ws, shown);
+        }
     }
-    if (given.whole_cents) analysis.plan.arithmetic = PLAN_WHOLE_CENTS;
+    if (given.whole_cents && analysis.plan.arithmetic != PLAN_WHOLE_CENTS) {
+        // The file's rate changes, in whole cents, must still be taken.
+        analysis.plan.arithmetic = PLAN_WHOLE_CENTS;
+        const RateCheck check = check_rate_changes(analysis);
+        if (check.problem != RATE_PROBLEM_NONE) {
+            char reason[128];
+            describe_rate_check(reason, sizeof reason, check);
+            std::fprintf(stderr, "tallyvista: --cents: %s\n", reason);
+            std::fputs(USAGE_HINT, stderr);
+            return EXIT_USAGE;
+        }
+    }
     RowWalk walk = start_rows(analysis, plan_row_rules(analysis.plan, EXTRAS_OF_PLAN));
-    write_schedule_csv(walk, TABLE_PLAN, stdout);
+    write_schedule_csv(walk, plan_table(analysis.plan), stdout);
     return finish_standard_output();
 }
 

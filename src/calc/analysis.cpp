@@ -24,6 +24,8 @@ namespace {
 bool same_plan(const PrepaymentPlan& a, const PrepaymentPlan& b) {
     if (!plan_is_set(a) && !plan_is_set(b)) return true;
     for (PlanFieldId field = 0; field < PLAN_FIELD_COUNT; ++field) {
+        if (plan_field_counts(a, field) != plan_field_counts(b, field)) return false;
+        if (!plan_field_counts(a, field)) continue;
         const FieldValue x = plan_field_value(a, field);
         const FieldValue y = plan_field_value(b, field);
         if (x.x != y.x || x.n != y.n) return false;

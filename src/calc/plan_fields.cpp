@@ -10,6 +10,7 @@ namespace {
 constexpr std::int16_t DECEMBER = 12;
 
 float* amount_of(PrepaymentPlan& plan, PlanFieldId field) {
+    if (is_rate_change_field(field)) return &plan.rate_changes[rate_change_of(field)].annual_rate;
     if (field == PLAN_FIELD_MONTHLY) return &plan.monthly_extra;
     if (field == PLAN_FIELD_YEARLY) return &plan.yearly_extra;
     return &plan.one_time[(field - PLAN_FIELD_FIRST_ONCE) / 2].amount;
@@ -18,6 +19,8 @@ float* amount_of(PrepaymentPlan& plan, PlanFieldId field) {
 std::int16_t* number_of(PrepaymentPlan& plan, PlanFieldId field) {
     if (field == PLAN_FIELD_START) return &plan.start_payment;
     if (field == PLAN_FIELD_MONTH) return &plan.yearly_month;
+    if (field == PLAN_FIELD_RULE) return &plan.payment_rule;
+    if (is_rate_change_field(field)) return &plan.rate_changes[rate_change_of(field)].payment;
     return &plan.one_time[(field - PLAN_FIELD_FIRST_ONCE) / 2].payment;
 }
 
@@ -52,7 +55,7 @@ constexpr std::size_t PLAN_TEXT_CAPACITY = 40;
 }  // namespace
 
 ScanForm plan_field_form(PlanFieldId field) {
-    return plan_field_kind(field) == PLAN_VALUE_AMOUNT ? SCAN_FLOAT : SCAN_INTEGER;
+    return plan_field_is_float(field) ? SCAN_FLOAT : SCAN_INTEGER;
 }
 
 PlanValueRefusal convert_plan_text(std::string_view text, PlanValueKind kind, FieldValue& value) {
@@ -76,7 +79,7 @@ PlanValueRefusal convert_plan_text(std::string_view text, PlanValueKind kind, Fi
     const char* end = plain + length;
     const char* at = plain;
     float amount = 0;
-    if (kind == PLAN_VALUE_AMOUNT) {
+    if (kind == PLAN_VALUE_AMOUNT || kind == PLAN_VALUE_RATE) {
         if (!scan_float(at, amount) || at != end) return PLAN_NOT_A_NUMBER;
         value.x = amount;
         return PLAN_VALUE_TAKEN;
@@ -98,7 +101,7 @@ PlanValueRefusal convert_plan_text(std::string_view text, PlanValueKind kind, Fi
 FieldValue plan_field_value(const PrepaymentPlan& plan, PlanFieldId field) {
     FieldValue value;
     PrepaymentPlan held = plan;
-    if (plan_field_kind(field) == PLAN_VALUE_AMOUNT) {
+    if (plan_field_is_float(field)) {
         value.x = *amount_of(held, field);
     } else if (plan_field_kind(field) == PLAN_VALUE_CHOICE) {
         value.n = plan.arithmetic;
@@ -106,6 +109,14 @@ FieldValue plan_field_value(const PrepaymentPlan& plan, PlanFieldId field) {
         value.n = *number_of(held, field);
     }
     return value;
+}
+
+bool plan_field_counts(const PrepaymentPlan& plan, PlanFieldId field) {
+    if (field == PLAN_FIELD_RULE) return plan_has_rate_change(plan);
+    if (plan_field_kind(field) == PLAN_VALUE_RATE) {
+        return rate_change_is_set(plan.rate_changes[rate_change_of(field)]);
+    }
+    return true;
 }
 
 PlanValueRefusal apply_plan_value(PrepaymentPlan& plan, const LoanWorksheet& ws, PlanFieldId field,
@@ -130,6 +141,24 @@ PlanValueRefusal apply_plan_value(PrepaymentPlan& plan, const LoanWorksheet& ws,
         case PLAN_VALUE_MONTH:
             if (value.n < 1 || value.n > DECEMBER) return PLAN_MONTH_NOT_A_MONTH;
             break;
+        case PLAN_VALUE_RULE:
+            if (value.n != PAYMENT_REAMORTIZED && value.n != PAYMENT_KEPT) {
+                return PLAN_RULE_NOT_A_CHOICE;
+            }
+            break;
+        case PLAN_VALUE_CHANGE_PAYMENT:
+            // 0 is no change; a file may hold one the term has left behind.
+            if (value.n == 0) break;
+            if (value.n < 2) return PLAN_CHANGE_TOO_EARLY;
+            if (source == PLAN_TYPED && plan_payment_beyond_term(ws, value.n)) {
+                return PLAN_CHANGE_BEYOND;
+            }
+            break;
+        case PLAN_VALUE_RATE:
+            if (value.x < 0) return PLAN_RATE_NEGATIVE;
+            if (!plan_rate_fits(value.x)) return PLAN_RATE_TOO_WIDE;
+            *amount_of(plan, field) = value.x == 0 ? 0.0f : value.x;
+            return PLAN_VALUE_TAKEN;
         case PLAN_VALUE_CHOICE:
             if (value.n != PLAN_WORKSHEET_ARITHMETIC && value.n != PLAN_WHOLE_CENTS) {
                 return PLAN_NOT_A_CHOICE;

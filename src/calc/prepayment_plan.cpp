@@ -16,6 +16,8 @@ PrepaymentPlan no_plan(const LoanWorksheet& ws) {
     plan.start_payment = static_cast<std::int16_t>(plan_first_payment_number(ws));
     plan.yearly_month = DECEMBER;
     for (OneTimeExtra& once : plan.one_time) once.payment = plan.start_payment;
+    plan.payment_rule = PAYMENT_REAMORTIZED;
+    for (RateChange& change : plan.rate_changes) change.annual_rate = ws.annual_rate;
     return plan;
 }
 
@@ -25,8 +27,17 @@ bool plan_is_set(const PrepaymentPlan& plan) {
     for (const OneTimeExtra& once : plan.one_time) {
         if (once.amount != 0) return true;
     }
+    return plan_has_rate_change(plan);
+}
+
+bool plan_has_rate_change(const PrepaymentPlan& plan) {
+    for (const RateChange& change : plan.rate_changes) {
+        if (rate_change_is_set(change)) return true;
+    }
     return false;
 }
+
+bool plan_rate_fits(float value) { return value >= 0 && fits_columns(value, VALUE_COLUMNS); }
 
 bool plan_amount_fits(float value) { return value >= 0 && fits_columns(value, VALUE_COLUMNS); }
 
@@ -69,7 +80,44 @@ bool plan_values_hold(const PrepaymentPlan& plan) {
     for (const OneTimeExtra& once : plan.one_time) {
         if (!plan_amount_fits(once.amount) || !payment_holds(once.payment)) return false;
     }
+    if (plan.payment_rule != PAYMENT_REAMORTIZED && plan.payment_rule != PAYMENT_KEPT) return false;
+    for (const RateChange& change : plan.rate_changes) {
+        if (!plan_rate_fits(change.annual_rate)) return false;
+        if (rate_change_is_set(change) && (change.payment < 2 || !payment_holds(change.payment)))
+            return false;
+    }
     return true;
+}
+
+int order_rate_changes(PrepaymentPlan& plan, int slot) {
+    // An insertion sort of eight: a set change before an unset one, then by payment.
+    const auto before = [](const RateChange& a, const RateChange& b) {
+        if (!rate_change_is_set(b)) return rate_change_is_set(a);
+        return rate_change_is_set(a) && a.payment < b.payment;
+    };
+    for (int i = 1; i < PLAN_RATE_CHANGE_CAPACITY; ++i) {
+        for (int j = i; j > 0 && before(plan.rate_changes[j], plan.rate_changes[j - 1]); --j) {
+            const RateChange moved = plan.rate_changes[j];
+            plan.rate_changes[j] = plan.rate_changes[j - 1];
+            plan.rate_changes[j - 1] = moved;
+            if (slot == j) {
+                slot = j - 1;
+            } else if (slot == j - 1) {
+                slot = j;
+            }
+        }
+    }
+    return slot;
+}
+
+bool rate_changes_share_a_payment(const PrepaymentPlan& plan) {
+    for (int i = 0; i < PLAN_RATE_CHANGE_CAPACITY; ++i) {
+        for (int j = i + 1; j < PLAN_RATE_CHANGE_CAPACITY; ++j) {
+            const RateChange& a = plan.rate_changes[i];
+            if (rate_change_is_set(a) && a.payment == plan.rate_changes[j].payment) return true;
+        }
+    }
+    return false;
 }
 
 float extras_due(const LoanWorksheet& ws, const PrepaymentPlan& plan, int k) {

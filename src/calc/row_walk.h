@@ -32,6 +32,12 @@ enum RowExtras : std::int8_t {
     EXTRAS_OF_PLAN,  // the plan's extras due with each payment
 };
 
+// Which annual rate a row's interest is at.
+enum RowRates : std::int8_t {
+    RATES_OF_WORKSHEET,  // the worksheet's, for every row
+    RATES_OF_PLAN,       // the worksheet's until the plan's rate changes take over
+};
+
 // How a row's amounts are formed and stored.
 enum RowArithmetic : std::int8_t {
     // The worksheet's own: extended precision, each amount stored as a float
@@ -47,15 +53,25 @@ struct RowRules {
     RowEnd end;
     RowExtras extras;
     RowArithmetic arithmetic;
+    RowRates rates;
 };
 
-constexpr RowRules AMORTIZATION_TABLE_ROWS = {ROWS_WHOLE_TERM, EXTRAS_NONE, ARITHMETIC_WORKSHEET};
-constexpr RowRules SCHEDULED_ROWS = {ROWS_UNTIL_PAID, EXTRAS_NONE, ARITHMETIC_WORKSHEET};
-constexpr RowRules PLANNED_ROWS = {ROWS_UNTIL_PAID, EXTRAS_OF_PLAN, ARITHMETIC_WORKSHEET};
+constexpr RowRules AMORTIZATION_TABLE_ROWS = {ROWS_WHOLE_TERM, EXTRAS_NONE, ARITHMETIC_WORKSHEET,
+                                              RATES_OF_WORKSHEET};
+// The loan alone: no rate change and no extra.
+constexpr RowRules UNCHANGED_ROWS = {ROWS_UNTIL_PAID, EXTRAS_NONE, ARITHMETIC_WORKSHEET,
+                                     RATES_OF_WORKSHEET};
+// The loan as scheduled: its rate changes, no extra.
+constexpr RowRules SCHEDULED_ROWS = {ROWS_UNTIL_PAID, EXTRAS_NONE, ARITHMETIC_WORKSHEET,
+                                     RATES_OF_PLAN};
+constexpr RowRules PLANNED_ROWS = {ROWS_UNTIL_PAID, EXTRAS_OF_PLAN, ARITHMETIC_WORKSHEET,
+                                   RATES_OF_PLAN};
 
-// The plan's rows, as scheduled (EXTRAS_NONE) or with its extras, in the
-// plan's arithmetic.
-RowRules plan_row_rules(const PrepaymentPlan& plan, RowExtras extras);
+// The plan's rows, as scheduled (EXTRAS_NONE) or with its extras, with its
+// rate changes or (RATES_OF_WORKSHEET) the loan's own rate, in the plan's
+// arithmetic.
+RowRules plan_row_rules(const PrepaymentPlan& plan, RowExtras extras,
+                        RowRates rates = RATES_OF_PLAN);
 
 // An amount of a row as its arithmetic holds it: a stored float, or whole
 // cents, which are printed from the integer.
@@ -75,6 +91,13 @@ inline double amount_value(RowAmount amount) {
                            : static_cast<double>(amount.stored);
 }
 
+// An amount with two decimals: the stored float as "%.2f" prints it, or
+// whole cents from the integer itself.
+struct AmountText {
+    char text[32];
+};
+AmountText amount_text(RowAmount amount);
+
 // One row, each amount as stored.
 struct ScheduleRow {
     int payment_number;  // from 1; an int, so that 32767 is reached without wrapping
@@ -85,7 +108,8 @@ struct ScheduleRow {
     RowAmount principal;
     RowAmount interest;
     RowAmount balance;
-    bool balloon;  // the balloon's row: payment and principal hold the balance settled
+    bool balloon;       // the balloon's row: payment and principal hold the balance settled
+    float annual_rate;  // the rate of the row's interest
 };
 
 // The payment at which the balloon falls due, the worksheet's count of its
@@ -105,7 +129,18 @@ struct RowWalk {
     int next_payment;
     int balloon_payment;  // from balloon_payment_number where the rules end there; else 0
     bool ended;           // no row is left
-    CentsWalk cents;      // the walk in whole cents, under ARITHMETIC_WHOLE_CENTS
+    float annual_rate;    // in force for the next row
+    // A change taken while the payment is kept: the rows run on past the
+    // term until the balance is 0, but never past row_limit, the last
+    // payment whose due date a MonthIndex holds.
+    bool past_term;
+    int row_limit;
+    // The first change taken while the payment is kept whose interest the
+    // payment does not cover: its payment number (0 for none) and interest.
+    // The walk ends before that row.
+    int uncovered_payment;
+    RowAmount uncovered_interest;
+    CentsWalk cents;  // the walk in whole cents, under ARITHMETIC_WHOLE_CENTS
 };
 
 // The monthly payment in force, in the walk's arithmetic.
@@ -116,3 +151,6 @@ RowWalk start_rows(const Analysis& analysis, RowRules rules);
 
 // The next row, and the walk moves on. False once the walk has ended.
 bool next_row(RowWalk& walk, ScheduleRow& row);
+
+// True when the walk ran into row_limit with the loan not paid off.
+bool rows_hit_limit(const RowWalk& walk);

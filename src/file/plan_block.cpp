@@ -6,6 +6,7 @@
 
 #include "calc/plan_fields.h"
 #include "calc/plan_layout.h"
+#include "calc/rate_changes.h"
 #include "file/line_lexer.h"
 #include "file/saved_values.h"
 #include "model/banner.h"
@@ -40,7 +41,7 @@ static_assert(amount_field(PLAN_AMOUNT_COUNT - 1) != PLAN_NO_FIELD);
 void row_pattern(int row, char* out, std::size_t capacity) {
     std::size_t used = static_cast<std::size_t>(format_text(out, capacity, " "));
     for (const PlanLayoutItem& item : PLAN_LAYOUT) {
-        if (item.row != row) continue;
+        if (item.row != row || item.page != PLAN_PAGE_EXTRAS) continue;
         char lead[PLAN_ROW_CAPACITY];
         plan_lead_text(lead, sizeof lead, item);
         used += static_cast<std::size_t>(
@@ -103,10 +104,14 @@ bool write_plan_block(const Analysis& analysis, TextSink dest) {
     write_plan_values(analysis, PLAN_NO_FIELD, false, dest);
     write_text(dest, "\n");
     write_plan_figures(compare_plan(analysis), dest);
+    if (plan_has_rate_change(analysis.plan)) {
+        write_text(dest, "\n");
+        write_plan_rates(analysis, PLAN_NO_FIELD, dest);
+    }
     write_text(dest, "     %s", RULE_LINE);
     if (std::ferror(dest.stream)) return false;
     RowWalk walk = start_rows(analysis, plan_row_rules(analysis.plan, EXTRAS_OF_PLAN));
-    write_row_pages(walk, TABLE_PLAN, dest, printed_pages());
+    write_row_pages(walk, plan_table(analysis.plan), dest, printed_pages());
     return !std::ferror(dest.stream);
 }
 
@@ -121,14 +126,66 @@ void write_plan_saved_values(const PrepaymentPlan& plan, TextSink dest) {
                       static_cast<double>(plan_field_value(plan, item.field).x));
         write_text(dest, "     %-19s %s\n", label, value);
     }
+    char label[PLAN_ROW_CAPACITY];
+    // Without a rate change the lines are as before there were any.
+    if (plan_has_rate_change(plan)) {
+        plan_lead_text(label, sizeof label, PLAN_LAYOUT[PLAN_FIELD_RULE], true);
+        write_text(dest, "     %-19s %d\n", label, plan.payment_rule);
+        for (int i = 0; i < PLAN_RATE_CHANGE_CAPACITY; ++i) {
+            const RateChange& change = plan.rate_changes[i];
+            if (!rate_change_is_set(change)) continue;
+            plan_lead_text(label, sizeof label, PLAN_LAYOUT[PLAN_FIELD_FIRST_CHANGE + 2 * i], true);
+            char rate[64];
+            std::snprintf(rate, sizeof rate, SAVED_FLOAT_FORMAT,
+                          static_cast<double>(change.annual_rate));
+            write_text(dest, "     %-19s %d %s\n", label, change.payment, rate);
+        }
+    }
     // Only whole cents is written, so that a plan in the worksheet's
     // arithmetic is saved as it was before the choice existed.
     if (plan.arithmetic == PLAN_WHOLE_CENTS) {
-        char label[PLAN_ROW_CAPACITY];
         plan_lead_text(label, sizeof label, PLAN_LAYOUT[PLAN_FIELD_ARITHMETIC], true);
         write_text(dest, "     %-19s %s\n", label, SAVED_CENTS_WORD);
     }
 }
+
+namespace {
+
+// A saved line of the rule ("# ") or of a rate change ("# #").
+bool read_rate_saved_line(PlanBlockRecord& record, const char* start, std::int32_t line_number) {
+    // The rule's field, then each change's payment field; its rate follows it.
+    for (PlanFieldId field = PLAN_FIELD_RULE; field < PLAN_FIELD_COUNT;
+         field = static_cast<PlanFieldId>(field == PLAN_FIELD_RULE ? PLAN_FIELD_FIRST_CHANGE
+                                                                   : field + 2)) {
+        char label[PLAN_ROW_CAPACITY];
+        plan_lead_text(label, sizeof label, PLAN_LAYOUT[static_cast<std::size_t>(field)], true);
+        const char* at = start;
+        if (!match_label(at, label)) continue;
+        const bool change = field != PLAN_FIELD_RULE;
+        std::string_view words[2];
+        FieldValue number;
+        FieldValue rate;
+        if (record.have_exact[field] ||
+            !match_pattern(at, change ? " # #" : " #", words, change ? 2 : 1) ||
+            !convert_word(words[0], SCAN_INTEGER, number) ||
+            (change && !convert_word(words[1], SCAN_FLOAT, rate))) {
+            return false;
+        }
+        record.exact[field] = number;
+        record.have_exact[field] = true;
+        if (change) {
+            record.exact[field + 1] = rate;
+            record.have_exact[field + 1] = true;
+        }
+        // The values after the label, for a message should the plan not take them.
+        record.line[field] = line_number;
+        std::snprintf(record.text[field], sizeof record.text[field], "%s", skip_blanks(at));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 bool read_plan_saved_line(PlanBlockRecord& record, const char* line, std::int32_t line_number) {
     const char* start = skip_blanks(line);
@@ -159,7 +216,7 @@ bool read_plan_saved_line(PlanBlockRecord& record, const char* line, std::int32_
         record.have_exact[item.field] = true;
         return true;
     }
-    return false;
+    return read_rate_saved_line(record, start, line_number);
 }
 
 bool feed_plan_block_line(PlanBlockRecord& record, const char* line, std::int32_t line_number) {
@@ -207,7 +264,7 @@ PlanTaken take_plan_block(const PlanBlockRecord& record, const LoanWorksheet& ws
     auto note = [&](PlanFieldId field, PlanLineFailure failure) {
         taken.notes[taken.note_count++] = {record.line[field], field, failure, record.text[field]};
     };
-    for (PlanFieldId field = 0; field < PLAN_FIELD_COUNT; ++field) {
+    for (PlanFieldId field = 0; field < PLAN_FIELD_RULE; ++field) {
         if (record.line[field] == 0) continue;
         if (!record.row_matched[field]) {
             // One row, one line: named once, by its first value.
@@ -231,18 +288,44 @@ PlanTaken take_plan_block(const PlanBlockRecord& record, const LoanWorksheet& ws
             note(field, PLAN_LINE_REFUSED);
         }
     }
+    // The rule, then each change, on the terms of the plan screen.
+    RateChange changes[PLAN_RATE_CHANGE_CAPACITY] = {};
+    PlanFieldId change_fields[PLAN_RATE_CHANGE_CAPACITY] = {};
+    int count = 0;
+    for (PlanFieldId field = PLAN_FIELD_FIRST_CHANGE; field < PLAN_FIELD_COUNT; field += 2) {
+        if (!record.have_exact[field]) continue;
+        change_fields[count] = field;
+        changes[count++] = {record.exact[field].n, record.exact[field + 1].x};
+    }
+    if (!record.have_exact[PLAN_FIELD_RULE] && count == 0) return taken;
+    const std::int16_t rule =
+        record.have_exact[PLAN_FIELD_RULE] ? record.exact[PLAN_FIELD_RULE].n : PAYMENT_REAMORTIZED;
+    Analysis analysis = {ws, taken.plan};
+    PlanEntry entries[PLAN_RATE_CHANGE_CAPACITY + 1];
+    enter_rate_changes(analysis, rule, changes, count, entries, PLAN_SAVED);
+    taken.plan = analysis.plan;
+    if (record.have_exact[PLAN_FIELD_RULE] && !entries[count].stored) {
+        note(PLAN_FIELD_RULE, PLAN_LINE_REFUSED);
+    }
+    for (int i = 0; i < count; ++i) {
+        if (!entries[i].stored) note(change_fields[i], PLAN_LINE_REFUSED);
+    }
     return taken;
 }
 
 const char* plan_field_label(PlanFieldId field) {
-    // An amount by its own lead; a number by the amount it belongs to, then
-    // its own lead.
+    // An amount, the rule and a change by their own lead; a payment number or
+    // month by the amount it belongs to, a rate by its change, then its own
+    // lead.
     static const auto labels = [] {
         std::array<std::array<char, PLAN_ROW_CAPACITY>, PLAN_FIELD_COUNT> built{};
         for (const PlanLayoutItem& item : PLAN_LAYOUT) {
             char* out = built[static_cast<std::size_t>(item.field)].data();
             int used = 0;
-            if (plan_field_kind(item.field) != PLAN_VALUE_AMOUNT && item.field > 0) {
+            const PlanValueKind kind = plan_field_kind(item.field);
+            if ((kind == PLAN_VALUE_PAYMENT || kind == PLAN_VALUE_MONTH ||
+                 kind == PLAN_VALUE_RATE) &&
+                item.field > 0) {
                 used = plan_lead_text(out, PLAN_ROW_CAPACITY, PLAN_LAYOUT[item.field - 1], true);
                 out[used++] = ' ';
             }

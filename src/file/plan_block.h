@@ -25,7 +25,9 @@ constexpr char PLAN_BLOCK_HEADING[] = "     Prepayment Plan ";
 
 // The plan's amounts among the saved values, when the plan is set: one line
 // each, labelled as its value row shows it, so that they read back exactly;
-// then, for a plan in whole cents, the line "Arithmetic" SAVED_CENTS_WORD.
+// with a rate change, the payment rule and each change set, its payment
+// number and its rate; then, for a plan in whole cents, the line
+// "Arithmetic" SAVED_CENTS_WORD.
 constexpr char SAVED_CENTS_WORD[] = "cents";
 void write_plan_saved_values(const PrepaymentPlan& plan, TextSink dest);
 
@@ -39,19 +41,23 @@ struct PlanBlockRecord {
     bool heading = false;         // the block's heading has been read
     int lines_after_heading = 0;  // how far into the block the parse stands
     FieldValue shown[PLAN_FIELD_COUNT];
-    bool found[PLAN_FIELD_COUNT] = {};         // its row matched and its word is a number
-    std::int32_t line[PLAN_FIELD_COUNT] = {};  // the line of its row; 0 where none was read
-    bool row_matched[PLAN_FIELD_COUNT] = {};   // its row shows the values' labels
-    // The word as found, or the whole line where the row did not match; raw
-    // bytes, cut to the room there is.
+    bool found[PLAN_FIELD_COUNT] = {};  // its row matched and its word is a number
+    // The line of its row, or of its saved line for the rule and a rate
+    // change; 0 where none was read.
+    std::int32_t line[PLAN_FIELD_COUNT] = {};
+    bool row_matched[PLAN_FIELD_COUNT] = {};  // its row shows the values' labels
+    // The word as found, or the whole line where the row did not match (for
+    // the rule and a rate change, its saved line); raw bytes, cut to the
+    // room there is.
     char text[PLAN_FIELD_COUNT][PLAN_TEXT_KEPT] = {};
-    FieldValue exact[PLAN_FIELD_COUNT];  // an amount in full precision
+    FieldValue exact[PLAN_FIELD_COUNT];  // an amount in full precision; a saved rule or change
     bool have_exact[PLAN_FIELD_COUNT] = {};
 };
 
-// Takes a line of the saved values that holds one of the plan's amounts or
-// its arithmetic, the first for its label; false for any other line.
-bool read_plan_saved_line(PlanBlockRecord& record, const char* line, std::int32_t line_number);
+// Takes a line of the saved values that holds one of the plan's amounts, its
+// rule, a rate change or its arithmetic, the first for its label; false for
+// any other line.
+bool read_plan_saved_line(PlanBlockRecord& record, const char* line, std::int32_t line_number = 0);
 
 // Feeds the next line after the saved values, without its line end, and its
 // number in the file. False once the block's values have been read (with
@@ -86,10 +92,12 @@ struct PlanTaken {
 // PLAN_SAVED, so that a payment number the term has left behind reads back
 // as it was saved), any other left as in no_plan(ws). An amount is taken at
 // full precision when the record holds one that two decimals show as the
-// value line does, so that a hand edit of the value line still counts.
+// value line does, so that a hand edit of the value line still counts. The
+// rule, then each rate change, is taken as the plan screen takes it
+// (take_plan_value from PLAN_SAVED); one refused is noted by its saved line.
 // Without a block: no_plan(ws).
 [[nodiscard]] PlanTaken take_plan_block(const PlanBlockRecord& record, const LoanWorksheet& ws);
 
 // The label a message names a plan value by: "Monthly Extra", "Monthly Extra
-// from payment", "Once 3 at".
+// from payment", "Once 3 at", "At a rate change", "Change 1 at payment".
 const char* plan_field_label(PlanFieldId field);

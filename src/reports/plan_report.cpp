@@ -2,10 +2,12 @@
 
 #include <cstring>
 
+#include "calc/rate_changes.h"
 #include "calc/schedule.h"
 #include "model/banner.h"
 #include "model/number_format.h"
 #include "model/text_output.h"
+#include "reports/row_pages.h"
 
 namespace {
 
@@ -21,14 +23,15 @@ void write_date(char* out, std::size_t capacity, MonthIndex index) {
 }  // namespace
 
 void format_plan_value_row(char* out, std::size_t capacity, int row, const PrepaymentPlan& plan,
-                           PlanFieldId marked, int term_for_marks) {
+                           PlanFieldId marked, int term_for_marks, int page) {
     std::size_t used = 0;
     const auto room = [&] { return used < capacity ? capacity - used : 0; };
-    static_assert(PLAN_ROW_INDENT == 5 && PLAN_AMOUNT_COLUMNS == 10 && PLAN_NUMBER_COLUMNS == 5);
+    static_assert(PLAN_ROW_INDENT == 5 && PLAN_AMOUNT_COLUMNS == 10 && PLAN_NUMBER_COLUMNS == 5 &&
+                  PLAN_RULE_COLUMNS == 16);
     used += static_cast<std::size_t>(format_text(out, capacity, "     "));
     bool after_mark = false;
     for (const PlanLayoutItem& item : PLAN_LAYOUT) {
-        if (item.row != row) continue;
+        if (item.row != row || item.page != page) continue;
         char lead[PLAN_ROW_CAPACITY];
         plan_lead_text(lead, sizeof lead, item);
         const FieldValue value = plan_field_value(plan, item.field);
@@ -37,25 +40,36 @@ void format_plan_value_row(char* out, std::size_t capacity, int row, const Prepa
         const char* shown_lead = after_mark && lead[0] == ' ' ? lead + 1 : lead;
         const bool beyond = plan_field_kind(item.field) == PLAN_VALUE_PAYMENT &&
                             term_for_marks > 0 && value.n > term_for_marks;
-        if (plan_field_kind(item.field) == PLAN_VALUE_AMOUNT) {
-            used += static_cast<std::size_t>(
-                format_text(out + used, room(), "%s[%c] %10.2f", shown_lead, mark, shown(value.x)));
+        const bool unset = is_rate_change_field(item.field) &&
+                           !rate_change_is_set(plan.rate_changes[rate_change_of(item.field)]);
+        if (unset) {
+            used +=
+                static_cast<std::size_t>(format_text(out + used, room(), "%s[%c] %*s", shown_lead,
+                                                     mark, plan_value_columns(item.field), ""));
         } else if (plan_field_kind(item.field) == PLAN_VALUE_CHOICE) {
             used +=
                 static_cast<std::size_t>(format_text(out + used, room(), "%s[%c] %-11s", shown_lead,
                                                      mark, plan_arithmetic_word(value.n)));
+        } else if (plan_field_kind(item.field) == PLAN_VALUE_RULE) {
+            used += static_cast<std::size_t>(format_text(
+                out + used, room(), "%s[%c] %-16s", shown_lead, mark, payment_rule_words(value.n)));
+        } else if (plan_field_is_float(item.field)) {
+            used += static_cast<std::size_t>(
+                format_text(out + used, room(), "%s[%c] %10.2f", shown_lead, mark, shown(value.x)));
         } else {
             used += static_cast<std::size_t>(format_text(
                 out + used, room(), "%s[%c] %5d%s", shown_lead, mark, value.n, beyond ? "*" : ""));
         }
         after_mark = beyond;
     }
+    // A change not set leaves blanks at the end of its row.
+    while (used > 0 && used < capacity && out[used - 1] == ' ') --used;
     format_text(out + used, room(), "\n");
 }
 
 PlanCell plan_field_cell(PlanFieldId field) {
     const PlanLayoutItem& item = PLAN_LAYOUT[static_cast<std::size_t>(field)];
-    return {item.row, item.column};
+    return {item.row, item.column, item.page};
 }
 
 void write_plan_heading(const LoanWorksheet& ws, TextSink dest) {
@@ -70,18 +84,20 @@ void write_plan_values(const Analysis& analysis, PlanFieldId marked, bool beyond
     for (int row = 0; row < PLAN_VALUE_ROWS; ++row) {
         char text[PLAN_ROW_CAPACITY];
         format_plan_value_row(text, sizeof text, row, analysis.plan, marked,
-                              marks ? plan_last_payment_number(ws) : 0);
+                              marks ? plan_last_payment_number(ws) : 0, PLAN_PAGE_EXTRAS);
         if (row != PLAN_CHOICE_ROW) {
             write_text(dest, "%s", text);
             continue;
         }
-        // The row without its line end, then the words after it.
+        // The row without its line end, as wide as its value's column, then
+        // the words after it.
         text[std::strlen(text) - 1] = '\0';
+        constexpr int WIDTH = PLAN_LAYOUT[PLAN_FIELD_ARITHMETIC].column + 2 + PLAN_CHOICE_COLUMNS;
         if (marks) {
-            write_text(dest, "%s  %c past the term of %d: not paid\n", text, PLAN_BEYOND_MARK,
-                       plan_last_payment_number(ws));
+            write_text(dest, "%-*s  %c past the term of %d: not paid\n", WIDTH, text,
+                       PLAN_BEYOND_MARK, plan_last_payment_number(ws));
         } else {
-            write_text(dest, "%s  Extra payments and what they save\n", text);
+            write_text(dest, "%-*s  Extra payments and what they save\n", WIDTH, text);
         }
     }
 }
@@ -132,4 +148,71 @@ void write_plan_figures(const PlanComparison& c, TextSink dest) {
                c.whole_cents
                    ? "Whole cents: each month's interest rounded to the cent; 0.00 left."
                    : "Sums of the rows; the main screen's totals differ: single precision.");
+}
+
+void write_plan_rates(const Analysis& analysis, PlanFieldId marked, TextSink dest) {
+    const PrepaymentPlan& plan = analysis.plan;
+    const RowRules unchanged_rows = plan_row_rules(plan, EXTRAS_NONE, RATES_OF_WORKSHEET);
+    const RowRules scheduled_rows = plan_row_rules(plan, EXTRAS_NONE);
+    const RowRules planned_rows = plan_row_rules(plan, EXTRAS_OF_PLAN);
+    const RateChangePayments scheduled = rate_change_payments(analysis, scheduled_rows);
+    const RateChangePayments planned = rate_change_payments(analysis, planned_rows);
+    for (int row = 0; row < PLAN_RATE_ROWS; ++row) {
+        char text[PLAN_ROW_CAPACITY];
+        format_plan_value_row(text, sizeof text, row, plan, marked, 0, PLAN_PAGE_RATES);
+        if (row == 0) {
+            write_text(dest, "%s", text);
+            write_text(dest, "     %-12s%40s%10s %10s\n", "Rate Changes",
+                       "New Payment:", "Scheduled", "With Plan");
+            continue;
+        }
+        // The row's line end gives way to the payments each change leaves.
+        text[std::strlen(text) - 1] = '\0';
+        const int change = row - 1;
+        char payments[64] = "";
+        const auto payment_text = [](const RateChangePayments& p, int i, char* out,
+                                     std::size_t capacity) {
+            if (p.applies[i]) {
+                format_text(out, capacity, "%10s", amount_text(p.payment[i]).text);
+            } else {
+                format_text(out, capacity, "%10s", "");
+            }
+        };
+        char as_scheduled[32];
+        char with_plan[32];
+        payment_text(scheduled, change, as_scheduled, sizeof as_scheduled);
+        payment_text(planned, change, with_plan, sizeof with_plan);
+        if (plan.rate_changes[change].payment > analysis.ws.term_months) {
+            format_text(payments, sizeof payments, "  %21s", "beyond the term");
+        } else if (rate_change_is_set(plan.rate_changes[change])) {
+            format_text(payments, sizeof payments, "  %s %s", as_scheduled, with_plan);
+        }
+        write_text(dest, "%s%s\n", text, payments);
+    }
+    const PlanFigures unchanged = plan_figures(analysis, unchanged_rows);
+    const PlanFigures as_scheduled = plan_figures(analysis, scheduled_rows);
+    const PlanFigures with_plan = plan_figures(analysis, planned_rows);
+    write_text(dest, "\n     %-20s%14s %14s %14s\n", "", "No Change", "As Scheduled",
+               "With the Plan");
+    write_text(dest, "     %-20s%14d %14d %14d\n", "Number of Payments", unchanged.payments,
+               as_scheduled.payments, with_plan.payments);
+    write_text(dest, "     %-20s%14s %14s %14s\n", "Highest Payment",
+               amount_text(highest_payment(analysis, unchanged_rows)).text,
+               amount_text(highest_payment(analysis, scheduled_rows)).text,
+               amount_text(highest_payment(analysis, planned_rows)).text);
+    char interest[3][32];
+    format_cents(interest[0], sizeof interest[0], unchanged.total_interest);
+    format_cents(interest[1], sizeof interest[1], as_scheduled.total_interest);
+    format_cents(interest[2], sizeof interest[2], with_plan.total_interest);
+    write_text(dest, "     %-20s%14s %14s %14s\n", "Total Interest", interest[0], interest[1],
+               interest[2]);
+    const RateCheck check = check_rate_changes(analysis);
+    char note[128];
+    if (check.problem != RATE_PROBLEM_NONE) {
+        describe_rate_check(note, sizeof note, check);
+    } else {
+        format_text(note, sizeof note, "%s",
+                    "No Change: the worksheet's rate throughout and no extra.");
+    }
+    write_text(dest, "     %s\n", note);
 }

@@ -8,16 +8,6 @@
 #include "model/number_format.h"
 #include "model/text_output.h"
 
-AmountText amount_text(RowAmount amount) {
-    AmountText shown;
-    if (amount.in_cents) {
-        format_cents(shown.text, sizeof shown.text, amount.cents);
-    } else {
-        format_text(shown.text, sizeof shown.text, "%.2f", static_cast<double>(amount.stored));
-    }
-    return shown;
-}
-
 namespace {
 
 // Room for an amortization row as its fields are written: its literal text,
@@ -108,6 +98,11 @@ void write_row_headings(RowTable table, TextSink dest) {
                    "Payment    Payment      Monthly    Principal     Interest    Remaining\n");
         write_text(dest, "     ");
         write_text(dest, "Paid-[X]   Due Date     Payment    Paid          Paid        Balance\n");
+    } else if (table == TABLE_PLAN_RATES) {
+        write_text(dest, "  %-9s%-7s %5s %10s %10s %10s %10s %10s\n", "Payment", "Payment", "Rate",
+                   "Monthly", "Extra", "Principal", "Interest", "Remaining");
+        write_text(dest, "  %-9s%-7s %5s %10s %10s %10s %10s %10s\n", "Paid-[X]", "Due", "(%)",
+                   "Payment", "Payment", "Paid", "Paid", "Balance");
     } else {
         write_text(dest, "     %-9s%-9s %10s %10s %10s %10s %10s\n", "Payment", "Payment",
                    "Monthly", "Extra", "Principal", "Interest", "Remaining");
@@ -133,11 +128,29 @@ void write_table_row(RowTable table, const LoanWorksheet& ws, const ScheduleRow&
         return;
     }
     char date[16];
+    if (table == TABLE_PLAN_RATES) {
+        // The month and year only, and a narrower margin: the rate's column
+        // then fits in 80.
+        format_text(date, sizeof date, "%d-%d", due.month, due.year);
+        char rate[32] = "";
+        if (row.annual_rate != ws.annual_rate) {
+            format_text(rate, sizeof rate, "%.2f", static_cast<double>(row.annual_rate));
+        }
+        write_text(dest, "  %4d-[%c] %-7s %5s %10s %10s %10s %10s %10s\n", k, paid, date, rate,
+                   amount_text(row.payment).text, amount_text(row.extra).text,
+                   amount_text(row.principal).text, amount_text(row.interest).text,
+                   amount_text(row.balance).text);
+        return;
+    }
     format_text(date, sizeof date, "%2d-1-%d", due.month, due.year);
     write_text(dest, "     %4d-[%c] %-9s %10s %10s %10s %10s %10s\n", k, paid, date,
                amount_text(row.payment).text, amount_text(row.extra).text,
                amount_text(row.principal).text, amount_text(row.interest).text,
                amount_text(row.balance).text);
+}
+
+RowTable plan_table(const PrepaymentPlan& plan) {
+    return plan_has_rate_change(plan) ? TABLE_PLAN_RATES : TABLE_PLAN;
 }
 
 void write_row_pages(RowWalk& walk, RowTable table, TextSink dest, const PageFrame& frame) {

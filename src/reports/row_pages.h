@@ -15,7 +15,11 @@
 enum RowTable : std::int8_t {
     TABLE_AMORTIZATION,  // payment, principal, interest and balance
     TABLE_PLAN,          // the same with the extra in a column of its own
+    TABLE_PLAN_RATES,    // the plan's, with the rate of each row not at the worksheet's rate
 };
+
+// The table of a plan's rows: with a column for the rate when it has a rate change.
+RowTable plan_table(const PrepaymentPlan& plan);
 
 // How each page is framed. `begin_page` writes what stands before the
 // page's banner (a form feed on paper; a cleared screen); `end_page`, after
@@ -26,13 +30,6 @@ struct PageFrame {
     void (*begin_page)(TextSink dest);
     std::function<bool(TextSink dest)> end_page;
 };
-
-// An amount of a row with two decimals: the stored float as "%.2f" prints
-// it, or whole cents from the integer itself.
-struct AmountText {
-    char text[32];
-};
-AmountText amount_text(RowAmount amount);
 
 // The rule, the table's two heading lines and the rule above its rows.
 void write_row_headings(RowTable table, TextSink dest);

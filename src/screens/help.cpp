@@ -157,9 +157,9 @@ constexpr const char* const HELP_PAGES[HELP_PAGE_COUNT][HELP_LINES_PER_PAGE] = {
         "  change    - To change the plan value where the marker X resides.    ",
         "  amortize  - Displays the plan's payments, the extras in a column.   ",
         "  graph     - Draws the balance owed, as scheduled and with the plan. ",
+        "  rates     - Rate changes: re-amortize or keep the payment at each.  ",
         "  Enter, 0  - Returns to the main screen. The plan is saved and read  ",
         "              with the analysis; newloan clears it.                   ",
-        "                                                                      ",
         HELP_RULE.data(),
     },
 };

@@ -527,8 +527,11 @@ TEST(CommandLine, HelpManualAndReadmeNameEveryOption) {
         const struct {
             const char* option;
             const char* value;
-        } samples[] = {
-            {"--csv", "car"}, {"--extra", "200"}, {"--yearly", "1000@12"}, {"--once", "5000@60"}};
+        } samples[] = {{"--csv", "car"},
+                       {"--extra", "200"},
+                       {"--yearly", "1000@12"},
+                       {"--once", "5000@60"},
+                       {"--rate", "8@61"}};
         for (const auto& sample : samples) {
             if (token == sample.option) argv.push_back(sample.value);
         }

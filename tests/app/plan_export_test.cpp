@@ -169,24 +169,42 @@ long long cents_of_text(const std::string& text) {
     return negative ? -cents : cents;
 }
 
+// The cells of the CSV record from `at` to its CR LF.
+std::vector<std::string> cells_of(const std::string& csv, std::size_t at, std::size_t end) {
+    std::vector<std::string> cells;
+    std::size_t from = at;
+    for (std::size_t comma = csv.find(',', from); comma < end; comma = csv.find(',', from)) {
+        cells.push_back(csv.substr(from, comma - from));
+        from = comma + 1;
+    }
+    cells.push_back(csv.substr(from, end - from));
+    return cells;
+}
+
+// The plan CSV's columns added up, found by the names of its header (a rate
+// change adds annual_rate after due_date).
 CsvSums add_up(const std::string& csv) {
     CsvSums sums;
-    std::size_t at = csv.find("\r\n") + 2;  // past the header
+    const std::size_t header_end = csv.find("\r\n");
+    const std::vector<std::string> header = cells_of(csv, 0, header_end);
+    const auto column = [&](const char* name) {
+        return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) -
+                                        header.begin());
+    };
+    const std::size_t payment = column("monthly_payment");
+    const std::size_t extra = column("extra");
+    const std::size_t interest = column("interest");
+    const std::size_t balance = column("balance");
+    std::size_t at = header_end + 2;
     while (at < csv.size()) {
         const std::size_t end = csv.find("\r\n", at);
-        std::vector<std::string> cells;
-        std::size_t from = at;
-        for (std::size_t comma = csv.find(',', from); comma < end; comma = csv.find(',', from)) {
-            cells.push_back(csv.substr(from, comma - from));
-            from = comma + 1;
-        }
-        cells.push_back(csv.substr(from, end - from));
+        const std::vector<std::string> cells = cells_of(csv, at, end);
         ++sums.rows;
-        sums.payment += cents_of_text(cells[2]);
-        sums.extra += cents_of_text(cells[3]);
-        sums.interest += cents_of_text(cells[5]);
-        sums.last_balance = cents_of_text(cells[6]);
-        sums.last_payment = cents_of_text(cells[2]);
+        sums.payment += cents_of_text(cells[payment]);
+        sums.extra += cents_of_text(cells[extra]);
+        sums.interest += cents_of_text(cells[interest]);
+        sums.last_balance = cents_of_text(cells[balance]);
+        sums.last_payment = cents_of_text(cells[payment]);
         at = end + 2;
     }
     return sums;
@@ -318,6 +336,46 @@ TEST(CentsExport, RowsInWholeCents) {
     EXPECT_EQ(alone.status, 2);
     EXPECT_EQ(alone.err,
               std::string("tallyvista: option '--cents' goes with --csv\n") + PLAN_TRY_HELP);
+}
+
+// Whole cents follow the plan's rate changes: the payment worked out again to
+// the cent, or kept with the rows running on past the term, or refused where
+// it no longer covers the interest.
+TEST(CentsExport, RateChanges) {
+    ScratchFolder folder;
+    ASSERT_EQ(
+        save_analysis_as(analysis_of(app_test::house_loan()), (folder / "house").c_str(), today()),
+        FILE_DONE);
+    const ProgramRun reamortized =
+        run_program({"--csv", "house", "--cents", "--rate", "8@61"}, folder.path());
+    ASSERT_EQ(reamortized.status, 0) << reamortized.err;
+    EXPECT_NE(
+        reamortized.out.find("\r\n60,2031-12-01,6.50,1264.14,0.00,248.68,1015.46,187221.64\r\n"
+                             "61,2032-01-01,8.00,1445.01,0.00,196.87,1248.14,187024.77\r\n"),
+        std::string::npos);
+    CsvSums sums = add_up(reamortized.out);
+    EXPECT_EQ(sums.rows, 360);
+    EXPECT_EQ(sums.last_payment, 144212);
+    EXPECT_EQ(sums.payment, 50934851);
+    EXPECT_EQ(sums.interest, 30934851);
+    EXPECT_EQ(sums.last_balance, 0);
+
+    const ProgramRun kept = run_program(
+        {"--csv", "house", "--cents", "--rate", "8@61", "--keep-payment"}, folder.path());
+    ASSERT_EQ(kept.status, 0) << kept.err;
+    sums = add_up(kept.out);
+    EXPECT_EQ(sums.rows, 718);
+    EXPECT_EQ(sums.last_payment, 83107);
+    EXPECT_EQ(sums.payment, 90721945);
+    EXPECT_EQ(sums.last_balance, 0);
+
+    const ProgramRun refused = run_program(
+        {"--csv", "house", "--cents", "--rate", "9@61", "--keep-payment"}, folder.path());
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err,
+              std::string("tallyvista: --rate 9@61: Payment 1264.14 does not cover the interest "
+                          "1404.16 at payment 61.\n") +
+                  PLAN_TRY_HELP);
 }
 
 // A plan whose only setting is whole cents is a plan: saved, read back, and

@@ -1,7 +1,11 @@
 // The small loan the command-line tests save with the program's own writer:
-// 1000 over three months at 12 % from January 2027, titled "car".
+// 1000 over three months at 12 % from January 2027, titled "car"; and the
+// 30-year house loan.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include "calc/recalculate.h"
 #include "model/worksheet.h"
 #include "support/entered_loan.h"
 

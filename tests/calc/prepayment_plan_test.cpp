@@ -103,11 +103,6 @@ std::vector<PlanRow> rows_under(const Analysis& analysis, RowRules rules) {
     return rows;
 }
 
-// The plan's rows, with its extras.
-std::vector<PlanRow> plan_rows(const LoanWorksheet& ws, const PrepaymentPlan& plan) {
-    return rows_under({ws, plan}, PLANNED_ROWS);
-}
-
 // The cents an amount prints as, read back from its printed text.
 Cents cents_as_printed(float amount) {
     char text[64];
@@ -134,6 +129,11 @@ PlanFigures figures_of(const std::vector<PlanRow>& rows, const LoanWorksheet& ws
     figures.last_due =
         static_cast<MonthIndex>(ws.first_payment + static_cast<int>(rows.size()) - 1);
     return figures;
+}
+
+// The plan's rows, with its extras.
+std::vector<PlanRow> plan_rows(const LoanWorksheet& ws, const PrepaymentPlan& plan) {
+    return rows_under({ws, plan}, PLANNED_ROWS);
 }
 
 void expect_same_figures(const PlanFigures& got, const PlanFigures& want) {
@@ -199,17 +199,18 @@ TEST(PrepaymentPlan, ZerosGiveTheRowsAsScheduled) {
             EXPECT_EQ(last + 1, table.size());
         }
 
+        // The figures are those a spreadsheet adds up from the printed rows.
+        const PlanFigures want = figures_of(scheduled, c.ws);
         const PlanComparison comparison = compare_plan(zeros);
-        expect_same_figures(comparison.planned, comparison.scheduled);
-        // Every figure is the sum of its printed column.
-        expect_same_figures(comparison.scheduled, figures_of(scheduled, c.ws));
+        expect_same_figures(comparison.scheduled, want);
+        expect_same_figures(comparison.planned, want);
         EXPECT_EQ(payments_saved(comparison), 0);
         EXPECT_EQ(interest_saved(comparison), 0);
     }
 }
 
-// The figures as scheduled of the house loan, as the plan screen shows them,
-// the sums of the printed rows: 255,089.06 of interest, 0.23 left after the
+// The figures as scheduled of the house loan, as the plan screen shows them:
+// the sums of its printed rows, 255,089.06 of interest, 0.23 left after the
 // last payment, 455,090.40 paid.
 TEST(PrepaymentPlan, FiguresAsScheduled) {
     const PlanFigures figures = plan_figures(analysis_of(house()), SCHEDULED_ROWS);
@@ -646,7 +647,7 @@ std::string cents_row(const ScheduleRow& row) {
     return text;
 }
 
-std::vector<ScheduleRow> rows_of(const Analysis& analysis, RowRules rules) {
+std::vector<ScheduleRow> rows_walked(const Analysis& analysis, RowRules rules) {
     std::vector<ScheduleRow> rows;
     RowWalk walk = start_rows(analysis, rules);
     ScheduleRow row;
@@ -678,14 +679,14 @@ TEST(WholeCentsRows, TheHouseLoan) {
     analysis.plan.arithmetic = PLAN_WHOLE_CENTS;
     EXPECT_TRUE(plan_is_set(analysis.plan));
     const std::vector<ScheduleRow> scheduled =
-        rows_of(analysis, plan_row_rules(analysis.plan, EXTRAS_NONE));
+        rows_walked(analysis, plan_row_rules(analysis.plan, EXTRAS_NONE));
     ASSERT_EQ(scheduled.size(), 360u);
     EXPECT_EQ(cents_row(scheduled[0]), "1 1264.14 0.00 180.81 1083.33 199819.19");
     EXPECT_EQ(cents_row(scheduled[359]), "360 1259.56 0.00 1252.77 6.79 0.00");
     expect_rows_add_up(scheduled, analysis.ws);
     // The amortization table's rows are the same, full term.
     const std::vector<ScheduleRow> table =
-        rows_of(analysis, {ROWS_WHOLE_TERM, EXTRAS_NONE, ARITHMETIC_WHOLE_CENTS});
+        rows_walked(analysis, {ROWS_WHOLE_TERM, EXTRAS_NONE, ARITHMETIC_WHOLE_CENTS});
     ASSERT_EQ(table.size(), 360u);
     EXPECT_EQ(cents_row(table[359]), cents_row(scheduled[359]));
 
@@ -702,7 +703,7 @@ TEST(WholeCentsRows, TheHouseLoan) {
     EXPECT_EQ(c.planned.total_paid, 31521116 + 4980000);
     EXPECT_EQ(c.planned.total_interest, 16501116);
     const std::vector<ScheduleRow> planned =
-        rows_of(analysis, plan_row_rules(analysis.plan, EXTRAS_OF_PLAN));
+        rows_walked(analysis, plan_row_rules(analysis.plan, EXTRAS_OF_PLAN));
     expect_rows_add_up(planned, analysis.ws);
 }
 
@@ -716,7 +717,7 @@ TEST(WholeCentsRows, TheBalloonEndsThem) {
     analysis.plan.arithmetic = PLAN_WHOLE_CENTS;
     analysis.plan.monthly_extra = 200;
     const std::vector<ScheduleRow> planned =
-        rows_of(analysis, plan_row_rules(analysis.plan, EXTRAS_OF_PLAN));
+        rows_walked(analysis, plan_row_rules(analysis.plan, EXTRAS_OF_PLAN));
     ASSERT_EQ(planned.size(), 84u);
     EXPECT_TRUE(planned.back().balloon);
     expect_rows_add_up(planned, ws);
@@ -724,7 +725,7 @@ TEST(WholeCentsRows, TheBalloonEndsThem) {
     EXPECT_EQ(c.balloon_payment, 84);
     EXPECT_EQ(c.planned.balloon, planned.back().payment.cents - 126414);
     EXPECT_LT(c.planned.balloon, c.scheduled.balloon);
-    EXPECT_EQ(rows_of(analysis, {ROWS_WHOLE_TERM, EXTRAS_NONE, ARITHMETIC_WHOLE_CENTS}).size(),
+    EXPECT_EQ(rows_walked(analysis, {ROWS_WHOLE_TERM, EXTRAS_NONE, ARITHMETIC_WHOLE_CENTS}).size(),
               360u);
 }
 
@@ -736,6 +737,6 @@ TEST(WholeCentsRows, NoneWhereThePaymentDoesNotCoverTheInterest) {
     growing.monthly_payment = 5.0f;  // the first month's interest is 10.00
     Analysis analysis = analysis_of(growing);
     analysis.plan.arithmetic = PLAN_WHOLE_CENTS;
-    EXPECT_TRUE(rows_of(analysis, plan_row_rules(analysis.plan, EXTRAS_OF_PLAN)).empty());
-    EXPECT_EQ(rows_of(analysis, SCHEDULED_ROWS).size(), 4u);
+    EXPECT_TRUE(rows_walked(analysis, plan_row_rules(analysis.plan, EXTRAS_OF_PLAN)).empty());
+    EXPECT_EQ(rows_walked(analysis, SCHEDULED_ROWS).size(), 4u);
 }

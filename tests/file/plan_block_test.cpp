@@ -143,13 +143,6 @@ TEST(PlanBlock, IsPrintableAndFitsEightyColumns) {
     EXPECT_TRUE(found);
 }
 
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-    const std::size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) text.replace(at, from.size(), to);
-    return text;
-}
-
 // A hand edit of a value line counts where the plan screen would take the
 // value typed; otherwise that value is as in no plan, and the rest stand.
 TEST(PlanBlock, HandEditedValuesPassTheScreensChecks) {
