@@ -93,7 +93,7 @@ bool write_plan_block(const Analysis& analysis, TextSink dest) {
     write_text(dest, "\f\n\n     %s", BANNER_LINE);
     write_text(dest, "     %s", RULE_LINE);
     write_plan_heading(analysis.ws, dest);
-    write_plan_intro(analysis.ws, false, dest);
+    write_plan_intro(analysis.ws, false, plan_has_rate_change(analysis.plan), dest);
     for (int row = 0; row < PLAN_VALUE_ROWS; ++row) {
         char text[PLAN_ROW_CAPACITY];
         format_plan_value_row(text, sizeof text, row, analysis.plan, PLAN_NO_FIELD);

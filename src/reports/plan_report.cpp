@@ -72,10 +72,14 @@ void write_plan_heading(const LoanWorksheet& ws, TextSink dest) {
                right_aligned_title(ws).text, shown(ws.monthly_payment));
 }
 
-void write_plan_intro(const LoanWorksheet& ws, bool beyond_marks, TextSink dest) {
+void write_plan_intro(const LoanWorksheet& ws, bool beyond_marks, bool rate_changes,
+                      TextSink dest) {
     if (beyond_marks) {
         write_text(dest, "     %c beyond the term of %d payments: not paid unless the term grows\n",
                    PLAN_BEYOND_MARK, plan_last_payment_number(ws));
+    } else if (rate_changes) {
+        write_text(dest, "     %s\n",
+                   "Extra payments and what they save, both columns at the plan's rates:");
     } else {
         write_text(dest, "     %s\n",
                    "Extra payments on top of the monthly payment, and what they save:");

@@ -34,9 +34,10 @@ PlanCell plan_field_cell(PlanFieldId field);
 // The first line of the plan: the title and the monthly payment beside it.
 void write_plan_heading(const LoanWorksheet& ws, TextSink dest);
 
-// The line below the heading: what the plan shows, in plain words; with
+// The line below the heading: what the plan shows, in plain words, and with
+// `rate_changes` that the rows as scheduled follow them; with
 // `beyond_marks`, what PLAN_BEYOND_MARK means instead, for the term of `ws`.
-void write_plan_intro(const LoanWorksheet& ws, bool beyond_marks, TextSink dest);
+void write_plan_intro(const LoanWorksheet& ws, bool beyond_marks, bool rate_changes, TextSink dest);
 
 // The figures as scheduled, with the plan and their difference, then the
 // savings and the note on how they are summed: PLAN_FIGURE_LINES lines. The

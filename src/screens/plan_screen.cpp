@@ -47,7 +47,8 @@ void draw_plan_screen(const Analysis& analysis, int page, PlanFieldId marked) {
         show_cursor();
         return;
     }
-    write_plan_intro(ws, plan_has_payment_beyond_term(analysis.plan, ws), console_sink());
+    write_plan_intro(ws, plan_has_payment_beyond_term(analysis.plan, ws),
+                     plan_has_rate_change(analysis.plan), console_sink());
     for (int row = 0; row < PLAN_VALUE_ROWS; ++row) {
         char text[PLAN_ROW_CAPACITY];
         format_plan_value_row(text, sizeof text, row, analysis.plan, marked,
