@@ -96,6 +96,8 @@ void write_plan_values(const Analysis& analysis, PlanFieldId marked, bool beyond
         if (marks) {
             write_text(dest, "%-*s  %c past the term of %d: not paid\n", WIDTH, text,
                        PLAN_BEYOND_MARK, plan_last_payment_number(ws));
+        } else if (plan_has_rate_change(analysis.plan)) {
+            write_text(dest, "%-*s  Both columns at the plan's rates\n", WIDTH, text);
         } else {
             write_text(dest, "%-*s  Extra payments and what they save\n", WIDTH, text);
         }

@@ -36,9 +36,10 @@ void write_plan_heading(const LoanWorksheet& ws, TextSink dest);
 
 // The value rows of the extras' page, the marked field's cell holding an X.
 // The arithmetic's row, right below the heading, goes on with what the plan
-// shows in plain words; with `beyond_marks`, where a payment number lies
-// beyond the term of the analysis's loan, it is marked and the row says
-// what the mark means instead.
+// shows in plain words, and with a rate change that both columns follow
+// them; with `beyond_marks`, where a payment number lies beyond the term of
+// the analysis's loan, it is marked and the row says what the mark means
+// instead.
 void write_plan_values(const Analysis& analysis, PlanFieldId marked, bool beyond_marks,
                        TextSink dest);
 

@@ -68,6 +68,8 @@ TEST(PlanRates, EightPercentFromPayment61) {
 
     // Enter goes back to the extras, whose figures count the rate change.
     term.press("\r");
+    EXPECT_EQ(term.row_text(5),
+              "     Arithmetic    [ ] worksheet    Both columns at the plan's rates");
     EXPECT_EQ(term.row_text(6), "     Monthly Extra [X]       0.00  from payment [ ]     1");
     EXPECT_EQ(term.row_text(13),
               "     Number of Payments             718            718              0");
