@@ -5,14 +5,18 @@
 //   record: field, then an amount in cents (4 bytes, signed) for a money,
 //           rate or years field, or a whole number (2 bytes) for the others.
 //           A field byte of 0xE0 or more is a plan value instead: the plan
-//           field (byte % PLAN_FIELD_COUNT), then 4 bytes of an amount in
-//           thousandths for an amount, 2 bytes of a whole number otherwise.
+//           field (byte % PLAN_FIELD_RULE, one of the extras; for 0xFF, the
+//           next byte % PLAN_FIELD_COUNT, the rate changes and the payment
+//           rule among them), then 4 bytes of an amount or a rate in
+//           thousandths, 2 bytes of a whole number otherwise.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "calc/plan_fields.h"
+#include "calc/rate_changes.h"
 #include "calc/recalculate.h"
 #include "entry/field_editor.h"
 #include "entry/plan_editor.h"
@@ -25,6 +29,7 @@
 namespace {
 
 constexpr std::uint8_t PLAN_RECORD = 0xE0;
+constexpr std::uint8_t PLAN_ANY_FIELD = 0xFF;
 
 bool is_integer_field(FieldId field) {
     return field == FIELD_TERM_MONTHS || field == FIELD_PAYMENTS_PAID ||
@@ -54,14 +59,28 @@ void expect_same_worksheet(const LoanWorksheet& saved, const LoanWorksheet& back
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    LoanWorksheet ws = first_screen_worksheet();
-    PrepaymentPlan plan = no_plan(ws);
+    Analysis analysis = {first_screen_worksheet(), {}};
+    LoanWorksheet& ws = analysis.ws;
+    PrepaymentPlan& plan = analysis.plan;
+    plan = no_plan(ws);
     std::size_t at = 0;
     while (at < size) {
         if (data[at] >= PLAN_RECORD) {
-            const auto field = static_cast<PlanFieldId>(data[at++] % PLAN_FIELD_COUNT);
+            // 0xFF names any field in the byte after it; the other codes
+            // name the extras' fields alone, as seeds written before the
+            // rate changes have them.
+            PlanFieldId field = static_cast<PlanFieldId>(data[at] % PLAN_FIELD_RULE);
+            if (data[at++] == PLAN_ANY_FIELD) {
+                if (at >= size) break;
+                field = static_cast<PlanFieldId>(data[at++] % PLAN_FIELD_COUNT);
+            }
             char line[32];
-            if (plan_field_form(field) == SCAN_FLOAT) {
+            if (plan_field_kind(field) == PLAN_VALUE_CHOICE) {
+                // The arithmetic, by its words: w, worksheet, c or cents.
+                if (at + 1 > size) break;
+                static constexpr const char* WORDS[] = {"w", "worksheet", "c", "cents"};
+                std::snprintf(line, sizeof line, "%s", WORDS[data[at++] % 4]);
+            } else if (plan_field_form(field) == SCAN_FLOAT) {
                 if (at + 4 > size) break;
                 const std::uint32_t thousandths = static_cast<std::uint32_t>(data[at]) |
                                                   static_cast<std::uint32_t>(data[at + 1]) << 8 |
@@ -76,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                               static_cast<std::int16_t>(data[at] | data[at + 1] << 8));
                 at += 2;
             }
-            enter_plan_value(plan, ws, field, line);
+            PlanFieldId marked = field;
+            enter_plan_value(analysis, marked, line);
             continue;
         }
         FieldId field = static_cast<FieldId>(1 + data[at++] % 14);
@@ -108,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Refused values and recalculations change nothing; the checks below hold either way.
         static_cast<void>(enter_field_value(ws, field, line));
         static_cast<void>(recalculate(ws, field));
-        limit_plan_to_term(plan, ws);
+        keep_plan_within(plan, ws);
     }
     check_worksheet(ws);
 
@@ -135,7 +155,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static ReadReport report;
     const AnalysisRecord record = parse_analysis(file);
     static_cast<void>(take_analysis(back, record, &report));
-    const PrepaymentPlan plan_back = take_plan_block(record.plan, back);
+    const PlanTaken taken = take_plan_block(record.plan, back);
+    const PrepaymentPlan& plan_back = taken.plan;
+    // A file whose worksheet changed after its rate changes were typed can
+    // hold changes the rule no longer takes, and they are refused on reading.
+    const bool rates_hold = check_rate_changes(analysis).problem == RATE_PROBLEM_NONE;
+    if (taken.note_count != 0 && rates_hold) {
+        std::fprintf(stderr, "plan line %d not read\n", taken.notes[0].line);
+        std::abort();
+    }
     std::fclose(file);
     check_worksheet(back);
     check_plan(plan_back, back);
@@ -148,8 +176,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     expect_same_worksheet(ws, back);
     // The same loan reads back the plan exactly, or no plan when none was set.
     if (!whole) return 0;
+    // The rule and the rates of changes not set are no part of the plan.
+    if (!rates_hold) return 0;
     const PrepaymentPlan expected = plan_is_set(plan) ? plan : no_plan(back);
     for (PlanFieldId field = 0; field < PLAN_FIELD_COUNT; ++field) {
+        if (plan_field_counts(expected, field) != plan_field_counts(plan_back, field)) std::abort();
+        if (!plan_field_counts(expected, field)) continue;
         const FieldValue saved = plan_field_value(expected, field);
         const FieldValue read = plan_field_value(plan_back, field);
         if (saved.x != read.x || saved.n != read.n) {
