@@ -27,3 +27,6 @@ int format_text(char* out, std::size_t capacity, const char* format, ...)
 constexpr std::size_t FIELD_ROOM = 64;
 char* put_fixed_field(char* at, double value, int width, int precision);
 char* put_integer_field(char* at, int value, int width);
+// "%*.2f" of a float, as put_fixed_field writes it, for the amounts of a
+// schedule's rows.
+char* put_money_field(char* at, float value, int width);
