@@ -475,17 +475,27 @@ constexpr std::uint64_t MONEY_UNITS_BELOW = std::uint64_t{WORD_DIGITS_BELOW} * 1
 // QUICK_FIELD): blanks, the sign, the whole part as one word, the point
 // and the cents.
 inline char* put_money_units(char* at, std::uint64_t units, bool negative, int width) {
+    static constexpr std::uint64_t CENTS_BELOW[] = {
+        0, 0, 0, 0, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
     const auto whole = static_cast<std::uint32_t>(units / 100);
     const auto cents = static_cast<std::uint32_t>(units - std::uint64_t{whole} * 100);
     const DigitWord word = digit_word(whole);
     const auto digits = static_cast<std::size_t>(8 - word.zeros);
-    const std::size_t length = digits + 3 + (negative ? 1 : 0);
-    const std::size_t field =
-        static_cast<std::size_t>(width) > length ? static_cast<std::size_t>(width) : length;
+    // Where the field ends, from a comparison rather than from the digits
+    // counted, where the value fits its width as nearly every one does:
+    // the next field need not wait for this one's digits.
+    const int room = width - (negative ? 1 : 0);
+    char* end = nullptr;
+    if (room >= 4 && (room > 10 || units < CENTS_BELOW[room])) [[likely]] {
+        end = at + width;
+    } else {
+        const std::size_t length = digits + 3 + (negative ? 1 : 0);
+        end = at + (static_cast<std::size_t>(width) > length ? static_cast<std::size_t>(width)
+                                                             : length);
+    }
     // The field is at most QUICK_FIELD; the word's 8 bytes end at most 5
     // past it, within the room.
     std::memcpy(at, BLANKS, QUICK_FIELD);
-    char* end = at + field;
     put_word_digits(end - 3 - digits, word);
     end[-3] = '.';
     std::memcpy(end - 2, DIGIT_PAIRS + std::size_t{2} * cents, 2);
