@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -203,12 +204,54 @@ void write_table_row(RowTable table, const LoanWorksheet& ws, const ScheduleRow&
                shown_amount(row.interest), shown_amount(row.balance));
 }
 
+namespace {
+
+// Text the same on every page, written once into memory and then copied
+// a page at a time: the banner and the headings above the rows, the rule
+// below them. Empty where it did not fit, and is then written each time.
+struct PageText {
+    char head[2048];
+    std::size_t head_length = 0;
+    char foot[256];
+    std::size_t foot_length = 0;
+};
+
+// What `write` writes to a sink of `ends`, held in `text`; its length, or 0.
+template <std::size_t N, typename Write>
+std::size_t hold_text(char (&text)[N], LineEnds ends, Write write) {
+    std::FILE* memory = fmemopen(text, N, "w");
+    if (memory == nullptr) return 0;
+    write(TextSink{memory, ends});
+    const long length = std::ftell(memory);
+    const bool whole = std::fflush(memory) == 0 && std::ferror(memory) == 0 && length > 0 &&
+                       static_cast<std::size_t>(length) < N - 1;
+    std::fclose(memory);
+    return whole ? static_cast<std::size_t>(length) : 0;
+}
+
+void hold_page_text(PageText& page, RowTable table, LineEnds ends) {
+    page.head_length = hold_text(page.head, ends, [table](TextSink memory) {
+        write_text(memory, "%s", BANNER_LINE);
+        write_row_headings(table, memory);
+    });
+    page.foot_length =
+        hold_text(page.foot, ends, [](TextSink memory) { write_text(memory, "     %s", RULE_LINE); });
+}
+
+}  // namespace
+
 void write_row_pages(RowWalk& walk, RowTable table, TextSink dest, const PageFrame& frame) {
     const LoanWorksheet& ws = walk.analysis->ws;
+    PageText page;
+    if (!walk.ended) hold_page_text(page, table, dest.ends);
     while (!walk.ended) {
         frame.begin_page(dest);
-        write_text(dest, "%s", BANNER_LINE);
-        write_row_headings(table, dest);
+        if (page.head_length > 0) {
+            std::fwrite(page.head, 1, page.head_length, dest.stream);
+        } else {
+            write_text(dest, "%s", BANNER_LINE);
+            write_row_headings(table, dest);
+        }
         if (table == TABLE_AMORTIZATION) {
             write_amortization_rows(walk, frame.rows_per_page, dest);
         } else {
@@ -217,7 +260,11 @@ void write_row_pages(RowWalk& walk, RowTable table, TextSink dest, const PageFra
                 write_table_row(table, ws, row, dest);
             }
         }
-        write_text(dest, "     %s", RULE_LINE);
+        if (page.foot_length > 0) {
+            std::fwrite(page.foot, 1, page.foot_length, dest.stream);
+        } else {
+            write_text(dest, "     %s", RULE_LINE);
+        }
         if (!frame.end_page(dest)) return;
     }
 }
