@@ -5,7 +5,8 @@
 // "%c". One format holds all conversions of a kind, so a pattern costs one
 // call of each side while every conversion still sees every value. After
 // them come the fields written alone, as the schedule's rows write them:
-// put_fixed_field at widths 10 and 12, put_integer_field at 2, 4 and 7, each
+// put_fixed_field at widths 10 and 12, put_money_field (the float itself)
+// at 10 and 4, put_integer_field at 2, 4 and 7, each
 // against the same conversion of snprintf (a field the quick path leaves to
 // the general one is written by format_text, as its callers do).
 //
@@ -33,9 +34,10 @@ namespace {
 
 constexpr const char* FLOAT_FORMAT = "%10.2f|%12.2f|%.2f|%-10.2f|";
 constexpr const char* INT_FORMAT = "%d|%2d|%02d|%4d|%7d|%c|";
-constexpr const char* FLOAT_FIELDS = "%10.2f|%12.2f";
+constexpr const char* FLOAT_FIELDS = "%10.2f|%12.2f|%10.2f|%4.2f";
 constexpr const char* INT_FIELDS = "%2d|%4d|%7d";
 constexpr int FLOAT_FIELD_WIDTHS[] = {10, 12};
+constexpr int MONEY_FIELD_WIDTHS[] = {10, 4};
 constexpr int INT_FIELD_WIDTHS[] = {2, 4, 7};
 
 constexpr std::uint64_t PATTERN_LAST = 0xffffffff;
@@ -64,7 +66,14 @@ int append_fields(char* out, int length, const int (&widths)[N], Value value) {
         if (i > 0) out[length++] = '|';
         char field[FIELD_ROOM];
         char* end = nullptr;
-        if constexpr (std::is_same_v<Value, double>) {
+        if constexpr (std::is_same_v<Value, float>) {
+            end = put_money_field(field, value, widths[i]);
+            if (end == nullptr) {
+                length += format_text(out + length, FIELD_ROOM, "%*.2f", widths[i],
+                                      static_cast<double>(value));
+                continue;
+            }
+        } else if constexpr (std::is_same_v<Value, double>) {
             end = put_fixed_field(field, value, widths[i], 2);
             if (end == nullptr) {
                 length += format_text(out + length, FIELD_ROOM, "%*.2f", widths[i], value);
@@ -90,10 +99,12 @@ int format_pattern(char* out, std::size_t capacity, SweepKind kind, std::uint32_
         if (!mine) {
             int length = std::snprintf(out, capacity, FLOAT_FORMAT, value, value, value, value);
             return length + std::snprintf(out + length, capacity - static_cast<std::size_t>(length),
-                                          FLOAT_FIELDS, value, value);
+                                          FLOAT_FIELDS, value, value, value, value);
         }
         int length = format_text(out, capacity, FLOAT_FORMAT, value, value, value, value);
-        return append_fields(out, length, FLOAT_FIELD_WIDTHS, value);
+        length = append_fields(out, length, FLOAT_FIELD_WIDTHS, value);
+        out[length++] = '|';
+        return append_fields(out, length, MONEY_FIELD_WIDTHS, std::bit_cast<float>(bits));
     }
     int value = std::bit_cast<std::int32_t>(bits);
     if (!mine) {
@@ -117,10 +128,10 @@ void show_difference(Sweep& sweep, std::uint32_t bits, const char* mine, int min
 }
 
 void sweep_blocks(Sweep& sweep) {
-    // Room for the widest float in all six fields: 6 x 42 characters, and
+    // Room for the widest float in all eight fields: 8 x 42 characters, and
     // for a field's room past the text.
-    char mine[512];
-    char theirs[512];
+    char mine[1024];
+    char theirs[1024];
     for (;;) {
         std::uint64_t block_first = sweep.first + sweep.next_block++ * BLOCK;
         if (block_first >= sweep.end) return;
