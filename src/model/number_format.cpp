@@ -490,8 +490,8 @@ inline char* put_money_units(char* at, std::uint64_t units, bool negative, int w
         end = at + width;
     } else {
         const std::size_t length = digits + 3 + (negative ? 1 : 0);
-        end = at + (static_cast<std::size_t>(width) > length ? static_cast<std::size_t>(width)
-                                                             : length);
+        end = at +
+              (static_cast<std::size_t>(width) > length ? static_cast<std::size_t>(width) : length);
     }
     // The field is at most QUICK_FIELD; the word's 8 bytes end at most 5
     // past it, within the room.

@@ -59,7 +59,8 @@ bool advance_counters(RowCounters& counters, const LoanWorksheet& ws, int k) {
         // One more: the last digit up, nines carried.
         int i = NUMBER_END - 1;
         for (; counters.number[i] == '9'; --i) counters.number[i] = '0';
-        counters.number[i] = counters.number[i] == ' ' ? '1' : static_cast<char>(counters.number[i] + 1);
+        counters.number[i] =
+            counters.number[i] == ' ' ? '1' : static_cast<char>(counters.number[i] + 1);
         if (i < counters.number_begin) counters.number_begin = i;
         if (++counters.due.month > 12) {
             counters.due.month = 1;
@@ -81,8 +82,8 @@ bool advance_counters(RowCounters& counters, const LoanWorksheet& ws, int k) {
     }
     counters.payment_number = k;
     counters.month_index = month_index;
-    return counters.year_length > 0 && counters.year_length <= 8 && counters.due.month >= 1 && counters.due.month <= 12 &&
-           counters.number_begin > 0;
+    return counters.year_length > 0 && counters.year_length <= 8 && counters.due.month >= 1 &&
+           counters.due.month <= 12 && counters.number_begin > 0;
 }
 
 // The amortization row's text at `at`, the same characters as its format
@@ -96,8 +97,8 @@ char* put_amortization_row(char* at, RowCounters& counters, const LoanWorksheet&
     if (!advance_counters(counters, ws, k)) return nullptr;
     at = put_piece(at, "     ");
     // The number's "%4d": at least four characters, more for a longer number.
-    const int number_begin = counters.number_begin < NUMBER_END - 4 ? counters.number_begin
-                                                                    : NUMBER_END - 4;
+    const int number_begin =
+        counters.number_begin < NUMBER_END - 4 ? counters.number_begin : NUMBER_END - 4;
     std::memcpy(at, counters.number + number_begin, 8);
     at += NUMBER_END - number_begin;
     at = put_piece(at, "-[");
@@ -234,8 +235,8 @@ void hold_page_text(PageText& page, RowTable table, LineEnds ends) {
         write_text(memory, "%s", BANNER_LINE);
         write_row_headings(table, memory);
     });
-    page.foot_length =
-        hold_text(page.foot, ends, [](TextSink memory) { write_text(memory, "     %s", RULE_LINE); });
+    page.foot_length = hold_text(page.foot, ends,
+                                 [](TextSink memory) { write_text(memory, "     %s", RULE_LINE); });
 }
 
 }  // namespace
