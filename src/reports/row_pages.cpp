@@ -104,7 +104,7 @@ char* put_amortization_row(char* at, RowCounters& counters, const LoanWorksheet&
     at = put_piece(at, "-[");
     *at++ = k <= ws.payments_paid ? 'X' : ' ';
     at = put_piece(at, "]  ");
-    std::memcpy(at, MONTH_FIELDS + 2 * (counters.due.month - 1), 2);
+    std::memcpy(at, MONTH_FIELDS + std::ptrdiff_t{2} * (counters.due.month - 1), 2);
     at += 2;
     at = put_piece(at, "-1-");
     // Fixed-size moves, with no library call: what they put past a field
