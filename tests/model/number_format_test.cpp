@@ -142,29 +142,21 @@ TEST(FieldsAlone, AsPrintf) {
         std::memcpy(&f, &pattern, sizeof f);
         const auto value = static_cast<double>(f);
         if (std::isnan(value)) continue;  // printf shows the sign of a NaN, which is no figure
+        // Only a field longer than its room goes back to the format.
+        auto expect_fixed = [&](const char* end, const char* field, const char* format) {
+            if (end != nullptr) {
+                expect_field(end, field, format, value);
+                return;
+            }
+            char theirs[512];
+            EXPECT_GT(std::snprintf(theirs, sizeof theirs, format, value),
+                      static_cast<int>(FIELD_ROOM));
+        };
         char field[FIELD_ROOM];
-        for (auto [width, format] :
-             {std::pair{10, "%10.2f"}, std::pair{12, "%12.2f"}, std::pair{0, "%.2f"}}) {
-            char* end = put_fixed_field(field, value, width, 2);
-            if (end == nullptr) {
-                // Only a field longer than its room goes back to the format.
-                char theirs[512];
-                EXPECT_GT(std::snprintf(theirs, sizeof theirs, format, value),
-                          static_cast<int>(FIELD_ROOM));
-                continue;
-            }
-            expect_field(end, field, format, value);
-        }
-        for (auto [width, format] :
-             {std::pair{10, "%10.2f"}, std::pair{4, "%4.2f"}, std::pair{0, "%.2f"}}) {
-            char* end = put_money_field(field, f, width);
-            if (end == nullptr) {
-                char theirs[512];
-                EXPECT_GT(std::snprintf(theirs, sizeof theirs, format, value),
-                          static_cast<int>(FIELD_ROOM));
-                continue;
-            }
-            expect_field(end, field, format, value);
+        for (auto [width, format] : {std::pair{10, "%10.2f"}, std::pair{12, "%12.2f"},
+                                     std::pair{4, "%4.2f"}, std::pair{0, "%.2f"}}) {
+            expect_fixed(put_fixed_field(field, value, width, 2), field, format);
+            expect_fixed(put_money_field(field, f, width), field, format);
         }
     }
     // Where the quick money form ends and the one after it begins: eight
