@@ -477,10 +477,13 @@ constexpr std::uint64_t MONEY_UNITS_BELOW = std::uint64_t{WORD_DIGITS_BELOW} * 1
 inline char* put_money_units(char* at, std::uint64_t units, bool negative, int width) {
     static constexpr std::uint64_t CENTS_BELOW[] = {
         0, 0, 0, 0, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
-    const auto whole = static_cast<std::uint32_t>(units / 100);
-    const auto cents = static_cast<std::uint32_t>(units - std::uint64_t{whole} * 100);
+    // Below a million the cents are digits of the word too, and no
+    // division sets them apart: its last two characters.
+    const bool one_word = units < WORD_DIGITS_BELOW;
+    const auto whole = static_cast<std::uint32_t>(one_word ? units : units / 100);
     const DigitWord word = digit_word(whole);
-    const auto digits = static_cast<std::size_t>(8 - word.zeros);
+    const int whole_zeros = one_word ? (word.zeros < 5 ? word.zeros : 5) : word.zeros;
+    const auto digits = static_cast<std::size_t>((one_word ? 6 : 8) - whole_zeros);
     // Where the field ends, from a comparison rather than from the digits
     // counted, where the value fits its width as nearly every one does:
     // the next field need not wait for this one's digits.
@@ -496,9 +499,15 @@ inline char* put_money_units(char* at, std::uint64_t units, bool negative, int w
     // The field is at most QUICK_FIELD; the word's 8 bytes end at most 5
     // past it, within the room.
     std::memcpy(at, BLANKS, QUICK_FIELD);
-    put_word_digits(end - 3 - digits, word);
+    put_word_digits(end - 3 - digits, {word.text, whole_zeros});
     end[-3] = '.';
-    std::memcpy(end - 2, DIGIT_PAIRS + std::size_t{2} * cents, 2);
+    if (one_word) {
+        const auto cents = static_cast<std::uint16_t>(word.text >> 48);
+        std::memcpy(end - 2, &cents, 2);
+    } else {
+        const auto cents = static_cast<std::uint32_t>(units - std::uint64_t{whole} * 100);
+        std::memcpy(end - 2, DIGIT_PAIRS + std::size_t{2} * cents, 2);
+    }
     if (negative) end[-4 - static_cast<std::ptrdiff_t>(digits)] = '-';  // "-0.00" too
     return end;
 }
