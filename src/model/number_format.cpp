@@ -474,7 +474,8 @@ constexpr std::uint64_t MONEY_UNITS_BELOW = std::uint64_t{WORD_DIGITS_BELOW} * 1
 // `units` cents, below MONEY_UNITS_BELOW, in a field of `width` (at most
 // QUICK_FIELD): blanks, the sign, the whole part as one word, the point
 // and the cents.
-inline char* put_money_units(char* at, std::uint64_t units, bool negative, int width) {
+[[gnu::always_inline]] inline char* put_money_units(char* at, std::uint64_t units, bool negative,
+                                                    int width) {
     static constexpr std::uint64_t CENTS_BELOW[] = {
         0, 0, 0, 0, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
     // Below a million the cents are digits of the word too, and no
