@@ -19,9 +19,15 @@
 // program's start-up and everything it draws.
 //
 // BM_WholeRunAgainstFloor sets the same run beside the physical floor of a
-// save: a process that only writes the bytes the program saved, already in
-// memory, with write, fsync, rename over the file and an fsync of the folder.
-// whole_per_floor is the ratio of the medians in wall-clock time.
+// save: a process that only writes the bytes the program saved with write,
+// fsync, rename over the file and an fsync of the folder. The fair floor is
+// a whole process as the program is: save_floor, started by exec, pays the
+// start of a process and its loading as the program does, and maps the
+// bytes from a file the page cache holds before it writes them; floor_ms and
+// whole_per_floor are its median and the ratio of the medians in wall-clock
+// time. The second floor is a forked child of the benchmark that has the
+// bytes in memory already and pays no exec and no loading: fork_floor_ms and
+// whole_per_fork_floor, a bound no program started from a shell can reach.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -343,6 +349,28 @@ bool run_floor(const std::string& folder, const std::string& name, const std::st
            WEXITSTATUS(status) == 0;
 }
 
+// The floor as a process started by exec: the bytes of `source` under a
+// temporary name, on disk, renamed over `name`, the rename on disk too.
+bool run_floor_program(const std::string& folder, const std::string& source,
+                       const std::string& name) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        execl(SAVE_FLOOR_BINARY, "save_floor", source.c_str(), name.c_str(), folder.c_str(),
+              nullptr);
+        _exit(127);
+    }
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+bool write_file(const std::string& name, const std::string& bytes) {
+    std::FILE* file = std::fopen(name.c_str(), "wb");
+    if (file == nullptr) return false;
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
+}
+
 void BM_WholeRunAgainstFloor(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     std::string folder;
@@ -363,31 +391,51 @@ void BM_WholeRunAgainstFloor(benchmark::State& state) {
         return;
     }
     const std::string bytes = file_text(saved);
+    // The exec'd floor's source, written once and then held in the page cache.
+    const std::string source = folder + "/source";
+    const std::string fork_floor = folder + "/fork-floor";
+    if (!write_file(source, bytes)) {
+        state.SkipWithError("cannot write the floor's source");
+        return;
+    }
     std::vector<double> whole_ms;
     std::vector<double> floor_ms;
+    std::vector<double> fork_floor_ms;
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
         bool ok = run_program(folder, script);
-        Clock::time_point between = Clock::now();
-        ok = run_floor(folder, floor, bytes) && ok;
+        Clock::time_point after_program = Clock::now();
+        ok = run_floor_program(folder, source, floor) && ok;
+        Clock::time_point after_floor = Clock::now();
+        ok = run_floor(folder, fork_floor, bytes) && ok;
         Clock::time_point end = Clock::now();
         if (!ok) {
             state.SkipWithError("a run failed");
             break;
         }
-        whole_ms.push_back(std::chrono::duration<double, std::milli>(between - start).count());
-        floor_ms.push_back(std::chrono::duration<double, std::milli>(end - between).count());
+        auto ms = [](Clock::duration span) {
+            return std::chrono::duration<double, std::milli>(span).count();
+        };
+        whole_ms.push_back(ms(after_program - start));
+        floor_ms.push_back(ms(after_floor - after_program));
+        fork_floor_ms.push_back(ms(end - after_floor));
     }
     if (!whole_ms.empty()) {
         double whole = median_of(whole_ms);
         double least = median_of(floor_ms);
+        double forked = median_of(fork_floor_ms);
         state.counters["whole_ms"] = whole;
         state.counters["floor_ms"] = least;
         state.counters["whole_per_floor"] = whole / least;
+        state.counters["fork_floor_ms"] = forked;
+        state.counters["whole_per_fork_floor"] = whole / forked;
     }
     state.counters["file_bytes"] = file_bytes(saved);
-    state.counters["same_bytes"] = file_text(floor) == bytes ? 1 : 0;
+    state.counters["same_bytes"] =
+        file_text(floor) == bytes && file_text(fork_floor) == bytes ? 1 : 0;
     std::remove(floor.c_str());
+    std::remove(fork_floor.c_str());
+    std::remove(source.c_str());
     std::remove(script.c_str());
     remove_scratch(folder, saved);
 }

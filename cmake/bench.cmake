@@ -5,6 +5,10 @@ add_executable(format_sweep bench/format_sweep.cpp)
 target_link_libraries(format_sweep PRIVATE tallyvista_model Threads::Threads)
 tallyvista_options(format_sweep)
 
+# The floor a save is measured against, a process as small as one gets.
+add_executable(save_floor bench/save_floor.cpp)
+tallyvista_options(save_floor)
+
 find_package(benchmark REQUIRED)
 file(GLOB bench_sources CONFIGURE_DEPENDS bench/*_bench.cpp)
 foreach(src IN LISTS bench_sources)
@@ -12,5 +16,7 @@ foreach(src IN LISTS bench_sources)
   add_executable(${name} ${src})
   target_link_libraries(${name} PRIVATE tallyvista_file benchmark::benchmark_main)
   tallyvista_options(${name})
-  target_compile_definitions(${name} PRIVATE TALLYVISTA_BINARY="$<TARGET_FILE:tallyvista>")
+  target_compile_definitions(${name} PRIVATE TALLYVISTA_BINARY="$<TARGET_FILE:tallyvista>"
+    SAVE_FLOOR_BINARY="$<TARGET_FILE:save_floor>")
+  add_dependencies(${name} tallyvista save_floor)
 endforeach()

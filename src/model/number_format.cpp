@@ -437,11 +437,104 @@ inline int digit_count(std::uint32_t units) {
     return estimate + 1 - static_cast<int>(odd < POWERS[estimate]);
 }
 
+// A number below WORD_DIGITS_BELOW as eight digit characters in one word,
+// the first digit in the lowest byte, and how many of them are leading
+// zeros (the last digit stands even when it is 0). Each step splits every
+// lane of the word in two at once: 10486 / 2^20 and 103 / 2^10 divide by
+// 100 and by 10 exactly for lanes below 10^4 and 10^2.
+constexpr std::uint32_t WORD_DIGITS_BELOW = 100000000;
+
+struct DigitWord {
+    std::uint64_t text;
+    int zeros;
+};
+
+inline DigitWord digit_word(std::uint32_t units) {
+    std::uint64_t lanes = units / 10000 | std::uint64_t{units % 10000} << 32;
+    const std::uint64_t hundreds = (lanes * 10486 >> 20) & 0x0000007F0000007FULL;
+    lanes = hundreds | (lanes - 100 * hundreds) << 16;
+    const std::uint64_t tens = (lanes * 103 >> 10) & 0x000F000F000F000FULL;
+    lanes = tens | (lanes - 10 * tens) << 8;
+    const int zeros = std::countr_zero(lanes | std::uint64_t{1} << 56) / 8;
+    return {lanes + 0x3030303030303030ULL, zeros};
+}
+
+// The word's digits without their leading zeros, first in the lowest byte:
+// stored as 8 bytes where they begin, the bytes after them are written over.
+inline void put_word_digits(char* begin, const DigitWord& word) {
+    const std::uint64_t text = word.text >> (8 * word.zeros);
+    std::memcpy(begin, &text, sizeof text);
+}
+
+constexpr bool WORD_DIGITS = std::endian::native == std::endian::little;
+
+// Money of up to eight whole digits, as nearly every figure is, in cents.
+constexpr std::uint64_t MONEY_UNITS_BELOW = std::uint64_t{WORD_DIGITS_BELOW} * 100;
+
+// `units` cents, below MONEY_UNITS_BELOW, in a field of `width` (at most
+// QUICK_FIELD): blanks, the sign, the whole part as one word, the point
+// and the cents.
+[[gnu::always_inline]] inline char* put_money_units(char* at, std::uint64_t units, bool negative,
+                                                    int width) {
+    static constexpr std::uint64_t CENTS_BELOW[] = {
+        0, 0, 0, 0, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+    // Below a million the cents are digits of the word too, and no
+    // division sets them apart: its last two characters.
+    const bool one_word = units < WORD_DIGITS_BELOW;
+    const auto whole = static_cast<std::uint32_t>(one_word ? units : units / 100);
+    const DigitWord word = digit_word(whole);
+    const int whole_zeros = one_word ? (word.zeros < 5 ? word.zeros : 5) : word.zeros;
+    const auto digits = static_cast<std::size_t>((one_word ? 6 : 8) - whole_zeros);
+    // Where the field ends, from a comparison rather than from the digits
+    // counted, where the value fits its width as nearly every one does:
+    // the next field need not wait for this one's digits.
+    const int room = width - (negative ? 1 : 0);
+    char* end = nullptr;
+    if (room >= 4 && (room > 10 || units < CENTS_BELOW[room])) [[likely]] {
+        end = at + width;
+    } else {
+        const std::size_t length = digits + 3 + (negative ? 1 : 0);
+        end = at +
+              (static_cast<std::size_t>(width) > length ? static_cast<std::size_t>(width) : length);
+    }
+    // The field is at most QUICK_FIELD; the word's 8 bytes end at most 5
+    // past it, within the room.
+    std::memcpy(at, BLANKS, QUICK_FIELD);
+    put_word_digits(end - 3 - digits, {word.text, whole_zeros});
+    end[-3] = '.';
+    if (one_word) {
+        const auto cents = static_cast<std::uint16_t>(word.text >> 48);
+        std::memcpy(end - 2, &cents, 2);
+    } else {
+        const auto cents = static_cast<std::uint32_t>(units - std::uint64_t{whole} * 100);
+        std::memcpy(end - 2, DIGIT_PAIRS + std::size_t{2} * cents, 2);
+    }
+    if (negative) end[-4 - static_cast<std::ptrdiff_t>(digits)] = '-';  // "-0.00" too
+    return end;
+}
+
 }  // namespace
+
+char* put_money_field(char* at, float value, int width) {
+    // A float's 24 significant bits times 100 (7 bits) fit a double's 53,
+    // so the scaled value is exact; adding and taking away 2^52 rounds it
+    // to the nearest whole number, ties to even, as printf rounds. A NaN,
+    // an infinity or too large a value fails the comparison.
+    const double rounded = (std::fabs(static_cast<double>(value)) * 100 + WHOLE_FROM) - WHOLE_FROM;
+    if (WORD_DIGITS && width >= 0 && width <= static_cast<int>(QUICK_FIELD) &&
+        rounded < static_cast<double>(MONEY_UNITS_BELOW)) {
+        return put_money_units(at, static_cast<std::uint64_t>(rounded), std::signbit(value), width);
+    }
+    return put_fixed_field(at, static_cast<double>(value), width, 2);
+}
 
 char* put_fixed_field(char* at, double value, int width, int precision) {
     if (width < 0 || width > static_cast<int>(QUICK_FIELD) || precision < 0) return nullptr;
     std::uint64_t units = 0;
+    if (WORD_DIGITS && precision == 2 && short_fixed_units(value, 2, &units) &&
+        units < MONEY_UNITS_BELOW) {
+        return put_money_units(at, units, std::signbit(value), width);
+    }
     if (precision == 2 && short_fixed_units(value, 2, &units) && units / 100 <= UINT32_MAX) {
         // Money straight into its place: blanks, the whole part, the point
         // and the cents, right-aligned.
@@ -477,6 +570,16 @@ char* put_fixed_field(char* at, double value, int width, int precision) {
 
 char* put_integer_field(char* at, int value, int width) {
     if (width < 0 || width > static_cast<int>(QUICK_FIELD)) return nullptr;
+    if (WORD_DIGITS && value >= 0 && static_cast<std::uint32_t>(value) < WORD_DIGITS_BELOW) {
+        const DigitWord word = digit_word(static_cast<std::uint32_t>(value));
+        const auto digits = static_cast<std::size_t>(8 - word.zeros);
+        const std::size_t field =
+            static_cast<std::size_t>(width) > digits ? static_cast<std::size_t>(width) : digits;
+        // The word's 8 bytes end at most 8 past a field of QUICK_FIELD.
+        std::memcpy(at, BLANKS, QUICK_FIELD);
+        put_word_digits(at + field - digits, word);
+        return at + field;
+    }
     if (value >= 0) {
         const auto units = static_cast<std::uint32_t>(value);
         const auto length = static_cast<std::size_t>(digit_count(units));

@@ -33,3 +33,6 @@ int format_cents(char* out, std::size_t capacity, std::int64_t cents);
 constexpr std::size_t FIELD_ROOM = 64;
 char* put_fixed_field(char* at, double value, int width, int precision);
 char* put_integer_field(char* at, int value, int width);
+// "%*.2f" of a float, as put_fixed_field writes it, for the amounts of a
+// schedule's rows.
+char* put_money_field(char* at, float value, int width);

@@ -685,8 +685,8 @@ TEST(WholeCentsRows, TheHouseLoan) {
     EXPECT_EQ(cents_row(scheduled[359]), "360 1259.56 0.00 1252.77 6.79 0.00");
     expect_rows_add_up(scheduled, analysis.ws);
     // The amortization table's rows are the same, full term.
-    const std::vector<ScheduleRow> table =
-        rows_walked(analysis, {ROWS_WHOLE_TERM, EXTRAS_NONE, ARITHMETIC_WHOLE_CENTS});
+    const std::vector<ScheduleRow> table = rows_walked(
+        analysis, {ROWS_WHOLE_TERM, EXTRAS_NONE, ARITHMETIC_WHOLE_CENTS, RATES_OF_WORKSHEET});
     ASSERT_EQ(table.size(), 360u);
     EXPECT_EQ(cents_row(table[359]), cents_row(scheduled[359]));
 
@@ -725,7 +725,9 @@ TEST(WholeCentsRows, TheBalloonEndsThem) {
     EXPECT_EQ(c.balloon_payment, 84);
     EXPECT_EQ(c.planned.balloon, planned.back().payment.cents - 126414);
     EXPECT_LT(c.planned.balloon, c.scheduled.balloon);
-    EXPECT_EQ(rows_walked(analysis, {ROWS_WHOLE_TERM, EXTRAS_NONE, ARITHMETIC_WHOLE_CENTS}).size(),
+    EXPECT_EQ(rows_walked(analysis, {ROWS_WHOLE_TERM, EXTRAS_NONE, ARITHMETIC_WHOLE_CENTS,
+                                     RATES_OF_WORKSHEET})
+                  .size(),
               360u);
 }
 

@@ -124,8 +124,9 @@ TEST(WholeNumbers, AsPrintf) {
 }
 
 // A field written alone gives what snprintf gives for its conversion: every
-// float of a sweep through all exponents and signs, and the whole numbers of
-// the table, in the widths the schedule's rows use and beyond.
+// float of a sweep through all exponents and signs, as a double and as the
+// float itself, and the whole numbers of the table, in the widths the
+// schedule's rows use and beyond.
 TEST(FieldsAlone, AsPrintf) {
     auto expect_field = [](const char* end, const char* field, const char* format, auto value) {
         char theirs[512];
@@ -141,18 +142,36 @@ TEST(FieldsAlone, AsPrintf) {
         std::memcpy(&f, &pattern, sizeof f);
         const auto value = static_cast<double>(f);
         if (std::isnan(value)) continue;  // printf shows the sign of a NaN, which is no figure
-        char field[FIELD_ROOM];
-        for (auto [width, format] :
-             {std::pair{10, "%10.2f"}, std::pair{12, "%12.2f"}, std::pair{0, "%.2f"}}) {
-            char* end = put_fixed_field(field, value, width, 2);
-            if (end == nullptr) {
-                // Only a field longer than its room goes back to the format.
-                char theirs[512];
-                EXPECT_GT(std::snprintf(theirs, sizeof theirs, format, value),
-                          static_cast<int>(FIELD_ROOM));
-                continue;
+        // Only a field longer than its room goes back to the format.
+        auto expect_fixed = [&](const char* end, const char* field, const char* format) {
+            if (end != nullptr) {
+                expect_field(end, field, format, value);
+                return;
             }
-            expect_field(end, field, format, value);
+            char theirs[512];
+            EXPECT_GT(std::snprintf(theirs, sizeof theirs, format, value),
+                      static_cast<int>(FIELD_ROOM));
+        };
+        char field[FIELD_ROOM];
+        for (auto [width, format] : {std::pair{10, "%10.2f"}, std::pair{12, "%12.2f"},
+                                     std::pair{4, "%4.2f"}, std::pair{0, "%.2f"}}) {
+            expect_fixed(put_fixed_field(field, value, width, 2), field, format);
+            expect_fixed(put_money_field(field, f, width), field, format);
+        }
+    }
+    // Where the quick money form ends and the one after it begins: eight
+    // whole digits and nine, a field just full and one overflowing, ties
+    // of cents, and the signed zero.
+    const float amounts[] = {99999992.0f, 100000000.0f, 9999999.0f,  9999999.5f,  10000000.0f,
+                             999999.94f,  1000000.0f,   0.125f,      0.375f,      0.005f,
+                             -0.0f,       -0.004f,      -999999.94f, -1000000.0f, 4294967296.0f};
+    for (float amount : amounts) {
+        char field[FIELD_ROOM];
+        const auto value = static_cast<double>(amount);
+        for (auto [width, format] :
+             {std::pair{10, "%10.2f"}, std::pair{11, "%11.2f"}, std::pair{4, "%4.2f"}}) {
+            expect_field(put_money_field(field, amount, width), field, format, value);
+            expect_field(put_fixed_field(field, value, width, 2), field, format, value);
         }
     }
     const int values[] = {INT_MIN, -32768,   -1000,    -100,      -5,        -1,
