@@ -224,17 +224,31 @@ void read_after_value_lines(LineSource& source, AnalysisRecord& record, bool las
     Section section = BEFORE_SAVED_VALUES;
     bool last_rule = false;
     FileLine line;
-    while (source.consumed < SAVED_VALUES_SEARCH_LIMIT && next_line(source, line)) {
+    for (;;) {
+        // The graph and the schedules: only the saved values' heading and
+        // the plan block's ("Saved", "Prepayment") end them, and only a rule
+        // line can close the file's last page.
+        const bool counting = section != IN_SAVED_VALUES && !record.plan.heading;
+        if (section == PLAN_READ || counting) {
+            const std::int32_t passed =
+                pass_lines(source, section == PLAN_READ ? PASS_ALL : PASS_BUT_HEADINGS,
+                           SAVED_VALUES_SEARCH_LIMIT, line);
+            if (passed > 0) {
+                record.lines += passed;
+                last_rule = is_rule_line(line);
+                last_ended = true;
+            }
+        }
+        if (source.consumed >= SAVED_VALUES_SEARCH_LIMIT || !next_line(source, line)) break;
         const std::int32_t line_number = ++record.lines;
         last_ended = line.ended;
-        const char* at = skip_blanks(line.text);
+        // The printed rows begin with plain blanks: passed over here, without
+        // a call for each, as the lexer would.
+        const char* at = line.text;
+        while (*at == ' ') ++at;
+        if (is_scan_space(*at)) at = skip_blanks(at);
         last_rule = *at == '-' && is_rule_line(line);
-        // The graph and the schedules: only the saved values' heading and
-        // the plan block's (after blanks, "Saved" and "Prepayment") end them.
-        if (section == PLAN_READ ||
-            (section != IN_SAVED_VALUES && !record.plan.heading && *at != 'S' && *at != 'P')) {
-            continue;
-        }
+        if (section == PLAN_READ || (counting && *at != 'S' && *at != 'P')) continue;
         section = next_section(section, record, line_number, line);
     }
     if (source.consumed >= SAVED_VALUES_SEARCH_LIMIT) return;  // no end seen

@@ -2,9 +2,28 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "model/number_scan.h"
 
 namespace {
+
+// The first line end in [at, stop), or null: memchr's answer, found inline
+// sixteen characters at a time, since the lines are short and a call for
+// each would cost more than the search.
+inline const char* find_line_end(const char* at, const char* stop) {
+#if defined(__SSE2__)
+    const __m128i line_end = _mm_set1_epi8('\n');
+    for (; stop - at >= 16; at += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, line_end)));
+        if (found != 0) return at + __builtin_ctz(found);
+    }
+#endif
+    return static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(stop - at)));
+}
 
 // Reads more of the stream after what is held, the line under way moved to
 // the front. False when nothing more came.
@@ -14,8 +33,12 @@ bool fill_block(LineSource& source) {
     if (source.begin > 0) std::memmove(source.block, source.block + source.begin, held);
     source.begin = 0;
     source.end = held;
-    const std::size_t count =
-        std::fread(source.block + held, 1, LINE_BLOCK_SIZE - held, source.stream);
+    // Whole pages asked for: stdio then reads them straight into the block,
+    // in one call, rather than a last page through its own buffer.
+    constexpr std::size_t PAGE = 4096;
+    const std::size_t room = LINE_BLOCK_SIZE - held;
+    const std::size_t wanted = room > PAGE ? room - room % PAGE : room;
+    const std::size_t count = std::fread(source.block + held, 1, wanted, source.stream);
     source.end += count;
     if (count == 0) source.at_end = true;
     return count > 0;
@@ -101,6 +124,72 @@ bool next_line(LineSource& source, FileLine& line) {
             return true;
         }
     }
+}
+
+std::int32_t pass_lines(LineSource& source, PassedLines kind, std::size_t limit, FileLine& last) {
+    if (source.consumed >= limit) return 0;
+    const char* const from = source.block + source.begin;
+    const char* const stop = source.block + source.end;
+    const bool headings = kind == PASS_BUT_HEADINGS;
+    const char* at = from;
+    const char* after_last = from;  // just after the last line end passed
+    std::int32_t passed = 0;
+    bool heading_seen = false;
+#if defined(__SSE2__)
+    // Thirty-two characters at a time: their line ends counted, up to the
+    // first 'S' or 'P' (found as one of 'P' to 'S', which no printed row
+    // holds), whose line is next_line's.
+    const __m128i line_end = _mm_set1_epi8('\n');
+    const __m128i low_bits = _mm_set1_epi8(0x03);
+    const __m128i p_to_s = _mm_set1_epi8('S');
+    const auto marks = [&](const char* chunk_at, unsigned& letters) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk_at));
+        letters = headings ? static_cast<unsigned>(_mm_movemask_epi8(
+                                 _mm_cmpeq_epi8(_mm_or_si128(chunk, low_bits), p_to_s)))
+                           : 0u;
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, line_end)));
+    };
+    for (; stop - at >= 32; at += 32) {
+        unsigned letters_low = 0;
+        unsigned letters_high = 0;
+        unsigned ends = marks(at, letters_low) | marks(at + 16, letters_high) << 16;
+        const unsigned letters = letters_low | letters_high << 16;
+        if (letters != 0) {
+            const int first = __builtin_ctz(letters);
+            ends &= first == 0 ? 0u : ~0u >> (32 - first);
+            heading_seen = true;
+        }
+        if (ends != 0) after_last = at + (31 - __builtin_clz(ends)) + 1;
+        for (; ends != 0; ends &= ends - 1) ++passed;
+        if (heading_seen) break;
+    }
+#endif
+    for (; !heading_seen && at < stop; ++at) {
+        if (*at == '\n') {
+            ++passed;
+            after_last = at + 1;
+        } else if (headings && (*at == 'S' || *at == 'P')) {
+            heading_seen = true;
+        }
+    }
+    if (passed == 0) return 0;
+    // The last line passed, kept for the caller: the file's last line, it
+    // may close a page.
+    const char* last_end = after_last - 1;
+    const auto* before = static_cast<const char*>(
+        memrchr(from, '\n', static_cast<std::size_t>(last_end - from)));
+    const char* last_start = before != nullptr ? before + 1 : from;
+    std::size_t length = static_cast<std::size_t>(last_end - last_start);
+    if (length > 0 && last_start[length - 1] == '\r') --length;
+    last.too_long = length >= FILE_LINE_CAPACITY;
+    last.length = last.too_long ? FILE_LINE_CAPACITY - 1 : length;
+    std::memcpy(source.long_line, last_start, last.length);
+    source.long_line[last.length] = '\0';
+    last.text = source.long_line;
+    last.ended = true;
+    source.consumed += static_cast<std::size_t>(after_last - from);
+    source.begin = static_cast<std::size_t>(after_last - source.block);
+    return passed;
 }
 
 LineDamage line_damage(const FileLine& line) {

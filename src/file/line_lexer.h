@@ -58,6 +58,20 @@ void start_lines(LineSource& source, std::FILE* stream);
 // The next line; false at the end of the stream before any character.
 bool next_line(LineSource& source, FileLine& line);
 
+// Which lines pass_lines leaves to next_line.
+enum PassedLines : std::int8_t {
+    PASS_BUT_HEADINGS,  // a line with an 'S' or a 'P', as the saved values' and the plan's headings
+    PASS_ALL,
+};
+
+// Passes over the whole lines held in memory, up to the first line that
+// `kind` leaves to next_line, once `limit` characters are consumed at most a
+// block beyond. Returns how many lines it passed, each ended by a line end;
+// `last` is then the last of them, valid until the next line is read. For
+// the parts of a file that are only counted: no other line passed over is
+// looked at.
+std::int32_t pass_lines(LineSource& source, PassedLines kind, std::size_t limit, FileLine& last);
+
 // Whether `line` can be read whole: no NUL in it, and short enough.
 LineDamage line_damage(const FileLine& line);
 
