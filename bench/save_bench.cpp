@@ -40,8 +40,8 @@
 #include "calc/schedule.h"
 #include "file/analysis_writer.h"
 #include "model/clock.h"
-#include "reports/amortization.h"
 #include "process_runs.h"
+#include "reports/amortization.h"
 
 namespace {
 

@@ -66,7 +66,8 @@ std::size_t cut_point(const std::uint8_t* data, std::size_t size, std::size_t le
 bool ends_as_file_without_saved_values(std::string_view text) {
     if (text.find("Saved Values (full precision)") != std::string_view::npos) return false;
     if (std::count(text.begin(), text.end(), '\n') == WORKSHEET_BLOCK_LINES) return true;
-    const std::string_view rule = "----------------------------------------------------------------------\r\n";
+    const std::string_view rule =
+        "----------------------------------------------------------------------\r\n";
     return text.size() >= rule.size() && text.substr(text.size() - rule.size()) == rule;
 }
 

@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-
 #include "file/analysis_reader.h"
 #include "file/plan_block.h"
 #include "file/safe_save.h"

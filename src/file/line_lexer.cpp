@@ -18,7 +18,8 @@ inline const char* find_line_end(const char* at, const char* stop) {
     const __m128i line_end = _mm_set1_epi8('\n');
     for (; stop - at >= 16; at += 16) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, line_end)));
+        const auto found =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, line_end)));
         if (found != 0) return at + __builtin_ctz(found);
     }
 #endif
@@ -176,8 +177,8 @@ std::int32_t pass_lines(LineSource& source, PassedLines kind, std::size_t limit,
     // The last line passed, kept for the caller: the file's last line, it
     // may close a page.
     const char* last_end = after_last - 1;
-    const auto* before = static_cast<const char*>(
-        memrchr(from, '\n', static_cast<std::size_t>(last_end - from)));
+    const auto* before =
+        static_cast<const char*>(memrchr(from, '\n', static_cast<std::size_t>(last_end - from)));
     const char* last_start = before != nullptr ? before + 1 : from;
     std::size_t length = static_cast<std::size_t>(last_end - last_start);
     if (length > 0 && last_start[length - 1] == '\r') --length;

@@ -95,9 +95,9 @@ void format_read_report(char* out, std::size_t capacity, const ReadReport& repor
     const NotTaken& first = report.items[0];
     char prefix[32];
     char suffix[32] = "";
-    std::snprintf(prefix, sizeof prefix,
-                  first.reason == NOT_TAKEN_CUT_SHORT ? "Line %d: " : "Line %d not read: ",
-                  first.line);
+    std::snprintf(
+        prefix, sizeof prefix,
+        first.reason == NOT_TAKEN_CUT_SHORT ? "Line %d: " : "Line %d not read: ", first.line);
     if (report.total > 1) std::snprintf(suffix, sizeof suffix, " (and %d more)", report.total - 1);
     const std::size_t fixed = std::strlen(prefix) + std::strlen(suffix);
     const std::size_t limit = std::min(columns, capacity - 1);

@@ -32,7 +32,8 @@ PrepaymentPlan some_plan(const LoanWorksheet& ws) {
 
 std::string without_crs(const std::string& text) {
     std::string out;
-    std::copy_if(text.begin(), text.end(), std::back_inserter(out), [](char ch) { return ch != '\r'; });
+    std::copy_if(text.begin(), text.end(), std::back_inserter(out),
+                 [](char ch) { return ch != '\r'; });
     return out;
 }
 

@@ -595,9 +595,9 @@ TEST(LineSource, WholeLinesWithoutTheirLineEnds) {
         bool ended;
     };
     const Expected expected[] = {
-        {"1234567", LINE_WHOLE, true},   {nullptr, LINE_TOO_LONG, true},
+        {"1234567", LINE_WHOLE, true},    {nullptr, LINE_TOO_LONG, true},
         {fits.c_str(), LINE_WHOLE, true}, {"ab", LINE_WHOLE, true},
-        {"", LINE_WHOLE, true},          {"a", LINE_HOLDS_NUL, true},
+        {"", LINE_WHOLE, true},           {"a", LINE_HOLDS_NUL, true},
         {"cr\rinside", LINE_WHOLE, true}, {nullptr, LINE_TOO_LONG, true},
         {"last", LINE_WHOLE, false},
     };
