@@ -127,6 +127,16 @@ bool next_line(LineSource& source, FileLine& line) {
     }
 }
 
+namespace {
+
+// True when [at, end) holds white space only.
+bool only_blanks(const char* at, const char* end) {
+    while (at < end && is_scan_space(*at)) ++at;
+    return at == end;
+}
+
+}  // namespace
+
 std::int32_t pass_lines(LineSource& source, PassedLines kind, std::size_t limit, FileLine& last) {
     if (source.consumed >= limit) return 0;
     const char* const from = source.block + source.begin;
@@ -134,12 +144,13 @@ std::int32_t pass_lines(LineSource& source, PassedLines kind, std::size_t limit,
     const bool headings = kind == PASS_BUT_HEADINGS;
     const char* at = from;
     const char* after_last = from;  // just after the last line end passed
+    const char* last_start = from;  // where the last line passed begins
     std::int32_t passed = 0;
     bool heading_seen = false;
 #if defined(__SSE2__)
     // Thirty-two characters at a time: their line ends counted, up to the
-    // first 'S' or 'P' (found as one of 'P' to 'S', which no printed row
-    // holds), whose line is next_line's.
+    // first line that begins, after white space, with one of 'P' to 'S'
+    // (a heading's 'P' or 'S'): that line is next_line's.
     const __m128i line_end = _mm_set1_epi8('\n');
     const __m128i low_bits = _mm_set1_epi8(0x03);
     const __m128i p_to_s = _mm_set1_epi8('S');
@@ -150,17 +161,30 @@ std::int32_t pass_lines(LineSource& source, PassedLines kind, std::size_t limit,
                            : 0u;
         return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, line_end)));
     };
+    const auto below = [](unsigned mask, int bit) {
+        return bit == 0 ? 0u : mask & ~0u >> (32 - bit);
+    };
     for (; stop - at >= 32; at += 32) {
         unsigned letters_low = 0;
         unsigned letters_high = 0;
         unsigned ends = marks(at, letters_low) | marks(at + 16, letters_high) << 16;
-        const unsigned letters = letters_low | letters_high << 16;
-        if (letters != 0) {
-            const int first = __builtin_ctz(letters);
-            ends &= first == 0 ? 0u : ~0u >> (32 - first);
-            heading_seen = true;
+        for (unsigned letters = letters_low | letters_high << 16; letters != 0;
+             letters &= letters - 1) {
+            const int bit = __builtin_ctz(letters);
+            const unsigned before = below(ends, bit);
+            const char* line = before != 0 ? at + (31 - __builtin_clz(before)) + 1 : after_last;
+            if (only_blanks(line, at + bit)) {
+                ends = before;
+                heading_seen = true;
+                break;
+            }
         }
-        if (ends != 0) after_last = at + (31 - __builtin_clz(ends)) + 1;
+        if (ends != 0) {
+            const int high = 31 - __builtin_clz(ends);
+            const unsigned rest = ends & ~(1u << high);
+            last_start = rest != 0 ? at + (31 - __builtin_clz(rest)) + 1 : after_last;
+            after_last = at + high + 1;
+        }
         for (; ends != 0; ends &= ends - 1) ++passed;
         if (heading_seen) break;
     }
@@ -168,22 +192,23 @@ std::int32_t pass_lines(LineSource& source, PassedLines kind, std::size_t limit,
     for (; !heading_seen && at < stop; ++at) {
         if (*at == '\n') {
             ++passed;
+            last_start = after_last;
             after_last = at + 1;
-        } else if (headings && (*at == 'S' || *at == 'P')) {
+        } else if (headings && (*at == 'S' || *at == 'P') && only_blanks(after_last, at)) {
             heading_seen = true;
         }
     }
     if (passed == 0) return 0;
-    // The last line passed, kept for the caller: the file's last line, it
-    // may close a page.
+    // The last line passed, kept for the caller where it may be a rule line
+    // (the file's last line closes a page): "" where it begins otherwise.
     const char* last_end = after_last - 1;
-    const auto* before =
-        static_cast<const char*>(memrchr(from, '\n', static_cast<std::size_t>(last_end - from)));
-    const char* last_start = before != nullptr ? before + 1 : from;
     std::size_t length = static_cast<std::size_t>(last_end - last_start);
     if (length > 0 && last_start[length - 1] == '\r') --length;
+    const char* first = last_start;
+    while (first < last_end && *first == ' ') ++first;
     last.too_long = length >= FILE_LINE_CAPACITY;
-    last.length = last.too_long ? FILE_LINE_CAPACITY - 1 : length;
+    last.length = *first == '-' || is_scan_space(*first) ? length : 0;
+    if (last.too_long) last.length = FILE_LINE_CAPACITY - 1;
     std::memcpy(source.long_line, last_start, last.length);
     source.long_line[last.length] = '\0';
     last.text = source.long_line;
