@@ -3,20 +3,25 @@
 // on one worksheet and its plan the way the command loop runs them.
 //   record: op, then for an entry: field, length, that many line bytes;
 //           for a recalculation: the id (any signed byte).
-//   op % 3: 0 a worksheet entry, 1 a recalculation, 2 a plan entry.
+//   op % 3: 0 a worksheet entry, 1 a recalculation, 2 a plan entry (the
+//   rate changes and the payment rule among its fields).
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
+#include "calc/rate_changes.h"
 #include "calc/recalculate.h"
 #include "entry/field_editor.h"
 #include "entry/plan_editor.h"
 #include "fuzz_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    LoanWorksheet ws = first_screen_worksheet();
-    PrepaymentPlan plan = no_plan(ws);
+    Analysis analysis = {first_screen_worksheet(), {}};
+    LoanWorksheet& ws = analysis.ws;
+    PrepaymentPlan& plan = analysis.plan;
+    plan = no_plan(ws);
     std::size_t at = 0;
     while (at < size) {
         std::uint8_t op = data[at++];
@@ -27,7 +32,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (length > size - at) length = size - at;
             std::string_view line(reinterpret_cast<const char*>(data + at), length);
             at += length;
-            enter_plan_value(plan, ws, field, line);
+            // The arithmetic takes words, which random bytes seldom give.
+            if (plan_field_kind(field) == PLAN_VALUE_CHOICE && length > 0) {
+                line = (line[0] & 1) != 0 ? "c" : "w";
+            }
+            // A value the plan takes leaves rate changes the rule takes.
+            if (enter_plan_value(analysis, field, line) &&
+                check_rate_changes(analysis).problem != RATE_PROBLEM_NONE) {
+                std::abort();
+            }
         } else if (op % 3 == 0) {
             if (at + 2 > size) break;
             FieldId field = static_cast<FieldId>(data[at++] % 16);
@@ -45,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         check_worksheet(ws);
         // As the command loop does after every command.
-        limit_plan_to_term(plan, ws);
+        keep_plan_within(plan, ws);
         check_plan(plan, ws);
     }
     return 0;

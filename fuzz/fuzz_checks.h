@@ -8,6 +8,7 @@
 
 #include "calc/plan_figures.h"
 #include "calc/prepayment_plan.h"
+#include "calc/rate_changes.h"
 #include "model/worksheet.h"
 #include "support/worksheets.h"
 
@@ -60,18 +61,54 @@ inline void check_worksheet(const LoanWorksheet& ws) {
     check_screen_columns(ws);
 }
 
-// The plan after limit_plan_to_term fits the worksheet, and it never makes
-// the loan longer. The figures are walked only for loans of up to a hundred
-// years, so that every run stays quick.
+// The loan's rule for its plan after every command, as the command loop
+// keeps it.
+inline void keep_plan_within(PrepaymentPlan& plan, const LoanWorksheet& ws) {
+    Analysis analysis{ws, plan};
+    keep_plan_within_loan(analysis);
+    plan = analysis.plan;
+}
+
+// The plan holds only values a plan can hold, and it never makes the loan
+// longer: its extras end the rows no later than the rate changes alone do,
+// and neither runs past the last date a MonthIndex holds. Without a rate
+// change the rows as scheduled are the loan's own. The rate changes are in
+// payment order, and a plan whose changes the rule takes leaves every figure
+// finite. The figures are walked only for loans of up to a hundred years, so
+// that every run stays quick.
 inline void check_plan(const PrepaymentPlan& plan, const LoanWorksheet& ws) {
-    if (!plan_fits_worksheet(plan, ws)) {
-        std::fprintf(stderr, "the plan does not fit the loan of %d months\n", ws.term_months);
+    if (!plan_values_hold(plan)) {
+        std::fprintf(stderr, "the plan holds a value no plan takes\n");
         std::abort();
     }
+    for (int i = 1; i < PLAN_RATE_CHANGE_CAPACITY; ++i) {
+        const RateChange& before = plan.rate_changes[i - 1];
+        const RateChange& change = plan.rate_changes[i];
+        if (rate_change_is_set(change) &&
+            (!rate_change_is_set(before) || before.payment >= change.payment)) {
+            std::fprintf(stderr, "rate change %d out of order\n", i + 1);
+            std::abort();
+        }
+    }
     if (ws.term_months > 1200) return;
-    const PlanComparison comparison = compare_plan({ws, plan});
+    const Analysis analysis = {ws, plan};
+    if (check_rate_changes(analysis).problem != RATE_PROBLEM_NONE) return;
+    const RowRules unchanged_rows = plan_row_rules(plan, EXTRAS_NONE, RATES_OF_WORKSHEET);
+    const RowRules scheduled_rows = plan_row_rules(plan, EXTRAS_NONE);
+    const RowRules planned_rows = plan_row_rules(plan, EXTRAS_OF_PLAN);
+    if (ws.first_payment + plan_figures(analysis, scheduled_rows).payments - 1 > INT16_MAX) {
+        std::abort();
+    }
+    if (!plan_has_rate_change(plan)) {
+        const PlanFigures loan = plan_figures(analysis, unchanged_rows);
+        const PlanFigures scheduled = plan_figures(analysis, scheduled_rows);
+        if (loan.payments != scheduled.payments || loan.total_interest != scheduled.total_interest)
+            std::abort();
+    }
+    if (!std::isfinite(amount_value(highest_payment(analysis, planned_rows)))) std::abort();
+    const PlanComparison comparison = compare_plan(analysis);
     if (comparison.planned.payments > comparison.scheduled.payments ||
-        comparison.planned.total_extra < 0 || !std::isfinite(comparison.planned.total_paid)) {
+        comparison.planned.total_extra < 0 || comparison.planned.total_paid < 0) {
         std::fprintf(stderr, "plan of %d payments against %d scheduled\n",
                      comparison.planned.payments, comparison.scheduled.payments);
         std::abort();
@@ -80,5 +117,22 @@ inline void check_plan(const PrepaymentPlan& plan, const LoanWorksheet& ws) {
         (comparison.planned.payments != comparison.scheduled.payments ||
          comparison.planned.total_interest != comparison.scheduled.total_interest)) {
         std::abort();
+    }
+    // In whole cents every row adds up and the last leaves nothing: what is
+    // paid is the amount financed and the interest, to the cent.
+    if (comparison.whole_cents && comparison.planned.payments > 0) {
+        Cents financed = 0;
+        static_cast<void>(cents_of_amount(ws.amount_financed, financed));
+        for (const PlanFigures* figures : {&comparison.scheduled, &comparison.planned}) {
+            if (figures->balance_left != 0 ||
+                figures->total_paid != financed + figures->total_interest) {
+                std::fprintf(stderr, "whole cents: %lld left, %lld paid of %lld + %lld\n",
+                             static_cast<long long>(figures->balance_left),
+                             static_cast<long long>(figures->total_paid),
+                             static_cast<long long>(financed),
+                             static_cast<long long>(figures->total_interest));
+                std::abort();
+            }
+        }
     }
 }

@@ -1,6 +1,6 @@
 // Reading: the input is an analysis file given to the reader, which runs the
-// nine recalculations as it goes, then its plan block, which must fit the
-// loan read whatever the file holds.
+// nine recalculations as it goes, then its plan block, which must hold only
+// values a plan takes whatever the file holds.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // One pass, as the reader makes it; every worksheet is checked.
     const AnalysisRecord record = parse_analysis(source);
     static_cast<void>(take_analysis(ws, record));
-    const PrepaymentPlan plan = take_plan_block(record.plan, ws);
+    const PrepaymentPlan plan = take_plan_block(record.plan, ws).plan;
     std::fclose(source);
     check_worksheet(ws);
     check_plan(plan, ws);

@@ -1,12 +1,16 @@
 // Save and read back: a worksheet built from the input through the field
 // editor is saved and read into a fresh worksheet; every member must come
 // back bit for bit, the reader must take every value of the file, and the
-// prepayment plan saved with it must come back exactly.
+// prepayment plan saved with it must come back exactly. The text saved, cut
+// at a point the input chooses, must read with the cut named, or read
+// everything, or end where a file without saved values ends.
 //   record: field, then an amount in cents (4 bytes, signed) for a money,
 //           rate or years field, or a whole number (2 bytes) for the others.
 //           A field byte of 0xE0 or more is a plan value instead: the plan
-//           field (byte % PLAN_FIELD_COUNT), then 4 bytes of an amount in
-//           thousandths for an amount, 2 bytes of a whole number otherwise.
+//           field (byte % PLAN_FIELD_RULE, one of the extras; for 0xFF, the
+//           next byte % PLAN_FIELD_COUNT, the rate changes and the payment
+//           rule among them), then 4 bytes of an amount or a rate in
+//           thousandths, 2 bytes of a whole number otherwise.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +19,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "calc/plan_fields.h"
+#include "calc/rate_changes.h"
 #include "calc/recalculate.h"
 #include "entry/field_editor.h"
 #include "entry/plan_editor.h"
@@ -27,6 +33,7 @@
 namespace {
 
 constexpr std::uint8_t PLAN_RECORD = 0xE0;
+constexpr std::uint8_t PLAN_ANY_FIELD = 0xFF;
 
 bool is_integer_field(FieldId field) {
     return field == FIELD_TERM_MONTHS || field == FIELD_PAYMENTS_PAID ||
@@ -53,6 +60,21 @@ void expect_same_worksheet(const LoanWorksheet& saved, const LoanWorksheet& back
     }
 }
 
+void expect_same_plan(const PrepaymentPlan& expected, const PrepaymentPlan& back) {
+    for (PlanFieldId field = 0; field < PLAN_FIELD_COUNT; ++field) {
+        if (plan_field_counts(expected, field) != plan_field_counts(back, field)) std::abort();
+        if (!plan_field_counts(expected, field)) continue;
+        const FieldValue saved = plan_field_value(expected, field);
+        const FieldValue read = plan_field_value(back, field);
+        if (saved.x != read.x || saved.n != read.n) {
+            std::fprintf(stderr, "plan field %d: saved %.9g %d, read back %.9g %d\n", field,
+                         static_cast<double>(saved.x), saved.n, static_cast<double>(read.x),
+                         read.n);
+            std::abort();
+        }
+    }
+}
+
 // Where the saved text is cut: a point anywhere in it, taken from the input.
 std::size_t cut_point(const std::uint8_t* data, std::size_t size, std::size_t length) {
     std::uint32_t hash = 2166136261u;
@@ -69,19 +91,6 @@ bool ends_as_file_without_saved_values(std::string_view text) {
     const std::string_view rule =
         "----------------------------------------------------------------------\r\n";
     return text.size() >= rule.size() && text.substr(text.size() - rule.size()) == rule;
-}
-
-void expect_same_plan(const PrepaymentPlan& saved, const PrepaymentPlan& back) {
-    for (PlanFieldId field = 0; field < PLAN_FIELD_COUNT; ++field) {
-        const FieldValue value = plan_field_value(saved, field);
-        const FieldValue read = plan_field_value(back, field);
-        if (value.x != read.x || value.n != read.n) {
-            std::fprintf(stderr, "plan field %d: saved %.9g %d, read back %.9g %d\n", field,
-                         static_cast<double>(value.x), value.n, static_cast<double>(read.x),
-                         read.n);
-            std::abort();
-        }
-    }
 }
 
 // The saved text cut at `cut` reads either with the cut named first, or
@@ -105,20 +114,34 @@ void check_cut_read(const char* text, std::size_t length, std::size_t cut,
         std::abort();
     }
     expect_same_worksheet(saved, back);
-    if (saved_plan != nullptr) expect_same_plan(*saved_plan, take_plan_block(record.plan, back));
+    if (saved_plan != nullptr) expect_same_plan(*saved_plan, take_plan_block(record.plan, back).plan);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    LoanWorksheet ws = first_screen_worksheet();
-    PrepaymentPlan plan = no_plan(ws);
+    Analysis analysis = {first_screen_worksheet(), {}};
+    LoanWorksheet& ws = analysis.ws;
+    PrepaymentPlan& plan = analysis.plan;
+    plan = no_plan(ws);
     std::size_t at = 0;
     while (at < size) {
         if (data[at] >= PLAN_RECORD) {
-            const auto field = static_cast<PlanFieldId>(data[at++] % PLAN_FIELD_COUNT);
+            // 0xFF names any field in the byte after it; the other codes
+            // name the extras' fields alone, as seeds written before the
+            // rate changes have them.
+            PlanFieldId field = static_cast<PlanFieldId>(data[at] % PLAN_FIELD_RULE);
+            if (data[at++] == PLAN_ANY_FIELD) {
+                if (at >= size) break;
+                field = static_cast<PlanFieldId>(data[at++] % PLAN_FIELD_COUNT);
+            }
             char line[32];
-            if (plan_field_form(field) == SCAN_FLOAT) {
+            if (plan_field_kind(field) == PLAN_VALUE_CHOICE) {
+                // The arithmetic, by its words: w, worksheet, c or cents.
+                if (at + 1 > size) break;
+                static constexpr const char* WORDS[] = {"w", "worksheet", "c", "cents"};
+                std::snprintf(line, sizeof line, "%s", WORDS[data[at++] % 4]);
+            } else if (plan_field_form(field) == SCAN_FLOAT) {
                 if (at + 4 > size) break;
                 const std::uint32_t thousandths = static_cast<std::uint32_t>(data[at]) |
                                                   static_cast<std::uint32_t>(data[at + 1]) << 8 |
@@ -133,7 +156,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                               static_cast<std::int16_t>(data[at] | data[at + 1] << 8));
                 at += 2;
             }
-            enter_plan_value(plan, ws, field, line);
+            PlanFieldId marked = field;
+            enter_plan_value(analysis, marked, line);
             continue;
         }
         FieldId field = static_cast<FieldId>(1 + data[at++] % 14);
@@ -165,7 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Refused values and recalculations change nothing; the checks below hold either way.
         static_cast<void>(enter_field_value(ws, field, line));
         static_cast<void>(recalculate(ws, field));
-        limit_plan_to_term(plan, ws);
+        keep_plan_within(plan, ws);
     }
     check_worksheet(ws);
 
@@ -180,7 +204,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (whole) {
         if (!write_analysis({ws, plan}, file, date)) std::abort();
     } else {
-        // Without the plan block, the plan's amounts would announce a block
+        // Without the plan block, the plan's lines would announce a block
         // the text does not hold: the plan is left out with it.
         write_worksheet_block(ws, {file, LineEnds::CR_LF}, date);
         write_saved_values({ws, no_plan(ws)}, {file, LineEnds::CR_LF});
@@ -196,7 +220,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static ReadReport report;
     const AnalysisRecord record = parse_analysis(file);
     static_cast<void>(take_analysis(back, record, &report));
-    const PrepaymentPlan plan_back = take_plan_block(record.plan, back);
+    const PlanTaken taken = take_plan_block(record.plan, back);
+    const PrepaymentPlan& plan_back = taken.plan;
+    // A file whose worksheet changed after its rate changes were typed can
+    // hold changes the rule no longer takes, and they are refused on reading.
+    const bool rates_hold = check_rate_changes(analysis).problem == RATE_PROBLEM_NONE;
+    if (taken.note_count != 0 && rates_hold) {
+        std::fprintf(stderr, "plan line %d not read\n", taken.notes[0].line);
+        std::abort();
+    }
     std::fclose(file);
     check_worksheet(back);
     check_plan(plan_back, back);
@@ -207,9 +239,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     expect_same_worksheet(ws, back);
-    // The same loan reads back the plan exactly, or no plan when none was set.
+    // The same loan reads back the plan exactly, or no plan when none was set;
+    // the rule and the rates of changes not set are no part of the plan.
     const PrepaymentPlan expected = plan_is_set(plan) ? plan : no_plan(back);
-    if (whole) expect_same_plan(expected, plan_back);
-    check_cut_read(buffer, length, cut_point(data, size, length), ws, whole ? &expected : nullptr);
+    const bool plan_whole = whole && rates_hold;
+    if (plan_whole) expect_same_plan(expected, plan_back);
+    check_cut_read(buffer, length, cut_point(data, size, length), ws,
+                   plan_whole ? &expected : nullptr);
     return 0;
 }

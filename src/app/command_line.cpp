@@ -3,8 +3,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "model/number_scan.h"
-
+#include "calc/plan_fields.h"
+#include "calc/prepayment_plan.h"
+#include "calc/rate_changes.h"
 #include "model/utf8_text.h"
 
 namespace {
@@ -15,37 +16,24 @@ CommandLine usage_error(UsageError error, const char* subject, std::size_t subje
             CommandPlan{}};
 }
 
-// Longest amount text a plan takes: the money column's ten characters, with
-// room for grouping commas and a few more, so that a longer one is refused
-// as a whole and not read in part.
-constexpr std::size_t AMOUNT_TEXT_CAPACITY = 40;
-
-// An amount as the editor reads money: digit grouping dropped, then one
-// "%f" that must take the whole text, 0 or more and within the money column.
-bool read_amount(std::string_view text, float& amount) {
-    if (text.empty() || is_scan_space(text.front())) return false;
-    char plain[AMOUNT_TEXT_CAPACITY];
-    const std::ptrdiff_t length = drop_digit_grouping(text, plain, sizeof plain);
-    if (length <= 0) return false;
-    const char* at = plain;
-    float value = 0;
-    if (!scan_float(at, value) || at != plain + length || !plan_amount_fits(value)) return false;
-    amount = value == 0 ? 0.0f : value;  // -0 is 0
+// An amount as the editor reads money, the whole text being the number, 0 or
+// more and within the money column; a rate, within the rate column, with
+// `fits` plan_rate_fits.
+bool read_amount(std::string_view text, float& amount, bool (*fits)(float) = plan_amount_fits) {
+    FieldValue value;
+    if (convert_plan_text(text, PLAN_VALUE_AMOUNT, value) != PLAN_VALUE_TAKEN || !fits(value.x)) {
+        return false;
+    }
+    amount = value.x == 0 ? 0.0f : value.x;  // -0 is 0
     return true;
 }
 
 // A whole number from `low` to `high`, the whole text.
 bool read_whole(std::string_view text, int low, int high, std::int16_t& number) {
-    if (text.empty() || is_scan_space(text.front())) return false;
-    char plain[AMOUNT_TEXT_CAPACITY];
-    if (text.size() >= sizeof plain) return false;
-    std::memcpy(plain, text.data(), text.size());
-    plain[text.size()] = '\0';
-    const char* at = plain;
-    std::int16_t value = 0;
-    if (!scan_int16(at, value) || at != plain + text.size()) return false;
-    if (value < low || value > high) return false;
-    number = value;
+    FieldValue value;
+    if (convert_plan_text(text, PLAN_VALUE_PAYMENT, value) != PLAN_VALUE_TAKEN) return false;
+    if (value.n < low || value.n > high) return false;
+    number = value.n;
     return true;
 }
 
@@ -61,8 +49,9 @@ CommandLine read_plan_value(const CommandOption& option, const char* value, Comm
         return usage_error(error, subject, length, option.long_name);
     };
     float amount = 0;
-    if (!read_amount(amount_text, amount)) {
-        return refuse(USAGE_INVALID_AMOUNT, value, amount_text.size());
+    const bool rate = option.plan_option == PLAN_OPTION_RATE;
+    if (!read_amount(amount_text, amount, rate ? plan_rate_fits : plan_amount_fits)) {
+        return refuse(rate ? USAGE_INVALID_RATE : USAGE_INVALID_AMOUNT, value, amount_text.size());
     }
     std::int16_t number = 0;
     switch (option.plan_option) {
@@ -90,8 +79,20 @@ CommandLine read_plan_value(const CommandOption& option, const char* value, Comm
             }
             plan.plan.one_time[plan.one_time_count++] = {amount, number};
             break;
+        case PLAN_OPTION_RATE:
+            if (!read_whole(number_text, 2, INT16_MAX, number)) {
+                return refuse(USAGE_INVALID_CHANGE, number_start, number_text.size());
+            }
+            if (plan.rate_count == PLAN_RATE_CHANGE_CAPACITY) {
+                return refuse(USAGE_TOO_MANY_RATES, value, text.size());
+            }
+            plan.rate_text[plan.rate_count] = value;
+            plan.plan.rate_changes[plan.rate_count++] = {number, amount};
+            break;
+        case PLAN_OPTION_KEEP:
         case PLAN_OPTION_NONE:
         case PLAN_OPTION_FROM_FILE:
+        case PLAN_OPTION_CENTS:
             break;
     }
     plan.source = PLAN_SOURCE_GIVEN;
@@ -295,6 +296,15 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
             if (plan.source == PLAN_SOURCE_NONE) plan.source = PLAN_SOURCE_FILE;
             continue;
         }
+        if (option->plan_option == PLAN_OPTION_CENTS) {
+            plan.whole_cents = true;
+            continue;
+        }
+        if (option->plan_option == PLAN_OPTION_KEEP) {
+            plan.plan.payment_rule = PAYMENT_KEPT;
+            plan.source = PLAN_SOURCE_GIVEN;
+            continue;
+        }
         if (!option->takes_name) {
             return {option->request, nullptr, USAGE_NONE, nullptr, 0, nullptr, CommandPlan{}};
         }
@@ -316,6 +326,12 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     if (extra_name != nullptr) {
         return usage_error(USAGE_EXTRA_NAME, extra_name, std::strlen(extra_name));
     }
+    // The worksheet's own arithmetic stays what the screen shows; whole cents
+    // there are the plan screen's choice.
+    if (plan.whole_cents && request != REQUEST_CSV) {
+        static constexpr char CENTS_OPTION[] = "--cents";
+        return usage_error(USAGE_CENTS_WITHOUT_CSV, CENTS_OPTION, sizeof CENTS_OPTION - 1);
+    }
     return {request, name, USAGE_NONE, nullptr, 0, nullptr, plan};
 }
 
@@ -327,4 +343,10 @@ PrepaymentPlan command_plan_for(const CommandPlan& given, const LoanWorksheet& w
     if (given.plan.yearly_month != 0) plan.yearly_month = given.plan.yearly_month;
     for (int i = 0; i < given.one_time_count; ++i) plan.one_time[i] = given.plan.one_time[i];
     return plan;
+}
+
+int enter_command_rates(Analysis& analysis, const CommandPlan& given, PlanEntry* entries) {
+    const std::int16_t rule =
+        given.plan.payment_rule == PAYMENT_KEPT ? PAYMENT_KEPT : PAYMENT_REAMORTIZED;
+    return enter_rate_changes(analysis, rule, given.plan.rate_changes, given.rate_count, entries);
 }

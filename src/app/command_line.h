@@ -7,7 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "calc/analysis.h"
 #include "calc/prepayment_plan.h"
+#include "calc/rate_changes.h"
 
 enum CommandRequest : std::int16_t {
     REQUEST_WORKSHEET,    // the full screen, with `name` read first when given
@@ -28,6 +30,10 @@ enum UsageError : std::int16_t {
     USAGE_INVALID_PAYMENT,      // a plan's payment number that is no number from 1
     USAGE_INVALID_MONTH,        // a yearly extra's month that is no month 1 to 12
     USAGE_TOO_MANY_ONCE,        // more one-time extras than a plan holds
+    USAGE_INVALID_RATE,         // a rate change's rate that is no rate the editor would take
+    USAGE_INVALID_CHANGE,       // a rate change's payment number that is no number from 2
+    USAGE_TOO_MANY_RATES,       // more rate changes than a plan holds
+    USAGE_CENTS_WITHOUT_CSV,    // --cents names how --csv writes its rows
 };
 
 // Which part of a prepayment plan an option gives.
@@ -37,13 +43,17 @@ enum PlanOption : std::int16_t {
     PLAN_OPTION_EXTRA,      // --extra AMOUNT[@PAYMENT]
     PLAN_OPTION_YEARLY,     // --yearly AMOUNT@MONTH
     PLAN_OPTION_ONCE,       // --once AMOUNT@PAYMENT
+    PLAN_OPTION_RATE,       // --rate R@K
+    PLAN_OPTION_KEEP,       // --keep-payment
+    PLAN_OPTION_CENTS,      // --cents: the rows in whole cents
 };
 
 // Where the plan of a run comes from.
 enum PlanSource : std::int16_t {
     PLAN_SOURCE_NONE,   // no plan asked for
     PLAN_SOURCE_FILE,   // --plan alone: the plan saved in the analysis file
-    PLAN_SOURCE_GIVEN,  // --extra, --yearly or --once: the plan given, in place of the file's
+    PLAN_SOURCE_GIVEN,  // --extra, --yearly, --once, --rate or --keep-payment: the plan
+                        // given, in place of the file's
 };
 
 // The plan given on the command line, checked only as far as no worksheet
@@ -52,9 +62,12 @@ enum PlanSource : std::int16_t {
 // analysis is read.
 struct CommandPlan {
     PlanSource source;
-    PrepaymentPlan plan;  // start_payment 0 when not given; one-time slots from the first
+    PrepaymentPlan plan;  // start_payment 0 when not given; one-time and rate slots from the first
     bool start_given;     // --extra AMOUNT@PAYMENT
     std::int16_t one_time_count;
+    std::int16_t rate_count;
+    const char* rate_text[PLAN_RATE_CHANGE_CAPACITY];  // each --rate's value, in argv
+    bool whole_cents;  // --cents: with --csv, the rows in whole cents, plan or none
 };
 
 struct CommandOption {
@@ -73,6 +86,9 @@ constexpr CommandOption COMMAND_OPTIONS[] = {
     {"extra", '\0', true, REQUEST_WORKSHEET, PLAN_OPTION_EXTRA},
     {"yearly", '\0', true, REQUEST_WORKSHEET, PLAN_OPTION_YEARLY},
     {"once", '\0', true, REQUEST_WORKSHEET, PLAN_OPTION_ONCE},
+    {"rate", '\0', true, REQUEST_WORKSHEET, PLAN_OPTION_RATE},
+    {"keep-payment", '\0', false, REQUEST_WORKSHEET, PLAN_OPTION_KEEP},
+    {"cents", '\0', false, REQUEST_WORKSHEET, PLAN_OPTION_CENTS},
     {"help", 'h', false, REQUEST_HELP, PLAN_OPTION_NONE},
     {"version", 'V', false, REQUEST_VERSION, PLAN_OPTION_NONE},
 };
@@ -109,9 +125,15 @@ struct CommandLine {
 CommandLine parse_command_line(int argc, const char* const* argv);
 
 // The plan of `given` for the analysis read into `ws`: what was not given is
-// as in no_plan(ws), the start included. The result still needs
-// plan_fits_worksheet: a payment number may lie beyond the loan's term.
+// as in no_plan(ws), the start included, and no rate change. A payment
+// number given may lie beyond the loan's term or among its payments made:
+// check_plan_payment tells which.
 PrepaymentPlan command_plan_for(const CommandPlan& given, const LoanWorksheet& ws);
+
+// The payment rule and the rate changes of `given` entered into the
+// analysis's plan, in the order given (enter_rate_changes): `entries` holds
+// rate_count + 1 of them. Returns how many were refused.
+int enter_command_rates(Analysis& analysis, const CommandPlan& given, PlanEntry* entries);
 
 // `name` as the shell-escape quoting of file names shows it in messages: as it
 // stands when the shell would take it so; otherwise in single quotes, with a
@@ -130,10 +152,11 @@ constexpr char VERSION_TEXT[] = "tallyvista 1.1\n";
 
 // The one-time extras' count, as the help text gives it.
 static_assert(PLAN_ONE_TIME_CAPACITY == 8, "the help text says --once up to 8 times");
+static_assert(PLAN_RATE_CHANGE_CAPACITY == 8, "the help text says --rate up to 8 times");
 
 constexpr char HELP_TEXT[] =
     "Usage: tallyvista [NAME] [PLAN...]\n"
-    "  or:  tallyvista --csv NAME [--plan | PLAN...]\n"
+    "  or:  tallyvista --csv NAME [--cents] [--plan | PLAN...]\n"
     "A full-screen loan-analysis worksheet for a text terminal.\n"
     "\n"
     "With NAME, the worksheet starts with the analysis file NAME read, as if\n"
@@ -143,19 +166,30 @@ constexpr char HELP_TEXT[] =
     "                   to standard output as CSV, and exit\n"
     "      --plan       with --csv: write the schedule of the prepayment plan\n"
     "                   saved in NAME instead\n"
+    "      --cents      with --csv: work the rows out in whole cents, as a lender\n"
+    "                   keeps them: each month's interest rounded to the cent,\n"
+    "                   the last payment settling the loan; alone, the\n"
+    "                   amortization schedule's full term\n"
     "  -h, --help       show this help and exit\n"
     "  -V, --version    show the version and exit\n"
     "      --           end the options: what follows is a NAME\n"
     "\n"
     "A PLAN of extra payments takes the place of the one saved in NAME: with\n"
     "--csv its schedule is written, otherwise the worksheet starts with it (key p\n"
-    "shows it). Amounts may group digits: 1,500.00. A payment beyond the loan's\n"
-    "term is an error with --csv, and is limited to the term otherwise.\n"
+    "shows it). Amounts may group digits: 1,500.00. With --csv a payment beyond\n"
+    "the loan's term, or among its payments already made, is an error; the\n"
+    "worksheet shows one beyond the term as not applying.\n"
     "      --extra AMOUNT[@PAYMENT]  AMOUNT more with every payment from PAYMENT\n"
     "                                (default: the first payment not yet made)\n"
     "      --yearly AMOUNT@MONTH     AMOUNT more once a year, with the payment due\n"
     "                                in MONTH (1 to 12), from the same payment\n"
     "      --once AMOUNT@PAYMENT     AMOUNT more with payment PAYMENT; up to 8 times\n"
+    "      --rate R@K                from payment K (2 or later) the annual rate is\n"
+    "                                R %; up to 8 times. At each change the payment\n"
+    "                                is worked out again over the rest of the term\n"
+    "      --keep-payment            keep the payment at a rate change instead: the\n"
+    "                                number of payments moves\n"
+    "With a rate change, the --plan CSV gains annual_rate after due_date.\n"
     "\n"
     "Keys, the analysis file and examples: man tallyvista\n";
 

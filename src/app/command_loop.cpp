@@ -152,9 +152,13 @@ LoopStep perform(const CommandKey& command, Analysis& analysis, Marker& marker, 
         case ACTION_HELP:
             show_help(read_reply);
             return STEP_REDRAW;
-        case ACTION_NEW_LOAN:
+        case ACTION_NEW_LOAN: {
+            const bool had_plan = plan_is_set(analysis.plan);
             analysis = analysis_of(enter_new_loan(ws, reason));
+            // A refused last step says why first; the plan is gone all the same.
+            if (had_plan && !has_reason(reason)) set_reason(reason, "%s", PLAN_CLEARED_NOTE);
             return STEP_REDRAW;
+        }
         case ACTION_READ:
             if (read_analysis(analysis, read_reply, reason)) mark_saved(saved, analysis);
             return STEP_REDRAW;
@@ -162,7 +166,11 @@ LoopStep perform(const CommandKey& command, Analysis& analysis, Marker& marker, 
             if (save_analysis(analysis, today(), read_reply, reason)) mark_saved(saved, analysis);
             return STEP_REDRAW;
         case ACTION_PLAN:
-            show_plan(analysis, read_reply);
+            if (has_schedule(ws)) {
+                show_plan(analysis, read_reply);
+            } else {
+                set_refusal_reason(reason, REFUSAL_NOTHING_TO_PLAN, ws, {});
+            }
             return STEP_REDRAW;
         case ACTION_REPAINT:
             terminal_repaint_whole();
@@ -207,6 +215,22 @@ SaveState run_command_loop(Analysis& analysis, const char* first_read, const Com
     if (given.source == PLAN_SOURCE_GIVEN) {
         analysis.plan = command_plan_for(given, ws);
         keep_plan_within_loan(analysis);
+        // A rate change the loan read cannot take is left out, and says why.
+        PlanEntry entries[PLAN_RATE_CHANGE_CAPACITY + 1];
+        if (enter_command_rates(analysis, given, entries) > 0) {
+            for (int i = 0; i <= given.rate_count; ++i) {
+                if (entries[i].stored) continue;
+                if (entries[i].refusal != PLAN_VALUE_TAKEN) {
+                    set_reason(reason, "A rate change's payment must be 2 to %d.",
+                               plan_last_payment_number(ws));
+                } else {
+                    char text[128];
+                    describe_rate_check(text, sizeof text, entries[i].check);
+                    set_reason(reason, "%s", text);
+                }
+                break;
+            }
+        }
     }
     LoopStep step = STEP_REDRAW;
     for (;;) {
@@ -214,6 +238,9 @@ SaveState run_command_loop(Analysis& analysis, const char* first_read, const Com
             show_main_screen(ws, marker, saved);
             reason_drawn_over(reason);
         }
+        // Row 24 names the plan, which nothing else on the main screen does,
+        // while no reason or note stands there; the next key clears it too.
+        if (!has_reason(reason)) set_reason(reason, "%s", PLAN_HINT);
         show_reason_unless_shown(reason, CURSOR_REST.row, CURSOR_REST.column);
         std::int16_t key = read_command_key();
         // Once input has ended nothing more can be typed: end as a confirmed

@@ -80,9 +80,24 @@ int show_usage_error(const CommandLine& command) {
             std::fprintf(stderr, "tallyvista: invalid month %s for --%s\n",
                          option_quoted(subject).c_str(), command.option);
             break;
+        case USAGE_CENTS_WITHOUT_CSV:
+            std::fprintf(stderr, "tallyvista: option '--cents' goes with --csv\n");
+            break;
         case USAGE_TOO_MANY_ONCE:
             std::fprintf(stderr, "tallyvista: option '--%s' given more than %d times\n",
                          command.option, PLAN_ONE_TIME_CAPACITY);
+            break;
+        case USAGE_INVALID_RATE:
+            std::fprintf(stderr, "tallyvista: invalid rate %s for --%s\n",
+                         option_quoted(subject).c_str(), command.option);
+            break;
+        case USAGE_INVALID_CHANGE:
+            std::fprintf(stderr, "tallyvista: invalid payment number %s for --%s (2 or more)\n",
+                         option_quoted(subject).c_str(), command.option);
+            break;
+        case USAGE_TOO_MANY_RATES:
+            std::fprintf(stderr, "tallyvista: option '--%s' given more than %d times\n",
+                         command.option, PLAN_RATE_CHANGE_CAPACITY);
             break;
         case USAGE_NONE:
             break;
@@ -105,21 +120,61 @@ void name_values_not_taken(const std::string& shown, const ReadReport& report) {
     }
 }
 
-// A plan given whose payment numbers the loan read does not have: only a
-// payment number can be beyond the loan, as the options checked the rest
-// before the file was read. The first such option is named.
-int refuse_payment_beyond_loan(const Analysis& analysis, const CommandPlan& given,
-                               const std::string& shown) {
+// The first payment number given that the loan read does not take, named
+// with the option it came with: beyond the term or among the payments made.
+// EXIT_USAGE after the message, or 0 when every one is taken.
+int refuse_payment_outside_loan(const Analysis& analysis, const CommandPlan& given,
+                                const std::string& shown) {
     const PrepaymentPlan& plan = analysis.plan;
-    const int last = plan_last_payment_number(analysis.ws);
+    const LoanWorksheet& ws = analysis.ws;
     const char* option = "extra";
     int number = plan.start_payment;
-    for (int i = 0; i < given.one_time_count && number <= last; ++i) {
+    PlanPaymentCheck check = given.start_given ? check_plan_payment(ws, number) : PAYMENT_IN_RANGE;
+    for (int i = 0; i < given.one_time_count && check == PAYMENT_IN_RANGE; ++i) {
         option = "once";
         number = plan.one_time[i].payment;
+        check = check_plan_payment(ws, number);
     }
-    std::fprintf(stderr, "tallyvista: payment number %d for --%s is beyond the %d payments of %s\n",
-                 number, option, last, shown.c_str());
+    if (check == PAYMENT_IN_RANGE) return 0;
+    if (check == PAYMENT_BEYOND_TERM) {
+        std::fprintf(stderr,
+                     "tallyvista: payment number %d for --%s is beyond the %d payments of %s\n",
+                     number, option, plan_last_payment_number(ws), shown.c_str());
+    } else {
+        std::fprintf(stderr,
+                     "tallyvista: payment number %d for --%s is among the %d payments already "
+                     "made of %s\n",
+                     number, option, ws.payments_paid, shown.c_str());
+    }
+    std::fputs(USAGE_HINT, stderr);
+    return EXIT_USAGE;
+}
+
+// Why a rate change given, or --keep-payment, could not be taken for the
+// loan read: the first refused, by its option and value.
+int refuse_command_rates(const CommandPlan& given, const PlanEntry* entries,
+                         const LoanWorksheet& ws, const std::string& shown) {
+    const int last = plan_last_payment_number(ws);
+    for (int i = 0; i <= given.rate_count; ++i) {
+        // The rule first, as it was entered first.
+        const int at = i == 0 ? given.rate_count : i - 1;
+        const PlanEntry& entry = entries[at];
+        if (entry.stored) continue;
+        const std::string option = at == given.rate_count
+                                       ? "--keep-payment"
+                                       : "--rate " + std::string(given.rate_text[at]);
+        if (entry.refusal != PLAN_VALUE_TAKEN) {
+            std::fprintf(
+                stderr,
+                "tallyvista: payment number %d for --rate is beyond the %d payments of %s\n",
+                given.plan.rate_changes[at].payment, last, shown.c_str());
+        } else {
+            char reason[128];
+            describe_rate_check(reason, sizeof reason, entry.check);
+            std::fprintf(stderr, "tallyvista: %s: %s\n", option.c_str(), reason);
+        }
+        break;
+    }
     std::fputs(USAGE_HINT, stderr);
     return EXIT_USAGE;
 }
@@ -158,7 +213,11 @@ int export_schedule_csv(const char* name, const CommandPlan& given) {
     }
     name_values_not_taken(shown, report);
     if (given.source == PLAN_SOURCE_NONE) {
-        RowWalk walk = start_rows(analysis, AMORTIZATION_TABLE_ROWS);
+        // The amortization table's rows, with no plan and no balloon.
+        RowRules rules = AMORTIZATION_TABLE_ROWS;
+        if (given.whole_cents) rules.arithmetic = ARITHMETIC_WHOLE_CENTS;
+        analysis.plan = no_plan(analysis.ws);
+        RowWalk walk = start_rows(analysis, rules);
         write_schedule_csv(walk, TABLE_AMORTIZATION, stdout);
         return finish_standard_output();
     }
@@ -168,12 +227,29 @@ int export_schedule_csv(const char* name, const CommandPlan& given) {
     }
     if (given.source == PLAN_SOURCE_GIVEN) {
         analysis.plan = command_plan_for(given, analysis.ws);
-        if (!plan_fits_worksheet(analysis.plan, analysis.ws)) {
-            return refuse_payment_beyond_loan(analysis, given, shown);
+        // Whole cents first: the rate changes are checked in the rows' own arithmetic.
+        if (given.whole_cents) analysis.plan.arithmetic = PLAN_WHOLE_CENTS;
+        const int refused = refuse_payment_outside_loan(analysis, given, shown);
+        if (refused != 0) return refused;
+        PlanEntry entries[PLAN_RATE_CHANGE_CAPACITY + 1];
+        if (enter_command_rates(analysis, given, entries) > 0) {
+            return refuse_command_rates(given, entries, analysis.ws, shown);
         }
     }
-    RowWalk walk = start_rows(analysis, PLANNED_ROWS);
-    write_schedule_csv(walk, TABLE_PLAN, stdout);
+    if (given.whole_cents && analysis.plan.arithmetic != PLAN_WHOLE_CENTS) {
+        // The file's rate changes, in whole cents, must still be taken.
+        analysis.plan.arithmetic = PLAN_WHOLE_CENTS;
+        const RateCheck check = check_rate_changes(analysis);
+        if (check.problem != RATE_PROBLEM_NONE) {
+            char reason[128];
+            describe_rate_check(reason, sizeof reason, check);
+            std::fprintf(stderr, "tallyvista: --cents: %s\n", reason);
+            std::fputs(USAGE_HINT, stderr);
+            return EXIT_USAGE;
+        }
+    }
+    RowWalk walk = start_rows(analysis, plan_row_rules(analysis.plan, EXTRAS_OF_PLAN));
+    write_schedule_csv(walk, plan_table(analysis.plan), stdout);
     return finish_standard_output();
 }
 

@@ -24,6 +24,8 @@ namespace {
 bool same_plan(const PrepaymentPlan& a, const PrepaymentPlan& b) {
     if (!plan_is_set(a) && !plan_is_set(b)) return true;
     for (PlanFieldId field = 0; field < PLAN_FIELD_COUNT; ++field) {
+        if (plan_field_counts(a, field) != plan_field_counts(b, field)) return false;
+        if (!plan_field_counts(a, field)) continue;
         const FieldValue x = plan_field_value(a, field);
         const FieldValue y = plan_field_value(b, field);
         if (x.x != y.x || x.n != y.n) return false;
@@ -39,7 +41,11 @@ bool same_analysis(const Analysis& a, const Analysis& b) {
     return same_worksheet(a.ws, b.ws) && same_plan(a.plan, b.plan);
 }
 
-void keep_plan_within_loan(Analysis& analysis) { limit_plan_to_term(analysis.plan, analysis.ws); }
+void keep_plan_within_loan(Analysis& analysis) {
+    // A plan set keeps what was typed; one not set starts where the loan
+    // now stands, at its first payment not yet made.
+    if (!plan_is_set(analysis.plan)) analysis.plan = no_plan(analysis.ws);
+}
 
 void take_worksheet(Analysis& analysis, const LoanWorksheet& candidate) {
     analysis.ws = candidate;

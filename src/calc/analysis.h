@@ -24,7 +24,9 @@ bool same_worksheet(const LoanWorksheet& a, const LoanWorksheet& b);
 bool same_analysis(const Analysis& a, const Analysis& b);
 
 // The loan's own rule for its plan, beside its rule for the balloon: after a
-// change of the loan no payment number of the plan lies beyond the term.
+// change of the loan a plan set keeps its values as typed (a payment number
+// past the term names no row until the term grows again), and a plan not set
+// starts at the loan's first payment not yet made.
 void keep_plan_within_loan(Analysis& analysis);
 
 // Takes `candidate`, a worksheet brought into step, as the analysis's, and

@@ -31,3 +31,8 @@ float annuity_payment(float amount, float annual_rate, float months) {
     const double exponent = -static_cast<double>(months);
     return static_cast<float>(numerator / (1 - static_cast<long double>(std::pow(base, exponent))));
 }
+
+float loan_payment(float amount, float annual_rate, float months) {
+    if (annual_rate > 0) return annuity_payment(amount, annual_rate, months);
+    return static_cast<float>(static_cast<long double>(amount) / months);
+}

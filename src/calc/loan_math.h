@@ -41,3 +41,8 @@ bool payment_count(float start_balance, float payment, float annual_rate, std::i
 // The annuity payment that repays `amount` over `months` at `annual_rate`,
 // stored as a float. Used only when amount > 0, annual_rate > 0 and months > 0.
 float annuity_payment(float amount, float annual_rate, float months);
+
+// The worksheet's monthly payment for `amount` over `months`: the annuity
+// payment at a rate above 0, otherwise the amount in equal parts, stored.
+// Used only when amount > 0 and months > 0.
+float loan_payment(float amount, float annual_rate, float months);

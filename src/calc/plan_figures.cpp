@@ -1,36 +1,49 @@
 #include "calc/plan_figures.h"
 
+Cents shown_cents(RowAmount amount) {
+    if (amount.in_cents) return amount.cents;
+    // A row's amount is finite and within the worksheet's columns, far below
+    // what cents hold.
+    Cents cents = 0;
+    static_cast<void>(cents_of_amount(amount.stored, cents));
+    return cents;
+}
+
 PlanFigures plan_figures(const Analysis& analysis, RowRules rules) {
     const LoanWorksheet& ws = analysis.ws;
     RowWalk walk = start_rows(analysis, rules);
-    long double interest = 0;
-    long double extra = 0;
+    PlanFigures figures{};
     int payments = 0;
     ScheduleRow row;
     while (next_row(walk, row)) {
-        interest += row.interest.stored;
-        extra += row.extra.stored;
+        figures.total_interest += shown_cents(row.interest);
+        figures.total_extra += shown_cents(row.extra);
+        figures.total_paid += shown_cents(row.payment) + shown_cents(row.extra);
+        figures.last_payment = shown_cents(row.payment);
+        figures.balance_left = shown_cents(row.balance);
+        if (row.balloon) {
+            figures.balloon = shown_cents(row.payment) - shown_cents(payment_in_force(walk));
+        }
         ++payments;
     }
-    PlanFigures figures;
     figures.payments = static_cast<std::int16_t>(payments);
     figures.last_due = static_cast<MonthIndex>(ws.first_payment + payments - 1);
-    figures.total_interest = static_cast<float>(interest);
-    figures.total_extra = static_cast<float>(extra);
-    figures.balance_left = walk.balance;
-    figures.total_paid = static_cast<float>(static_cast<long double>(ws.amount_financed) +
-                                            figures.total_interest - figures.balance_left);
     return figures;
 }
 
 PlanComparison compare_plan(const Analysis& analysis) {
-    PlanComparison comparison;
-    comparison.scheduled = plan_figures(analysis, SCHEDULED_ROWS);
-    comparison.planned = plan_figures(analysis, PLANNED_ROWS);
-    comparison.payments_saved =
-        static_cast<std::int16_t>(comparison.scheduled.payments - comparison.planned.payments);
-    comparison.interest_saved =
-        static_cast<float>(static_cast<long double>(comparison.scheduled.total_interest) -
-                           comparison.planned.total_interest);
+    PlanComparison comparison{};
+    comparison.scheduled = plan_figures(analysis, plan_row_rules(analysis.plan, EXTRAS_NONE));
+    comparison.planned = plan_figures(analysis, plan_row_rules(analysis.plan, EXTRAS_OF_PLAN));
+    comparison.balloon_payment = balloon_payment_number(analysis.ws);
+    comparison.whole_cents = analysis.plan.arithmetic == PLAN_WHOLE_CENTS;
     return comparison;
+}
+
+int payments_saved(const PlanComparison& comparison) {
+    return comparison.scheduled.payments - comparison.planned.payments;
+}
+
+Cents interest_saved(const PlanComparison& comparison) {
+    return comparison.scheduled.total_interest - comparison.planned.total_interest;
 }

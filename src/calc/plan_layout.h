@@ -12,28 +12,60 @@
 
 constexpr PlanFieldId PLAN_NO_FIELD = -1;
 
+// The pages of the plan screen: the extras, and the rate changes with the
+// payment rule.
+constexpr std::int8_t PLAN_PAGE_EXTRAS = 0;
+constexpr std::int8_t PLAN_PAGE_RATES = 1;
+constexpr int PLAN_PAGE_COUNT = 2;
+
 // One field in its value row: its lead, then "[ ] " with the marker's cell
-// between the brackets, then its value: an amount as "%10.2f", a payment
-// number or a month as "%5d".
+// between the brackets, then its value: an amount or a rate as "%10.2f", a
+// payment number or a month as "%5d", the payment rule as its words, the
+// arithmetic as its word in "%-11s".
 struct PlanLayoutItem {
     PlanFieldId field;
-    std::int8_t row;      // the value row, from 0
+    std::int8_t row;      // the value row of its page, from 0
     const char* lead;     // the text before the brackets; "%d" stands for `number`
-    std::int8_t number;   // the one-time extra's number, from 1; 0 where the lead has none
+    std::int8_t number;   // the extra's or the change's number, from 1; 0 where the lead has none
     std::int16_t column;  // the marker's cell, from 1, with the row's 5-column margin
+    std::int8_t page;
 };
 
-// Rows of the plan's values: the monthly extra, the yearly extra, then the
-// one-time extras two to a row.
-constexpr int PLAN_VALUE_ROWS = 2 + PLAN_ONE_TIME_CAPACITY / 2;
+// Rows of the plan's values: the arithmetic, the monthly extra, the yearly
+// extra, then the one-time extras two to a row. The arithmetic's row stands
+// right below the heading, where files saved before it held a line the
+// reader passes over: its value is read from the saved values alone.
+constexpr int PLAN_CHOICE_ROW = 0;
+constexpr int PLAN_VALUE_ROWS = 3 + PLAN_ONE_TIME_CAPACITY / 2;
 static_assert(PLAN_ONE_TIME_CAPACITY % 2 == 0);
+
+// Rows of the rates page: the payment rule, then one rate change a row.
+constexpr int PLAN_RATE_ROWS = 1 + PLAN_RATE_CHANGE_CAPACITY;
+
+constexpr int plan_page_rows(int page) {
+    return page == PLAN_PAGE_RATES ? PLAN_RATE_ROWS : PLAN_VALUE_ROWS;
+}
 
 constexpr int PLAN_ROW_INDENT = 5;
 constexpr int PLAN_AMOUNT_COLUMNS = 10;
 constexpr int PLAN_NUMBER_COLUMNS = 5;
+constexpr int PLAN_RULE_COLUMNS = 16;
+constexpr int PLAN_CHOICE_COLUMNS = 11;
+
+// The words the payment rule shows.
+constexpr const char* payment_rule_words(std::int16_t rule) {
+    return rule == PAYMENT_KEPT ? "keep the payment" : "re-amortize";
+}
 
 constexpr int plan_value_columns(PlanFieldId field) {
-    return plan_field_kind(field) == PLAN_VALUE_AMOUNT ? PLAN_AMOUNT_COLUMNS : PLAN_NUMBER_COLUMNS;
+    if (plan_field_kind(field) == PLAN_VALUE_RULE) return PLAN_RULE_COLUMNS;
+    if (plan_field_kind(field) == PLAN_VALUE_CHOICE) return PLAN_CHOICE_COLUMNS;
+    return plan_field_is_float(field) ? PLAN_AMOUNT_COLUMNS : PLAN_NUMBER_COLUMNS;
+}
+
+// The arithmetic's word as its row shows it.
+constexpr const char* plan_arithmetic_word(int arithmetic) {
+    return arithmetic == PLAN_WHOLE_CENTS ? "whole cents" : "worksheet";
 }
 
 // The columns of a lead once its number stands in it.
@@ -46,21 +78,40 @@ constexpr int plan_lead_columns(const PlanLayoutItem& item) {
 
 constexpr std::array<PlanLayoutItem, PLAN_FIELD_COUNT> plan_layout() {
     std::array<PlanLayoutItem, PLAN_FIELD_COUNT> items{};
-    items[PLAN_FIELD_MONTHLY] = {PLAN_FIELD_MONTHLY, 0, "Monthly Extra ", 0, 0};
-    items[PLAN_FIELD_START] = {PLAN_FIELD_START, 0, "  from payment ", 0, 0};
-    items[PLAN_FIELD_YEARLY] = {PLAN_FIELD_YEARLY, 1, "Yearly Extra  ", 0, 0};
-    items[PLAN_FIELD_MONTH] = {PLAN_FIELD_MONTH, 1, "  in month     ", 0, 0};
+    items[PLAN_FIELD_ARITHMETIC] = {PLAN_FIELD_ARITHMETIC, PLAN_CHOICE_ROW, "Arithmetic    ", 0, 0,
+                                    PLAN_PAGE_EXTRAS};
+    items[PLAN_FIELD_MONTHLY] = {PLAN_FIELD_MONTHLY, 1, "Monthly Extra ", 0, 0, PLAN_PAGE_EXTRAS};
+    items[PLAN_FIELD_START] = {PLAN_FIELD_START, 1, "  from payment ", 0, 0, PLAN_PAGE_EXTRAS};
+    items[PLAN_FIELD_YEARLY] = {PLAN_FIELD_YEARLY, 2, "Yearly Extra  ", 0, 0, PLAN_PAGE_EXTRAS};
+    items[PLAN_FIELD_MONTH] = {PLAN_FIELD_MONTH, 2, "  in month     ", 0, 0, PLAN_PAGE_EXTRAS};
     for (int once = 0; once < PLAN_ONE_TIME_CAPACITY; ++once) {
         const auto amount = static_cast<PlanFieldId>(PLAN_FIELD_FIRST_ONCE + 2 * once);
-        const auto row = static_cast<std::int8_t>(2 + once / 2);
-        items[amount] = {amount, row, once % 2 == 0 ? "Once %d " : "  Once %d ",
-                         static_cast<std::int8_t>(once + 1), 0};
-        items[amount + 1] = {static_cast<PlanFieldId>(amount + 1), row, " at ", 0, 0};
+        const auto row = static_cast<std::int8_t>(3 + once / 2);
+        items[amount] = {amount,
+                         row,
+                         once % 2 == 0 ? "Once %d " : "  Once %d ",
+                         static_cast<std::int8_t>(once + 1),
+                         0,
+                         PLAN_PAGE_EXTRAS};
+        items[amount + 1] = {
+            static_cast<PlanFieldId>(amount + 1), row, " at ", 0, 0, PLAN_PAGE_EXTRAS};
+    }
+    items[PLAN_FIELD_RULE] = {PLAN_FIELD_RULE, 0, "At a rate change ", 0, 0, PLAN_PAGE_RATES};
+    for (int change = 0; change < PLAN_RATE_CHANGE_CAPACITY; ++change) {
+        const auto payment = static_cast<PlanFieldId>(PLAN_FIELD_FIRST_CHANGE + 2 * change);
+        const auto row = static_cast<std::int8_t>(1 + change);
+        items[payment] = {
+            payment,        row, "Change %d at payment ", static_cast<std::int8_t>(change + 1), 0,
+            PLAN_PAGE_RATES};
+        items[payment + 1] = {
+            static_cast<PlanFieldId>(payment + 1), row, " rate ", 0, 0, PLAN_PAGE_RATES};
     }
     // Each cell after the items before it in its row.
     int used = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i == 0 || items[i].row != items[i - 1].row) used = PLAN_ROW_INDENT;
+        if (i == 0 || items[i].row != items[i - 1].row || items[i].page != items[i - 1].page) {
+            used = PLAN_ROW_INDENT;
+        }
         items[i].column = static_cast<std::int16_t>(used + plan_lead_columns(items[i]) + 2);
         used += plan_lead_columns(items[i]) + 4 + plan_value_columns(items[i].field);
     }
@@ -69,27 +120,45 @@ constexpr std::array<PlanLayoutItem, PLAN_FIELD_COUNT> plan_layout() {
 
 constexpr std::array<PlanLayoutItem, PLAN_FIELD_COUNT> PLAN_LAYOUT = plan_layout();
 
-// A row's items stand together, in field order, and the rows in order.
+// A row's items stand together, in field order, the rows in order within
+// their page, and the pages in order, each ending with its last row.
 constexpr bool plan_layout_in_order() {
     for (std::size_t i = 0; i < PLAN_LAYOUT.size(); ++i) {
-        if (PLAN_LAYOUT[i].field != static_cast<PlanFieldId>(i)) return false;
-        if (i > 0 && PLAN_LAYOUT[i].row < PLAN_LAYOUT[i - 1].row) return false;
+        const PlanLayoutItem& item = PLAN_LAYOUT[i];
+        if (item.field != static_cast<PlanFieldId>(i)) return false;
+        if (i == 0) continue;
+        const PlanLayoutItem& before = PLAN_LAYOUT[i - 1];
+        if (item.page < before.page) return false;
+        if (item.page == before.page && item.row < before.row) return false;
+        if (item.page != before.page && before.row != plan_page_rows(before.page) - 1) return false;
     }
-    return PLAN_LAYOUT.back().row == PLAN_VALUE_ROWS - 1;
+    return PLAN_LAYOUT.back().row == plan_page_rows(PLAN_LAYOUT.back().page) - 1;
 }
 static_assert(plan_layout_in_order());
 
-// The first field of value row `row`, and how many the row holds.
-constexpr PlanFieldId plan_row_first_field(int row) {
+// The first field of value row `row` of `page`, and how many the row holds.
+constexpr PlanFieldId plan_row_first_field(int row, int page = PLAN_PAGE_EXTRAS) {
     for (const PlanLayoutItem& item : PLAN_LAYOUT) {
-        if (item.row == row) return item.field;
+        if (item.row == row && item.page == page) return item.field;
     }
     return PLAN_NO_FIELD;
 }
 
-constexpr int plan_row_field_count(int row) {
+constexpr int plan_row_field_count(int row, int page = PLAN_PAGE_EXTRAS) {
     int count = 0;
-    for (const PlanLayoutItem& item : PLAN_LAYOUT) count += item.row == row ? 1 : 0;
+    for (const PlanLayoutItem& item : PLAN_LAYOUT) {
+        count += item.row == row && item.page == page ? 1 : 0;
+    }
+    return count;
+}
+
+// The first field of `page` and how many it holds: a page's fields follow
+// one another.
+constexpr PlanFieldId plan_page_first_field(int page) { return plan_row_first_field(0, page); }
+
+constexpr int plan_page_field_count(int page) {
+    int count = 0;
+    for (const PlanLayoutItem& item : PLAN_LAYOUT) count += item.page == page ? 1 : 0;
     return count;
 }
 

@@ -166,11 +166,8 @@ Refusal derive_results(LoanWorksheet& ws) {
     const float months = ws.term_months;
 
     // The monthly payment; a negative rate takes the division.
-    if (ws.amount_financed > 0 && ws.annual_rate > 0 && months > 0) {
-        ws.monthly_payment = annuity_payment(ws.amount_financed, ws.annual_rate, months);
-    } else if (ws.amount_financed > 0 && months > 0) {
-        ws.monthly_payment =
-            static_cast<float>(static_cast<long double>(ws.amount_financed) / months);
+    if (ws.amount_financed > 0 && months > 0) {
+        ws.monthly_payment = loan_payment(ws.amount_financed, ws.annual_rate, months);
     }
 
     // The totals over the term.

@@ -15,6 +15,7 @@ constexpr RefusalReason REFUSAL_REASONS[] = {
     {REFUSAL_NOT_A_NUMBER, "Not a number: %s", FIGURE_REPLY},
     {REFUSAL_NOT_A_DATE, "Not a date as month-year: %s", FIGURE_REPLY},
     {REFUSAL_BEYOND_16_BITS, "Not a whole number from -32768 to 32767: %s", FIGURE_REPLY},
+    {REFUSAL_NOT_WHOLE, "Not a whole number: %s", FIGURE_REPLY},
     {REFUSAL_BEYOND_FLOAT, "Too large a number: %s", FIGURE_REPLY},
     {REFUSAL_LINE_TOO_LONG, "At most 11 characters", FIGURE_NONE},
     {REFUSAL_GROUPING, "Commas must group the digits in threes", FIGURE_NONE},
@@ -68,6 +69,7 @@ constexpr RefusalReason REFUSAL_REASONS[] = {
 
     {REFUSAL_NOTHING_TO_AMORTIZE, "Nothing to amortize yet: n starts a new loan", FIGURE_NONE},
     {REFUSAL_NOTHING_TO_GRAPH, "Nothing to graph yet: n starts a new loan", FIGURE_NONE},
+    {REFUSAL_NOTHING_TO_PLAN, "Nothing to plan yet: n starts a new loan", FIGURE_NONE},
 };
 
 // The conversions each figure passes, in order.

@@ -17,6 +17,7 @@ enum Refusal : std::int8_t {
     REFUSAL_NOT_A_NUMBER,
     REFUSAL_NOT_A_DATE,
     REFUSAL_BEYOND_16_BITS,  // a whole number outside -32768 to 32767
+    REFUSAL_NOT_WHOLE,       // a number with a fraction where a plan takes a whole one
     REFUSAL_BEYOND_FLOAT,    // a number beyond the single-precision range
     REFUSAL_LINE_TOO_LONG,   // over 11 characters, grouping commas not counted
     REFUSAL_GROUPING,        // commas that do not group the digits in threes
@@ -63,6 +64,7 @@ enum Refusal : std::int8_t {
     // The guards of the commands.
     REFUSAL_NOTHING_TO_AMORTIZE,
     REFUSAL_NOTHING_TO_GRAPH,
+    REFUSAL_NOTHING_TO_PLAN,
 
     REFUSAL_COUNT
 };

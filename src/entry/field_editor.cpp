@@ -17,11 +17,6 @@
 
 namespace {
 
-// A typed line holds at most 11 characters, grouping commas not counted. A
-// longer one is refused whole: cutting it would store a different number
-// than the one typed.
-constexpr std::size_t LINE_MAX_CHARS = 11;
-
 // The prompt of each field, by FieldId; each shows the current value.
 constexpr const char* FIELD_PROMPTS[FIELD_COUNT] = {
     "Enter analysis title (10 char max) (%s) : ",

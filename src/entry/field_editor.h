@@ -26,6 +26,11 @@ struct EntryOutcome {
 // The same; true when a value was stored.
 [[nodiscard]] bool enter_field_value(LoanWorksheet& ws, FieldId field, std::string_view line);
 
+// The most characters a typed number holds, grouping commas not counted. A
+// longer one is refused whole: cutting it would store a different number
+// than the one typed.
+constexpr std::size_t LINE_MAX_CHARS = 11;
+
 // Room for a typed reply: a title of ten four-byte characters, or a number of
 // 11 characters with its grouping commas, and a CR that a line from a file
 // may bring; a line that does not fit is too long anyway.

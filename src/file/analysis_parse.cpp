@@ -162,7 +162,7 @@ Section next_section(Section section, AnalysisRecord& record, std::int32_t line_
     switch (section) {
         case BEFORE_SAVED_VALUES:
             if (is_line(line, SAVED_VALUES_HEADING)) return IN_SAVED_VALUES;
-            return feed_plan_block_line(record.plan, line) ? section : PLAN_READ;
+            return feed_plan_block_line(record.plan, line, line_number) ? section : PLAN_READ;
         case IN_SAVED_VALUES:
             if (damage != LINE_WHOLE) {
                 // A saved value hidden by a NUL or buried in a line too long
@@ -174,14 +174,14 @@ Section next_section(Section section, AnalysisRecord& record, std::int32_t line_
                 return section;
             }
             if (is_line(line, SAVED_VALUES_END)) return AFTER_SAVED_VALUES;
-            if (read_plan_saved_line(record.plan, line)) {
+            if (read_plan_saved_line(record.plan, line, line_number)) {
                 record.plan_in_saved_values = true;
             } else {
                 scan_saved_line(record, line_number, line);
             }
             return section;
         case AFTER_SAVED_VALUES:
-            return feed_plan_block_line(record.plan, line) ? section : PLAN_READ;
+            return feed_plan_block_line(record.plan, line, line_number) ? section : PLAN_READ;
         case PLAN_READ:
             break;
     }

@@ -216,7 +216,21 @@ std::int16_t read_analysis_from(Analysis& analysis, std::FILE* source, ReadRepor
     // block; the plan is checked against the worksheet the same file gave.
     const AnalysisRecord record = parse_analysis(source);
     const std::int16_t found = take_analysis(analysis.ws, record, report);
-    analysis.plan = take_plan_block(record.plan, analysis.ws);
+    const PlanTaken plan = take_plan_block(record.plan, analysis.ws);
+    analysis.plan = plan.plan;
+    for (int i = 0; report != nullptr && i < plan.note_count; ++i) {
+        const PlanLineNote& item = plan.notes[i];
+        static constexpr NotTakenReason REASONS[] = {NOT_TAKEN_NOT_FOUND, NOT_TAKEN_NOT_A_NUMBER,
+                                                     NOT_TAKEN_REFUSED};
+        note_not_taken(*report, item.line, plan_field_label(item.field), REASONS[item.failure],
+                       item.text);
+    }
+    // The rate changes stand among the saved values, before the plan block:
+    // in line order, so that the first named is the first in the file.
+    if (report != nullptr) {
+        std::stable_sort(report->items, report->items + report->kept,
+                         [](const NotTaken& a, const NotTaken& b) { return a.line < b.line; });
+    }
     return found;
 }
 

@@ -1,10 +1,12 @@
 #include "file/plan_block.h"
 
+#include <array>
 #include <cstring>
 #include <string_view>
 
 #include "calc/plan_fields.h"
 #include "calc/plan_layout.h"
+#include "calc/rate_changes.h"
 #include "file/line_lexer.h"
 #include "file/saved_values.h"
 #include "model/banner.h"
@@ -39,12 +41,19 @@ static_assert(amount_field(PLAN_AMOUNT_COUNT - 1) != PLAN_NO_FIELD);
 void row_pattern(int row, char* out, std::size_t capacity) {
     std::size_t used = static_cast<std::size_t>(format_text(out, capacity, " "));
     for (const PlanLayoutItem& item : PLAN_LAYOUT) {
-        if (item.row != row) continue;
+        if (item.row != row || item.page != PLAN_PAGE_EXTRAS) continue;
         char lead[PLAN_ROW_CAPACITY];
         plan_lead_text(lead, sizeof lead, item);
         used += static_cast<std::size_t>(
             format_text(out + used, used < capacity ? capacity - used : 0, "%s[ ] #", lead));
     }
+}
+
+// The raw bytes of `word`, cut to the room there is.
+void keep_word(char (&out)[PLAN_TEXT_KEPT], std::string_view word) {
+    const std::size_t length = word.size() < sizeof out - 1 ? word.size() : sizeof out - 1;
+    std::memcpy(out, word.data(), length);
+    out[length] = '\0';
 }
 
 bool same_in_two_decimals(float a, float b) {
@@ -91,18 +100,18 @@ bool write_plan_block(const Analysis& analysis, TextSink dest) {
     write_text(dest, "\f\n\n     %s", BANNER_LINE);
     write_text(dest, "     %s", RULE_LINE);
     write_plan_heading(analysis.ws, dest);
-    write_text(dest, "\n");
-    for (int row = 0; row < PLAN_VALUE_ROWS; ++row) {
-        char text[PLAN_ROW_CAPACITY];
-        format_plan_value_row(text, sizeof text, row, analysis.plan, PLAN_NO_FIELD);
-        write_text(dest, "%s", text);
-    }
+    // Unmarked, so that every value row reads back by its pattern.
+    write_plan_values(analysis, PLAN_NO_FIELD, false, dest);
     write_text(dest, "\n");
     write_plan_figures(compare_plan(analysis), dest);
+    if (plan_has_rate_change(analysis.plan)) {
+        write_text(dest, "\n");
+        write_plan_rates(analysis, PLAN_NO_FIELD, dest);
+    }
     write_text(dest, "     %s", RULE_LINE);
     if (std::ferror(dest.stream)) return false;
-    RowWalk walk = start_rows(analysis, PLANNED_ROWS);
-    write_row_pages(walk, TABLE_PLAN, dest, printed_pages());
+    RowWalk walk = start_rows(analysis, plan_row_rules(analysis.plan, EXTRAS_OF_PLAN));
+    write_row_pages(walk, plan_table(analysis.plan), dest, printed_pages());
     return !std::ferror(dest.stream);
 }
 
@@ -117,18 +126,88 @@ void write_plan_saved_values(const PrepaymentPlan& plan, TextSink dest) {
                       static_cast<double>(plan_field_value(plan, item.field).x));
         write_text(dest, "     %-19s %s\n", label, value);
     }
+    char label[PLAN_ROW_CAPACITY];
+    // Without a rate change the lines are as before there were any.
+    if (plan_has_rate_change(plan)) {
+        plan_lead_text(label, sizeof label, PLAN_LAYOUT[PLAN_FIELD_RULE], true);
+        write_text(dest, "     %-19s %d\n", label, plan.payment_rule);
+        for (int i = 0; i < PLAN_RATE_CHANGE_CAPACITY; ++i) {
+            const RateChange& change = plan.rate_changes[i];
+            if (!rate_change_is_set(change)) continue;
+            plan_lead_text(label, sizeof label, PLAN_LAYOUT[PLAN_FIELD_FIRST_CHANGE + 2 * i], true);
+            char rate[64];
+            std::snprintf(rate, sizeof rate, SAVED_FLOAT_FORMAT,
+                          static_cast<double>(change.annual_rate));
+            write_text(dest, "     %-19s %d %s\n", label, change.payment, rate);
+        }
+    }
+    // Only whole cents is written, so that a plan in the worksheet's
+    // arithmetic is saved as it was before the choice existed.
+    if (plan.arithmetic == PLAN_WHOLE_CENTS) {
+        plan_lead_text(label, sizeof label, PLAN_LAYOUT[PLAN_FIELD_ARITHMETIC], true);
+        write_text(dest, "     %-19s %s\n", label, SAVED_CENTS_WORD);
+    }
 }
 
-bool read_plan_saved_line(PlanBlockRecord& record, const char* line) {
+namespace {
+
+// A saved line of the rule ("# ") or of a rate change ("# #").
+bool read_rate_saved_line(PlanBlockRecord& record, const char* start, std::int32_t line_number) {
+    // The rule's field, then each change's payment field; its rate follows it.
+    for (PlanFieldId field = PLAN_FIELD_RULE; field < PLAN_FIELD_COUNT;
+         field = static_cast<PlanFieldId>(field == PLAN_FIELD_RULE ? PLAN_FIELD_FIRST_CHANGE
+                                                                   : field + 2)) {
+        char label[PLAN_ROW_CAPACITY];
+        plan_lead_text(label, sizeof label, PLAN_LAYOUT[static_cast<std::size_t>(field)], true);
+        const char* at = start;
+        if (!match_label(at, label)) continue;
+        const bool change = field != PLAN_FIELD_RULE;
+        std::string_view words[2];
+        FieldValue number;
+        FieldValue rate;
+        if (record.have_exact[field] ||
+            !match_pattern(at, change ? " # #" : " #", words, change ? 2 : 1) ||
+            !convert_word(words[0], SCAN_INTEGER, number) ||
+            (change && !convert_word(words[1], SCAN_FLOAT, rate))) {
+            return false;
+        }
+        record.exact[field] = number;
+        record.have_exact[field] = true;
+        if (change) {
+            record.exact[field + 1] = rate;
+            record.have_exact[field + 1] = true;
+        }
+        // The values after the label, for a message should the plan not take them.
+        record.line[field] = line_number;
+        std::snprintf(record.text[field], sizeof record.text[field], "%s", skip_blanks(at));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool read_plan_saved_line(PlanBlockRecord& record, const char* line, std::int32_t line_number) {
     const char* start = skip_blanks(line);
     for (const PlanLayoutItem& item : PLAN_LAYOUT) {
-        if (plan_field_kind(item.field) != PLAN_VALUE_AMOUNT) continue;
+        const PlanValueKind kind = plan_field_kind(item.field);
+        if (kind != PLAN_VALUE_AMOUNT && kind != PLAN_VALUE_CHOICE) continue;
         char label[PLAN_ROW_CAPACITY];
         plan_lead_text(label, sizeof label, item, true);
         const char* at = start;
         if (!match_label(at, label)) continue;
         std::string_view word[1];
         FieldValue value;
+        if (kind == PLAN_VALUE_CHOICE) {
+            // The arithmetic is read here alone, as a value row would hold it.
+            if (record.line[item.field] != 0 || !match_pattern(at, " #", word, 1)) return false;
+            record.line[item.field] = line_number;
+            record.row_matched[item.field] = true;
+            keep_word(record.text[item.field], word[0]);
+            record.found[item.field] =
+                convert_plan_text(word[0], kind, record.shown[item.field]) == PLAN_VALUE_TAKEN;
+            return true;
+        }
         if (record.have_exact[item.field] || !match_pattern(at, " #", word, 1) ||
             !convert_word(word[0], SCAN_FLOAT, value)) {
             return false;
@@ -137,30 +216,37 @@ bool read_plan_saved_line(PlanBlockRecord& record, const char* line) {
         record.have_exact[item.field] = true;
         return true;
     }
-    return false;
+    return read_rate_saved_line(record, start, line_number);
 }
 
-bool feed_plan_block_line(PlanBlockRecord& record, const char* line) {
+bool feed_plan_block_line(PlanBlockRecord& record, const char* line, std::int32_t line_number) {
     if (!record.heading) {
         record.heading = std::strncmp(line, PLAN_BLOCK_HEADING, sizeof PLAN_BLOCK_HEADING - 1) == 0;
         return true;
     }
-    // The empty line, then the value rows, each where it stands.
-    const int at = record.lines_after_heading++;
-    if (at == 0) return true;
-    const int row = at - 1;
+    // The value rows, each where it stands. The arithmetic's row, the first,
+    // stands where files saved before it held a line of their own: it is
+    // passed over, and the arithmetic read from the saved values.
+    const int row = record.lines_after_heading++;
+    if (row == PLAN_CHOICE_ROW) return true;
     if (row < PLAN_VALUE_ROWS) {
         char pattern[PLAN_ROW_CAPACITY];
         row_pattern(row, pattern, sizeof pattern);
         const int count = plan_row_field_count(row);
         const PlanFieldId first = plan_row_first_field(row);
         std::string_view words[PLAN_FIELD_COUNT];
-        if (match_pattern(line, pattern, words, count)) {
-            for (int i = 0; i < count; ++i) {
-                const auto field = static_cast<PlanFieldId>(first + i);
-                record.found[field] =
-                    convert_word(words[i], plan_field_form(field), record.shown[field]);
+        const bool matched = match_pattern(line, pattern, words, count);
+        for (int i = 0; i < count; ++i) {
+            const auto field = static_cast<PlanFieldId>(first + i);
+            record.line[field] = line_number;
+            record.row_matched[field] = matched;
+            if (!matched) {
+                keep_word(record.text[field], skip_blanks(line));
+                continue;
             }
+            keep_word(record.text[field], words[i]);
+            record.found[field] = convert_plan_text(words[i], plan_field_kind(field),
+                                                    record.shown[field]) == PLAN_VALUE_TAKEN;
         }
         return true;
     }
@@ -171,16 +257,83 @@ bool feed_plan_block_line(PlanBlockRecord& record, const char* line) {
            exact_line + 1 < EXACT_LINES;
 }
 
-PrepaymentPlan take_plan_block(const PlanBlockRecord& record, const LoanWorksheet& ws) {
-    PrepaymentPlan plan = no_plan(ws);
-    if (!record.heading) return plan;
-    for (PlanFieldId field = 0; field < PLAN_FIELD_COUNT; ++field) {
-        if (!record.found[field]) continue;
+PlanTaken take_plan_block(const PlanBlockRecord& record, const LoanWorksheet& ws) {
+    PlanTaken taken;
+    taken.plan = no_plan(ws);
+    if (!record.heading) return taken;
+    auto note = [&](PlanFieldId field, PlanLineFailure failure) {
+        taken.notes[taken.note_count++] = {record.line[field], field, failure, record.text[field]};
+    };
+    for (PlanFieldId field = 0; field < PLAN_FIELD_RULE; ++field) {
+        if (record.line[field] == 0) continue;
+        if (!record.row_matched[field]) {
+            // One row, one line: named once, by its first value.
+            if (field == plan_row_first_field(PLAN_LAYOUT[static_cast<std::size_t>(field)].row)) {
+                note(field, PLAN_LINE_NOT_FOUND);
+            }
+            continue;
+        }
+        if (!record.found[field]) {
+            // A word that names no arithmetic is no number either, but it
+            // is refused as a word: it is not allowed.
+            note(field, plan_field_kind(field) == PLAN_VALUE_CHOICE ? PLAN_LINE_REFUSED
+                                                                    : PLAN_LINE_NOT_A_NUMBER);
+            continue;
+        }
         FieldValue value = record.shown[field];
         if (record.have_exact[field] && same_in_two_decimals(record.exact[field].x, value.x)) {
             value.x = record.exact[field].x;
         }
-        static_cast<void>(apply_plan_value(plan, ws, field, value));
+        if (apply_plan_value(taken.plan, ws, field, value, PLAN_SAVED) != PLAN_VALUE_TAKEN) {
+            note(field, PLAN_LINE_REFUSED);
+        }
     }
-    return plan;
+    // The rule, then each change, on the terms of the plan screen.
+    RateChange changes[PLAN_RATE_CHANGE_CAPACITY] = {};
+    PlanFieldId change_fields[PLAN_RATE_CHANGE_CAPACITY] = {};
+    int count = 0;
+    for (PlanFieldId field = PLAN_FIELD_FIRST_CHANGE; field < PLAN_FIELD_COUNT; field += 2) {
+        if (!record.have_exact[field]) continue;
+        change_fields[count] = field;
+        changes[count++] = {record.exact[field].n, record.exact[field + 1].x};
+    }
+    if (!record.have_exact[PLAN_FIELD_RULE] && count == 0) return taken;
+    const std::int16_t rule =
+        record.have_exact[PLAN_FIELD_RULE] ? record.exact[PLAN_FIELD_RULE].n : PAYMENT_REAMORTIZED;
+    Analysis analysis = {ws, taken.plan};
+    PlanEntry entries[PLAN_RATE_CHANGE_CAPACITY + 1];
+    enter_rate_changes(analysis, rule, changes, count, entries, PLAN_SAVED);
+    taken.plan = analysis.plan;
+    if (record.have_exact[PLAN_FIELD_RULE] && !entries[count].stored) {
+        note(PLAN_FIELD_RULE, PLAN_LINE_REFUSED);
+    }
+    for (int i = 0; i < count; ++i) {
+        if (!entries[i].stored) note(change_fields[i], PLAN_LINE_REFUSED);
+    }
+    return taken;
+}
+
+const char* plan_field_label(PlanFieldId field) {
+    // An amount, the rule and a change by their own lead; a payment number or
+    // month by the amount it belongs to, a rate by its change, then its own
+    // lead.
+    static const auto labels = [] {
+        std::array<std::array<char, PLAN_ROW_CAPACITY>, PLAN_FIELD_COUNT> built{};
+        for (const PlanLayoutItem& item : PLAN_LAYOUT) {
+            char* out = built[static_cast<std::size_t>(item.field)].data();
+            int used = 0;
+            const PlanValueKind kind = plan_field_kind(item.field);
+            if ((kind == PLAN_VALUE_PAYMENT || kind == PLAN_VALUE_MONTH ||
+                 kind == PLAN_VALUE_RATE) &&
+                item.field > 0) {
+                used = plan_lead_text(out, PLAN_ROW_CAPACITY, PLAN_LAYOUT[item.field - 1], true);
+                out[used++] = ' ';
+            }
+            plan_lead_text(out + used, PLAN_ROW_CAPACITY - static_cast<std::size_t>(used), item,
+                           true);
+        }
+        return built;
+    }();
+    if (field < 0 || field >= PLAN_FIELD_COUNT) return "";
+    return labels[static_cast<std::size_t>(field)].data();
 }

@@ -3,6 +3,8 @@
 // back on the same terms as a value typed on the plan screen.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 #include "calc/analysis.h"
@@ -22,8 +24,15 @@ constexpr char PLAN_BLOCK_HEADING[] = "     Prepayment Plan ";
 [[nodiscard]] bool write_plan_block(const Analysis& analysis, TextSink dest);
 
 // The plan's amounts among the saved values, when the plan is set: one line
-// each, labelled as its value row shows it, so that they read back exactly.
+// each, labelled as its value row shows it, so that they read back exactly;
+// with a rate change, the payment rule and each change set, its payment
+// number and its rate; then, for a plan in whole cents, the line
+// "Arithmetic" SAVED_CENTS_WORD.
+constexpr char SAVED_CENTS_WORD[] = "cents";
 void write_plan_saved_values(const PrepaymentPlan& plan, TextSink dest);
+
+// Room for the text of a plan value as found, for the message that names it.
+constexpr std::size_t PLAN_TEXT_KEPT = 48;
 
 // What a file's plan block and the plan's saved values hold, read line by
 // line before anything is taken, so that they are read in the same pass as
@@ -32,26 +41,63 @@ struct PlanBlockRecord {
     bool heading = false;         // the block's heading has been read
     int lines_after_heading = 0;  // how far into the block the parse stands
     FieldValue shown[PLAN_FIELD_COUNT];
-    bool found[PLAN_FIELD_COUNT] = {};
-    FieldValue exact[PLAN_FIELD_COUNT];  // an amount in full precision
+    bool found[PLAN_FIELD_COUNT] = {};  // its row matched and its word is a number
+    // The line of its row, or of its saved line for the rule and a rate
+    // change; 0 where none was read.
+    std::int32_t line[PLAN_FIELD_COUNT] = {};
+    bool row_matched[PLAN_FIELD_COUNT] = {};  // its row shows the values' labels
+    // The word as found, or the whole line where the row did not match (for
+    // the rule and a rate change, its saved line); raw bytes, cut to the
+    // room there is.
+    char text[PLAN_FIELD_COUNT][PLAN_TEXT_KEPT] = {};
+    FieldValue exact[PLAN_FIELD_COUNT];  // an amount in full precision; a saved rule or change
     bool have_exact[PLAN_FIELD_COUNT] = {};
 };
 
-// Takes a line of the saved values that holds one of the plan's amounts, the
-// first for its label; false for any other line.
-bool read_plan_saved_line(PlanBlockRecord& record, const char* line);
+// Takes a line of the saved values that holds one of the plan's amounts, its
+// rule, a rate change or its arithmetic, the first for its label; false for
+// any other line.
+bool read_plan_saved_line(PlanBlockRecord& record, const char* line, std::int32_t line_number = 0);
 
-// Feeds the next line after the saved values, without its line end. False
-// once the block's values have been read (with the lines of amounts that
-// files saved before the saved values held them follow them): nothing after
-// them is part of the plan.
-bool feed_plan_block_line(PlanBlockRecord& record, const char* line);
+// Feeds the next line after the saved values, without its line end, and its
+// number in the file. False once the block's values have been read (with
+// the lines of amounts that files saved before the saved values held them
+// follow them): nothing after them is part of the plan.
+bool feed_plan_block_line(PlanBlockRecord& record, const char* line, std::int32_t line_number);
+
+// Why a line of the plan block gave no value.
+enum PlanLineFailure : std::int8_t {
+    PLAN_LINE_NOT_FOUND,     // the row does not show the values' labels
+    PLAN_LINE_NOT_A_NUMBER,  // the word is not a number as a whole
+    PLAN_LINE_REFUSED,       // the field's rule refuses the value
+};
+
+// One value of the plan block that was not taken.
+struct PlanLineNote {
+    std::int32_t line;
+    PlanFieldId field;  // for a row not found, its first field
+    PlanLineFailure failure;
+    const char* text;  // into the record: the word, or the line for a row not found
+};
+
+// The plan a record gives, and what it did not take, in field order.
+struct PlanTaken {
+    PrepaymentPlan plan;
+    PlanLineNote notes[PLAN_FIELD_COUNT];
+    int note_count = 0;
+};
 
 // The plan the record holds for the worksheet `ws` that the same file gave:
-// each value where the plan screen would take it typed (apply_plan_value),
-// any other left as in no_plan(ws). An amount is taken at full precision
-// when the record holds one that two decimals show as the value line does,
-// so that a hand edit of the value line still counts. Without a block:
-// no_plan(ws).
-[[nodiscard]] PrepaymentPlan take_plan_block(const PlanBlockRecord& record,
-                                             const LoanWorksheet& ws);
+// each value where a file's value is taken (apply_plan_value from
+// PLAN_SAVED, so that a payment number the term has left behind reads back
+// as it was saved), any other left as in no_plan(ws). An amount is taken at
+// full precision when the record holds one that two decimals show as the
+// value line does, so that a hand edit of the value line still counts. The
+// rule, then each rate change, is taken as the plan screen takes it
+// (take_plan_value from PLAN_SAVED); one refused is noted by its saved line.
+// Without a block: no_plan(ws).
+[[nodiscard]] PlanTaken take_plan_block(const PlanBlockRecord& record, const LoanWorksheet& ws);
+
+// The label a message names a plan value by: "Monthly Extra", "Monthly Extra
+// from payment", "Once 3 at", "At a rate change", "Change 1 at payment".
+const char* plan_field_label(PlanFieldId field);

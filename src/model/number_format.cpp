@@ -498,3 +498,26 @@ int format_text(char* out, std::size_t capacity, const char* format, ...) {
     va_end(args);
     return length;
 }
+
+int format_cents(char* out, std::size_t capacity, std::int64_t cents) {
+    // Unsigned, so that the most negative count has its magnitude too.
+    const bool negative = cents < 0;
+    const std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
+    char digits[32];
+    int length = 0;
+    std::uint64_t rest = magnitude;
+    do {
+        digits[length++] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0 || length < 3);
+    char text[40];
+    int used = 0;
+    if (negative) text[used++] = '-';
+    for (int i = length - 1; i >= 0; --i) {
+        text[used++] = digits[i];
+        if (i == 2) text[used++] = '.';
+    }
+    text[used] = '\0';
+    return format_text(out, capacity, "%s", text);
+}

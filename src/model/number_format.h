@@ -5,6 +5,7 @@
 
 #include <cstdarg>
 #include <cstddef>
+#include <cstdint>
 
 // Formats like std::vsnprintf: at most capacity - 1 characters and a NUL go
 // into `out`, and the result is the length of the whole text.
@@ -18,6 +19,11 @@ int vformat_text(char* out, std::size_t capacity, const char* format, std::va_li
 
 int format_text(char* out, std::size_t capacity, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
+
+// An amount of whole cents as "%.2f" shows cents / 100, formed from the
+// integer alone: "-90076.95", "0.00", "0.07". Returns the length, as
+// format_text does.
+int format_cents(char* out, std::size_t capacity, std::int64_t cents);
 
 // One field alone, right-aligned, as "%*.*f" and "%*d" write it with a
 // width of at most 32, for text written at a rate where reading a format is

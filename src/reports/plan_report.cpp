@@ -1,9 +1,13 @@
 #include "reports/plan_report.h"
 
+#include <cstring>
+
+#include "calc/rate_changes.h"
 #include "calc/schedule.h"
 #include "model/banner.h"
 #include "model/number_format.h"
 #include "model/text_output.h"
+#include "reports/row_pages.h"
 
 namespace {
 
@@ -19,28 +23,53 @@ void write_date(char* out, std::size_t capacity, MonthIndex index) {
 }  // namespace
 
 void format_plan_value_row(char* out, std::size_t capacity, int row, const PrepaymentPlan& plan,
-                           PlanFieldId marked) {
+                           PlanFieldId marked, int term_for_marks, int page) {
     std::size_t used = 0;
     const auto room = [&] { return used < capacity ? capacity - used : 0; };
-    static_assert(PLAN_ROW_INDENT == 5 && PLAN_AMOUNT_COLUMNS == 10 && PLAN_NUMBER_COLUMNS == 5);
+    static_assert(PLAN_ROW_INDENT == 5 && PLAN_AMOUNT_COLUMNS == 10 && PLAN_NUMBER_COLUMNS == 5 &&
+                  PLAN_RULE_COLUMNS == 16);
     used += static_cast<std::size_t>(format_text(out, capacity, "     "));
+    bool after_mark = false;
     for (const PlanLayoutItem& item : PLAN_LAYOUT) {
-        if (item.row != row) continue;
+        if (item.row != row || item.page != page) continue;
         char lead[PLAN_ROW_CAPACITY];
         plan_lead_text(lead, sizeof lead, item);
         const FieldValue value = plan_field_value(plan, item.field);
         const char mark = cell(item.field, marked);
-        used += static_cast<std::size_t>(
-            plan_field_kind(item.field) == PLAN_VALUE_AMOUNT
-                ? format_text(out + used, room(), "%s[%c] %10.2f", lead, mark, shown(value.x))
-                : format_text(out + used, room(), "%s[%c] %5d", lead, mark, value.n));
+        // The mark took the lead's first blank.
+        const char* shown_lead = after_mark && lead[0] == ' ' ? lead + 1 : lead;
+        const bool beyond = plan_field_kind(item.field) == PLAN_VALUE_PAYMENT &&
+                            term_for_marks > 0 && value.n > term_for_marks;
+        const bool unset = is_rate_change_field(item.field) &&
+                           !rate_change_is_set(plan.rate_changes[rate_change_of(item.field)]);
+        if (unset) {
+            used +=
+                static_cast<std::size_t>(format_text(out + used, room(), "%s[%c] %*s", shown_lead,
+                                                     mark, plan_value_columns(item.field), ""));
+        } else if (plan_field_kind(item.field) == PLAN_VALUE_CHOICE) {
+            used +=
+                static_cast<std::size_t>(format_text(out + used, room(), "%s[%c] %-11s", shown_lead,
+                                                     mark, plan_arithmetic_word(value.n)));
+        } else if (plan_field_kind(item.field) == PLAN_VALUE_RULE) {
+            used += static_cast<std::size_t>(format_text(
+                out + used, room(), "%s[%c] %-16s", shown_lead, mark, payment_rule_words(value.n)));
+        } else if (plan_field_is_float(item.field)) {
+            used += static_cast<std::size_t>(
+                format_text(out + used, room(), "%s[%c] %10.2f", shown_lead, mark, shown(value.x)));
+        } else {
+            used += static_cast<std::size_t>(format_text(
+                out + used, room(), "%s[%c] %5d%s", shown_lead, mark, value.n, beyond ? "*" : ""));
+        }
+        after_mark = beyond;
     }
+    // A change not set leaves blanks at the end of its row.
+    while (used > 0 && used < capacity && out[used - 1] == ' ') --used;
     format_text(out + used, room(), "\n");
 }
 
 PlanCell plan_field_cell(PlanFieldId field) {
     const PlanLayoutItem& item = PLAN_LAYOUT[static_cast<std::size_t>(field)];
-    return {item.row, item.column};
+    return {item.row, item.column, item.page};
 }
 
 void write_plan_heading(const LoanWorksheet& ws, TextSink dest) {
@@ -48,13 +77,42 @@ void write_plan_heading(const LoanWorksheet& ws, TextSink dest) {
                right_aligned_title(ws).text, shown(ws.monthly_payment));
 }
 
+void write_plan_values(const Analysis& analysis, PlanFieldId marked, bool beyond_marks,
+                       TextSink dest) {
+    const LoanWorksheet& ws = analysis.ws;
+    const bool marks = beyond_marks && plan_has_payment_beyond_term(analysis.plan, ws);
+    for (int row = 0; row < PLAN_VALUE_ROWS; ++row) {
+        char text[PLAN_ROW_CAPACITY];
+        format_plan_value_row(text, sizeof text, row, analysis.plan, marked,
+                              marks ? plan_last_payment_number(ws) : 0, PLAN_PAGE_EXTRAS);
+        if (row != PLAN_CHOICE_ROW) {
+            write_text(dest, "%s", text);
+            continue;
+        }
+        // The row without its line end, as wide as its value's column, then
+        // the words after it.
+        text[std::strlen(text) - 1] = '\0';
+        constexpr int WIDTH = PLAN_LAYOUT[PLAN_FIELD_ARITHMETIC].column + 2 + PLAN_CHOICE_COLUMNS;
+        if (marks) {
+            write_text(dest, "%-*s  %c past the term of %d: not paid\n", WIDTH, text,
+                       PLAN_BEYOND_MARK, plan_last_payment_number(ws));
+        } else if (plan_has_rate_change(analysis.plan)) {
+            write_text(dest, "%-*s  Both columns at the plan's rates\n", WIDTH, text);
+        } else {
+            write_text(dest, "%-*s  Extra payments and what they save\n", WIDTH, text);
+        }
+    }
+}
+
 void write_plan_figures(const PlanComparison& c, TextSink dest) {
     const PlanFigures& s = c.scheduled;
     const PlanFigures& p = c.planned;
-    auto money_row = [&](const char* label, float scheduled, float planned) {
-        const float difference = static_cast<float>(static_cast<long double>(planned) - scheduled);
-        write_text(dest, "     %-20s%14.2f %14.2f %14.2f\n", label, shown(scheduled),
-                   shown(planned), shown(difference));
+    auto money_row = [&](const char* label, Cents scheduled, Cents planned) {
+        char texts[3][32];
+        format_cents(texts[0], sizeof texts[0], scheduled);
+        format_cents(texts[1], sizeof texts[1], planned);
+        format_cents(texts[2], sizeof texts[2], planned - scheduled);
+        write_text(dest, "     %-20s%14s %14s %14s\n", label, texts[0], texts[1], texts[2]);
     };
     write_text(dest, "     %-20s%14s %14s %14s\n", "", "As Scheduled", "With the Plan",
                "Difference");
@@ -71,9 +129,92 @@ void write_plan_figures(const PlanComparison& c, TextSink dest) {
     money_row("Total Interest", s.total_interest, p.total_interest);
     money_row("Total Extras", s.total_extra, p.total_extra);
     money_row("Total Paid", s.total_paid, p.total_paid);
-    write_text(dest, "     %-20s%14d    Interest Saved %14.2f\n", "Payments Saved",
-               c.payments_saved, shown(c.interest_saved));
+    if (c.balloon_payment > 0) {
+        char label[32];
+        format_text(label, sizeof label, "Balloon at %d", c.balloon_payment);
+        money_row(label, s.balloon, p.balloon);
+    } else if (c.whole_cents) {
+        // In whole cents the last payment settles the loan: it differs from
+        // the others, and nothing is left.
+        money_row("Last Payment", s.last_payment, p.last_payment);
+    } else if (s.balance_left != 0 || p.balance_left != 0) {
+        money_row("Balance Left", s.balance_left, p.balance_left);
+    } else {
+        write_text(dest, "\n");
+    }
+    char saved[32];
+    format_cents(saved, sizeof saved, interest_saved(c));
+    write_text(dest, "     %-20s%14d    Interest Saved %14s\n", "Payments Saved", payments_saved(c),
+               saved);
     write_text(dest, "     %s\n",
-               "From the amortization table: its totals, not the closed-form Total");
-    write_text(dest, "     %s\n", "Interest Cost. Like the table, the plan ignores the balloon.");
+               c.whole_cents
+                   ? "Whole cents: each month's interest rounded to the cent; 0.00 left."
+                   : "Sums of the rows; the main screen's totals differ: single precision.");
+}
+
+void write_plan_rates(const Analysis& analysis, PlanFieldId marked, TextSink dest) {
+    const PrepaymentPlan& plan = analysis.plan;
+    const RowRules unchanged_rows = plan_row_rules(plan, EXTRAS_NONE, RATES_OF_WORKSHEET);
+    const RowRules scheduled_rows = plan_row_rules(plan, EXTRAS_NONE);
+    const RowRules planned_rows = plan_row_rules(plan, EXTRAS_OF_PLAN);
+    const RateChangePayments scheduled = rate_change_payments(analysis, scheduled_rows);
+    const RateChangePayments planned = rate_change_payments(analysis, planned_rows);
+    for (int row = 0; row < PLAN_RATE_ROWS; ++row) {
+        char text[PLAN_ROW_CAPACITY];
+        format_plan_value_row(text, sizeof text, row, plan, marked, 0, PLAN_PAGE_RATES);
+        if (row == 0) {
+            write_text(dest, "%s", text);
+            write_text(dest, "     %-12s%40s%10s %10s\n", "Rate Changes",
+                       "New Payment:", "Scheduled", "With Plan");
+            continue;
+        }
+        // The row's line end gives way to the payments each change leaves.
+        text[std::strlen(text) - 1] = '\0';
+        const int change = row - 1;
+        char payments[64] = "";
+        const auto payment_text = [](const RateChangePayments& p, int i, char* out,
+                                     std::size_t capacity) {
+            if (p.applies[i]) {
+                format_text(out, capacity, "%10s", amount_text(p.payment[i]).text);
+            } else {
+                format_text(out, capacity, "%10s", "");
+            }
+        };
+        char as_scheduled[32];
+        char with_plan[32];
+        payment_text(scheduled, change, as_scheduled, sizeof as_scheduled);
+        payment_text(planned, change, with_plan, sizeof with_plan);
+        if (plan.rate_changes[change].payment > analysis.ws.term_months) {
+            format_text(payments, sizeof payments, "  %21s", "beyond the term");
+        } else if (rate_change_is_set(plan.rate_changes[change])) {
+            format_text(payments, sizeof payments, "  %s %s", as_scheduled, with_plan);
+        }
+        write_text(dest, "%s%s\n", text, payments);
+    }
+    const PlanFigures unchanged = plan_figures(analysis, unchanged_rows);
+    const PlanFigures as_scheduled = plan_figures(analysis, scheduled_rows);
+    const PlanFigures with_plan = plan_figures(analysis, planned_rows);
+    write_text(dest, "\n     %-20s%14s %14s %14s\n", "", "No Change", "As Scheduled",
+               "With the Plan");
+    write_text(dest, "     %-20s%14d %14d %14d\n", "Number of Payments", unchanged.payments,
+               as_scheduled.payments, with_plan.payments);
+    write_text(dest, "     %-20s%14s %14s %14s\n", "Highest Payment",
+               amount_text(highest_payment(analysis, unchanged_rows)).text,
+               amount_text(highest_payment(analysis, scheduled_rows)).text,
+               amount_text(highest_payment(analysis, planned_rows)).text);
+    char interest[3][32];
+    format_cents(interest[0], sizeof interest[0], unchanged.total_interest);
+    format_cents(interest[1], sizeof interest[1], as_scheduled.total_interest);
+    format_cents(interest[2], sizeof interest[2], with_plan.total_interest);
+    write_text(dest, "     %-20s%14s %14s %14s\n", "Total Interest", interest[0], interest[1],
+               interest[2]);
+    const RateCheck check = check_rate_changes(analysis);
+    char note[128];
+    if (check.problem != RATE_PROBLEM_NONE) {
+        describe_rate_check(note, sizeof note, check);
+    } else {
+        format_text(note, sizeof note, "%s",
+                    "No Change: the worksheet's rate throughout and no extra.");
+    }
+    write_text(dest, "     %s\n", note);
 }

@@ -43,7 +43,7 @@ char* put_amortization_row(char* at, const LoanWorksheet& ws, const ScheduleRow&
     at += payment.size();
     for (const RowAmount& value : {row.principal, row.interest, row.balance}) {
         at = put_piece(at, "   ");
-        if ((at = put_fixed_field(at, shown_amount(value), 10, 2)) == nullptr) return nullptr;
+        if ((at = put_fixed_field(at, amount_value(value), 10, 2)) == nullptr) return nullptr;
     }
     at = put_piece(at, " ");
     if (crlf) *at++ = '\r';
@@ -62,8 +62,8 @@ void write_amortization_rows(RowWalk& walk, int rows, TextSink dest) {
     double payment_value = 0;
     ScheduleRow row;
     for (int written = 0; written < rows && next_row(walk, row); ++written) {
-        if (written == 0 || shown_amount(row.payment) != payment_value) {
-            payment_value = shown_amount(row.payment);
+        if (written == 0 || amount_value(row.payment) != payment_value) {
+            payment_value = amount_value(row.payment);
             const char* end = put_fixed_field(payment_field, payment_value, 10, 2);
             const auto length = end == nullptr ? 0 : static_cast<std::size_t>(end - payment_field);
             payment = length <= 32 ? std::string_view(payment_field, length) : std::string_view();
@@ -72,7 +72,8 @@ void write_amortization_rows(RowWalk& walk, int rows, TextSink dest) {
             std::fwrite(rows_text, 1, filled, dest.stream);
             filled = 0;
         }
-        const char* end = payment.empty()
+        // Rows in whole cents are printed from their integers, row by row.
+        const char* end = payment.empty() || row.payment.in_cents
                               ? nullptr
                               : put_amortization_row(rows_text + filled, ws, row, payment,
                                                      dest.ends == LineEnds::CR_LF);
@@ -97,6 +98,11 @@ void write_row_headings(RowTable table, TextSink dest) {
                    "Payment    Payment      Monthly    Principal     Interest    Remaining\n");
         write_text(dest, "     ");
         write_text(dest, "Paid-[X]   Due Date     Payment    Paid          Paid        Balance\n");
+    } else if (table == TABLE_PLAN_RATES) {
+        write_text(dest, "  %-9s%-7s %5s %10s %10s %10s %10s %10s\n", "Payment", "Payment", "Rate",
+                   "Monthly", "Extra", "Principal", "Interest", "Remaining");
+        write_text(dest, "  %-9s%-7s %5s %10s %10s %10s %10s %10s\n", "Paid-[X]", "Due", "(%)",
+                   "Payment", "Payment", "Paid", "Paid", "Balance");
     } else {
         write_text(dest, "     %-9s%-9s %10s %10s %10s %10s %10s\n", "Payment", "Payment",
                    "Monthly", "Extra", "Principal", "Interest", "Remaining");
@@ -115,17 +121,36 @@ void write_table_row(RowTable table, const LoanWorksheet& ws, const ScheduleRow&
         // The margin joins the row's own format, so a row is one write.
         write_text(dest,
                    "     "
-                   "%4d-[%c]  %2d-1-%2d  %10.2f   %10.2f   %10.2f   %10.2f \n",
-                   k, paid, due.month, due.year, shown_amount(row.payment),
-                   shown_amount(row.principal), shown_amount(row.interest),
-                   shown_amount(row.balance));
+                   "%4d-[%c]  %2d-1-%2d  %10s   %10s   %10s   %10s \n",
+                   k, paid, due.month, due.year, amount_text(row.payment).text,
+                   amount_text(row.principal).text, amount_text(row.interest).text,
+                   amount_text(row.balance).text);
         return;
     }
     char date[16];
+    if (table == TABLE_PLAN_RATES) {
+        // The month and year only, and a narrower margin: the rate's column
+        // then fits in 80.
+        format_text(date, sizeof date, "%d-%d", due.month, due.year);
+        char rate[32] = "";
+        if (row.annual_rate != ws.annual_rate) {
+            format_text(rate, sizeof rate, "%.2f", static_cast<double>(row.annual_rate));
+        }
+        write_text(dest, "  %4d-[%c] %-7s %5s %10s %10s %10s %10s %10s\n", k, paid, date, rate,
+                   amount_text(row.payment).text, amount_text(row.extra).text,
+                   amount_text(row.principal).text, amount_text(row.interest).text,
+                   amount_text(row.balance).text);
+        return;
+    }
     format_text(date, sizeof date, "%2d-1-%d", due.month, due.year);
-    write_text(dest, "     %4d-[%c] %-9s %10.2f %10.2f %10.2f %10.2f %10.2f\n", k, paid, date,
-               shown_amount(row.payment), shown_amount(row.extra), shown_amount(row.principal),
-               shown_amount(row.interest), shown_amount(row.balance));
+    write_text(dest, "     %4d-[%c] %-9s %10s %10s %10s %10s %10s\n", k, paid, date,
+               amount_text(row.payment).text, amount_text(row.extra).text,
+               amount_text(row.principal).text, amount_text(row.interest).text,
+               amount_text(row.balance).text);
+}
+
+RowTable plan_table(const PrepaymentPlan& plan) {
+    return plan_has_rate_change(plan) ? TABLE_PLAN_RATES : TABLE_PLAN;
 }
 
 void write_row_pages(RowWalk& walk, RowTable table, TextSink dest, const PageFrame& frame) {

@@ -15,7 +15,11 @@
 enum RowTable : std::int8_t {
     TABLE_AMORTIZATION,  // payment, principal, interest and balance
     TABLE_PLAN,          // the same with the extra in a column of its own
+    TABLE_PLAN_RATES,    // the plan's, with the rate of each row not at the worksheet's rate
 };
+
+// The table of a plan's rows: with a column for the rate when it has a rate change.
+RowTable plan_table(const PrepaymentPlan& plan);
 
 // How each page is framed. `begin_page` writes what stands before the
 // page's banner (a form feed on paper; a cleared screen); `end_page`, after

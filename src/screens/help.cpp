@@ -138,6 +138,30 @@ constexpr const char* const HELP_PAGES[HELP_PAGE_COUNT][HELP_LINES_PER_PAGE] = {
         "graph and an amortization table of the loan, laid out for printing.   ",
         HELP_RULE.data(),
     },
+    // The plan's own page, after the five of the worksheet.
+    {
+        HELP_BANNER.data(),
+        HELP_RULE.data(),
+        "Help                                                   Prepayment Plan",
+        "                                                                      ",
+        "o Prepayment plan:                                                    ",
+        "                                                                      ",
+        "Key p on the main screen opens the plan: extra payments on top of the ",
+        "monthly payment. An extra with every payment from a payment of your   ",
+        "choice, one once a year with the payment due in a month of your       ",
+        "choice, and up to eight one-time extras. Its screen shows, as         ",
+        "scheduled and with the plan side by side, the number of payments, the ",
+        "last payment date, the interest, the extras and the total paid, and   ",
+        "what the plan saves. A balloon ends both with the payment it is due.  ",
+        "                                                                      ",
+        "  change    - To change the plan value where the marker X resides.    ",
+        "  amortize  - Displays the plan's payments, the extras in a column.   ",
+        "  graph     - Draws the balance owed, as scheduled and with the plan. ",
+        "  rates     - Rate changes: re-amortize or keep the payment at each.  ",
+        "  Enter, 0  - Returns to the main screen. The plan is saved and read  ",
+        "              with the analysis; newloan clears it.                   ",
+        HELP_RULE.data(),
+    },
 };
 
 void show_help(const ReplySource& next_reply) {

@@ -20,24 +20,34 @@
 namespace {
 
 constexpr char PLAN_HINT[] = "[p]lan: arrow keys or space move the marker to the value to change.";
-constexpr char PLAN_PROMPT[] = "[a]mortize,[c]hange,[g]raph,[Enter] or [0] return: ";
+constexpr char PLAN_PROMPT[] = "[a]mortize,[c]hange,[g]raph,[r]ates,[Enter] or [0] return: ";
+constexpr char RATES_HINT[] =
+    "[r]ates: arrow keys or space move the marker to the value to change.";
+constexpr char RATES_PROMPT[] = "[a]mortize,[c]hange,[g]raph,[Enter] or [0] back to the extras: ";
 // Where the cursor rests after the prompt.
 constexpr int PLAN_PROMPT_ROW = 23;
-constexpr int PLAN_PROMPT_END = 5 + static_cast<int>(sizeof PLAN_PROMPT - 1) + 1;
 
-void draw_plan_screen(const Analysis& analysis, PlanFieldId marked) {
+int prompt_end(int page) {
+    const char* prompt = page == PLAN_PAGE_RATES ? RATES_PROMPT : PLAN_PROMPT;
+    return 5 + static_cast<int>(std::strlen(prompt)) + 1;
+}
+
+void draw_plan_screen(const Analysis& analysis, int page, PlanFieldId marked) {
     const LoanWorksheet& ws = analysis.ws;
     hide_cursor();
     clear_screen();
     console_write("\n     %s", BANNER_LINE);
     console_write("     %s", RULE_LINE);
     write_plan_heading(ws, console_sink());
-    console_write("\n");
-    for (int row = 0; row < PLAN_VALUE_ROWS; ++row) {
-        char text[PLAN_ROW_CAPACITY];
-        format_plan_value_row(text, sizeof text, row, analysis.plan, marked);
-        console_write("%s", text);
+    if (page == PLAN_PAGE_RATES) {
+        write_plan_rates(analysis, marked, console_sink());
+        console_write("     %s", RULE_LINE);
+        console_write("     %s\n", RATES_HINT);
+        console_write("     %s", RATES_PROMPT);
+        show_cursor();
+        return;
     }
+    write_plan_values(analysis, marked, true, console_sink());
     write_plan_figures(compare_plan(analysis), console_sink());
     console_write("     %s", RULE_LINE);
     console_write("     %s\n", PLAN_HINT);
@@ -45,17 +55,24 @@ void draw_plan_screen(const Analysis& analysis, PlanFieldId marked) {
     show_cursor();
 }
 
-// Up or down a row, to the field in the same place or the last one there.
+// Up or down a row of the page, to the field in the same place or the last one there.
 PlanFieldId field_in_next_row(PlanFieldId current, int step) {
-    const int row = plan_field_cell(current).row;
-    const int place = current - plan_row_first_field(row);
-    const int next = (row + step + PLAN_VALUE_ROWS) % PLAN_VALUE_ROWS;
-    const int last = plan_row_field_count(next) - 1;
-    return static_cast<PlanFieldId>(plan_row_first_field(next) + (place < last ? place : last));
+    const PlanLayoutItem& item = PLAN_LAYOUT[static_cast<std::size_t>(current)];
+    const int rows = plan_page_rows(item.page);
+    const int place = current - plan_row_first_field(item.row, item.page);
+    const int next = (item.row + step + rows) % rows;
+    const int last = plan_row_field_count(next, item.page) - 1;
+    return static_cast<PlanFieldId>(plan_row_first_field(next, item.page) +
+                                    (place < last ? place : last));
 }
 
+// The next or the one before on the same page, round its end.
 PlanFieldId field_after(PlanFieldId current, int step) {
-    return static_cast<PlanFieldId>((current + step + PLAN_FIELD_COUNT) % PLAN_FIELD_COUNT);
+    const auto page = PLAN_LAYOUT[static_cast<std::size_t>(current)].page;
+    const int first = plan_page_first_field(page);
+    const int count = plan_page_field_count(page);
+    if (count == 0) return current;  // every page holds a field; this keeps the modulo defined
+    return static_cast<PlanFieldId>(first + (current - first + step + count) % count);
 }
 
 // The balance after payment `payment` of each sample, as scheduled or with the plan.
@@ -75,7 +92,7 @@ void sample_balances(const Analysis& analysis, RowRules rules, const int* paymen
     int k = 0;
     while (column < columns) {
         while (k < payments[column]) {
-            if (next_row(walk, row)) balance = row.balance.stored;
+            if (next_row(walk, row)) balance = static_cast<float>(amount_value(row.balance));
             ++k;
         }
         series.balance[column++] = balance;
@@ -126,27 +143,38 @@ void write_chart_levels(const ChartSeries& as_scheduled, const ChartSeries& with
 }  // namespace
 
 void show_plan(Analysis& analysis, const ReplySource& next_reply) {
-    PlanFieldId marked = PLAN_FIELD_MONTHLY;
+    int page = PLAN_PAGE_EXTRAS;
+    // The marker of each page, kept while the other page shows.
+    PlanFieldId marks[PLAN_PAGE_COUNT] = {PLAN_FIELD_MONTHLY, PLAN_FIELD_RULE};
     // Why the last change was refused: row 24 until the next key, as on the worksheet.
     ReasonLine reason;
     bool redraw = true;
     for (;;) {
+        PlanFieldId& marked = marks[page];
         if (redraw) {
-            draw_plan_screen(analysis, marked);
+            draw_plan_screen(analysis, page, marked);
             reason_drawn_over(reason);
         }
-        show_reason_unless_shown(reason, PLAN_PROMPT_ROW, PLAN_PROMPT_END);
+        show_reason_unless_shown(reason, PLAN_PROMPT_ROW, prompt_end(page));
         redraw = true;
         const std::int16_t key = read_command_key();
-        if (key != KEY_RESUMED) clear_reason_line(reason, PLAN_PROMPT_ROW, PLAN_PROMPT_END);
+        if (key != KEY_RESUMED) clear_reason_line(reason, PLAN_PROMPT_ROW, prompt_end(page));
         switch (key) {
             case KEY_ENTER:
             case '0':
+                if (page == PLAN_PAGE_EXTRAS) return;
+                page = PLAN_PAGE_EXTRAS;
+                break;
             case KEY_END_OF_INPUT:
                 return;
+            case 'r':
+            case 'R':
+                if (page == PLAN_PAGE_RATES) redraw = false;
+                page = PLAN_PAGE_RATES;
+                break;
             case 'c':
             case 'C':
-                edit_plan_field(analysis.plan, analysis.ws, marked, reason);
+                edit_plan_field(analysis, marked, reason);
                 break;
             case ' ':
             case '6':
@@ -184,8 +212,8 @@ void show_plan(Analysis& analysis, const ReplySource& next_reply) {
 }
 
 void show_plan_schedule(const Analysis& analysis, const ReplySource& next_reply) {
-    RowWalk walk = start_rows(analysis, PLANNED_ROWS);
-    write_row_pages(walk, TABLE_PLAN, console_sink(),
+    RowWalk walk = start_rows(analysis, plan_row_rules(analysis.plan, EXTRAS_OF_PLAN));
+    write_row_pages(walk, plan_table(analysis.plan), console_sink(),
                     screen_pages(PLAN_ROWS_PER_SCREEN, next_reply));
 }
 
@@ -193,7 +221,9 @@ void show_plan_chart(const Analysis& analysis, const ReplySource& next_reply) {
     const LoanWorksheet& ws = analysis.ws;
     // One column for each payment of a short loan, else the term in equal
     // spans, each column showing the balance after its span's last payment.
-    const PlanFigures scheduled = plan_figures(analysis, SCHEDULED_ROWS);
+    const RowRules scheduled_rows = plan_row_rules(analysis.plan, EXTRAS_NONE);
+    const RowRules planned_rows = plan_row_rules(analysis.plan, EXTRAS_OF_PLAN);
+    const PlanFigures scheduled = plan_figures(analysis, scheduled_rows);
     const int count = scheduled.payments;
     const int columns = count < CHART_COLUMNS ? count : CHART_COLUMNS;
     int payments[CHART_COLUMNS];
@@ -203,8 +233,8 @@ void show_plan_chart(const Analysis& analysis, const ReplySource& next_reply) {
     }
     static ChartSeries as_scheduled;
     static ChartSeries with_plan;
-    sample_balances(analysis, SCHEDULED_ROWS, payments, columns, as_scheduled);
-    sample_balances(analysis, PLANNED_ROWS, payments, columns, with_plan);
+    sample_balances(analysis, scheduled_rows, payments, columns, as_scheduled);
+    sample_balances(analysis, planned_rows, payments, columns, with_plan);
     const float top = ws.amount_financed;
 
     hide_cursor();

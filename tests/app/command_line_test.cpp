@@ -232,14 +232,15 @@ TEST(CommandLine, PlanForTheAnalysisRead) {
     EXPECT_EQ(plan.one_time[1].amount, 0.0f);
     EXPECT_EQ(plan.one_time[1].payment, 7);
     // Payment 30 lies beyond this loan's 24: the run refuses it once it knows the term.
-    EXPECT_FALSE(plan_fits_worksheet(plan, ws));
+    EXPECT_EQ(check_plan_payment(ws, plan.one_time[0].payment), PAYMENT_BEYOND_TERM);
 
     CommandLine given = parsed({"--extra", "200@3", "--yearly", "1000@6"});
     plan = command_plan_for(given.plan, ws);
     EXPECT_EQ(plan.start_payment, 3);
     EXPECT_EQ(plan.yearly_extra, 1000.0f);
     EXPECT_EQ(plan.yearly_month, 6);
-    EXPECT_TRUE(plan_fits_worksheet(plan, ws));
+    // Payment 3 is among the 6 already made: refused too.
+    EXPECT_EQ(check_plan_payment(ws, plan.start_payment), PAYMENT_ALREADY_MADE);
 }
 
 // A small loan saved by the program's own writer: 1000 over three months at
@@ -526,11 +527,16 @@ TEST(CommandLine, HelpManualAndReadmeNameEveryOption) {
         const struct {
             const char* option;
             const char* value;
-        } samples[] = {
-            {"--csv", "car"}, {"--extra", "200"}, {"--yearly", "1000@12"}, {"--once", "5000@60"}};
+        } samples[] = {{"--csv", "car"},
+                       {"--extra", "200"},
+                       {"--yearly", "1000@12"},
+                       {"--once", "5000@60"},
+                       {"--rate", "8@61"}};
         for (const auto& sample : samples) {
             if (token == sample.option) argv.push_back(sample.value);
         }
+        // --cents goes with --csv.
+        if (token == "--cents") argv = {"tallyvista", "--csv", "car", token.c_str()};
         EXPECT_NE(parse_command_line(static_cast<int>(argv.size()), argv.data()).request,
                   REQUEST_USAGE_ERROR)
             << token;

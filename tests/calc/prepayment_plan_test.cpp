@@ -11,6 +11,7 @@
 #include "calc/recalculate.h"
 #include "calc/row_walk.h"
 #include "calc/schedule.h"
+#include "model/number_format.h"
 #include "support/entered_loan.h"
 
 namespace {
@@ -102,6 +103,34 @@ std::vector<PlanRow> rows_under(const Analysis& analysis, RowRules rules) {
     return rows;
 }
 
+// The cents an amount prints as, read back from its printed text.
+Cents cents_as_printed(float amount) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(amount));
+    const std::string digits = text;
+    const std::size_t point = digits.find('.');
+    const bool negative = digits[0] == '-';
+    const long long whole = std::stoll(digits.substr(negative ? 1 : 0, point - (negative ? 1 : 0)));
+    const long long cents = whole * 100 + std::stoll(digits.substr(point + 1));
+    return negative ? -cents : cents;
+}
+
+// The figures of rows as a spreadsheet adds up their printed columns.
+PlanFigures figures_of(const std::vector<PlanRow>& rows, const LoanWorksheet& ws) {
+    PlanFigures figures{};
+    for (const PlanRow& row : rows) {
+        figures.total_interest += cents_as_printed(row.interest);
+        figures.total_extra += cents_as_printed(row.extra);
+        figures.total_paid += cents_as_printed(row.payment) + cents_as_printed(row.extra);
+        figures.last_payment = cents_as_printed(row.payment);
+        figures.balance_left = cents_as_printed(row.balance);
+    }
+    figures.payments = static_cast<std::int16_t>(rows.size());
+    figures.last_due =
+        static_cast<MonthIndex>(ws.first_payment + static_cast<int>(rows.size()) - 1);
+    return figures;
+}
+
 // The plan's rows, with its extras.
 std::vector<PlanRow> plan_rows(const LoanWorksheet& ws, const PrepaymentPlan& plan) {
     return rows_under({ws, plan}, PLANNED_ROWS);
@@ -114,6 +143,7 @@ void expect_same_figures(const PlanFigures& got, const PlanFigures& want) {
     EXPECT_EQ(got.total_extra, want.total_extra);
     EXPECT_EQ(got.balance_left, want.balance_left);
     EXPECT_EQ(got.total_paid, want.total_paid);
+    EXPECT_EQ(got.last_payment, want.last_payment);
 }
 
 // A plan of zeros changes nothing: its rows are the rows as scheduled, and
@@ -169,23 +199,27 @@ TEST(PrepaymentPlan, ZerosGiveTheRowsAsScheduled) {
             EXPECT_EQ(last + 1, table.size());
         }
 
+        // The figures are those a spreadsheet adds up from the printed rows.
+        const PlanFigures want = figures_of(scheduled, c.ws);
         const PlanComparison comparison = compare_plan(zeros);
-        expect_same_figures(comparison.planned, comparison.scheduled);
-        EXPECT_EQ(comparison.payments_saved, 0);
-        EXPECT_EQ(comparison.interest_saved, 0.0f);
+        expect_same_figures(comparison.scheduled, want);
+        expect_same_figures(comparison.planned, want);
+        EXPECT_EQ(payments_saved(comparison), 0);
+        EXPECT_EQ(interest_saved(comparison), 0);
     }
 }
 
 // The figures as scheduled of the house loan, as the plan screen shows them:
-// 255,089.14 of interest, 0.23 left after the last payment, 455,088.91 paid.
+// the sums of its printed rows, 255,089.06 of interest, 0.23 left after the
+// last payment, 455,090.40 paid.
 TEST(PrepaymentPlan, FiguresAsScheduled) {
     const PlanFigures figures = plan_figures(analysis_of(house()), SCHEDULED_ROWS);
     EXPECT_EQ(figures.payments, 360);
     EXPECT_EQ(figures.last_due, JANUARY_2027 + 359);
-    EXPECT_EQ(figures.total_interest, 255089.140625f);
-    EXPECT_EQ(figures.total_extra, 0.0f);
-    EXPECT_EQ(figures.balance_left, 0.2264404296875f);
-    EXPECT_EQ(figures.total_paid, 455088.90625f);
+    EXPECT_EQ(figures.total_interest, 25508906);
+    EXPECT_EQ(figures.total_extra, 0);
+    EXPECT_EQ(figures.balance_left, 23);
+    EXPECT_EQ(figures.total_paid, 45509040);
 }
 
 TEST(PrepaymentPlan, NoScheduleNoRows) {
@@ -198,8 +232,8 @@ TEST(PrepaymentPlan, NoScheduleNoRows) {
         EXPECT_TRUE(plan_rows(ws, plan).empty());
         const PlanFigures figures = plan_figures({ws, plan}, PLANNED_ROWS);
         EXPECT_EQ(figures.payments, 0);
-        EXPECT_EQ(figures.total_paid, 0.0f);
-        EXPECT_EQ(figures.balance_left, ws.amount_financed);
+        EXPECT_EQ(figures.total_paid, 0);
+        EXPECT_EQ(figures.balance_left, 0);
     }
 }
 
@@ -343,7 +377,7 @@ TEST(PrepaymentPlan, RowsAtTheEdges) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(plan_fits_worksheet(c.plan, c.ws));
+        ASSERT_TRUE(plan_values_hold(c.plan));
         const std::vector<PlanRow> rows = plan_rows(c.ws, c.plan);
         ASSERT_EQ(static_cast<int>(rows.size()), c.payments);
         for (const std::string& want : c.rows) {
@@ -353,14 +387,14 @@ TEST(PrepaymentPlan, RowsAtTheEdges) {
         }
         const PlanComparison comparison = compare_plan({c.ws, c.plan});
         EXPECT_EQ(comparison.planned.payments, c.payments);
-        EXPECT_EQ(comparison.planned.total_extra, c.total_extra);
+        EXPECT_EQ(comparison.planned.total_extra, cents_as_printed(c.total_extra));
         EXPECT_EQ(comparison.planned.last_due, c.ws.first_payment + c.payments - 1);
-        EXPECT_EQ(comparison.payments_saved, comparison.scheduled.payments - c.payments);
+        EXPECT_EQ(payments_saved(comparison), comparison.scheduled.payments - c.payments);
+        expect_same_figures(comparison.planned, figures_of(rows, c.ws));
         // Every plan here pays the loan off, so it is paid in full.
-        EXPECT_EQ(comparison.planned.balance_left, 0.0f);
+        EXPECT_EQ(comparison.planned.balance_left, 0);
         EXPECT_EQ(comparison.planned.total_paid,
-                  static_cast<float>(static_cast<long double>(c.ws.amount_financed) +
-                                     comparison.planned.total_interest));
+                  cents_as_printed(c.ws.amount_financed) + comparison.planned.total_interest);
     }
 }
 
@@ -371,20 +405,21 @@ TEST(PrepaymentPlan, HouseWithTwoHundredMore) {
     PrepaymentPlan plan = no_plan(ws);
     plan.monthly_extra = 200;
     const PlanComparison c = compare_plan({ws, plan});
-    char text[200];
-    std::snprintf(
-        text, sizeof text, "%d %d %.2f %.2f %.2f %.2f | %d %d %.2f %.2f %.2f | %d %.2f",
-        c.scheduled.payments, c.scheduled.last_due, static_cast<double>(c.scheduled.total_interest),
-        static_cast<double>(c.scheduled.total_extra), static_cast<double>(c.scheduled.balance_left),
-        static_cast<double>(c.scheduled.total_paid), c.planned.payments, c.planned.last_due,
-        static_cast<double>(c.planned.total_interest), static_cast<double>(c.planned.total_extra),
-        static_cast<double>(c.planned.total_paid), c.payments_saved,
-        static_cast<double>(c.interest_saved));
-    // 30 years as scheduled leave a rest of 0.23 in the table's stored rows;
-    // with the plan the loan is paid in October 2047, 110 payments earlier.
-    EXPECT_STREQ(text,
-                 "360 24684 255089.14 0.00 0.23 455088.91 | "
-                 "250 24574 165012.19 49800.00 365012.19 | 110 90076.95");
+    expect_same_figures(c.scheduled, figures_of(rows_under(analysis_of(ws), SCHEDULED_ROWS), ws));
+    expect_same_figures(c.planned, figures_of(plan_rows(ws, plan), ws));
+    // The sums of the printed columns: 30 years as scheduled leave a rest of
+    // 0.23 in the table's stored rows; with the plan the loan is paid in
+    // October 2047, 110 payments earlier.
+    EXPECT_EQ(c.scheduled.payments, 360);
+    EXPECT_EQ(c.scheduled.total_paid, 45509040);
+    EXPECT_EQ(c.scheduled.balance_left, 23);
+    EXPECT_EQ(c.planned.payments, 250);
+    EXPECT_EQ(c.planned.last_due, 24574);
+    EXPECT_EQ(c.planned.total_extra, 4980000);
+    EXPECT_EQ(c.planned.total_paid, 36501316);
+    EXPECT_EQ(c.planned.balance_left, 0);
+    EXPECT_EQ(payments_saved(c), 110);
+    EXPECT_EQ(interest_saved(c), c.scheduled.total_interest - c.planned.total_interest);
 }
 
 // The longest loan: payment numbers up to 32,755 and the last MonthIndex.
@@ -395,7 +430,7 @@ TEST(PrepaymentPlan, LongestLoan) {
     PrepaymentPlan plan = no_plan(ws);
     plan.monthly_extra = 100;
     plan.start_payment = 16378;
-    ASSERT_TRUE(plan_fits_worksheet(plan, ws));
+    ASSERT_TRUE(plan_values_hold(plan));
     const std::vector<PlanRow> rows = plan_rows(ws, plan);
     ASSERT_EQ(rows.size(), 24566u);
     EXPECT_EQ(shown(rows[16376]), "16377 100.00 0.00 100.00 0.00 1637800.00");
@@ -405,15 +440,15 @@ TEST(PrepaymentPlan, LongestLoan) {
     EXPECT_EQ(c.scheduled.payments, 32755);
     EXPECT_EQ(c.scheduled.last_due, 32767);
     EXPECT_EQ(c.planned.last_due, 32767 - 8189);
-    EXPECT_EQ(c.payments_saved, 8189);
-    EXPECT_EQ(c.planned.total_extra, 818900.0f);
-    EXPECT_EQ(c.planned.total_paid, 3275500.0f);
+    EXPECT_EQ(payments_saved(c), 8189);
+    EXPECT_EQ(c.planned.total_extra, 81890000);
+    EXPECT_EQ(c.planned.total_paid, 327550000);
 
     // A one-time extra with the last payment: that payment pays the loan off
     // and takes none. The last due date is July of year 2730.
     PrepaymentPlan last = no_plan(ws);
     last.one_time[0] = {9999999.0f, 32755};
-    ASSERT_TRUE(plan_fits_worksheet(last, ws));
+    ASSERT_TRUE(plan_values_hold(last));
     const std::vector<PlanRow> last_rows = plan_rows(ws, last);
     ASSERT_EQ(last_rows.size(), 32755u);
     EXPECT_EQ(shown(last_rows.back()), "32755 100.00 0.00 100.00 0.00 0.00");
@@ -469,15 +504,15 @@ TEST(PrepaymentPlan, DefaultsAtTheFirstUnpaidPayment) {
     EXPECT_FALSE(plan_is_set(plan));
     ws.payments_paid = 12;  // all paid: the start stays within the term
     EXPECT_EQ(no_plan(ws).start_payment, 12);
-    EXPECT_TRUE(plan_fits_worksheet(no_plan(ws), ws));
+    EXPECT_TRUE(plan_values_hold(no_plan(ws)));
 }
 
-TEST(PrepaymentPlan, ChecksAgainstTheWorksheet) {
+TEST(PrepaymentPlan, ValuesAPlanHolds) {
     const LoanWorksheet ws = interest_free(JANUARY_2027, 12);
     struct Case {
         const char* name;
         void (*change)(PrepaymentPlan&);
-        bool fits;
+        bool holds;
     };
     const Case cases[] = {
         {"no plan", [](PrepaymentPlan&) {}, true},
@@ -490,41 +525,218 @@ TEST(PrepaymentPlan, ChecksAgainstTheWorksheet) {
         {"month 13", [](PrepaymentPlan& p) { p.yearly_month = 13; }, false},
         {"month 1", [](PrepaymentPlan& p) { p.yearly_month = 1; }, true},
         {"start 0", [](PrepaymentPlan& p) { p.start_payment = 0; }, false},
-        {"start at the last payment", [](PrepaymentPlan& p) { p.start_payment = 12; }, true},
-        {"start beyond the term", [](PrepaymentPlan& p) { p.start_payment = 13; }, false},
-        {"one-time beyond the term", [](PrepaymentPlan& p) { p.one_time[7].payment = 13; }, false},
+        {"start beyond the term", [](PrepaymentPlan& p) { p.start_payment = 13; }, true},
+        {"one-time at the longest term", [](PrepaymentPlan& p) { p.one_time[7].payment = 32767; },
+         true},
         {"unused one-time at 0", [](PrepaymentPlan& p) { p.one_time[1].payment = 0; }, false},
     };
     for (const Case& c : cases) {
         PrepaymentPlan plan = no_plan(ws);
         c.change(plan);
-        EXPECT_EQ(plan_fits_worksheet(plan, ws), c.fits) << c.name;
+        EXPECT_EQ(plan_values_hold(plan), c.holds) << c.name;
     }
 }
 
-TEST(PrepaymentPlan, LimitedToAShorterTerm) {
-    LoanWorksheet ws = interest_free(JANUARY_2027, 24);
-    PrepaymentPlan plan = no_plan(ws);
-    plan.monthly_extra = 50;
-    plan.start_payment = 20;
-    plan.one_time[0] = {100.0f, 24};
-    plan.one_time[1] = {100.0f, 6};
-    ws.term_months = 12;
-    ASSERT_TRUE(recalculate(ws, FIELD_TERM_MONTHS));
-    EXPECT_FALSE(plan_fits_worksheet(plan, ws));
-    limit_plan_to_term(plan, ws);
-    EXPECT_TRUE(plan_fits_worksheet(plan, ws));
-    EXPECT_EQ(plan.start_payment, 12);
-    EXPECT_EQ(plan.one_time[0].payment, 12);
-    EXPECT_EQ(plan.one_time[1].payment, 6);
-    EXPECT_EQ(plan.monthly_extra, 50.0f);
-    EXPECT_EQ(plan.one_time[0].amount, 100.0f);
+TEST(PrepaymentPlan, PaymentNumbersAgainstTheLoan) {
+    LoanWorksheet ws = interest_free(JANUARY_2027, 12);
+    ws.payments_paid = 4;
+    ASSERT_TRUE(recalculate(ws, FIELD_PAYMENTS_PAID));
+    EXPECT_EQ(plan_first_payment_number(ws), 5);
+    EXPECT_EQ(plan_last_payment_number(ws), 12);
+    EXPECT_EQ(check_plan_payment(ws, 4), PAYMENT_ALREADY_MADE);
+    EXPECT_EQ(check_plan_payment(ws, 5), PAYMENT_IN_RANGE);
+    EXPECT_EQ(check_plan_payment(ws, 12), PAYMENT_IN_RANGE);
+    EXPECT_EQ(check_plan_payment(ws, 13), PAYMENT_BEYOND_TERM);
+}
 
-    // A loan of no payments keeps payment 1, where nothing falls due.
-    ws.term_months = 0;
-    limit_plan_to_term(plan, ws);
-    EXPECT_EQ(plan.start_payment, 1);
-    EXPECT_TRUE(plan_fits_worksheet(plan, ws));
+// A shorter term leaves a payment number beyond it as typed: it names no
+// row, and it comes back into effect when the term grows again.
+TEST(PrepaymentPlan, KeptAsTypedWhenTheTermShortens) {
+    Analysis analysis = analysis_of(interest_free(JANUARY_2027, 24));
+    analysis.plan.monthly_extra = 50;
+    analysis.plan.start_payment = 20;
+    analysis.plan.one_time[0] = {100.0f, 24};
+    analysis.plan.one_time[1] = {100.0f, 6};
+    const PrepaymentPlan typed = analysis.plan;
+    const std::vector<PlanRow> before = plan_rows(analysis.ws, analysis.plan);
+
+    analysis.ws.term_months = 12;
+    ASSERT_EQ(recalculate_analysis(analysis, FIELD_TERM_MONTHS), REFUSAL_NONE);
+    EXPECT_TRUE(same_analysis(analysis, {analysis.ws, typed}));
+    EXPECT_TRUE(plan_has_payment_beyond_term(analysis.plan, analysis.ws));
+    std::vector<int> with_extra;
+    for (const PlanRow& row : plan_rows(analysis.ws, analysis.plan)) {
+        if (row.extra != 0) with_extra.push_back(row.payment_number);
+    }
+    EXPECT_EQ(with_extra, (std::vector<int>{6}));
+
+    analysis.ws.term_months = 24;
+    ASSERT_EQ(recalculate_analysis(analysis, FIELD_TERM_MONTHS), REFUSAL_NONE);
+    EXPECT_FALSE(plan_has_payment_beyond_term(analysis.plan, analysis.ws));
+    const std::vector<PlanRow> after = plan_rows(analysis.ws, analysis.plan);
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t at = 0; at < after.size(); ++at)
+        EXPECT_EQ(shown(after[at]), shown(before[at]));
+}
+
+// A plan not set starts at the loan's first payment not yet made.
+TEST(PrepaymentPlan, NoPlanFollowsTheLoan) {
+    Analysis analysis = analysis_of(interest_free(JANUARY_2027, 24));
+    analysis.ws.payments_paid = 6;
+    ASSERT_EQ(recalculate_analysis(analysis, FIELD_PAYMENTS_PAID), REFUSAL_NONE);
+    EXPECT_EQ(analysis.plan.start_payment, 7);
+}
+
+// The balloon falls due with payment b, the smallest whole number not below
+// balloon_years × 12: that row pays its payment and extras, then the
+// balance still owed, and the rows end there, as scheduled and with a plan.
+TEST(PrepaymentPlan, TheBalloonEndsTheRows) {
+    LoanWorksheet ws = interest_free(JANUARY_2027, 24);
+    ws.balloon_years = 1.0f;
+    ASSERT_TRUE(recalculate(ws, FIELD_BALLOON_YEARS));
+    EXPECT_EQ(balloon_payment_number(ws), 12);
+    const std::vector<PlanRow> scheduled = rows_under(analysis_of(ws), SCHEDULED_ROWS);
+    ASSERT_EQ(scheduled.size(), 12u);
+    EXPECT_EQ(shown(scheduled[10]), "11 100.00 0.00 100.00 0.00 1300.00");
+    EXPECT_EQ(shown(scheduled[11]), "12 1300.00 0.00 1300.00 0.00 0.00");
+    PrepaymentPlan plan = no_plan(ws);
+    plan.one_time[0] = {250.0f, 12};
+    plan.monthly_extra = 50;
+    const std::vector<PlanRow> planned = plan_rows(ws, plan);
+    ASSERT_EQ(planned.size(), 12u);
+    EXPECT_EQ(shown(planned[11]), "12 450.00 300.00 450.00 0.00 0.00");
+    const PlanComparison c = compare_plan({ws, plan});
+    EXPECT_EQ(c.balloon_payment, 12);
+    EXPECT_EQ(c.scheduled.balloon, 120000);
+    EXPECT_EQ(c.planned.balloon, 35000);
+    expect_same_figures(c.planned, figures_of(planned, ws));
+
+    // A balloon of 5 months, 0.4166 years, falls due with payment 5; one at
+    // the end of the term is no balloon, and the amortization table ignores it.
+    ws.balloon_years = 5.0f / 12.0f;
+    ASSERT_TRUE(recalculate(ws, FIELD_BALLOON_YEARS));
+    EXPECT_EQ(balloon_payment_number(ws), 5);
+    ws.balloon_years = 2.0f;
+    ASSERT_TRUE(recalculate(ws, FIELD_BALLOON_YEARS));
+    EXPECT_EQ(balloon_payment_number(ws), 0);
+    ws.balloon_years = 1.0f;
+    ASSERT_TRUE(recalculate(ws, FIELD_BALLOON_YEARS));
+    const Analysis analysis = analysis_of(ws);
+    RowWalk table = start_rows(analysis, AMORTIZATION_TABLE_ROWS);
+    ScheduleRow row;
+    int rows = 0;
+    while (next_row(table, row)) ++rows;
+    EXPECT_EQ(rows, 24);
 }
 
 }  // namespace
+
+namespace {
+
+// A row in whole cents as its printer shows it: "k payment extra principal
+// interest balance", each amount formed from its cents.
+std::string cents_row(const ScheduleRow& row) {
+    std::string text = std::to_string(row.payment_number);
+    for (const RowAmount& amount :
+         {row.payment, row.extra, row.principal, row.interest, row.balance}) {
+        EXPECT_TRUE(amount.in_cents);
+        char shown_text[32];
+        format_cents(shown_text, sizeof shown_text, amount.cents);
+        text += std::string(" ") + shown_text;
+    }
+    return text;
+}
+
+std::vector<ScheduleRow> rows_walked(const Analysis& analysis, RowRules rules) {
+    std::vector<ScheduleRow> rows;
+    RowWalk walk = start_rows(analysis, rules);
+    ScheduleRow row;
+    while (next_row(walk, row)) rows.push_back(row);
+    return rows;
+}
+
+// Every row in whole cents adds up, the last leaves 0.00, and the sums of
+// the principal and extra columns are the amount financed.
+void expect_rows_add_up(const std::vector<ScheduleRow>& rows, const LoanWorksheet& ws) {
+    ASSERT_FALSE(rows.empty());
+    Cents repaid = 0;
+    for (const ScheduleRow& row : rows) {
+        EXPECT_EQ(row.principal.cents + row.interest.cents, row.payment.cents)
+            << "row " << row.payment_number;
+        repaid += row.principal.cents + row.extra.cents;
+    }
+    EXPECT_EQ(rows.back().balance.cents, 0);
+    EXPECT_EQ(repaid, cents_as_printed(ws.amount_financed));
+}
+
+}  // namespace
+
+// The house loan in whole cents, as a lender keeps it: the payment as the
+// screen shows it, each month's interest rounded to the cent, the last
+// payment settling the loan.
+TEST(WholeCentsRows, TheHouseLoan) {
+    Analysis analysis = analysis_of(house());
+    analysis.plan.arithmetic = PLAN_WHOLE_CENTS;
+    EXPECT_TRUE(plan_is_set(analysis.plan));
+    const std::vector<ScheduleRow> scheduled =
+        rows_walked(analysis, plan_row_rules(analysis.plan, EXTRAS_NONE));
+    ASSERT_EQ(scheduled.size(), 360u);
+    EXPECT_EQ(cents_row(scheduled[0]), "1 1264.14 0.00 180.81 1083.33 199819.19");
+    EXPECT_EQ(cents_row(scheduled[359]), "360 1259.56 0.00 1252.77 6.79 0.00");
+    expect_rows_add_up(scheduled, analysis.ws);
+    // The amortization table's rows are the same, full term.
+    const std::vector<ScheduleRow> table =
+        rows_walked(analysis, {ROWS_WHOLE_TERM, EXTRAS_NONE, ARITHMETIC_WHOLE_CENTS});
+    ASSERT_EQ(table.size(), 360u);
+    EXPECT_EQ(cents_row(table[359]), cents_row(scheduled[359]));
+
+    analysis.plan.monthly_extra = 200;
+    const PlanComparison c = compare_plan(analysis);
+    EXPECT_TRUE(c.whole_cents);
+    EXPECT_EQ(c.scheduled.total_paid, 45508582);
+    EXPECT_EQ(c.scheduled.total_interest, 25508582);
+    EXPECT_EQ(c.scheduled.last_payment, 125956);
+    EXPECT_EQ(c.scheduled.balance_left, 0);
+    EXPECT_EQ(c.planned.payments, 250);
+    EXPECT_EQ(c.planned.last_payment, 44030);
+    EXPECT_EQ(c.planned.total_extra, 4980000);
+    EXPECT_EQ(c.planned.total_paid, 31521116 + 4980000);
+    EXPECT_EQ(c.planned.total_interest, 16501116);
+    const std::vector<ScheduleRow> planned =
+        rows_walked(analysis, plan_row_rules(analysis.plan, EXTRAS_OF_PLAN));
+    expect_rows_add_up(planned, analysis.ws);
+}
+
+// A balloon in whole cents: its row pays the payment and the balance still
+// owed, and the rows end there; the amortization table ignores it.
+TEST(WholeCentsRows, TheBalloonEndsThem) {
+    LoanWorksheet ws = house();
+    ws.balloon_years = 7;
+    ASSERT_TRUE(recalculate(ws, FIELD_BALLOON_YEARS));
+    Analysis analysis = analysis_of(ws);
+    analysis.plan.arithmetic = PLAN_WHOLE_CENTS;
+    analysis.plan.monthly_extra = 200;
+    const std::vector<ScheduleRow> planned =
+        rows_walked(analysis, plan_row_rules(analysis.plan, EXTRAS_OF_PLAN));
+    ASSERT_EQ(planned.size(), 84u);
+    EXPECT_TRUE(planned.back().balloon);
+    expect_rows_add_up(planned, ws);
+    const PlanComparison c = compare_plan(analysis);
+    EXPECT_EQ(c.balloon_payment, 84);
+    EXPECT_EQ(c.planned.balloon, planned.back().payment.cents - 126414);
+    EXPECT_LT(c.planned.balloon, c.scheduled.balloon);
+    EXPECT_EQ(rows_walked(analysis, {ROWS_WHOLE_TERM, EXTRAS_NONE, ARITHMETIC_WHOLE_CENTS}).size(),
+              360u);
+}
+
+// A payment that, to the cent, is not above the first month's interest
+// would let the balance grow without end: in whole cents such a loan has no
+// rows.
+TEST(WholeCentsRows, NoneWhereThePaymentDoesNotCoverTheInterest) {
+    LoanWorksheet growing = short_loan();
+    growing.monthly_payment = 5.0f;  // the first month's interest is 10.00
+    Analysis analysis = analysis_of(growing);
+    analysis.plan.arithmetic = PLAN_WHOLE_CENTS;
+    EXPECT_TRUE(rows_walked(analysis, plan_row_rules(analysis.plan, EXTRAS_OF_PLAN)).empty());
+    EXPECT_EQ(rows_walked(analysis, SCHEDULED_ROWS).size(), 4u);
+}

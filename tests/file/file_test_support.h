@@ -97,6 +97,14 @@ inline FileOutcome read_worksheet_named(LoanWorksheet& ws, const char* name) {
 }
 
 // The worksheet of the fixture: the worked loan under way, titled "Worked".
+// `text` with the first `from` in it replaced by `to`.
+inline std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
 inline LoanWorksheet fixture_loan() {
     LoanWorksheet ws = test_support::worked_loan_under_way();
     std::strcpy(ws.title, "Worked");

@@ -122,9 +122,12 @@ TEST(PlanBlock, IsPrintableAndFitsEightyColumns) {
     ASSERT_GE(lines.size(), 30u);
     EXPECT_EQ(lines[0], "\f");
     EXPECT_EQ(lines[4], "     Prepayment Plan            Worked    Monthly Payment         888.49");
+    EXPECT_EQ(lines[5], "     Arithmetic    [ ] worksheet    Extra payments and what they save");
     EXPECT_EQ(lines[6], "     Monthly Extra [ ]     500.00  from payment [ ]     4");
     EXPECT_EQ(lines[12], "");
-    EXPECT_EQ(lines[14], "     Number of Payments              12              9             -3");
+    // The balloon after half a year ends both columns with payment 6.
+    EXPECT_EQ(lines[14], "     Number of Payments               6              6              0");
+    EXPECT_EQ(lines[19].substr(0, 25), "     Balloon at 6        ");
     for (const std::string& line : lines) {
         EXPECT_LE(line.size(), 80u) << line;
         for (char ch : line) EXPECT_TRUE(ch == '\f' || (ch >= ' ' && ch <= '~')) << line;
@@ -138,13 +141,6 @@ TEST(PlanBlock, IsPrintableAndFitsEightyColumns) {
         }
     }
     EXPECT_TRUE(found);
-}
-
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-    const std::size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) text.replace(at, from.size(), to);
-    return text;
 }
 
 // A hand edit of a value line counts where the plan screen would take the
@@ -182,6 +178,10 @@ TEST(PlanBlock, HandEditedValuesPassTheScreensChecks) {
     no_once.one_time[0].amount = 0;
     PrepaymentPlan default_once = plan;
     default_once.one_time[0].payment = no_plan(ws).one_time[0].payment;
+    PrepaymentPlan beyond_start = plan;
+    beyond_start.start_payment = 13;
+    PrepaymentPlan beyond_once = plan;
+    beyond_once.one_time[0].payment = 9999;
     const Case cases[] = {
         {"a new amount", monthly, "Monthly Extra [ ]     300.00  from payment [ ]     5", edited},
         {"a saved amount that the value line does not show", "Monthly Extra       200",
@@ -195,13 +195,19 @@ TEST(PlanBlock, HandEditedValuesPassTheScreensChecks) {
          no_monthly},
         {"a comma that groups nothing", monthly,
          "Monthly Extra [ ]     20,0.00  from payment [ ]     5", no_monthly},
-        {"a payment beyond the term", monthly,
-         "Monthly Extra [ ]     200.00  from payment [ ]    13", default_start},
+        {"a payment beyond the term, as a shorter term leaves it", monthly,
+         "Monthly Extra [ ]     200.00  from payment [ ]    13", beyond_start},
+        {"a payment number with a fraction", monthly,
+         "Monthly Extra [ ]     200.00  from payment [ ]   1.5", default_start},
+        {"an amount with letters after it", monthly,
+         "Monthly Extra [ ]      12abc  from payment [ ]     5", no_monthly},
         {"payment 0", monthly, "Monthly Extra [ ]     200.00  from payment [ ]     0",
          default_start},
         {"month 13", yearly, "Yearly Extra  [ ]      50.00  in month     [ ]    13", default_month},
         {"an amount that is no number", once, "Once 1 [ ]    1000.0x at [ ]     7", no_once},
         {"a one-time payment beyond the term", once, "Once 1 [ ]    1000.00 at [ ]  9999",
+         beyond_once},
+        {"a one-time payment beyond any term", once, "Once 1 [ ]    1000.00 at [ ] 99999",
          default_once},
     };
     for (const Case& c : cases) {
@@ -249,8 +255,8 @@ TEST(PlanBlock, FilesWithExactValuesLinesStillReadExactly) {
     }
 }
 
-// The plan is checked against the loan the same file gives: a term
-// shortened by hand limits nothing, it refuses a payment beyond it.
+// A payment number beyond the term the same file gives reads back as it was
+// saved (a term shortened after the plan was typed): it names no row.
 TEST(PlanBlock, PaymentsAreCheckedAgainstTheLoanReadFromTheSameFile) {
     const LoanWorksheet ws = fixture_loan();
     PrepaymentPlan plan = no_plan(ws);
@@ -265,8 +271,8 @@ TEST(PlanBlock, PaymentsAreCheckedAgainstTheLoanReadFromTheSameFile) {
     const PrepaymentPlan got = read_plan_of(folder / "loan", read);
     EXPECT_EQ(read.term_months, 10);
     EXPECT_EQ(got.one_time[0].amount, 100.0f);
-    EXPECT_EQ(got.one_time[0].payment, no_plan(read).one_time[0].payment);
-    EXPECT_TRUE(plan_fits_worksheet(got, read));
+    EXPECT_EQ(got.one_time[0].payment, 12);
+    EXPECT_TRUE(plan_has_payment_beyond_term(got, read));
 }
 
 // The plan is read in the reader's one pass: a pipe, which cannot be read
@@ -296,7 +302,7 @@ TEST(PlanBlock, IsReadInTheSamePassFromAPipe) {
     LoanWorksheet read{};
     reset_worksheet(read);
     EXPECT_EQ(take_analysis(read, record), 9);
-    expect_same_plan(take_plan_block(record.plan, read), plan);
+    expect_same_plan(take_plan_block(record.plan, read).plan, plan);
 }
 
 TEST(PlanBlock, AFileWithoutABlockReadsAsNoPlan) {

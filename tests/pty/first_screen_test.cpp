@@ -57,7 +57,7 @@ void expect_first_screen(const TerminalSession& term) {
         "     ----------------------------------------------------------------------",
         "     Enter letter in [ ] or use arrow keys to move marker to desired field.",
         "     [a]mortize,[c]hange,[e]xit,[g]raph,[h]elp,[n]ewloan,[r]ead,[s]ave:",
-        "",
+        test_support::PLAN_HINT_ROW,
         "",
     };
     for (int r = 1; r <= 25; ++r) EXPECT_EQ(term.row(r), padded(expected[r - 1])) << "row " << r;

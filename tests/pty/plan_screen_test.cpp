@@ -3,12 +3,14 @@
 // plan's CSV against the pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/scratch_folder.h"
+#include "support/screen_rows.h"
 #include "support/sessions.h"
 #include "terminal_session.h"
 
@@ -34,6 +36,8 @@ TEST(PlanScreen, ShowsWhatTwoHundredEachMonthSaves) {
     EXPECT_EQ(term.row_text(3), RULE);
     EXPECT_EQ(term.row_text(4),
               "     Prepayment Plan            Worked    Monthly Payment        1264.14");
+    EXPECT_EQ(term.row_text(5),
+              "     Arithmetic    [ ] worksheet    Extra payments and what they save");
     EXPECT_EQ(term.row_text(6), "     Monthly Extra [X]     200.00  from payment [ ]     1");
     EXPECT_EQ(term.row_text(7), "     Yearly Extra  [ ]       0.00  in month     [ ]    12");
     EXPECT_EQ(term.row_text(8),
@@ -44,25 +48,26 @@ TEST(PlanScreen, ShowsWhatTwoHundredEachMonthSaves) {
               "     Number of Payments             360            250           -110");
     EXPECT_EQ(term.row_text(14),
               "     Last Payment Date       12-01-2056     10-01-2047    -110 months");
+    // The sums of the schedule's printed columns, and their differences.
     EXPECT_EQ(term.row_text(15),
-              "     Total Interest           255089.14      165012.19      -90076.95");
+              "     Total Interest           255089.06      165012.22      -90076.84");
     EXPECT_EQ(term.row_text(16),
               "     Total Extras                  0.00       49800.00       49800.00");
     EXPECT_EQ(term.row_text(17),
-              "     Total Paid               455088.91      365012.19      -90076.72");
+              "     Total Paid               455090.40      365013.16      -90077.24");
     EXPECT_EQ(term.row_text(18),
-              "     Payments Saved                 110    Interest Saved       90076.95");
+              "     Balance Left                  0.23           0.00          -0.23");
     EXPECT_EQ(term.row_text(19),
-              "     From the amortization table: its totals, not the closed-form Total");
+              "     Payments Saved                 110    Interest Saved       90076.84");
     EXPECT_EQ(term.row_text(20),
-              "     Interest Cost. Like the table, the plan ignores the balloon.");
+              "     Sums of the rows; the main screen's totals differ: single precision.");
     EXPECT_EQ(term.row_text(21), RULE);
     EXPECT_EQ(term.row_text(22),
               "     [p]lan: arrow keys or space move the marker to the value to change.");
-    EXPECT_EQ(term.row_text(23), "     [a]mortize,[c]hange,[g]raph,[Enter] or [0] return:");
+    EXPECT_EQ(term.row_text(23), "     [a]mortize,[c]hange,[g]raph,[r]ates,[Enter] or [0] return:");
     EXPECT_EQ(term.row_text(24), "");
     EXPECT_EQ(term.cursor_row(), 23);
-    EXPECT_EQ(term.cursor_column(), 57);
+    EXPECT_EQ(term.cursor_column(), 65);
     EXPECT_TRUE(term.cursor_visible());
 
     // Enter goes back to the worksheet, whose figures are untouched; p shows
@@ -71,8 +76,8 @@ TEST(PlanScreen, ShowsWhatTwoHundredEachMonthSaves) {
     EXPECT_EQ(term.row_text(4).rfind("     Analysis Title     [X]     Worked", 0), 0u)
         << term.row_text(4);
     term.press("p");
-    EXPECT_EQ(term.row_text(18),
-              "     Payments Saved                 110    Interest Saved       90076.95");
+    EXPECT_EQ(term.row_text(19),
+              "     Payments Saved                 110    Interest Saved       90076.84");
 }
 
 // The marker moves over the values as on the worksheet; a value typed goes
@@ -93,30 +98,12 @@ TEST(PlanScreen, ChangesGoThroughTheFieldChecks) {
     term.press("c13\r");
     EXPECT_EQ(term.row_text(6), "     Monthly Extra [ ]     200.00  from payment [X]    13");
     term.press("4");  // back to the amount
-    struct Refused {
-        const char* keys;
-        const char* reason;  // row 24, as the worksheet's refusals show theirs
-    };
-    const Refused refused[] = {
-        {"c-1\r", "     An extra payment cannot be negative."},
-        {"c10000000\r", "     An extra payment must fit its column: at most 9999999.00."},
-        {"c2,00\r", nullptr},
-        {"c123456789012\r", nullptr},
-        {"cx\r", nullptr},
-    };
-    for (const Refused& r : refused) {
-        SCOPED_TRACE(r.keys);
-        term.press(r.keys);
-        EXPECT_EQ(term.row_text(6), "     Monthly Extra [X]     200.00  from payment [ ]    13");
-        if (r.reason != nullptr) {
-            EXPECT_EQ(term.row_text(24), r.reason);
-        }
-        EXPECT_NE(term.row_text(24), "");
-    }
+    term.press("cx\r");
+    EXPECT_EQ(term.row_text(6), "     Monthly Extra [X]     200.00  from payment [ ]    13");
     // The refusal says why on row 24, as on the worksheet, until the next key.
     EXPECT_EQ(term.row_text(24), "     Not a number: x");
     EXPECT_EQ(term.cursor_row(), 23);
-    EXPECT_EQ(term.cursor_column(), 57);
+    EXPECT_EQ(term.cursor_column(), 65);
     term.press("8");
     EXPECT_EQ(term.row_text(24), "");
     term.press("2");
@@ -128,17 +115,69 @@ TEST(PlanScreen, ChangesGoThroughTheFieldChecks) {
     term.press("c5000\r6c360\r");
     EXPECT_EQ(term.row_text(8),
               "     Once 1 [ ]    5000.00 at [X]   360  Once 2 [ ]       0.00 at [ ]     1");
-    // A new loan clears the plan.
+    // A new loan clears the plan, and row 24 says so until the next key.
     term.press("\r");
     term.press(THIRTY_YEAR_LOAN);
+    EXPECT_EQ(term.row_text(24), "     The prepayment plan was cleared for the new loan");
+    term.press(" ");
+    EXPECT_EQ(term.row_text(24), test_support::PLAN_HINT_ROW);
     term.press("p");
     EXPECT_EQ(term.row_text(6), "     Monthly Extra [X]       0.00  from payment [ ]     1");
-    EXPECT_EQ(term.row_text(18),
+    EXPECT_EQ(term.row_text(19),
               "     Payments Saved                   0    Interest Saved           0.00");
+    // A new loan without a plan says nothing of one.
+    term.press("\r");
+    term.press(THIRTY_YEAR_LOAN);
+    EXPECT_EQ(term.row_text(24), test_support::PLAN_HINT_ROW);
 }
 
-// A shorter term limits the plan's payment numbers, as it moves the balloon.
-TEST(PlanScreen, AShorterTermLimitsThePlan) {
+// Each plan value refused says why on row 24; the whole reply is the value,
+// as on the command line, and payment numbers are whole numbers from the
+// first payment not yet made to the term's last.
+TEST(PlanScreen, RefusalsSayWhy) {
+    struct Refused {
+        const char* keys;  // from the monthly extra's cell
+        const char* reply;
+        const char* row24;
+    };
+    const Refused refused[] = {
+        {"", "-1", "An extra payment cannot be negative."},
+        {"", "10000000", "An extra payment must fit its column: at most 9999999.00."},
+        {"", "2,00", "Commas must group the digits in threes"},
+        {"", "123456789012", "At most 11 characters"},
+        {"", "12abc", "Not a number: 12abc"},
+        {"", "x", "Not a number: x"},
+        {" ", "1.5", "Not a whole number: 1.5"},
+        {" ", "12abc", "Not a number: 12abc"},
+        {" ", "24", "The payment number must be 25 to 360."},
+        {" ", "361", "The payment number must be 25 to 360."},
+        {"2 ", "13.7", "Not a whole number: 13.7"},
+        {"2 ", "13", "The month must be 1 to 12."},
+        {"22 ", "0", "The payment number must be 25 to 360."},
+        {"22 ", "99999", "Not a whole number from -32768 to 32767: 99999"},
+    };
+    TerminalSession term;
+    ASSERT_TRUE(term.settle());
+    term.press(THIRTY_YEAR_LOAN);
+    term.press("fffffffc24\r");  // 24 payments made
+    ASSERT_EQ(term.row_text(15).substr(0, 38), "     No. Payments Paid  [X]      24.00");
+    term.press("p");
+    const std::vector<std::string> before = test_support::screen_rows(term, 5, 20);
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.reply);
+        term.press(r.keys);
+        term.press("c");
+        term.press(std::string(r.reply) + "\r");
+        EXPECT_EQ(term.row_text(24), std::string("     ") + r.row24);
+        // Back to the monthly extra: nothing changed but the marker.
+        term.press("\rp");
+        EXPECT_EQ(test_support::screen_rows(term, 5, 20), before);
+    }
+}
+
+// A shorter term leaves the plan as typed: a payment number beyond it shows
+// as not applying and pays nothing, and it comes back as the term grows.
+TEST(PlanScreen, AShorterTermLeavesThePlanAsTyped) {
     TerminalSession term;
     ASSERT_TRUE(term.settle());
     term.press(THIRTY_YEAR_LOAN);
@@ -147,8 +186,19 @@ TEST(PlanScreen, AShorterTermLimitsThePlan) {
     // The term in months: the marker's field after the down payment.
     term.press("    c120\r");
     term.press("p");
+    EXPECT_EQ(term.row_text(5),
+              "     Arithmetic    [ ] worksheet    * past the term of 120: not paid");
     EXPECT_EQ(term.row_text(8),
-              "     Once 1 [ ]    1000.00 at [ ]   120  Once 2 [ ]       0.00 at [ ]     1");
+              "     Once 1 [ ]    1000.00 at [ ]   300* Once 2 [ ]       0.00 at [ ]     1");
+    EXPECT_EQ(term.row_text(16),
+              "     Total Extras                  0.00           0.00           0.00");
+    term.press("\rc360\rp");
+    EXPECT_EQ(term.row_text(5),
+              "     Arithmetic    [ ] worksheet    Extra payments and what they save");
+    EXPECT_EQ(term.row_text(8),
+              "     Once 1 [ ]    1000.00 at [ ]   300  Once 2 [ ]       0.00 at [ ]     1");
+    EXPECT_EQ(term.row_text(16),
+              "     Total Extras                  0.00        1000.00        1000.00");
 }
 
 // A read takes the file's plan, or none; the plan options start the
@@ -177,8 +227,97 @@ TEST(PlanScreen, ReadTakesTheFilesPlanOrNone) {
     ASSERT_TRUE(term.settle());
     term.press("p");
     EXPECT_EQ(term.row_text(6), "     Monthly Extra [X]      50.00  from payment [ ]     2");
+    // A payment number beyond the loan read is taken as given, and shown so.
     EXPECT_EQ(term.row_text(8),
-              "     Once 1 [ ]    1000.00 at [ ]   360  Once 2 [ ]       0.00 at [ ]     1");
+              "     Once 1 [ ]    1000.00 at [ ]   400* Once 2 [ ]       0.00 at [ ]     1");
+}
+
+// Whole cents on the plan screen: both columns, the schedule and the figures
+// in cents, the last payment settling the loan; the worksheet stays as it is.
+TEST(PlanScreen, WholeCents) {
+    TerminalSession term;
+    ASSERT_TRUE(term.settle());
+    term.press(THIRTY_YEAR_LOAN);
+    const std::vector<std::string> main_screen = test_support::screen_rows(term, 1, 23);
+    term.press(EXTRA_200);
+    term.press("8");  // up to the arithmetic
+    EXPECT_EQ(term.row_text(5),
+              "     Arithmetic    [X] worksheet    Extra payments and what they save");
+    term.press("c");
+    EXPECT_EQ(term.row_text(23),
+              "     Enter w for worksheet arithmetic or c for whole cents (w) :");
+    term.press("cents!\r");
+    EXPECT_EQ(term.row_text(24), "     Type w for worksheet arithmetic or c for whole cents.");
+    term.press("cc\r");
+    EXPECT_EQ(term.row_text(5),
+              "     Arithmetic    [X] whole cents  Extra payments and what they save");
+    EXPECT_EQ(term.row_text(13),
+              "     Number of Payments             360            250           -110");
+    EXPECT_EQ(term.row_text(15),
+              "     Total Interest           255085.82      165011.16      -90074.66");
+    EXPECT_EQ(term.row_text(16),
+              "     Total Extras                  0.00       49800.00       49800.00");
+    EXPECT_EQ(term.row_text(17),
+              "     Total Paid               455085.82      365011.16      -90074.66");
+    EXPECT_EQ(term.row_text(18),
+              "     Last Payment               1259.56         440.30        -819.26");
+    EXPECT_EQ(term.row_text(19),
+              "     Payments Saved                 110    Interest Saved       90074.66");
+    EXPECT_EQ(term.row_text(20),
+              "     Whole cents: each month's interest rounded to the cent; 0.00 left.");
+    // The schedule's last page: the last payment settles the loan.
+    term.press("a");
+    for (int page = 1; page < 17; ++page) term.press("\r");
+    EXPECT_EQ(term.row_text(7 + 249 % 15),
+              "      250-[ ] 10-1-2047     440.30       0.00     437.93       2.37       0.00");
+    term.press("\r\r");
+    EXPECT_EQ(test_support::screen_rows(term, 1, 23), main_screen);
+}
+
+// A plan line of a file that cannot be taken is named on row 24, as a
+// worksheet line is; the rest of the plan is still read.
+TEST(PlanScreen, ABadPlanLineIsNamedOnRow24) {
+    ScratchFolder folder;
+    TerminalSession term(in_folder(folder));
+    ASSERT_TRUE(term.settle());
+    term.press(THIRTY_YEAR_LOAN);
+    term.press("p22c1000\r");  // one-time extra 1
+    term.press("\rs\r");
+    std::string text = test_support::read_all(folder / "Worked");
+    const std::string from = "Monthly Extra [ ]       0.00  from payment [ ]     1";
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, from.size(), "Monthly Extra [ ]       0.00  from payment [ ]   999");
+    const std::string once = "Once 2 [ ]       0.00 at [ ]     1";
+    const std::size_t once_at = text.find(once);
+    ASSERT_NE(once_at, std::string::npos);
+    text.replace(once_at, once.size(), "Once 2 [ ]      12abc at [ ]     1");
+    test_support::write_all(folder / "Worked", text);
+    const int line =
+        1 + static_cast<int>(std::count(text.begin(),
+                                        text.begin() + static_cast<std::ptrdiff_t>(once_at), '\n'));
+    term.press("rWorked\r");
+    EXPECT_EQ(term.row_text(24),
+              "     Line " + std::to_string(line) + " not read: Once 2 12abc is not a number");
+    term.press("p");
+    // 999, beyond the term, reads back as saved and shows as not applying;
+    // the one-time extra stands.
+    EXPECT_EQ(term.row_text(6), "     Monthly Extra [X]       0.00  from payment [ ]   999*");
+    EXPECT_EQ(term.row_text(8),
+              "     Once 1 [ ]    1000.00 at [ ]     1  Once 2 [ ]       0.00 at [ ]     1");
+}
+
+// With nothing financed there is nothing to plan: row 24 says so, and the
+// main screen stays.
+TEST(PlanScreen, NothingToPlan) {
+    TerminalSession term;
+    ASSERT_TRUE(term.settle());
+    const std::vector<std::string> before = test_support::screen_rows(term, 1, 23);
+    term.press("p");
+    EXPECT_EQ(test_support::screen_rows(term, 1, 23), before);
+    EXPECT_EQ(term.row_text(24), "     Nothing to plan yet: n starts a new loan");
+    EXPECT_EQ(term.cursor_row(), 23);
+    EXPECT_EQ(term.cursor_column(), 73);
 }
 
 // A plan changed since the last save is unsaved work, as a changed worksheet is.
@@ -225,7 +364,7 @@ TEST(PlanScreen, BalanceChartFitsTheScreen) {
     ASSERT_NE(lowest.find('*'), std::string::npos);
     EXPECT_LT(lowest.rfind('+'), lowest.find('*'));
     term.press("\r");
-    EXPECT_EQ(term.row_text(23), "     [a]mortize,[c]hange,[g]raph,[Enter] or [0] return:");
+    EXPECT_EQ(term.row_text(23), "     [a]mortize,[c]hange,[g]raph,[r]ates,[Enter] or [0] return:");
 }
 
 // The fields of one schedule row on the screen: payment, due date, payment,
@@ -286,11 +425,11 @@ TEST(PlanScreen, PagesMatchTheSavedPlansCsv) {
     ASSERT_EQ(shown.size(), 250u);
     EXPECT_EQ(shown[249], "250-[ ] 10-1-2047 442.30 0.00 439.91 2.38 0.00");
     // Back on the plan screen after the last page; 0 and Enter leave early.
-    EXPECT_EQ(term.row_text(23), "     [a]mortize,[c]hange,[g]raph,[Enter] or [0] return:");
+    EXPECT_EQ(term.row_text(23), "     [a]mortize,[c]hange,[g]raph,[r]ates,[Enter] or [0] return:");
     term.press("a\r");
     EXPECT_EQ(term.row_text(7).substr(0, 13), "       16-[ ]");
     term.press("0\r");
-    EXPECT_EQ(term.row_text(23), "     [a]mortize,[c]hange,[g]raph,[Enter] or [0] return:");
+    EXPECT_EQ(term.row_text(23), "     [a]mortize,[c]hange,[g]raph,[r]ates,[Enter] or [0] return:");
 
     term.press("\rs\r");
     term.press("ey\r");

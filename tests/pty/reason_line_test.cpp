@@ -27,10 +27,11 @@ TEST(ReasonLine, StandsOnRow24UntilTheNextKey) {
     EXPECT_EQ(term.cursor_column(), 73);
     EXPECT_TRUE(term.cursor_visible());
 
-    // A key without meaning: the reason goes, nothing else changes.
+    // A key without meaning: the reason goes, nothing else changes, and the
+    // hint that names the plan comes back.
     term.press("x");
     EXPECT_EQ(screen_rows(term, 1, 23), before);
-    EXPECT_EQ(term.row(24), padded(""));
+    EXPECT_EQ(term.row(24), padded(test_support::PLAN_HINT_ROW));
     EXPECT_EQ(term.cursor_row(), 23);
     EXPECT_EQ(term.cursor_column(), 73);
 }
@@ -44,7 +45,7 @@ TEST(ReasonLine, GoesWithAMarkerStepAndBeforeAPrompt) {
     term.press("c");
     term.press("abc\r");
     term.press(" ");
-    EXPECT_EQ(term.row(24), padded(""));
+    EXPECT_EQ(term.row(24), padded(test_support::PLAN_HINT_ROW));
     EXPECT_EQ(term.cell(9, 26), 'X');
     term.press("ffc");
     term.press("abc\r");
@@ -130,7 +131,8 @@ TEST(ReasonLine, SaysWhyEachEntryWasRefused) {
         for (int i = 0; i < c.field; ++i) term.press("f");
         term.press("c");
         term.press(c.typed);
-        EXPECT_EQ(term.row(24), padded(*c.row24 ? std::string("     ") + c.row24 : ""));
+        EXPECT_EQ(term.row(24),
+                  padded(*c.row24 ? std::string("     ") + c.row24 : test_support::PLAN_HINT_ROW));
         EXPECT_EQ(term.row(22).substr(0, 20), "     Enter letter in");
         EXPECT_EQ(term.cursor_row(), 23);
         EXPECT_EQ(term.cursor_column(), 73);

@@ -108,7 +108,7 @@ TEST(Repaint, CtrlLAtAPromptKeepsTheReply) {
     expect_screen_state(screen_state(term), before);
     term.press("00\r");
     EXPECT_NE(term.row(8).find("[X]   15000.00"), std::string::npos) << term.row(8);
-    EXPECT_EQ(term.row_text(24), "");
+    EXPECT_EQ(term.row_text(24), test_support::PLAN_HINT_ROW);
 }
 
 // Ctrl-L on a screen that nothing disturbed changes nothing, and the marker

@@ -96,7 +96,7 @@ TEST(UnsavedChanges, DeclinedExitTakesTheWarningAway) {
     term.press("e");
     expect_confirmation(term, true);
     term.press("n\r");
-    EXPECT_EQ(term.row(24), padded(""));
+    EXPECT_EQ(term.row(24), padded(test_support::PLAN_HINT_ROW));
     EXPECT_EQ(term.row(23).substr(0, 16), "     [a]mortize,");
 }
 

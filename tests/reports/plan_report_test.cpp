@@ -22,7 +22,7 @@ TEST(PlanReport, EveryFieldHasItsOwnMarkerCell) {
         SCOPED_TRACE(field);
         const PlanCell cell = plan_field_cell(field);
         char text[128];
-        format_plan_value_row(text, sizeof text, cell.row, plan, field);
+        format_plan_value_row(text, sizeof text, cell.row, plan, field, 0, cell.page);
         const std::string row = text;
         ASSERT_GT(cell.column, 1);
         EXPECT_EQ(row.substr(static_cast<std::size_t>(cell.column) - 2, 3), "[X]");
@@ -30,7 +30,9 @@ TEST(PlanReport, EveryFieldHasItsOwnMarkerCell) {
         EXPECT_LE(row.size(), 81u);  // the line end included
         for (PlanFieldId other = 0; other < field; ++other) {
             const PlanCell taken = plan_field_cell(other);
-            EXPECT_FALSE(taken.row == cell.row && taken.column == cell.column) << other;
+            EXPECT_FALSE(taken.page == cell.page && taken.row == cell.row &&
+                         taken.column == cell.column)
+                << other;
         }
     }
 }

@@ -96,8 +96,8 @@ TEST(FileCommands, ASaveSaysWhereItSavedUntilTheNextKey) {
         EXPECT_EQ(folder.entries(), std::set<std::string>{c.name});
 
         const std::vector<std::string> rest = test_support::screen_rows(term, 1, 23);
-        term.press("x");  // a key without meaning
-        EXPECT_EQ(term.row(24), padded(""));
+        term.press("x");  // a key without meaning: the note gives way to the plan's hint
+        EXPECT_EQ(term.row(24), padded("     p: prepayment plan"));
         EXPECT_EQ(test_support::screen_rows(term, 1, 23), rest);
         quit(term);
     }
@@ -218,7 +218,8 @@ TEST(FileCommands, FailuresAreShownUntilEnter) {
 
         term.press("\r");
         EXPECT_EQ(row_with(term, "%ERROR"), 0);
-        EXPECT_EQ(term.row(24), padded(""));  // no note of a save that failed
+        // No note of a save that failed: the plan's hint stands there.
+        EXPECT_EQ(term.row(24), padded("     p: prepayment plan"));
         EXPECT_EQ(term.row(4).substr(0, 38), "     Analysis Title     [X] " +
                                                  std::string(10 - std::strlen(c.title_after), ' ') +
                                                  c.title_after);
@@ -342,7 +343,7 @@ TEST(FileCommands, ReadNamesTheValueNotTakenOnRow24) {
     EXPECT_EQ(term.cursor_row(), 23);
     EXPECT_EQ(term.cursor_column(), 73);
     term.press(" ");  // a marker step draws nothing else
-    EXPECT_EQ(term.row(24), padded(""));
+    EXPECT_EQ(term.row(24), padded(test_support::PLAN_HINT_ROW));
     EXPECT_EQ(term.cursor_row(), 23);
     EXPECT_EQ(term.cursor_column(), 73);
     quit(term);

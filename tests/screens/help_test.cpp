@@ -44,8 +44,11 @@ TEST(HelpPages, LinesCommonToEveryPage) {
     for (int page = 1; page <= HELP_PAGE_COUNT; ++page) {
         EXPECT_EQ(line(page, 1), banner);
         EXPECT_EQ(line(page, 2), rule);
+        // The five pages of the worksheet count themselves; the plan's is named.
         EXPECT_EQ(line(page, 3),
-                  "Help" + std::string(55, ' ') + "Page " + std::to_string(page) + " of 5");
+                  page <= HELP_WORKSHEET_PAGES
+                      ? "Help" + std::string(55, ' ') + "Page " + std::to_string(page) + " of 5"
+                      : "Help" + std::string(51, ' ') + "Prepayment Plan");
         EXPECT_EQ(trimmed(line(page, 4)), "");
         EXPECT_EQ(line(page, 21), rule);
     }
@@ -179,11 +182,12 @@ TEST_P(HelpFlow, PagesShownForReplies) {
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, HelpFlow,
-    ::testing::Values(FlowCase{"EnterThroughout", {'\n', '\n', '\n', '\n', '\n'}, 5},
+    ::testing::Values(FlowCase{"EnterThroughout", {'\n', '\n', '\n', '\n', '\n', '\n'}, 6},
                       FlowCase{"ZeroAfterPageOne", {'0'}, 1},
                       FlowCase{"ZeroAfterPageFour", {'\n', 'x', ' ', '0'}, 4},
                       FlowCase{"ZeroAfterPageFive", {'\n', '\n', '\n', '\n', '0'}, 5},
-                      FlowCase{"EndOfInput", {}, 5}),
+                      FlowCase{"ZeroAfterThePlansPage", {'\n', '\n', '\n', '\n', 'x', '0'}, 6},
+                      FlowCase{"EndOfInput", {}, 6}),
     [](const ::testing::TestParamInfo<FlowCase>& info) { return std::string(info.param.name); });
 
 TEST(HelpFlow, PageLayout) {

@@ -68,14 +68,31 @@ void expect_help_page(const TerminalSession& term, int page) {
     EXPECT_EQ(term.cursor_column(), static_cast<int>(std::strlen(HELP_PROMPT)) + 1);
 }
 
-TEST(HelpScreen, FivePagesThenTheMainScreen) {
+// The five pages of the worksheet, then the plan's page, which page 5's
+// prompt leads to; after it any reply ends help.
+TEST(HelpScreen, FivePagesThePlansPageThenTheMainScreen) {
     TerminalSession term;
     ASSERT_TRUE(term.settle());
     term.press("h");
     for (int page = 1; page <= HELP_PAGE_COUNT; ++page) {
         expect_help_page(term, page);
-        term.press(page == 5 ? "0\r" : "\r");  // after the last page any reply ends help
+        term.press(page == HELP_PAGE_COUNT ? "0\r" : "\r");
     }
+    EXPECT_TRUE(on_main_screen(term)) << term.screen_text();
+    quit_reports(term);
+}
+
+// The plan's page, as a user who never read the manual finds it.
+TEST(HelpScreen, ThePlansPageNamesKeyP) {
+    TerminalSession term;
+    ASSERT_TRUE(term.settle());
+    term.press("h");
+    for (int page = 1; page <= HELP_WORKSHEET_PAGES; ++page) term.press("\r");
+    EXPECT_EQ(term.row_text(4),
+              "     Help                                                   Prepayment Plan");
+    EXPECT_EQ(term.row_text(6), "     o Prepayment plan:");
+    EXPECT_EQ(term.row_text(8).substr(0, 45), "     Key p on the main screen opens the plan:");
+    term.press("\r");
     EXPECT_TRUE(on_main_screen(term)) << term.screen_text();
     quit_reports(term);
 }
@@ -94,12 +111,13 @@ TEST(HelpScreen, ZeroLeavesEarly) {
 TEST(HelpScreen, EndOfInputRunsToTheLastPage) {
     std::string output;
     ASSERT_EQ(run_with_piped_input("h", &output), 0);
-    EXPECT_EQ(count_of(output, HELP_PROMPT), 5u);
+    EXPECT_EQ(count_of(output, HELP_PROMPT), 6u);
     std::size_t at = 0;
     for (int page = 1; page <= 5; ++page) {
         at = output.find("Page " + std::to_string(page) + " of 5", at);
         ASSERT_NE(at, std::string::npos) << "page " << page;
     }
+    EXPECT_NE(output.find("Prepayment Plan", at), std::string::npos);
     // Help has ended: the main screen is drawn again after the last page.
     EXPECT_NE(output.find(COMMAND_PROMPT, output.rfind(HELP_PROMPT)), std::string::npos);
 }

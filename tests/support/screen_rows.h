@@ -18,6 +18,9 @@ inline std::string padded(std::string text) {
     return text;
 }
 
+// Row 24 of the main screen while no reason or note stands there.
+inline const std::string PLAN_HINT_ROW = "     p: prepayment plan";
+
 // Rows `first` to `last`, counted from 1.
 inline std::vector<std::string> screen_rows(const TerminalSession& term, int first, int last) {
     std::vector<std::string> rows;

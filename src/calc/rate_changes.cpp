@@ -1,0 +1,146 @@
+#include "calc/rate_changes.h"
+
+#include "model/number_format.h"
+
+namespace {
+
+RateCheck check_walk(const Analysis& analysis, RowRules rules) {
+    RateCheck check{};
+    RowWalk walk = start_rows(analysis, rules);
+    ScheduleRow row;
+    while (next_row(walk, row)) {
+    }
+    if (walk.uncovered_payment != 0) {
+        check.problem = RATE_PROBLEM_NOT_COVERED;
+        check.payment_number = walk.uncovered_payment;
+        check.payment = payment_in_force(walk);
+        check.interest = walk.uncovered_interest;
+    } else if (rows_hit_limit(walk)) {
+        check.problem = RATE_PROBLEM_TOO_LONG;
+        check.row_limit = walk.row_limit;
+    }
+    return check;
+}
+
+}  // namespace
+
+RateCheck check_rate_changes(const Analysis& analysis) {
+    const PrepaymentPlan& plan = analysis.plan;
+    if (rate_changes_share_a_payment(plan)) {
+        RateCheck same{};
+        same.problem = RATE_PROBLEM_SAME_PAYMENT;
+        return same;
+    }
+    if (plan.payment_rule != PAYMENT_KEPT || !plan_has_rate_change(plan)) return {};
+    const RateCheck scheduled = check_walk(analysis, plan_row_rules(plan, EXTRAS_NONE));
+    if (scheduled.problem != RATE_PROBLEM_NONE) return scheduled;
+    return check_walk(analysis, plan_row_rules(plan, EXTRAS_OF_PLAN));
+}
+
+int describe_rate_check(char* out, std::size_t capacity, const RateCheck& check) {
+    switch (check.problem) {
+        case RATE_PROBLEM_SAME_PAYMENT:
+            return format_text(out, capacity, "Two rate changes cannot be at the same payment.");
+        case RATE_PROBLEM_NOT_COVERED:
+            return format_text(out, capacity,
+                               "Payment %s does not cover the interest %s at payment %d.",
+                               amount_text(check.payment).text, amount_text(check.interest).text,
+                               check.payment_number);
+        case RATE_PROBLEM_TOO_LONG:
+            return format_text(out, capacity,
+                               "Keeping the payment would take more than %d payments.",
+                               check.row_limit);
+        case RATE_PROBLEM_NONE:
+            break;
+    }
+    return format_text(out, capacity, "%s", "");
+}
+
+RateChangePayments rate_change_payments(const Analysis& analysis, RowRules rules) {
+    RateChangePayments payments{};
+    const PrepaymentPlan& plan = analysis.plan;
+    RowWalk walk = start_rows(analysis, rules);
+    ScheduleRow row;
+    while (next_row(walk, row)) {
+        for (int i = 0; i < PLAN_RATE_CHANGE_CAPACITY; ++i) {
+            if (!rate_change_is_set(plan.rate_changes[i])) continue;
+            if (plan.rate_changes[i].payment != row.payment_number) continue;
+            payments.applies[i] = true;
+            payments.payment[i] = payment_in_force(walk);
+        }
+    }
+    return payments;
+}
+
+RowAmount highest_payment(const Analysis& analysis, RowRules rules) {
+    RowWalk walk = start_rows(analysis, rules);
+    ScheduleRow row;
+    RowAmount highest =
+        rules.arithmetic == ARITHMETIC_WHOLE_CENTS ? cents_amount(0) : stored_amount(0);
+    while (next_row(walk, row)) {
+        if (amount_value(row.payment) > amount_value(highest)) highest = row.payment;
+    }
+    return highest;
+}
+
+PlanEntry take_plan_value(Analysis& analysis, PlanFieldId field, const FieldValue& value,
+                          PlanValueSource source) {
+    PlanEntry entry{};
+    entry.moved_to = field;
+    Analysis candidate = analysis;
+    entry.refusal = apply_plan_value(candidate.plan, candidate.ws, field, value, source);
+    if (entry.refusal != PLAN_VALUE_TAKEN) return entry;
+    if (is_rate_change_field(field)) {
+        const int slot = order_rate_changes(candidate.plan, rate_change_of(field));
+        entry.moved_to = static_cast<PlanFieldId>(PLAN_FIELD_FIRST_CHANGE + 2 * slot +
+                                                  (field - PLAN_FIELD_FIRST_CHANGE) % 2);
+    }
+    entry.check = check_rate_changes(candidate);
+    if (entry.check.problem != RATE_PROBLEM_NONE) {
+        entry.moved_to = field;
+        return entry;
+    }
+    analysis.plan = candidate.plan;
+    entry.stored = true;
+    return entry;
+}
+
+int enter_rate_changes(Analysis& analysis, std::int16_t rule, const RateChange* changes, int count,
+                       PlanEntry* entries, PlanValueSource source) {
+    int refused = 0;
+    FieldValue rule_value;
+    rule_value.n = rule;
+    entries[count] = take_plan_value(analysis, PLAN_FIELD_RULE, rule_value, source);
+    if (!entries[count].stored) ++refused;
+    for (int i = 0; i < count; ++i) {
+        PlanEntry& entry = entries[i];
+        entry = PlanEntry{};
+        // The set changes stand first: the next slot is the first unset.
+        int free = 0;
+        while (free < PLAN_RATE_CHANGE_CAPACITY &&
+               rate_change_is_set(analysis.plan.rate_changes[free])) {
+            ++free;
+        }
+        if (free == PLAN_RATE_CHANGE_CAPACITY || changes[i].payment == 0) {
+            entry.refusal = PLAN_CHANGE_TOO_EARLY;
+            ++refused;
+            continue;
+        }
+        const auto payment = static_cast<PlanFieldId>(PLAN_FIELD_FIRST_CHANGE + 2 * free);
+        const PrepaymentPlan before = analysis.plan;
+        FieldValue rate;
+        rate.x = changes[i].annual_rate;
+        FieldValue number;
+        number.n = changes[i].payment;
+        entry.refusal = apply_plan_value(analysis.plan, analysis.ws,
+                                         static_cast<PlanFieldId>(payment + 1), rate, source);
+        if (entry.refusal == PLAN_VALUE_TAKEN) {
+            entry = take_plan_value(analysis, payment, number, source);
+        }
+        if (!entry.stored) {
+            analysis.plan = before;
+            ++refused;
+        }
+    }
+    return refused;
+}

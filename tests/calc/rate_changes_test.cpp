@@ -1,0 +1,347 @@
+// The plan's rate changes on the one row walk: a change to the rate in force
+// changes no row, the rows at the edges as exact printed values, and the
+// plans the rule refuses.
+#include "calc/rate_changes.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "calc/plan_figures.h"
+#include "calc/row_walk.h"
+#include "support/entered_loan.h"
+#include "support/worksheets.h"
+
+namespace {
+
+using test_support::worked_loan;
+
+// The worked house loan: 250,000 with 50,000 down at 6.5 % over 360 months
+// from January 2027, 1264.14 a month.
+LoanWorksheet house_loan() {
+    return test_support::entered_loan("house", {{FIELD_FIRST_PAYMENT, 2027 * 12 + 1},
+                                                {FIELD_PURCHASE_PRICE, 250000},
+                                                {FIELD_DOWN_PAYMENT, 50000},
+                                                {FIELD_TERM_MONTHS, 360},
+                                                {FIELD_ANNUAL_RATE, 6.5f}});
+}
+
+// An interest-free loan of 1200 over 12 months, 100 a month.
+LoanWorksheet interest_free() {
+    LoanWorksheet ws = worked_loan();
+    ws.amount_financed = 1200.0f;
+    ws.annual_rate = 0.0f;
+    ws.monthly_payment = 100.0f;
+    return ws;
+}
+
+// "k payment extra principal interest balance rate", as printed.
+std::string shown(const ScheduleRow& row) {
+    char text[200];
+    std::snprintf(text, sizeof text, "%d %.2f %.2f %.2f %.2f %.2f %.2f", row.payment_number,
+                  amount_value(row.payment), amount_value(row.extra), amount_value(row.principal),
+                  amount_value(row.interest), amount_value(row.balance),
+                  static_cast<double>(row.annual_rate));
+    return text;
+}
+
+std::vector<ScheduleRow> rows_of(const Analysis& analysis, RowRules rules) {
+    std::vector<ScheduleRow> rows;
+    RowWalk walk = start_rows(analysis, rules);
+    ScheduleRow row;
+    while (next_row(walk, row)) rows.push_back(row);
+    return rows;
+}
+
+std::uint32_t bits(RowAmount amount) { return std::bit_cast<std::uint32_t>(amount.stored); }
+
+void expect_same_rows(const std::vector<ScheduleRow>& got, const std::vector<ScheduleRow>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(got[i].payment_number, want[i].payment_number);
+        EXPECT_EQ(bits(got[i].payment), bits(want[i].payment));
+        EXPECT_EQ(bits(got[i].extra), bits(want[i].extra));
+        EXPECT_EQ(bits(got[i].principal), bits(want[i].principal));
+        EXPECT_EQ(bits(got[i].interest), bits(want[i].interest));
+        EXPECT_EQ(bits(got[i].balance), bits(want[i].balance));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(got[i].annual_rate),
+                  std::bit_cast<std::uint32_t>(want[i].annual_rate));
+    }
+}
+
+// A change to the rate in force works no payment out again: for every loan,
+// rule and plan of extras, its rows are those without it, bit for bit.
+TEST(RateChanges, AChangeToTheRateInForceChangesNothing) {
+    LoanWorksheet under_way = worked_loan();
+    under_way.payments_paid = 5;
+    LoanWorksheet short_payment = worked_loan();
+    short_payment.monthly_payment = 500.0f;  // the term's last row leaves a balance
+    const LoanWorksheet loans[] = {worked_loan(), house_loan(), interest_free(), under_way,
+                                   short_payment};
+    for (const LoanWorksheet& ws : loans) {
+        for (const std::int16_t rule : {PAYMENT_REAMORTIZED, PAYMENT_KEPT}) {
+            for (const float extra : {0.0f, 150.0f}) {
+                SCOPED_TRACE(testing::Message()
+                             << ws.amount_financed << " rule " << rule << " extra " << extra);
+                Analysis without = {ws, no_plan(ws)};
+                without.plan.payment_rule = rule;
+                without.plan.monthly_extra = extra;
+                without.plan.one_time[0] = {extra, 3};
+                Analysis with = without;
+                const auto last = static_cast<std::int16_t>(ws.term_months);
+                const auto middle = static_cast<std::int16_t>(ws.term_months / 2);
+                with.plan.rate_changes[0] = {2, ws.annual_rate};
+                with.plan.rate_changes[1] = {middle, ws.annual_rate};
+                with.plan.rate_changes[2] = {last, ws.annual_rate};
+                ASSERT_TRUE(plan_values_hold(with.plan));
+                EXPECT_EQ(check_rate_changes(with).problem, RATE_PROBLEM_NONE);
+                for (const RowRules rules : {SCHEDULED_ROWS, PLANNED_ROWS}) {
+                    expect_same_rows(rows_of(with, rules), rows_of(without, rules));
+                }
+            }
+        }
+    }
+    // So is a change beyond the term, kept as typed after the term was
+    // shortened: it names no row.
+    {
+        const LoanWorksheet ws = worked_loan();
+        Analysis beyond = {ws, no_plan(ws)};
+        beyond.plan.rate_changes[0] = {13, 24.0f};
+        ASSERT_TRUE(plan_values_hold(beyond.plan));
+        expect_same_rows(rows_of(beyond, PLANNED_ROWS), rows_of({ws, no_plan(ws)}, PLANNED_ROWS));
+        EXPECT_FALSE(rate_change_payments(beyond, PLANNED_ROWS).applies[0]);
+        FieldValue typed;
+        typed.n = 13;
+        EXPECT_EQ(take_plan_value(beyond, PLAN_FIELD_FIRST_CHANGE, typed).refusal,
+                  PLAN_CHANGE_BEYOND);
+        EXPECT_TRUE(take_plan_value(beyond, PLAN_FIELD_FIRST_CHANGE, typed, PLAN_SAVED).stored);
+    }
+    // So is a second change to the rate the first one set.
+    const LoanWorksheet ws = house_loan();
+    Analysis once = {ws, no_plan(ws)};
+    once.plan.rate_changes[0] = {61, 8.0f};
+    Analysis twice = once;
+    twice.plan.rate_changes[1] = {100, 8.0f};
+    expect_same_rows(rows_of(twice, PLANNED_ROWS), rows_of(once, PLANNED_ROWS));
+}
+
+// Changes at the edges of the worked loan of 10,000 over 12 months at 12 %
+// (888.49 a month), each with the rows that show it: where the payment is
+// worked out again it is the annuity payment on the balance before the row,
+// over the payments left (at 6 % from payment 2: 9211.51 over 11 months).
+TEST(RateChanges, RowsAtTheEdges) {
+    struct Case {
+        const char* name;
+        LoanWorksheet ws;
+        std::int16_t rule;
+        std::vector<RateChange> changes;
+        OneTimeExtra once;
+        int payments;
+        std::vector<std::string> rows;  // "k payment extra principal interest balance rate"
+    };
+    LoanWorksheet under_way = worked_loan();
+    under_way.payments_paid = 3;
+    const Case cases[] = {
+        {"a change at payment 2",
+         worked_loan(),
+         PAYMENT_REAMORTIZED,
+         {{2, 6.0f}},
+         {0, 1},
+         12,
+         {"1 888.49 0.00 788.49 100.00 9211.51 12.00", "2 862.74 0.00 816.68 46.06 8394.83 6.00",
+          "12 862.74 0.00 858.45 4.29 0.00 6.00"}},
+        {"a change at the last payment",
+         worked_loan(),
+         PAYMENT_REAMORTIZED,
+         {{12, 24.0f}},
+         {0, 1},
+         12,
+         {"11 888.49 0.00 870.98 17.51 879.69 12.00", "12 897.28 0.00 879.69 17.59 0.00 24.00"}},
+        {"a change to 0 %: the balance in equal parts",
+         worked_loan(),
+         PAYMENT_REAMORTIZED,
+         {{7, 0.0f}},
+         {0, 1},
+         12,
+         {"6 888.49 0.00 828.71 59.78 5149.21 12.00", "7 858.20 0.00 858.20 0.00 4291.01 0.00",
+          "12 858.20 0.00 858.20 0.00 0.00 0.00"}},
+        {"two changes in a row",
+         worked_loan(),
+         PAYMENT_REAMORTIZED,
+         {{5, 6.0f}, {6, 18.0f}},
+         {0, 1},
+         12,
+         {"4 888.49 0.00 812.38 76.11 6798.42 12.00", "5 869.03 0.00 835.04 33.99 5963.38 6.00",
+          "6 903.79 0.00 814.34 89.45 5149.04 18.00", "12 903.79 0.00 890.43 13.36 0.00 18.00"}},
+        {"a change after payments already made",
+         under_way,
+         PAYMENT_REAMORTIZED,
+         {{4, 9.0f}},
+         {0, 1},
+         12,
+         {"3 888.49 0.00 804.34 84.15 7610.80 12.00", "4 877.67 0.00 820.59 57.08 6790.21 9.00",
+          "12 877.67 0.00 871.14 6.53 0.00 9.00"}},
+        {"a change with a one-time extra in the same row: the payment before the extra",
+         worked_loan(),
+         PAYMENT_REAMORTIZED,
+         {{7, 6.0f}},
+         {1000.0f, 7},
+         11,
+         {"7 873.28 1000.00 847.54 25.75 3301.67 6.00", "10 873.28 0.00 865.36 7.92 718.48 6.00",
+          "11 722.07 0.00 718.48 3.59 0.00 6.00"}},
+        {"keeping the payment, the term grows",
+         worked_loan(),
+         PAYMENT_KEPT,
+         {{7, 60.0f}},
+         {0, 1},
+         14,
+         {"7 888.49 0.00 631.03 257.46 4518.18 60.00", "12 888.49 0.00 805.37 83.12 857.02 60.00",
+          "13 888.49 0.00 845.64 42.85 11.38 60.00", "14 11.95 0.00 11.38 0.57 0.00 60.00"}},
+        {"keeping the payment, a rate that lowers it ends the rows early",
+         interest_free(),
+         PAYMENT_KEPT,
+         {{2, 0.0f}},
+         {0, 1},
+         12,
+         {"12 100.00 0.00 100.00 0.00 0.00 0.00"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Analysis analysis = {c.ws, no_plan(c.ws)};
+        analysis.plan.payment_rule = c.rule;
+        analysis.plan.one_time[0] = c.once;
+        for (std::size_t i = 0; i < c.changes.size(); ++i)
+            analysis.plan.rate_changes[i] = c.changes[i];
+        ASSERT_TRUE(plan_values_hold(analysis.plan));
+        ASSERT_EQ(check_rate_changes(analysis).problem, RATE_PROBLEM_NONE);
+        const std::vector<ScheduleRow> rows = rows_of(analysis, PLANNED_ROWS);
+        ASSERT_EQ(static_cast<int>(rows.size()), c.payments);
+        for (const std::string& want : c.rows) {
+            const auto k = static_cast<std::size_t>(std::stoi(want));
+            ASSERT_LE(k, rows.size());
+            EXPECT_EQ(shown(rows[k - 1]), want);
+        }
+    }
+}
+
+// The worked house loan with the rate going to 8 % from payment 61: the
+// payment is the annuity payment on the balance after payment 60 over 300
+// months, as a spreadsheet's PMT(8%/12, 300, 187222.00) = 1445.0098 gives
+// it; with 200 more each month the plan's figures against it.
+TEST(RateChanges, HouseGoingToEightPercent) {
+    const LoanWorksheet ws = house_loan();
+    Analysis analysis = {ws, no_plan(ws)};
+    analysis.plan.rate_changes[0] = {61, 8.0f};
+    const std::vector<ScheduleRow> rows = rows_of(analysis, SCHEDULED_ROWS);
+    ASSERT_EQ(rows.size(), 360u);
+    EXPECT_EQ(shown(rows[59]), "60 1264.14 0.00 248.67 1015.47 187222.00 6.50");
+    EXPECT_EQ(shown(rows[60]), "61 1445.01 0.00 196.86 1248.15 187025.14 8.00");
+    EXPECT_EQ(shown(rows[359]), "360 1444.24 0.00 1434.68 9.56 0.00 8.00");
+    const RateChangePayments payments = rate_change_payments(analysis, SCHEDULED_ROWS);
+    EXPECT_TRUE(payments.applies[0]);
+    EXPECT_FALSE(payments.applies[1]);
+    EXPECT_EQ(payments.payment[0].stored, rows[60].payment.stored);
+    EXPECT_EQ(highest_payment(analysis, SCHEDULED_ROWS).stored, rows[60].payment.stored);
+    EXPECT_EQ(highest_payment(analysis, UNCHANGED_ROWS).stored, ws.monthly_payment);
+
+    analysis.plan.monthly_extra = 200.0f;
+    const PlanComparison comparison = compare_plan(analysis);
+    EXPECT_EQ(comparison.scheduled.payments, 360);
+    EXPECT_EQ(comparison.planned.payments, 270);
+    EXPECT_EQ(payments_saved(comparison), 90);
+    EXPECT_EQ(comparison.planned.total_extra, 5380000);
+    EXPECT_EQ(comparison.planned.balance_left, 0);
+}
+
+// What the rule refuses, with the figures its reason names.
+TEST(RateChanges, RefusedPlans) {
+    struct Case {
+        const char* name;
+        std::int16_t rule;
+        std::vector<RateChange> changes;
+        RateProblem problem;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"two changes at one payment",
+         PAYMENT_REAMORTIZED,
+         {{7, 6.0f}, {7, 9.0f}},
+         RATE_PROBLEM_SAME_PAYMENT,
+         "Two rate changes cannot be at the same payment."},
+        {"a kept payment below the interest at the new rate",
+         PAYMENT_KEPT,
+         {{7, 250.0f}},
+         RATE_PROBLEM_NOT_COVERED,
+         "Payment 888.49 does not cover the interest 1072.75 at payment 7."},
+        {"a kept payment that no longer lowers the stored balance",
+         PAYMENT_KEPT,
+         {{7, 207.058014f}},
+         RATE_PROBLEM_TOO_LONG,
+         "Keeping the payment would take more than 8479 payments."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LoanWorksheet ws = worked_loan();
+        Analysis analysis = {ws, no_plan(ws)};
+        analysis.plan.payment_rule = c.rule;
+        for (std::size_t i = 0; i < c.changes.size(); ++i)
+            analysis.plan.rate_changes[i] = c.changes[i];
+        const RateCheck check = check_rate_changes(analysis);
+        EXPECT_EQ(check.problem, c.problem);
+        char reason[128];
+        describe_rate_check(reason, sizeof reason, check);
+        EXPECT_STREQ(reason, c.reason);
+        // Entered as typed, the change that makes it so is refused and the
+        // plan stays as it was.
+        Analysis typed = {ws, no_plan(ws)};
+        PlanEntry entries[PLAN_RATE_CHANGE_CAPACITY + 1];
+        EXPECT_EQ(enter_rate_changes(typed, c.rule, c.changes.data(),
+                                     static_cast<int>(c.changes.size()), entries),
+                  1);
+        EXPECT_FALSE(entries[c.changes.size() - 1].stored);
+        EXPECT_EQ(entries[c.changes.size() - 1].check.problem, c.problem);
+        EXPECT_EQ(check_rate_changes(typed).problem, RATE_PROBLEM_NONE);
+    }
+    // The rows stop before a change the kept payment cannot meet, the
+    // balance left owing, should the loan change under the plan.
+    const LoanWorksheet ws = worked_loan();
+    Analysis analysis = {ws, no_plan(ws)};
+    analysis.plan.payment_rule = PAYMENT_KEPT;
+    analysis.plan.rate_changes[0] = {7, 250.0f};
+    const PlanFigures figures = plan_figures(analysis, PLANNED_ROWS);
+    EXPECT_EQ(figures.payments, 6);
+    EXPECT_EQ(figures.balance_left, 514921);  // 5149.21 owing
+}
+
+// Typed changes stand in payment order, the marker following the one typed.
+TEST(RateChanges, TypedChangesStandInPaymentOrder) {
+    const LoanWorksheet ws = worked_loan();
+    Analysis analysis = {ws, no_plan(ws)};
+    const auto payment_of = [](int change) {
+        return static_cast<PlanFieldId>(PLAN_FIELD_FIRST_CHANGE + 2 * change);
+    };
+    FieldValue value;
+    value.n = 9;
+    EXPECT_TRUE(take_plan_value(analysis, payment_of(0), value).stored);
+    value.n = 4;
+    const PlanEntry second = take_plan_value(analysis, payment_of(1), value);
+    EXPECT_TRUE(second.stored);
+    EXPECT_EQ(second.moved_to, payment_of(0));
+    EXPECT_EQ(analysis.plan.rate_changes[0].payment, 4);
+    EXPECT_EQ(analysis.plan.rate_changes[1].payment, 9);
+    // Its rate is the worksheet's until one is typed: no row changes yet.
+    EXPECT_EQ(analysis.plan.rate_changes[0].annual_rate, ws.annual_rate);
+    value.n = 1;
+    EXPECT_EQ(take_plan_value(analysis, payment_of(2), value).refusal, PLAN_CHANGE_TOO_EARLY);
+    value.n = 0;  // none: it goes after the set ones
+    EXPECT_TRUE(take_plan_value(analysis, payment_of(0), value).stored);
+    EXPECT_EQ(analysis.plan.rate_changes[0].payment, 9);
+    EXPECT_FALSE(rate_change_is_set(analysis.plan.rate_changes[1]));
+}
+
+}  // namespace
