@@ -114,7 +114,8 @@ void check_cut_read(const char* text, std::size_t length, std::size_t cut,
         std::abort();
     }
     expect_same_worksheet(saved, back);
-    if (saved_plan != nullptr) expect_same_plan(*saved_plan, take_plan_block(record.plan, back).plan);
+    if (saved_plan != nullptr)
+        expect_same_plan(*saved_plan, take_plan_block(record.plan, back).plan);
 }
 
 }  // namespace
