@@ -46,6 +46,7 @@
 #include "calc/schedule.h"
 #include "file/analysis_writer.h"
 #include "model/clock.h"
+#include "process_runs.h"
 #include "reports/amortization.h"
 
 namespace {
@@ -80,28 +81,6 @@ void report_peak_memory(benchmark::State& state) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_kb"] = static_cast<double>(usage.ru_maxrss);
-}
-
-// A scratch folder under TMPDIR, removed with what it holds by remove_scratch.
-bool make_scratch(std::string& folder) {
-    const char* base = std::getenv("TMPDIR");
-    folder =
-        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/tallyvista-bench-XXXXXX";
-    return mkdtemp(folder.data()) != nullptr;
-}
-
-void remove_scratch(const std::string& folder, const std::string& name) {
-    std::remove(name.c_str());
-    rmdir(folder.c_str());
-}
-
-double file_bytes(const std::string& name) {
-    std::FILE* saved = std::fopen(name.c_str(), "r");
-    if (saved == nullptr) return 0;
-    std::fseek(saved, 0, SEEK_END);
-    double bytes = static_cast<double>(std::ftell(saved));
-    std::fclose(saved);
-    return bytes;
 }
 
 // The whole file formatted into a stream that discards it.
@@ -156,12 +135,6 @@ bool write_rows_bare(const LoanWorksheet& ws, const char* name) {
                      static_cast<double>(row.interest), static_cast<double>(row.balance));
     }
     return std::fclose(file) == 0;
-}
-
-double median_of(std::vector<double>& times) {
-    std::sort(times.begin(), times.end());
-    std::size_t half = times.size() / 2;
-    return times.size() % 2 == 1 ? times[half] : (times[half - 1] + times[half]) / 2;
 }
 
 double cpu_ms() {
@@ -229,40 +202,10 @@ void BM_SaveAgainstBareLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveAgainstBareLoop)->Unit(benchmark::kMillisecond);
 
-double children_cpu_ms() {
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    auto ms = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
-    };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
-// The binary in `folder` with `script` as its input and its screen discarded.
-bool run_program(const std::string& folder, const std::string& script) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        int input = open(script.c_str(), O_RDONLY);
-        int output = open("/dev/null", O_WRONLY);
-        if (input < 0 || output < 0 || chdir(folder.c_str()) != 0) _exit(127);
-        dup2(input, 0);
-        dup2(output, 1);
-        dup2(output, 2);
-        execl(TALLYVISTA_BINARY, "tallyvista", nullptr);
-        _exit(127);
-    }
-    int status = 0;
-    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
-}
-
 // The keys of the run as a user types them: the new loan of 32,755 months
 // from January of year 1, saved as "longest", then a confirmed exit.
 bool write_longest_script(const std::string& script) {
-    std::FILE* keys = std::fopen(script.c_str(), "w");
-    if (keys == nullptr) return false;
-    std::fputs("n\n1-1\n120000\n20000\n32755\n6\nslongest\ney\n", keys);
-    return std::fclose(keys) == 0;
+    return write_script(script, "n\n1-1\n120000\n20000\n32755\n6\nslongest\ney\n");
 }
 
 void BM_WholeRunAgainstBareLoop(benchmark::State& state) {

@@ -1,7 +1,9 @@
 // Save and read back: a worksheet built from the input through the field
 // editor is saved and read into a fresh worksheet; every member must come
 // back bit for bit, the reader must take every value of the file, and the
-// prepayment plan saved with it must come back exactly.
+// prepayment plan saved with it must come back exactly. The text saved, cut
+// at a point the input chooses, must read with the cut named, or read
+// everything, or end where a file without saved values ends.
 //   record: field, then an amount in cents (4 bytes, signed) for a money,
 //           rate or years field, or a whole number (2 bytes) for the others.
 //           A field byte of 0xE0 or more is a plan value instead: the plan
@@ -9,11 +11,13 @@
 //           next byte % PLAN_FIELD_COUNT, the rate changes and the payment
 //           rule among them), then 4 bytes of an amount or a rate in
 //           thousandths, 2 bytes of a whole number otherwise.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "calc/plan_fields.h"
 #include "calc/rate_changes.h"
@@ -54,6 +58,64 @@ void expect_same_worksheet(const LoanWorksheet& saved, const LoanWorksheet& back
             std::abort();
         }
     }
+}
+
+void expect_same_plan(const PrepaymentPlan& expected, const PrepaymentPlan& back) {
+    for (PlanFieldId field = 0; field < PLAN_FIELD_COUNT; ++field) {
+        if (plan_field_counts(expected, field) != plan_field_counts(back, field)) std::abort();
+        if (!plan_field_counts(expected, field)) continue;
+        const FieldValue saved = plan_field_value(expected, field);
+        const FieldValue read = plan_field_value(back, field);
+        if (saved.x != read.x || saved.n != read.n) {
+            std::fprintf(stderr, "plan field %d: saved %.9g %d, read back %.9g %d\n", field,
+                         static_cast<double>(saved.x), saved.n, static_cast<double>(read.x),
+                         read.n);
+            std::abort();
+        }
+    }
+}
+
+// Where the saved text is cut: a point anywhere in it, taken from the input.
+std::size_t cut_point(const std::uint8_t* data, std::size_t size, std::size_t length) {
+    std::uint32_t hash = 2166136261u;
+    for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
+    return hash % (length + 1);
+}
+
+// True when `text` ends as a whole file of the form without saved values
+// ends: after its worksheet block alone, or after a rule line that closes
+// the graph or a page. Such a cut cannot be told from that file.
+bool ends_as_file_without_saved_values(std::string_view text) {
+    if (text.find("Saved Values (full precision)") != std::string_view::npos) return false;
+    if (std::count(text.begin(), text.end(), '\n') == WORKSHEET_BLOCK_LINES) return true;
+    const std::string_view rule =
+        "----------------------------------------------------------------------\r\n";
+    return text.size() >= rule.size() && text.substr(text.size() - rule.size()) == rule;
+}
+
+// The saved text cut at `cut` reads either with the cut named first, or
+// everything in it (the worksheet and, from a whole file, the plan), or,
+// where the cut cannot be told, as a file without saved values reads.
+void check_cut_read(const char* text, std::size_t length, std::size_t cut,
+                    const LoanWorksheet& saved, const PrepaymentPlan* saved_plan) {
+    if (cut == 0) return;  // an empty text is no analysis
+    std::FILE* part = fmemopen(const_cast<char*>(text), cut, "r");
+    if (part == nullptr) return;
+    LoanWorksheet back = first_screen_worksheet();
+    static ReadReport report;
+    const AnalysisRecord record = parse_analysis(part);
+    static_cast<void>(take_analysis(back, record, &report));
+    std::fclose(part);
+    if (record.found == 0 || report_names_cut(report)) return;
+    if (cut < length && ends_as_file_without_saved_values(std::string_view(text, cut))) return;
+    if (report.total != 0) {
+        std::fprintf(stderr, "cut at %zu of %zu: not named, %d values not read\n", cut, length,
+                     report.total);
+        std::abort();
+    }
+    expect_same_worksheet(saved, back);
+    if (saved_plan != nullptr)
+        expect_same_plan(*saved_plan, take_plan_block(record.plan, back).plan);
 }
 
 }  // namespace
@@ -143,13 +205,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (whole) {
         if (!write_analysis({ws, plan}, file, date)) std::abort();
     } else {
+        // Without the plan block, the plan's lines would announce a block
+        // the text does not hold: the plan is left out with it.
         write_worksheet_block(ws, {file, LineEnds::CR_LF}, date);
-        write_saved_values({ws, plan}, {file, LineEnds::CR_LF});
+        write_saved_values({ws, no_plan(ws)}, {file, LineEnds::CR_LF});
     }
     if (std::getenv("ROUNDTRIP_SHOW") != nullptr) {
         std::fflush(file);
         std::fputs(buffer, stderr);
     }
+    std::fflush(file);
+    const auto length = static_cast<std::size_t>(std::ftell(file));
     std::rewind(file);
     LoanWorksheet back = first_screen_worksheet();
     static ReadReport report;
@@ -174,22 +240,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     expect_same_worksheet(ws, back);
-    // The same loan reads back the plan exactly, or no plan when none was set.
-    if (!whole) return 0;
-    // The rule and the rates of changes not set are no part of the plan.
-    if (!rates_hold) return 0;
+    // The same loan reads back the plan exactly, or no plan when none was set;
+    // the rule and the rates of changes not set are no part of the plan.
     const PrepaymentPlan expected = plan_is_set(plan) ? plan : no_plan(back);
-    for (PlanFieldId field = 0; field < PLAN_FIELD_COUNT; ++field) {
-        if (plan_field_counts(expected, field) != plan_field_counts(plan_back, field)) std::abort();
-        if (!plan_field_counts(expected, field)) continue;
-        const FieldValue saved = plan_field_value(expected, field);
-        const FieldValue read = plan_field_value(plan_back, field);
-        if (saved.x != read.x || saved.n != read.n) {
-            std::fprintf(stderr, "plan field %d: saved %.9g %d, read back %.9g %d\n", field,
-                         static_cast<double>(saved.x), saved.n, static_cast<double>(read.x),
-                         read.n);
-            std::abort();
-        }
-    }
+    const bool plan_whole = whole && rates_hold;
+    if (plan_whole) expect_same_plan(expected, plan_back);
+    check_cut_read(buffer, length, cut_point(data, size, length), ws,
+                   plan_whole ? &expected : nullptr);
     return 0;
 }

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -201,6 +202,13 @@ int export_schedule_csv(const char* name, const CommandPlan& given) {
     }
     if (outcome == FILE_NOT_ANALYSIS) {
         std::fprintf(stderr, "tallyvista: %s: not an analysis file\n", shown.c_str());
+        return EXIT_TROUBLE;
+    }
+    char copy[PATH_MAX];
+    if (report_names_cut(report) && whole_copy_beside(name, copy, sizeof copy)) {
+        char text[2 * PATH_MAX + 64];
+        describe_incomplete(text, sizeof text, shown.c_str(), shell_quoted(copy).c_str());
+        std::fprintf(stderr, "tallyvista: %s\n", text);
         return EXIT_TROUBLE;
     }
     name_values_not_taken(shown, report);

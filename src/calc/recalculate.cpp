@@ -136,6 +136,10 @@ MonthlyWalks walk_months(const LoanWorksheet& ws, int paid_steps, int balloon_st
     // MonthIndex holds, and a 16-bit month index would wrap after 32767.
     const int year_start = ws.interest_year * 12;
     const int balance_steps = paid_steps > balloon_steps ? paid_steps : balloon_steps;
+    // The schedule's months after the interest year add nothing to the
+    // interest paid: its walk ends with that year's last month.
+    const int year_end_step = year_start + 12 - ws.first_payment + 1;
+    if (schedule_months > year_end_step) schedule_months = year_end_step > 0 ? year_end_step : 0;
     const int months = balance_steps > schedule_months ? balance_steps : schedule_months;
     for (int step = 1; step <= months; ++step) {
         if (step <= balance_steps) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "file/line_lexer.h"
+#include "model/banner.h"
 #include "model/number_scan.h"
 
 namespace {
@@ -34,6 +35,20 @@ void keep_line(char (&out)[NOT_TAKEN_TEXT_CAPACITY], const char* line) {
     const char* end = at + std::strlen(at);
     while (end > at && is_scan_space(end[-1])) --end;
     keep_text(out, at, static_cast<std::size_t>(end - at));
+}
+
+// The same for a line that cannot be read whole: what it shows of itself,
+// NULs as '?'.
+void keep_raw_line(char (&out)[NOT_TAKEN_TEXT_CAPACITY], const FileLine& line) {
+    const char* at = line.text;
+    const char* end = line.text + line.length;
+    while (at < end && is_scan_space(*at)) ++at;
+    while (end > at && is_scan_space(end[-1])) --end;
+    keep_text(out, at, static_cast<std::size_t>(end - at));
+}
+
+NotTakenReason damage_reason(LineDamage damage) {
+    return damage == LINE_HOLDS_NUL ? NOT_TAKEN_HOLDS_NUL : NOT_TAKEN_TOO_LONG;
 }
 
 // The number that stands at `at`, up to the next white space, with its
@@ -69,13 +84,20 @@ void scan_item_value(ValueKind kind, const char* at, FoundValue& found) {
 }
 
 // One of the nine lines: its label at the start, then the value.
-void scan_read_line(const ReadLine& entry, const char* line, bool have_line, FoundValue& found) {
+void scan_read_line(const ReadLine& entry, const FileLine* read, FoundValue& found) {
     found.line = entry.line;
+    const LineDamage damage = read != nullptr ? line_damage(*read) : LINE_WHOLE;
+    if (damage != LINE_WHOLE) {
+        found.failure = damage_reason(damage);
+        keep_raw_line(found.text, *read);
+        return;
+    }
+    const char* line = read != nullptr ? read->text : "";
     const char* at = line;
-    if (!have_line || !match_literal(at, "     ") || !match_literal(at, entry.label) ||
+    if (!match_literal(at, "     ") || !match_literal(at, entry.label) ||
         !match_literal(at, "[ ] ")) {
         found.failure = NOT_TAKEN_NOT_FOUND;
-        keep_line(found.text, have_line ? line : "");
+        keep_line(found.text, line);
         return;
     }
     scan_item_value(entry.kind, at, found);
@@ -134,15 +156,29 @@ void scan_saved_line(AnalysisRecord& record, std::int32_t line_number, const cha
 // Where the pass stands once one more line after the nine is read: the
 // saved values, then the plan block, follow everything else.
 Section next_section(Section section, AnalysisRecord& record, std::int32_t line_number,
-                     const char* line) {
+                     const FileLine& read) {
+    const LineDamage damage = line_damage(read);
+    const char* line = damage == LINE_WHOLE ? read.text : "";
     switch (section) {
         case BEFORE_SAVED_VALUES:
             if (is_line(line, SAVED_VALUES_HEADING)) return IN_SAVED_VALUES;
             return feed_plan_block_line(record.plan, line, line_number) ? section : PLAN_READ;
         case IN_SAVED_VALUES:
+            if (damage != LINE_WHOLE) {
+                // A saved value hidden by a NUL or buried in a line too long
+                // is named, not passed over as an empty line.
+                char text[NOT_TAKEN_TEXT_CAPACITY];
+                keep_raw_line(text, read);
+                note_not_taken(record.section_lines, line_number, nullptr, damage_reason(damage),
+                               text);
+                return section;
+            }
             if (is_line(line, SAVED_VALUES_END)) return AFTER_SAVED_VALUES;
-            if (!read_plan_saved_line(record.plan, line, line_number))
+            if (read_plan_saved_line(record.plan, line, line_number)) {
+                record.plan_in_saved_values = true;
+            } else {
                 scan_saved_line(record, line_number, line);
+            }
             return section;
         case AFTER_SAVED_VALUES:
             return feed_plan_block_line(record.plan, line, line_number) ? section : PLAN_READ;
@@ -152,16 +188,71 @@ Section next_section(Section section, AnalysisRecord& record, std::int32_t line_
     return PLAN_READ;
 }
 
-// The lines after the nine, in the same pass; a file without saved values or
-// a plan ends first, and endless input ends at the search limit.
-void read_after_value_lines(std::FILE* source, AnalysisRecord& record, char* line,
-                            std::size_t capacity, std::int32_t line_number) {
-    Section section = BEFORE_SAVED_VALUES;
-    std::size_t consumed = 0;
-    while (section != PLAN_READ && consumed < SAVED_VALUES_SEARCH_LIMIT &&
-           read_file_line(source, line, capacity, &consumed)) {
-        section = next_section(section, record, ++line_number, line);
+// True when the line is the rule line that closes a printed page.
+bool is_rule_line(const FileLine& line) {
+    constexpr std::size_t RULE_LENGTH = sizeof RULE_LINE - 2;  // without its "\n"
+    const char* at = skip_blanks(line.text);
+    return *at == '-' && line_damage(line) == LINE_WHOLE &&
+           std::strncmp(at, RULE_LINE, RULE_LENGTH) == 0 && *skip_blanks(at + RULE_LENGTH) == '\0';
+}
+
+// Where the last line read leaves the file: whole where it ends as the
+// writer ends one (or where a cut there cannot be told from that).
+FileCut cut_of(const AnalysisRecord& record, Section section, bool last_rule, bool last_ended) {
+    FileCut cut = FILE_WHOLE;
+    if (record.lines < WORKSHEET_BLOCK_LINES) {
+        cut = CUT_IN_BLOCK;
+    } else if (section == IN_SAVED_VALUES) {
+        cut = CUT_IN_SAVED_VALUES;
+    } else if (record.plan.heading) {
+        cut = last_rule ? FILE_WHOLE : CUT_IN_PLAN;
+    } else if (section == AFTER_SAVED_VALUES) {
+        // The plan's amounts stand among the saved values only when a plan
+        // is set, and then its block follows.
+        cut = record.plan_in_saved_values ? CUT_BEFORE_PLAN : FILE_WHOLE;
+    } else if (record.lines > WORKSHEET_BLOCK_LINES && !last_rule) {
+        // Without saved values (a file saved before they existed) the graph
+        // and every page of the schedule end with a rule line.
+        cut = CUT_BEFORE_SAVED_VALUES;
     }
+    return cut == FILE_WHOLE && !last_ended ? CUT_IN_LINE : cut;
+}
+
+// The lines after the nine, in the same pass, to the end of the file; the
+// printed parts are only counted, and endless input ends at the search limit.
+void read_after_value_lines(LineSource& source, AnalysisRecord& record, bool last_ended) {
+    Section section = BEFORE_SAVED_VALUES;
+    bool last_rule = false;
+    FileLine line;
+    for (;;) {
+        // The graph and the schedules: only the saved values' heading and
+        // the plan block's ("Saved", "Prepayment") end them, and only a rule
+        // line can close the file's last page.
+        const bool counting = section != IN_SAVED_VALUES && !record.plan.heading;
+        if (section == PLAN_READ || counting) {
+            const std::int32_t passed =
+                pass_lines(source, section == PLAN_READ ? PASS_ALL : PASS_BUT_HEADINGS,
+                           SAVED_VALUES_SEARCH_LIMIT, line);
+            if (passed > 0) {
+                record.lines += passed;
+                last_rule = is_rule_line(line);
+                last_ended = true;
+            }
+        }
+        if (source.consumed >= SAVED_VALUES_SEARCH_LIMIT || !next_line(source, line)) break;
+        const std::int32_t line_number = ++record.lines;
+        last_ended = line.ended;
+        // The printed rows begin with plain blanks: passed over here, without
+        // a call for each, as the lexer would.
+        const char* at = line.text;
+        while (*at == ' ') ++at;
+        if (is_scan_space(*at)) at = skip_blanks(at);
+        last_rule = *at == '-' && is_rule_line(line);
+        if (section == PLAN_READ || (counting && *at != 'S' && *at != 'P')) continue;
+        section = next_section(section, record, line_number, line);
+    }
+    if (source.consumed >= SAVED_VALUES_SEARCH_LIMIT) return;  // no end seen
+    record.cut = cut_of(record, section, last_rule, last_ended);
 }
 
 }  // namespace
@@ -181,18 +272,25 @@ void note_not_taken(ReadReport& report, std::int32_t line, const char* label, No
 AnalysisRecord parse_analysis(std::FILE* source, ParseExtent extent) {
     static_assert(READ_LINE_COUNT == ANALYSIS_VALUE_COUNT);
     AnalysisRecord record;
-    char line[FILE_LINE_CAPACITY] = {};
+    LineSource lines;
+    start_lines(lines, source);
+    FileLine line;
     std::int32_t line_number = 0;
+    bool have_line = false;
+    bool last_ended = false;
     for (const ReadLine& entry : READ_LINES) {
         // The lines in between are skipped; past the end of the file every
         // line reads as empty and matches nothing.
-        bool have_line = false;
         while (line_number < entry.line) {
-            have_line = read_file_line(source, line, sizeof line);
+            have_line = next_line(lines, line);
             ++line_number;
+            if (have_line) {
+                record.lines = line_number;
+                last_ended = line.ended;
+            }
         }
         FoundValue& found = record.values[entry.field - FIRST_READ_FIELD];
-        scan_read_line(entry, line, have_line, found);
+        scan_read_line(entry, have_line ? &line : nullptr, found);
         if (found.matched) ++record.found;
         const int index = saved_index_of(layout_item_of(entry.field));
         record.printed[index] = found;
@@ -201,10 +299,13 @@ AnalysisRecord parse_analysis(std::FILE* source, ParseExtent extent) {
         const int right_index = saved_index_of(&right);
         if (right_index >= 0) {
             record.printed[right_index].line = entry.line;
-            if (have_line) scan_printed_item(right, entry.line, line, record.printed[right_index]);
+            if (have_line) {
+                scan_printed_item(right, entry.line, usable_text(line),
+                                  record.printed[right_index]);
+            }
         }
     }
     if (extent == PARSE_VALUE_LINES) return record;
-    read_after_value_lines(source, record, line, sizeof line, line_number);
+    read_after_value_lines(lines, record, last_ended);
     return record;
 }

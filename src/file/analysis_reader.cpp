@@ -1,5 +1,8 @@
 #include "file/analysis_reader.h"
 
+#include <limits.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -8,6 +11,7 @@
 #include "calc/field_rules.h"
 #include "calc/recalculate.h"
 #include "file/regular_file.h"
+#include "file/safe_save.h"
 #include "file/saved_values.h"
 #include "model/worksheet_layout.h"
 
@@ -158,6 +162,18 @@ void finish_application(Application& to, const AnalysisRecord& record, ReadRepor
     // In line order, so that the first named is the first in the file.
     std::stable_sort(report.items, report.items + report.kept,
                      [](const NotTaken& a, const NotTaken& b) { return a.line < b.line; });
+    // A file cut short is named before anything else: it explains the rest.
+    if (record.cut != FILE_WHOLE) {
+        if (report.kept == NOT_TAKEN_CAPACITY) --report.kept;
+        std::copy_backward(report.items, report.items + report.kept,
+                           report.items + report.kept + 1);
+        ++report.kept;
+        ++report.total;
+        report.items[0] = NotTaken{};
+        report.items[0].line = record.lines;
+        report.items[0].reason = NOT_TAKEN_CUT_SHORT;
+        report.items[0].cut = record.cut;
+    }
     *report_out = report;
 }
 
@@ -174,22 +190,23 @@ std::int16_t take_analysis(LoanWorksheet& ws, const AnalysisRecord& record, Read
     // The lines come in FieldId order, not in the order the values were
     // typed: halfway through, a rate may stand beside the full term before
     // the balloon that shortens the total has been read, and that total need
-    // not fit its column. So each line is applied to two worksheets side by
-    // side: one whose results need only be finite, taken when the worksheet
-    // it ends with fits the screen, as every file the program writes does;
-    // and one that refuses each value whose results do not fit.
+    // not fit its column. So the record is applied with results that need
+    // only be finite, and taken when the worksheet it ends with fits the
+    // screen, as every file the program writes does. Only where it does not
+    // is the record applied again from the start, refusing each value whose
+    // results do not fit.
     LoanWorksheet whole = ws;
-    LoanWorksheet fitting = ws;
     Application to_whole{&whole, recalculate_finite, {}};
-    Application to_fitting{&fitting, recalculate_fitting, {}};
-    for (const ReadLine& entry : READ_LINES) {
-        apply_line(to_whole, record, entry);
-        apply_line(to_fitting, record, entry);
-    }
-    const bool whole_fits = worksheet_fits_screen(whole);
+    for (const ReadLine& entry : READ_LINES) apply_line(to_whole, record, entry);
     ReadReport taken;
-    finish_application(whole_fits ? to_whole : to_fitting, record, &taken);
-    ws = whole_fits ? whole : fitting;
+    if (worksheet_fits_screen(whole)) {
+        finish_application(to_whole, record, &taken);
+        ws = whole;
+    } else {
+        Application to_fitting{&ws, recalculate_fitting, {}};
+        for (const ReadLine& entry : READ_LINES) apply_line(to_fitting, record, entry);
+        finish_application(to_fitting, record, &taken);
+    }
     if (report != nullptr) *report = taken;
     return record.found;
 }
@@ -229,6 +246,28 @@ FileOutcome read_analysis_named(Analysis& analysis, const char* name, ReadReport
     analysis = read;
     if (report != nullptr) *report = read_report;
     return FILE_DONE;
+}
+
+bool report_names_cut(const ReadReport& report) {
+    return report.kept > 0 && report.items[0].reason == NOT_TAKEN_CUT_SHORT;
+}
+
+bool whole_copy_beside(const char* name, char* shown, std::size_t capacity) {
+    char real[PATH_MAX];
+    char copy[PATH_MAX];
+    if (realpath(name, real) == nullptr || !backup_name_of(real, copy, sizeof copy)) return false;
+    std::FILE* source = open_regular_file(copy);
+    if (source == nullptr) return false;
+    const AnalysisRecord record = parse_analysis(source);
+    std::fclose(source);
+    if (record.found == 0 || record.cut != FILE_WHOLE) return false;
+    // Beside a name that is no link, the copy is that name and a tilde;
+    // beside a link's target, the copy's own path says where it is.
+    struct stat link {};
+    const bool plain = lstat(name, &link) == 0 && !S_ISLNK(link.st_mode);
+    const int length = plain ? std::snprintf(shown, capacity, "%s~", name)
+                             : std::snprintf(shown, capacity, "%s", copy);
+    return length >= 0 && static_cast<std::size_t>(length) < capacity;
 }
 
 bool holds_analysis(std::FILE* source) {

@@ -4,6 +4,7 @@
 // give the values at full precision wherever the block still prints them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -47,6 +48,15 @@ void apply_analysis(LoanWorksheet& ws, const AnalysisRecord& record, Recalculati
 // lists what was not taken on FILE_DONE.
 [[nodiscard]] FileOutcome read_analysis_named(Analysis& analysis, const char* name,
                                               ReadReport* report = nullptr);
+
+// True when `report` names a file cut short: it names that first.
+[[nodiscard]] bool report_names_cut(const ReadReport& report);
+
+// Where the file `name` was found cut short: whether the copy a save of a
+// linked analysis keeps beside it (see backup_name_of) holds a whole
+// analysis. `shown` then names the copy: `name` and a tilde, or, where
+// `name` is a symbolic link, the copy beside the file it points to.
+[[nodiscard]] bool whole_copy_beside(const char* name, char* shown, std::size_t capacity);
 
 // True when at least one of the nine value lines is found in `source`: the
 // same parse as for reading.

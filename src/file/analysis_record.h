@@ -19,14 +19,31 @@ constexpr int ANALYSIS_VALUE_COUNT = 9;
 
 // Why a value of a file was not taken.
 enum NotTakenReason : std::int8_t {
-    NOT_TAKEN_NOT_FOUND,         // the line does not show the value's label
-    NOT_TAKEN_NOT_A_NUMBER,      // the label is there, but no number after it
-    NOT_TAKEN_REFUSED,           // the field's rule refuses the value
-    NOT_TAKEN_DOES_NOT_FIT,      // the recalculation refused the results
-    NOT_TAKEN_NOT_AS_PRINTED,    // a saved value its printed line does not show
-    NOT_TAKEN_DOES_NOT_FOLLOW,   // a saved value the values read cannot have given
-    NOT_TAKEN_NOT_A_SAVED_VALUE  // a line among the saved values that holds none
+    NOT_TAKEN_NOT_FOUND,          // the line does not show the value's label
+    NOT_TAKEN_NOT_A_NUMBER,       // the label is there, but no number after it
+    NOT_TAKEN_REFUSED,            // the field's rule refuses the value
+    NOT_TAKEN_DOES_NOT_FIT,       // the recalculation refused the results
+    NOT_TAKEN_NOT_AS_PRINTED,     // a saved value its printed line does not show
+    NOT_TAKEN_DOES_NOT_FOLLOW,    // a saved value the values read cannot have given
+    NOT_TAKEN_NOT_A_SAVED_VALUE,  // a line among the saved values that holds none
+    NOT_TAKEN_HOLDS_NUL,          // a line with a NUL byte, which would hide what follows it
+    NOT_TAKEN_TOO_LONG,           // a line too long to read whole
+    NOT_TAKEN_CUT_SHORT,          // the file ends before all the writer writes
 };
+
+// Where a file ends that ends before everything the writer writes.
+enum FileCut : std::int8_t {
+    FILE_WHOLE,               // as the writer ends a file, or where a cut cannot be told
+    CUT_IN_BLOCK,             // inside the worksheet block
+    CUT_BEFORE_SAVED_VALUES,  // in the graph or the schedule
+    CUT_IN_SAVED_VALUES,      // before the saved values' end line
+    CUT_BEFORE_PLAN,          // the saved values hold a plan, and no plan block follows
+    CUT_IN_PLAN,              // before the rule line that closes the plan's last page
+    CUT_IN_LINE,              // inside the last line: no line end after it
+};
+
+// Lines of the worksheet block, the part of a file always written.
+constexpr std::int32_t WORKSHEET_BLOCK_LINES = 23;
 
 // Room for the text of a value as found, cut where longer.
 constexpr std::size_t NOT_TAKEN_TEXT_CAPACITY = 48;
@@ -41,6 +58,7 @@ struct NotTaken {
     // ASCII only, anything else shown as '?', so no byte of a file reaches
     // the terminal raw.
     char text[NOT_TAKEN_TEXT_CAPACITY] = {};
+    FileCut cut = FILE_WHOLE;  // for a file cut short: where
 };
 
 // What a read did not take, in line order: the first NOT_TAKEN_CAPACITY of
@@ -73,8 +91,11 @@ struct AnalysisRecord {
     // The text the block prints for each saved value, the nine input values
     // and those beside them; a saved value is taken only where it matches.
     FoundValue printed[SAVED_VALUE_COUNT];
-    ReadReport section_lines;  // lines of the section that hold no value
-    PlanBlockRecord plan;      // the plan block, where the file holds one
+    ReadReport section_lines;           // lines of the section that hold no value
+    PlanBlockRecord plan;               // the plan block, where the file holds one
+    bool plan_in_saved_values = false;  // the saved values hold a plan's amounts
+    std::int32_t lines = 0;             // how many lines the file holds
+    FileCut cut = FILE_WHOLE;           // whether, and where, the file is cut short
 };
 
 enum ParseExtent : std::int8_t {
@@ -84,7 +105,10 @@ enum ParseExtent : std::int8_t {
 
 // Reads the value lines of the worksheet block, the saved values and the
 // plan block from `source` in one pass, never seeking: a pipe and a file
-// with the same bytes give the same record.
+// with the same bytes give the same record. The graph and the schedules are
+// not parsed: only their line ends are counted, and where they end. With
+// PARSE_WHOLE_FILE the pass reads to the end (or the search limit), so that
+// the record tells a file cut short.
 [[nodiscard]] AnalysisRecord parse_analysis(std::FILE* source,
                                             ParseExtent extent = PARSE_WHOLE_FILE);
 

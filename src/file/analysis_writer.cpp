@@ -2,8 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <cstring>
-
 #include "file/analysis_reader.h"
 #include "file/plan_block.h"
 #include "file/safe_save.h"
@@ -71,42 +69,6 @@ bool write_analysis(const Analysis& analysis, std::FILE* stream, CalendarDate da
     write_saved_values(analysis, dest);
     if (std::ferror(stream)) return false;
     return write_plan_block(analysis, dest);
-}
-
-namespace {
-
-// `text` with a line end taken off its end; false when it has none.
-bool drop_line_end(std::string_view& text) {
-    if (text.empty() || text.back() != '\n') return false;
-    text.remove_suffix(1);
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    return true;
-}
-
-// `text` ends with the line "     " and `line`, its line end already taken off.
-bool ends_with_line(std::string_view text, std::string_view line) {
-    constexpr std::string_view MARGIN = "     ";
-    if (text.size() < MARGIN.size() + line.size()) return false;
-    std::string_view last = text.substr(text.size() - MARGIN.size() - line.size());
-    if (last.substr(0, MARGIN.size()) != MARGIN || last.substr(MARGIN.size()) != line) return false;
-    std::size_t begin = text.size() - last.size();
-    return begin == 0 || text[begin - 1] == '\n';
-}
-
-}  // namespace
-
-bool analysis_text_complete(std::string_view text) {
-    if (!drop_line_end(text)) return false;
-    if (ends_with_line(text, SAVED_VALUES_END)) return true;
-    // A plan block: it follows the saved values and ends with a rule line.
-    std::string_view rule(RULE_LINE, sizeof RULE_LINE - 2);  // without its "\n"
-    if (!ends_with_line(text, rule)) return false;
-    std::size_t end_line = text.rfind(SAVED_VALUES_END);
-    if (end_line == std::string_view::npos) return false;
-    std::string_view saved = text.substr(0, end_line + std::strlen(SAVED_VALUES_END));
-    std::string_view after = text.substr(saved.size());
-    return ends_with_line(saved, SAVED_VALUES_END) &&
-           (after.rfind("\n\f", 0) == 0 || after.rfind("\r\n\f", 0) == 0);
 }
 
 namespace {

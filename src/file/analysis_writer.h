@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdio>
-#include <string_view>
 
 #include "calc/analysis.h"
 #include "file/file_outcome.h"
@@ -33,11 +32,3 @@ void write_saved_values(const Analysis& analysis, TextSink dest);
 // null, names where the new content stays on FILE_WRITE_KEPT_COPY.
 [[nodiscard]] FileOutcome save_analysis_as(const Analysis& analysis, const char* name,
                                            CalendarDate date, KeptCopy* kept = nullptr);
-
-// Whether `text`, a whole file's content, ends where the writer ends an
-// analysis: right after the saved values' closing line, or, where a plan
-// block follows, after the rule line that closes its last page. A file cut
-// short anywhere else is not complete. Line ends CR LF or LF alike. A cut
-// right after a page of the plan, or right before the plan block, cannot be
-// told from a whole file by its text.
-[[nodiscard]] bool analysis_text_complete(std::string_view text);

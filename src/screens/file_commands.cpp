@@ -1,5 +1,6 @@
 #include "screens/file_commands.h"
 
+#include <limits.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -233,6 +234,14 @@ bool read_analysis_as_typed(Analysis& analysis, const char* reply_typed,
     ReadReport report;
     FileOutcome outcome = read_analysis_named(analysis, ws.title, &report);
     if (outcome == FILE_DONE) {
+        char copy[PATH_MAX];
+        if (report_names_cut(report) && whole_copy_beside(ws.title, copy, sizeof copy)) {
+            // A save of a linked analysis was cut off: its whole copy is named.
+            char line[REASON_MAX_CHARS * 4 + 1];
+            describe_incomplete(line, sizeof line, ws.title, shown_reply(copy).c_str());
+            set_reason(reason, "%s", line);
+            return true;
+        }
         if (report.total > 0) {
             char line[REASON_MAX_CHARS + 1];
             format_read_report(line, sizeof line, report, REASON_MAX_CHARS);

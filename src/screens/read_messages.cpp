@@ -12,6 +12,26 @@ std::size_t trimmed_length(const char* label) {
     return length;
 }
 
+const char* cut_place(FileCut cut) {
+    switch (cut) {
+        case CUT_IN_BLOCK:
+            return "inside its worksheet block";
+        case CUT_BEFORE_SAVED_VALUES:
+            return "before its saved values";
+        case CUT_IN_SAVED_VALUES:
+            return "inside its saved values";
+        case CUT_BEFORE_PLAN:
+            return "before its prepayment plan";
+        case CUT_IN_PLAN:
+            return "inside its prepayment plan";
+        case CUT_IN_LINE:
+            return "inside its last line";
+        case FILE_WHOLE:
+            break;
+    }
+    return "where it should";
+}
+
 }  // namespace
 
 int describe_not_taken(char* out, std::size_t capacity, const NotTaken& item) {
@@ -40,6 +60,14 @@ int describe_not_taken(char* out, std::size_t capacity, const NotTaken& item) {
         case NOT_TAKEN_NOT_A_SAVED_VALUE:
             std::snprintf(reason, sizeof reason, "is not a saved value");
             break;
+        case NOT_TAKEN_HOLDS_NUL:
+            std::snprintf(reason, sizeof reason, "holds a NUL byte");
+            break;
+        case NOT_TAKEN_TOO_LONG:
+            std::snprintf(reason, sizeof reason, "is too long to read");
+            break;
+        case NOT_TAKEN_CUT_SHORT:
+            return std::snprintf(out, capacity, "the file ends %s", cut_place(item.cut));
     }
     // The label, the text and the reason, one blank between those there are;
     // a line not found shows its text after the reason.
@@ -67,7 +95,9 @@ void format_read_report(char* out, std::size_t capacity, const ReadReport& repor
     const NotTaken& first = report.items[0];
     char prefix[32];
     char suffix[32] = "";
-    std::snprintf(prefix, sizeof prefix, "Line %d not read: ", first.line);
+    std::snprintf(
+        prefix, sizeof prefix,
+        first.reason == NOT_TAKEN_CUT_SHORT ? "Line %d: " : "Line %d not read: ", first.line);
     if (report.total > 1) std::snprintf(suffix, sizeof suffix, " (and %d more)", report.total - 1);
     const std::size_t fixed = std::strlen(prefix) + std::strlen(suffix);
     const std::size_t limit = std::min(columns, capacity - 1);
@@ -75,4 +105,9 @@ void format_read_report(char* out, std::size_t capacity, const ReadReport& repor
     char described[128];
     describe_not_taken(described, std::min(sizeof described, limit - fixed + 1), first);
     std::snprintf(out, capacity, "%s%s%s", prefix, described, suffix);
+}
+
+int describe_incomplete(char* out, std::size_t capacity, const char* name, const char* copy) {
+    return std::snprintf(out, capacity, "%s is incomplete; the analysis saved before is in %s",
+                         name, copy);
 }

@@ -6,7 +6,8 @@
 
 #include "file/analysis_record.h"
 
-// What `item` says, without its line: "Annual Rate (%) 167784.16 does not fit
+// What `item` says, without its line: for a file cut short, "the file ends
+// inside its saved values", and otherwise: "Annual Rate (%) 167784.16 does not fit
 // the worksheet". At most capacity - 1 characters: the text as found is cut
 // to make room. Returns the length written.
 int describe_not_taken(char* out, std::size_t capacity, const NotTaken& item);
@@ -16,3 +17,7 @@ int describe_not_taken(char* out, std::size_t capacity, const NotTaken& item);
 // Empty when everything was taken.
 void format_read_report(char* out, std::size_t capacity, const ReadReport& report,
                         std::size_t columns);
+
+// What a read of `name` says where `name` is cut short and the copy a linked
+// save keeps beside it, `copy`, is whole; both names as the caller shows them.
+int describe_incomplete(char* out, std::size_t capacity, const char* name, const char* copy);

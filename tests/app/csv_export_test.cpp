@@ -1,8 +1,12 @@
 // The schedule exported as CSV from an analysis file holds, row for row, the
 // values of the schedule printed in that same file.
 #include <gtest/gtest.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -102,6 +106,57 @@ TEST(CsvExport, NamesEachValueNotTakenAndGoesOn) {
               "tallyvista: edited: line 13: Annual Rate (%) twelve is not a number\n"
               "tallyvista: edited: line 18: Interest Loan Year 2099 is not allowed\n");
     EXPECT_EQ(run.out.rfind("payment,due_date,", 0), 0u) << run.out;
+}
+
+// A file cut short is named on stderr and its schedule written; where the
+// copy a linked save keeps beside it is whole, the read says so instead,
+// with status 1 and no schedule: the copy beside a link's target is named
+// by its path.
+TEST(CsvExport, NamesACutAndTheWholeCopyBesideIt) {
+    const std::string whole =
+        read_all(std::string(TALLYVISTA_SOURCE_DIR) + "/tests/file/worksheet_block.txt");
+    std::size_t cut_at = 0;
+    for (int line = 0; line < 20; ++line) cut_at = whole.find('\n', cut_at) + 1;
+    const std::string cut = whole.substr(0, cut_at);
+    struct Case {
+        const char* what;
+        const char* copy;  // what stands beside the file read, or null
+        bool linked;       // the name read is a link to the file in "real/"
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"alone", nullptr, false, 0,
+         "tallyvista: car: line 20: the file ends inside its worksheet block\n"},
+        {"beside a copy cut short too", "cut", false, 0,
+         "tallyvista: car: line 20: the file ends inside its worksheet block\n"},
+        {"beside a whole copy", "whole", false, 1,
+         "tallyvista: car is incomplete; the analysis saved before is in car~\n"},
+        {"a link beside a whole copy", "whole", true, 1,
+         "tallyvista: car is incomplete; the analysis saved before is in REAL/loan~\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        ASSERT_EQ(mkdir((folder / "real").c_str(), 0755), 0);
+        const std::string target = c.linked ? folder / "real/loan" : folder / "car";
+        test_support::write_all(target, cut);
+        if (c.copy != nullptr) {
+            test_support::write_all(target + "~", std::string(c.copy) == "whole" ? whole : cut);
+        }
+        if (c.linked) {
+            ASSERT_EQ(symlink("real/loan", (folder / "car").c_str()), 0);
+        }
+        app_test::ProgramRun run = app_test::run_program({"--csv", "car"}, folder.path());
+        EXPECT_EQ(run.status, c.status);
+        char real[PATH_MAX];
+        ASSERT_NE(realpath((folder / "real").c_str(), real), nullptr);
+        std::string err = c.err;
+        const std::size_t mark = err.find("REAL");
+        if (mark != std::string::npos) err.replace(mark, 4, real);
+        EXPECT_EQ(run.err, err);
+        EXPECT_EQ(run.out.empty(), c.status != 0) << run.out;
+    }
 }
 
 }  // namespace

@@ -582,23 +582,41 @@ TEST(ReadFrom, PipeAndFileGiveTheSameWorksheet) {
     expect_same_worksheet(back, balloon_kept);
 }
 
-TEST(ReadFileLine, WholeLinesWithoutTheirLineEnds) {
-    // A buffer of 8 holds 7 characters.
-    const std::string text = std::string("1234567\r\n") + "12345678\n" + "ab\r\n" + "\r\n" +
-                             std::string("a\0b\n", 4) + "cr\rinside\n" + "last";
-    const char* expected[] = {"1234567", "", "ab", "", "", "cr\rinside", "last"};
+TEST(LineSource, WholeLinesWithoutTheirLineEnds) {
+    const std::string long_line(FILE_LINE_CAPACITY, 'x');
+    const std::string fits(FILE_LINE_CAPACITY - 1, 'y');
+    const std::string beyond_block(LINE_BLOCK_SIZE + 10, 'z');
+    const std::string text = std::string("1234567\r\n") + long_line + "\n" + fits + "\r\n" +
+                             "ab\r\n" + "\r\n" + std::string("a\0b\n", 4) + "cr\rinside\n" +
+                             beyond_block + "\n" + "last\r";
+    struct Expected {
+        const char* text;
+        LineDamage damage;
+        bool ended;
+    };
+    const Expected expected[] = {
+        {"1234567", LINE_WHOLE, true},    {nullptr, LINE_TOO_LONG, true},
+        {fits.c_str(), LINE_WHOLE, true}, {"ab", LINE_WHOLE, true},
+        {"", LINE_WHOLE, true},           {"a", LINE_HOLDS_NUL, true},
+        {"cr\rinside", LINE_WHOLE, true}, {nullptr, LINE_TOO_LONG, true},
+        {"last", LINE_WHOLE, false},
+    };
     std::FILE* file = stream_holding(text);
-    char buffer[8];
-    char wide[64];
-    for (const char* line : expected) {
-        SCOPED_TRACE(line);
-        bool got = std::strlen(line) < 8 ? read_file_line(file, buffer, sizeof buffer)
-                                         : read_file_line(file, wide, sizeof wide);
-        ASSERT_TRUE(got);
-        EXPECT_STREQ(std::strlen(line) < 8 ? buffer : wide, line);
+    static LineSource source;
+    start_lines(source, file);
+    FileLine line;
+    for (const Expected& want : expected) {
+        SCOPED_TRACE(want.text != nullptr ? want.text : "(too long)");
+        ASSERT_TRUE(next_line(source, line));
+        EXPECT_EQ(line_damage(line), want.damage);
+        EXPECT_EQ(line.ended, want.ended);
+        EXPECT_STREQ(usable_text(line), want.damage == LINE_WHOLE ? want.text : "");
+        if (want.text != nullptr && want.damage != LINE_WHOLE) {
+            EXPECT_STREQ(line.text, want.text);
+        }
     }
-    EXPECT_FALSE(read_file_line(file, buffer, sizeof buffer));
-    EXPECT_STREQ(buffer, "");
+    EXPECT_FALSE(next_line(source, line));
+    EXPECT_EQ(source.consumed, text.size());
     std::fclose(file);
 }
 

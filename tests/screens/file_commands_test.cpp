@@ -350,3 +350,40 @@ TEST(FileCommands, ReadNamesTheValueNotTakenOnRow24) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file cut short is named on row 24 after the read, which takes what the
+// file holds; where the copy a linked save keeps beside it is whole, row 24
+// names that copy instead.
+TEST(FileCommands, ReadNamesACutAndTheWholeCopyBesideIt) {
+    const std::string whole = fixture("worksheet_block.txt");
+    std::size_t cut_at = 0;
+    for (int line = 0; line < 20; ++line) cut_at = whole.find('\n', cut_at) + 1;
+    struct Case {
+        const char* what;
+        bool copy;
+        std::string row24;
+    };
+    const Case cases[] = {
+        {"alone", false, "     Line 20: the file ends inside its worksheet block"},
+        {"beside a whole copy", true,
+         "     car is incomplete; the analysis saved before is in car~"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        write_all(folder / "car", whole.substr(0, cut_at));
+        if (c.copy) write_all(folder / "car~", whole);
+        TerminalSession term(in_folder(folder));
+        ASSERT_TRUE(term.settle());
+        term.press("r");
+        term.press("car\r");
+        EXPECT_EQ(term.row(4).substr(0, 38), "     Analysis Title     [X]        car");
+        EXPECT_EQ(term.row(12).substr(0, 38), "     Annual Rate (%)    [ ]      12.00");
+        EXPECT_EQ(term.row(24), padded(c.row24));
+        quit(term);
+    }
+}
+
+}  // namespace

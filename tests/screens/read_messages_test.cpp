@@ -32,6 +32,14 @@ TEST(SavedValues, NamesEachValueNotTaken) {
          "Loan Term (Years) 2.55 does not follow from the values read"},
         {{81, nullptr, NOT_TAKEN_NOT_A_SAVED_VALUE, 0, "Balloon Years 1"},
          "Balloon Years 1 is not a saved value"},
+        {{82, nullptr, NOT_TAKEN_HOLDS_NUL, 0, "Annual Rate (%) 7.1875?"},
+         "Annual Rate (%) 7.1875? holds a NUL byte"},
+        {{83, nullptr, NOT_TAKEN_TOO_LONG, 0, "Annual Rate (%) 7.1875"},
+         "Annual Rate (%) 7.1875 is too long to read"},
+        {{84, nullptr, NOT_TAKEN_CUT_SHORT, 0, "", CUT_IN_SAVED_VALUES},
+         "the file ends inside its saved values"},
+        {{85, nullptr, NOT_TAKEN_CUT_SHORT, 0, "", CUT_BEFORE_PLAN},
+         "the file ends before its prepayment plan"},
     };
     for (const Case& c : cases) {
         char said[128];
@@ -50,9 +58,18 @@ TEST(SavedValues, NamesEachValueNotTaken) {
                  "Line 21058 not read: Annual Rate (%) 12345678 is not a number (and 11 more)");
     EXPECT_EQ(std::string(line).size(), 75u);
 
+    // A cut is named by the line the file ends on, not as a line not read.
+    report.items[0] = {32790, nullptr, NOT_TAKEN_CUT_SHORT, 0, "", CUT_BEFORE_SAVED_VALUES};
+    report.total = 3;
+    format_read_report(line, sizeof line, report, 75);
+    EXPECT_STREQ(line, "Line 32790: the file ends before its saved values (and 2 more)");
+
     report = ReadReport{};
     format_read_report(line, sizeof line, report, 75);
     EXPECT_STREQ(line, "");
+
+    describe_incomplete(line, sizeof line, "car", "car~");
+    EXPECT_STREQ(line, "car is incomplete; the analysis saved before is in car~");
 }
 
 }  // namespace

@@ -1,0 +1,91 @@
+// Reading an analysis as a user does: the binary started with the name of a
+// saved analysis on its command line and a confirmed exit on its standard
+// input, so that it reads the file, draws the worksheet and ends.
+//
+// BM_ReadLongestAgainstOneMonth sets the read of the longest analysis a new
+// loan can hold (32,755 months from January of year 1, 2.8 MB, 575 printed
+// pages) beside the read of a 1-month analysis of the same loan, in
+// alternate runs of the same iterations. Both files are saved by the program
+// itself first. Its counters are the medians of both in wall-clock time
+// (longest_ms, one_month_ms, longest_per_one_month) and in the processes'
+// CPU time (longest_cpu_ms, one_month_cpu_ms, longest_cpu_per_one_month),
+// start-up included.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "process_runs.h"
+
+namespace {
+
+// The keys that save a new loan of `months` months as `name`, then exit.
+std::string new_loan_keys(const char* months, const char* name) {
+    return std::string("n\n1-1\n120000\n20000\n") + months + "\n6\ns" + name + "\ney\n";
+}
+
+void BM_ReadLongestAgainstOneMonth(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    std::string folder;
+    if (!make_scratch(folder)) {
+        state.SkipWithError("cannot make a scratch folder");
+        return;
+    }
+    const std::string make_script = folder + "/make";
+    const std::string exit_script = folder + "/exit";
+    const std::string longest = folder + "/longest";
+    const std::string one_month = folder + "/one-month";
+    // Each analysis is saved by a run of its own: the exit ends the run.
+    const bool made = write_script(make_script, new_loan_keys("32755", "longest").c_str()) &&
+                      run_program(folder, make_script) &&
+                      write_script(make_script, new_loan_keys("1", "one-month").c_str()) &&
+                      run_program(folder, make_script) && write_script(exit_script, "ey\n");
+    if (!made) {
+        state.SkipWithError("cannot save the analyses");
+        return;
+    }
+    std::vector<double> longest_ms;
+    std::vector<double> one_month_ms;
+    std::vector<double> longest_cpu;
+    std::vector<double> one_month_cpu;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        double cpu_start = children_cpu_ms();
+        bool ok = run_program(folder, exit_script, "longest");
+        Clock::time_point between = Clock::now();
+        double cpu_between = children_cpu_ms();
+        ok = run_program(folder, exit_script, "one-month") && ok;
+        Clock::time_point end = Clock::now();
+        double cpu_end = children_cpu_ms();
+        if (!ok) {
+            state.SkipWithError("a run failed");
+            break;
+        }
+        longest_ms.push_back(std::chrono::duration<double, std::milli>(between - start).count());
+        one_month_ms.push_back(std::chrono::duration<double, std::milli>(end - between).count());
+        longest_cpu.push_back(cpu_between - cpu_start);
+        one_month_cpu.push_back(cpu_end - cpu_between);
+    }
+    if (!longest_ms.empty()) {
+        const double whole = median_of(longest_ms);
+        const double small = median_of(one_month_ms);
+        const double whole_cpu = median_of(longest_cpu);
+        const double small_cpu = median_of(one_month_cpu);
+        state.counters["longest_ms"] = whole;
+        state.counters["one_month_ms"] = small;
+        state.counters["longest_per_one_month"] = whole / small;
+        state.counters["longest_cpu_ms"] = whole_cpu;
+        state.counters["one_month_cpu_ms"] = small_cpu;
+        state.counters["longest_cpu_per_one_month"] = whole_cpu / small_cpu;
+    }
+    state.counters["longest_bytes"] = file_bytes(longest);
+    state.counters["one_month_bytes"] = file_bytes(one_month);
+    std::remove(make_script.c_str());
+    std::remove(exit_script.c_str());
+    std::remove(one_month.c_str());
+    remove_scratch(folder, longest);
+}
+BENCHMARK(BM_ReadLongestAgainstOneMonth)->Unit(benchmark::kMillisecond)->Iterations(41);
+
+}  // namespace
