@@ -94,7 +94,7 @@ void write_plan_values(const Analysis& analysis, PlanFieldId marked, bool beyond
         text[std::strlen(text) - 1] = '\0';
         constexpr int WIDTH = PLAN_LAYOUT[PLAN_FIELD_ARITHMETIC].column + 2 + PLAN_CHOICE_COLUMNS;
         if (marks) {
-            write_text(dest, "%-*s  %c past the term of %d: not paid\n", WIDTH, text,
+            write_text(dest, "%-*s  %c beyond the term of %d: not paid\n", WIDTH, text,
                        PLAN_BEYOND_MARK, plan_last_payment_number(ws));
         } else if (plan_has_rate_change(analysis.plan)) {
             write_text(dest, "%-*s  Both columns at the plan's rates\n", WIDTH, text);

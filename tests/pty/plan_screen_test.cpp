@@ -187,7 +187,7 @@ TEST(PlanScreen, AShorterTermLeavesThePlanAsTyped) {
     term.press("    c120\r");
     term.press("p");
     EXPECT_EQ(term.row_text(5),
-              "     Arithmetic    [ ] worksheet    * past the term of 120: not paid");
+              "     Arithmetic    [ ] worksheet    * beyond the term of 120: not paid");
     EXPECT_EQ(term.row_text(8),
               "     Once 1 [ ]    1000.00 at [ ]   300* Once 2 [ ]       0.00 at [ ]     1");
     EXPECT_EQ(term.row_text(16),
