@@ -1,8 +1,9 @@
 // What the benchmarks that start the program as a user runs it share: a
 // scratch folder, a run of the binary with a script on standard input, the
-// CPU time of the runs and the median of the timings.
+// CPU time of the runs and the medians of the timings.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -52,12 +53,46 @@ inline double children_cpu_ms() {
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-// Writes `text` into the file `name`.
-inline bool write_script(const std::string& name, const char* text) {
-    std::FILE* keys = std::fopen(name.c_str(), "w");
-    if (keys == nullptr) return false;
-    std::fputs(text, keys);
-    return std::fclose(keys) == 0;
+// The medians of the timed runs and of those they are set beside, in wall
+// time (`name`_ms, `base`_ms) and in CPU time (`name`_cpu_ms,
+// `base`_cpu_ms), and their ratios (`name`_per_`base`,
+// `name`_cpu_per_`base`).
+inline void report_medians(benchmark::State& state, const std::string& name,
+                           const std::string& base, std::vector<double>& ms,
+                           std::vector<double>& base_ms, std::vector<double>& cpu,
+                           std::vector<double>& base_cpu) {
+    if (ms.empty()) return;
+    double timed = median_of(ms);
+    double other = median_of(base_ms);
+    state.counters[name + "_ms"] = timed;
+    state.counters[base + "_ms"] = other;
+    state.counters[name + "_per_" + base] = timed / other;
+    double work = median_of(cpu);
+    double other_work = median_of(base_cpu);
+    state.counters[name + "_cpu_ms"] = work;
+    state.counters[base + "_cpu_ms"] = other_work;
+    state.counters[name + "_cpu_per_" + base] = work / other_work;
+}
+
+// Writes `bytes` into the file `name`.
+inline bool write_file(const std::string& name, const std::string& bytes) {
+    std::FILE* file = std::fopen(name.c_str(), "wb");
+    if (file == nullptr) return false;
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
+}
+
+// The keys that save a new loan of `months` months from January of year 1
+// as `name`, then a confirmed exit.
+inline std::string new_loan_keys(const char* months, const char* name) {
+    return std::string("n\n1-1\n120000\n20000\n") + months + "\n6\ns" + name + "\ney\n";
+}
+
+// True when the child `pid` is waited for and ended with status 0.
+inline bool ended_well(pid_t pid) {
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
 }
 
 // The binary in `folder` with `script` as its input, `argument` (when not
@@ -76,7 +111,5 @@ inline bool run_program(const std::string& folder, const std::string& script,
         execl(TALLYVISTA_BINARY, "tallyvista", argument, nullptr);
         _exit(127);
     }
-    int status = 0;
-    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
+    return ended_well(pid);
 }

@@ -20,11 +20,6 @@
 
 namespace {
 
-// The keys that save a new loan of `months` months as `name`, then exit.
-std::string new_loan_keys(const char* months, const char* name) {
-    return std::string("n\n1-1\n120000\n20000\n") + months + "\n6\ns" + name + "\ney\n";
-}
-
 void BM_ReadLongestAgainstOneMonth(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     std::string folder;
@@ -37,10 +32,10 @@ void BM_ReadLongestAgainstOneMonth(benchmark::State& state) {
     const std::string longest = folder + "/longest";
     const std::string one_month = folder + "/one-month";
     // Each analysis is saved by a run of its own: the exit ends the run.
-    const bool made = write_script(make_script, new_loan_keys("32755", "longest").c_str()) &&
+    const bool made = write_file(make_script, new_loan_keys("32755", "longest")) &&
                       run_program(folder, make_script) &&
-                      write_script(make_script, new_loan_keys("1", "one-month").c_str()) &&
-                      run_program(folder, make_script) && write_script(exit_script, "ey\n");
+                      write_file(make_script, new_loan_keys("1", "one-month")) &&
+                      run_program(folder, make_script) && write_file(exit_script, "ey\n");
     if (!made) {
         state.SkipWithError("cannot save the analyses");
         return;
@@ -67,18 +62,8 @@ void BM_ReadLongestAgainstOneMonth(benchmark::State& state) {
         longest_cpu.push_back(cpu_between - cpu_start);
         one_month_cpu.push_back(cpu_end - cpu_between);
     }
-    if (!longest_ms.empty()) {
-        const double whole = median_of(longest_ms);
-        const double small = median_of(one_month_ms);
-        const double whole_cpu = median_of(longest_cpu);
-        const double small_cpu = median_of(one_month_cpu);
-        state.counters["longest_ms"] = whole;
-        state.counters["one_month_ms"] = small;
-        state.counters["longest_per_one_month"] = whole / small;
-        state.counters["longest_cpu_ms"] = whole_cpu;
-        state.counters["one_month_cpu_ms"] = small_cpu;
-        state.counters["longest_cpu_per_one_month"] = whole_cpu / small_cpu;
-    }
+    report_medians(state, "longest", "one_month", longest_ms, one_month_ms, longest_cpu,
+                   one_month_cpu);
     state.counters["longest_bytes"] = file_bytes(longest);
     state.counters["one_month_bytes"] = file_bytes(one_month);
     std::remove(make_script.c_str());

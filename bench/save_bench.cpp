@@ -31,14 +31,11 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -143,25 +140,6 @@ double cpu_ms() {
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-// The medians of the timed runs and of the bare loop's, in wall time
-// (`name`_ms, bare_ms) and in CPU time (`name`_cpu_ms, bare_cpu_ms), and
-// their ratios.
-void report_against_bare(benchmark::State& state, const std::string& name, std::vector<double>& ms,
-                         std::vector<double>& bare_ms, std::vector<double>& cpu,
-                         std::vector<double>& bare_cpu) {
-    if (ms.empty()) return;
-    double timed = median_of(ms);
-    double loop = median_of(bare_ms);
-    state.counters[name + "_ms"] = timed;
-    state.counters["bare_ms"] = loop;
-    state.counters[name + "_per_bare"] = timed / loop;
-    double work = median_of(cpu);
-    double loop_work = median_of(bare_cpu);
-    state.counters[name + "_cpu_ms"] = work;
-    state.counters["bare_cpu_ms"] = loop_work;
-    state.counters[name + "_cpu_per_bare"] = work / loop_work;
-}
-
 void BM_SaveAgainstBareLoop(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     const LoanWorksheet ws = loan_of(32767);
@@ -194,7 +172,7 @@ void BM_SaveAgainstBareLoop(benchmark::State& state) {
         save_cpu.push_back(cpu_between - cpu_start);
         bare_cpu.push_back(cpu_end - cpu_between);
     }
-    report_against_bare(state, "save", save_ms, bare_ms, save_cpu, bare_cpu);
+    report_medians(state, "save", "bare", save_ms, bare_ms, save_cpu, bare_cpu);
     state.counters["file_bytes"] = file_bytes(saved);
     state.counters["bare_bytes"] = file_bytes(bare);
     std::remove(bare.c_str());
@@ -205,7 +183,7 @@ BENCHMARK(BM_SaveAgainstBareLoop)->Unit(benchmark::kMillisecond);
 // The keys of the run as a user types them: the new loan of 32,755 months
 // from January of year 1, saved as "longest", then a confirmed exit.
 bool write_longest_script(const std::string& script) {
-    return write_script(script, "n\n1-1\n120000\n20000\n32755\n6\nslongest\ney\n");
+    return write_file(script, new_loan_keys("32755", "longest"));
 }
 
 void BM_WholeRunAgainstBareLoop(benchmark::State& state) {
@@ -248,7 +226,7 @@ void BM_WholeRunAgainstBareLoop(benchmark::State& state) {
         whole_cpu.push_back(children_cpu_ms() - cpu_start);
         bare_cpu.push_back(cpu_end - cpu_between);
     }
-    report_against_bare(state, "whole", whole_ms, bare_ms, whole_cpu, bare_cpu);
+    report_medians(state, "whole", "bare", whole_ms, bare_ms, whole_cpu, bare_cpu);
     state.counters["file_bytes"] = file_bytes(saved);
     state.counters["bare_bytes"] = file_bytes(bare);
     std::remove(bare.c_str());
@@ -287,9 +265,7 @@ bool run_floor(const std::string& folder, const std::string& name, const std::st
         if (dir < 0 || fsync(dir) != 0) _exit(1);
         _exit(0);
     }
-    int status = 0;
-    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
+    return ended_well(pid);
 }
 
 // The floor as a process started by exec: the bytes of `source` under a
@@ -302,16 +278,7 @@ bool run_floor_program(const std::string& folder, const std::string& source,
               nullptr);
         _exit(127);
     }
-    int status = 0;
-    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
-}
-
-bool write_file(const std::string& name, const std::string& bytes) {
-    std::FILE* file = std::fopen(name.c_str(), "wb");
-    if (file == nullptr) return false;
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
+    return ended_well(pid);
 }
 
 void BM_WholeRunAgainstFloor(benchmark::State& state) {

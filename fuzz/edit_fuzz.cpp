@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "calc/analysis.h"
 #include "calc/rate_changes.h"
 #include "calc/recalculate.h"
 #include "entry/field_editor.h"
@@ -58,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         check_worksheet(ws);
         // As the command loop does after every command.
-        keep_plan_within(plan, ws);
+        keep_plan_within_loan(analysis);
         check_plan(plan, ws);
     }
     return 0;

@@ -61,14 +61,6 @@ inline void check_worksheet(const LoanWorksheet& ws) {
     check_screen_columns(ws);
 }
 
-// The loan's rule for its plan after every command, as the command loop
-// keeps it.
-inline void keep_plan_within(PrepaymentPlan& plan, const LoanWorksheet& ws) {
-    Analysis analysis{ws, plan};
-    keep_plan_within_loan(analysis);
-    plan = analysis.plan;
-}
-
 // The plan holds only values a plan can hold, and it never makes the loan
 // longer: its extras end the rows no later than the rate changes alone do,
 // and neither runs past the last date a MonthIndex holds. Without a rate

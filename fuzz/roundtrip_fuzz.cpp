@@ -19,6 +19,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "calc/analysis.h"
 #include "calc/plan_fields.h"
 #include "calc/rate_changes.h"
 #include "calc/recalculate.h"
@@ -190,7 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Refused values and recalculations change nothing; the checks below hold either way.
         static_cast<void>(enter_field_value(ws, field, line));
         static_cast<void>(recalculate(ws, field));
-        keep_plan_within(plan, ws);
+        keep_plan_within_loan(analysis);
     }
     check_worksheet(ws);
 

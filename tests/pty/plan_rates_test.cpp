@@ -5,18 +5,20 @@
 
 #include <string>
 
+#include "support/sessions.h"
 #include "terminal_session.h"
 
 namespace {
 
-constexpr char WORKED_LOAN_TYPED[] = "nWorked\r1-2027\r250000\r50000\r360\r6.5\r";
+using test_support::THIRTY_YEAR_LOAN;
+
 // On the rates page: the marker to change 1's payment, 61, then its rate, 8.
 constexpr char EIGHT_FROM_61[] = " c61\r c8\r";
 
 TEST(PlanRates, EightPercentFromPayment61) {
     TerminalSession term;
     ASSERT_TRUE(term.settle());
-    term.press(WORKED_LOAN_TYPED);
+    term.press(THIRTY_YEAR_LOAN);
     term.press("pr");
     EXPECT_EQ(term.row_text(4),
               "     Prepayment Plan            Worked    Monthly Payment        1264.14");
@@ -80,7 +82,7 @@ TEST(PlanRates, EightPercentFromPayment61) {
 TEST(PlanRates, ScheduleShowsTheRateOfEachRow) {
     TerminalSession term;
     ASSERT_TRUE(term.settle());
-    term.press(WORKED_LOAN_TYPED);
+    term.press(THIRTY_YEAR_LOAN);
     term.press("pr");
     term.press(EIGHT_FROM_61);
     term.press("a");

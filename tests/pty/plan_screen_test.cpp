@@ -18,10 +18,9 @@ namespace {
 
 using test_support::in_folder;
 using test_support::ScratchFolder;
+using test_support::THIRTY_YEAR_LOAN;
 
-// The 30-year loan of 250,000 with 20 % down at 6.5 % from January 2027,
-// typed through the new-loan prompts, then 200 extra each month from payment 1.
-constexpr char THIRTY_YEAR_LOAN[] = "nWorked\r1-2027\r250000\r50000\r360\r6.5\r";
+// On the plan screen: 200 extra each month from payment 1.
 constexpr char EXTRA_200[] = "pc200\r";
 
 const std::string RULE = "     " + std::string(70, '-');

@@ -1,5 +1,6 @@
 // Starting the program under the terminal harness in a test's own folder,
-// finding what it shows, and ending it as a user would.
+// typing the loan the plan's tests start from, finding what it shows, and
+// ending it as a user would.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,6 +23,11 @@ inline TerminalSession::Options in_folder(const ScratchFolder& folder,
     options.arguments = std::move(arguments);
     return options;
 }
+
+// The 30-year loan of 250,000 with 20 % down at 6.5 % from January 2027,
+// typed through the new-loan prompts: a payment of 1264.14, and 1083.33 of
+// interest in its first month.
+inline constexpr char THIRTY_YEAR_LOAN[] = "nWorked\r1-2027\r250000\r50000\r360\r6.5\r";
 
 // The row that holds `text`, or 0.
 inline int row_with(const TerminalSession& term, const std::string& text) {
