@@ -120,6 +120,13 @@ void name_values_not_taken(const std::string& shown, const ReadReport& report) {
     }
 }
 
+// A payment number given with --`option` that lies beyond the loan read.
+void complain_beyond_term(int number, const char* option, const LoanWorksheet& ws,
+                          const std::string& shown) {
+    std::fprintf(stderr, "tallyvista: payment number %d for --%s is beyond the %d payments of %s\n",
+                 number, option, plan_last_payment_number(ws), shown.c_str());
+}
+
 // The first payment number given that the loan read does not take, named
 // with the option it came with: beyond the term or among the payments made.
 // EXIT_USAGE after the message, or 0 when every one is taken.
@@ -137,9 +144,7 @@ int refuse_payment_outside_loan(const Analysis& analysis, const CommandPlan& giv
     }
     if (check == PAYMENT_IN_RANGE) return 0;
     if (check == PAYMENT_BEYOND_TERM) {
-        std::fprintf(stderr,
-                     "tallyvista: payment number %d for --%s is beyond the %d payments of %s\n",
-                     number, option, plan_last_payment_number(ws), shown.c_str());
+        complain_beyond_term(number, option, ws, shown);
     } else {
         std::fprintf(stderr,
                      "tallyvista: payment number %d for --%s is among the %d payments already "
@@ -154,7 +159,6 @@ int refuse_payment_outside_loan(const Analysis& analysis, const CommandPlan& giv
 // loan read: the first refused, by its option and value.
 int refuse_command_rates(const CommandPlan& given, const PlanEntry* entries,
                          const LoanWorksheet& ws, const std::string& shown) {
-    const int last = plan_last_payment_number(ws);
     for (int i = 0; i <= given.rate_count; ++i) {
         // The rule first, as it was entered first.
         const int at = i == 0 ? given.rate_count : i - 1;
@@ -164,10 +168,7 @@ int refuse_command_rates(const CommandPlan& given, const PlanEntry* entries,
                                        ? "--keep-payment"
                                        : "--rate " + std::string(given.rate_text[at]);
         if (entry.refusal != PLAN_VALUE_TAKEN) {
-            std::fprintf(
-                stderr,
-                "tallyvista: payment number %d for --rate is beyond the %d payments of %s\n",
-                given.plan.rate_changes[at].payment, last, shown.c_str());
+            complain_beyond_term(given.plan.rate_changes[at].payment, "rate", ws, shown);
         } else {
             char reason[128];
             describe_rate_check(reason, sizeof reason, entry.check);

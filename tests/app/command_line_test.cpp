@@ -25,6 +25,7 @@ namespace {
 
 using app_test::ProgramRun;
 using app_test::run_program;
+using app_test::TRY_HELP;
 using test_support::read_all;
 using test_support::ScratchFolder;
 using test_support::write_all;
@@ -258,7 +259,6 @@ void save_nothing_financed(const std::string& path) {
     ASSERT_EQ(save_analysis_as(analysis_of(ws), path.c_str(), today()), FILE_DONE);
 }
 
-constexpr char TRY_HELP[] = "Try 'tallyvista --help' for more information.\n";
 constexpr char CSV_HEADER[] = "payment,due_date,monthly_payment,principal,interest,balance\r\n";
 
 // Every form that ends without a terminal, run as a script would run it.

@@ -17,13 +17,15 @@
 
 namespace {
 
+using app_test::expect_runs;
+using app_test::ExpectedRun;
 using app_test::ProgramRun;
 using app_test::run_program;
+using app_test::TRY_HELP;
 using test_support::ScratchFolder;
 
 constexpr char PLAN_HEADER[] =
     "payment,due_date,monthly_payment,extra,principal,interest,balance\r\n";
-constexpr char PLAN_TRY_HELP[] = "Try 'tallyvista --help' for more information.\n";
 
 // 1000 at 12 % over three months from January 2027, saved with `plan` when given.
 void save_car(const std::string& path, bool with_plan) {
@@ -58,13 +60,7 @@ TEST(PlanExport, StatusAndOutputOfEachForm) {
                                    "1,2027-01-01,340.02,100.00,330.02,10.00,569.98\r\n"
                                    "2,2027-02-01,340.02,0.00,334.32,5.70,235.66\r\n"
                                    "3,2027-03-01,238.01,0.00,235.66,2.36,0.00\r\n";
-    struct Case {
-        std::vector<std::string> arguments;
-        int status;
-        std::string out;
-        std::string err;
-    };
-    const Case cases[] = {
+    const std::vector<ExpectedRun> runs = {
         {{"--csv", "planned", "--plan"}, 0, saved_rows, ""},
         {{"--plan", "--csv=planned"}, 0, saved_rows, ""},
         {{"--csv", "car", "--plan"}, 1, "", "tallyvista: car: no prepayment plan\n"},
@@ -74,42 +70,34 @@ TEST(PlanExport, StatusAndOutputOfEachForm) {
         {{"--csv", "car", "--once", "1,00.0@1"},
          2,
          "",
-         std::string("tallyvista: invalid amount '1,00.0' for --once\n") + PLAN_TRY_HELP},
+         std::string("tallyvista: invalid amount '1,00.0' for --once\n") + TRY_HELP},
         {{"--csv", "car", "--once", "1@2", "--once", "5@4"},
          2,
          "",
          std::string("tallyvista: payment number 4 for --once is beyond the 3 payments of car\n") +
-             PLAN_TRY_HELP},
+             TRY_HELP},
         {{"--csv", "car", "--extra", "5@4"},
          2,
          "",
          std::string("tallyvista: payment number 4 for --extra is beyond the 3 payments of car\n") +
-             PLAN_TRY_HELP},
+             TRY_HELP},
         {{"--csv", "paid", "--once", "5@1"},
          2,
          "",
          std::string("tallyvista: payment number 1 for --once is among the 1 payments already "
                      "made of paid\n") +
-             PLAN_TRY_HELP},
+             TRY_HELP},
         {{"--csv", "car", "--once", "5@1.5"},
          2,
          "",
-         std::string("tallyvista: invalid payment number '1.5' for --once\n") + PLAN_TRY_HELP},
+         std::string("tallyvista: invalid payment number '1.5' for --once\n") + TRY_HELP},
         {{"--csv", "car", "--extra", "12abc"},
          2,
          "",
-         std::string("tallyvista: invalid amount '12abc' for --extra\n") + PLAN_TRY_HELP},
+         std::string("tallyvista: invalid amount '12abc' for --extra\n") + TRY_HELP},
         {{"--csv", "missing", "--plan"}, 1, "", "tallyvista: missing: No such file or directory\n"},
     };
-    for (const Case& c : cases) {
-        std::string trace;
-        for (const std::string& argument : c.arguments) trace += " " + argument;
-        SCOPED_TRACE(trace);
-        ProgramRun run = run_program(c.arguments, folder.path());
-        EXPECT_EQ(run.status, c.status);
-        EXPECT_EQ(run.out, c.out);
-        EXPECT_EQ(run.err, c.err);
-    }
+    expect_runs(runs, folder.path());
 }
 
 // --csv NAME alone is the amortization schedule, plan or none.
@@ -334,8 +322,7 @@ TEST(CentsExport, RowsInWholeCents) {
     // how --csv writes its rows.
     const ProgramRun alone = run_program({"--cents"}, folder.path());
     EXPECT_EQ(alone.status, 2);
-    EXPECT_EQ(alone.err,
-              std::string("tallyvista: option '--cents' goes with --csv\n") + PLAN_TRY_HELP);
+    EXPECT_EQ(alone.err, std::string("tallyvista: option '--cents' goes with --csv\n") + TRY_HELP);
 }
 
 // Whole cents follow the plan's rate changes: the payment worked out again to
@@ -375,7 +362,7 @@ TEST(CentsExport, RateChanges) {
     EXPECT_EQ(refused.err,
               std::string("tallyvista: --rate 9@61: Payment 1264.14 does not cover the interest "
                           "1404.16 at payment 61.\n") +
-                  PLAN_TRY_HELP);
+                  TRY_HELP);
 }
 
 // A plan whose only setting is whole cents is a plan: saved, read back, and

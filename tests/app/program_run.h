@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,17 @@ namespace app_test {
 
 struct ProgramRun {
     int status;  // exit status, or -1 when the program did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// The line that follows every complaint about the arguments.
+constexpr char TRY_HELP[] = "Try 'tallyvista --help' for more information.\n";
+
+// A run and what it should give back.
+struct ExpectedRun {
+    std::vector<std::string> arguments;
+    int status;
     std::string out;
     std::string err;
 };
@@ -72,6 +84,21 @@ inline ProgramRun run_program(const std::vector<std::string>& arguments,
         close(out_fd);
     });
     return run;
+}
+
+// Runs each in `working_directory` and holds its status and both streams to
+// the ones expected.
+inline void expect_runs(const std::vector<ExpectedRun>& runs,
+                        const std::string& working_directory) {
+    for (const ExpectedRun& expected : runs) {
+        std::string trace;
+        for (const std::string& argument : expected.arguments) trace += " " + argument;
+        SCOPED_TRACE(trace);
+        const ProgramRun run = run_program(expected.arguments, working_directory);
+        EXPECT_EQ(run.status, expected.status);
+        EXPECT_EQ(run.out, expected.out);
+        EXPECT_EQ(run.err, expected.err);
+    }
 }
 
 }  // namespace app_test

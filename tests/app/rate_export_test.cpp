@@ -12,13 +12,13 @@
 
 namespace {
 
-using app_test::ProgramRun;
-using app_test::run_program;
+using app_test::expect_runs;
+using app_test::ExpectedRun;
+using app_test::TRY_HELP;
 using test_support::ScratchFolder;
 
 constexpr char RATES_HEADER[] =
     "payment,due_date,annual_rate,monthly_payment,extra,principal,interest,balance\r\n";
-constexpr char RATES_TRY_HELP[] = "Try 'tallyvista --help' for more information.\n";
 
 TEST(RateExport, StatusAndOutputOfEachForm) {
     ScratchFolder folder;
@@ -28,15 +28,9 @@ TEST(RateExport, StatusAndOutputOfEachForm) {
     PrepaymentPlan plan = no_plan(ws);
     plan.rate_changes[0] = {3, 24.0f};
     ASSERT_EQ(save_analysis_as({ws, plan}, (folder / "changed").c_str(), today()), FILE_DONE);
-    struct Case {
-        std::vector<std::string> arguments;
-        int status;
-        std::string out;
-        std::string err;
-    };
     // Re-amortized at 6 % from payment 2: the annuity payment on 669.98 over
     // two months; kept, the last row pays what is owed.
-    const Case cases[] = {
+    const std::vector<ExpectedRun> runs = {
         {{"--csv", "car", "--rate", "6@2"},
          0,
          std::string(RATES_HEADER) + "1,2027-01-01,12.00,340.02,0.00,330.02,10.00,669.98\r\n"
@@ -66,53 +60,42 @@ TEST(RateExport, StatusAndOutputOfEachForm) {
         {{"--csv", "car", "--rate", "6@1"},
          2,
          "",
-         std::string("tallyvista: invalid payment number '1' for --rate (2 or more)\n") +
-             RATES_TRY_HELP},
+         std::string("tallyvista: invalid payment number '1' for --rate (2 or more)\n") + TRY_HELP},
         {{"--csv", "car", "--rate", "-6@2"},
          2,
          "",
-         std::string("tallyvista: invalid rate '-6' for --rate\n") + RATES_TRY_HELP},
+         std::string("tallyvista: invalid rate '-6' for --rate\n") + TRY_HELP},
         {{"--csv", "car", "--rate", "6"},
          2,
          "",
-         std::string("tallyvista: invalid payment number '' for --rate (2 or more)\n") +
-             RATES_TRY_HELP},
+         std::string("tallyvista: invalid payment number '' for --rate (2 or more)\n") + TRY_HELP},
         {{"--csv", "car", "--rate", "6@4"},
          2,
          "",
          std::string("tallyvista: payment number 4 for --rate is beyond the 3 payments of car\n") +
-             RATES_TRY_HELP},
+             TRY_HELP},
         {{"--csv", "car", "--rate", "6@2", "--rate", "7@2"},
          2,
          "",
          std::string("tallyvista: --rate 7@2: Two rate changes cannot be at the same payment.\n") +
-             RATES_TRY_HELP},
+             TRY_HELP},
         {{"--csv", "car", "--rate", "900@2", "--keep-payment"},
          2,
          "",
          std::string("tallyvista: --rate 900@2: Payment 340.02 does not cover the interest 502.48 "
                      "at payment 2.\n") +
-             RATES_TRY_HELP},
+             TRY_HELP},
         {{"--csv", "car", "--keep-payment=yes"},
          2,
          "",
-         std::string("tallyvista: option '--keep-payment' doesn't allow an argument\n") +
-             RATES_TRY_HELP},
+         std::string("tallyvista: option '--keep-payment' doesn't allow an argument\n") + TRY_HELP},
         {{"--csv",  "car", "--rate", "1@2", "--rate", "2@2", "--rate", "3@2", "--rate", "4@2",
           "--rate", "5@2", "--rate", "6@2", "--rate", "7@2", "--rate", "8@2", "--rate", "9@2"},
          2,
          "",
-         std::string("tallyvista: option '--rate' given more than 8 times\n") + RATES_TRY_HELP},
+         std::string("tallyvista: option '--rate' given more than 8 times\n") + TRY_HELP},
     };
-    for (const Case& c : cases) {
-        std::string shown;
-        for (const std::string& argument : c.arguments) shown += argument + " ";
-        SCOPED_TRACE(shown);
-        const ProgramRun run = run_program(c.arguments, folder.path());
-        EXPECT_EQ(run.status, c.status);
-        EXPECT_EQ(run.out, c.out);
-        EXPECT_EQ(run.err, c.err);
-    }
+    expect_runs(runs, folder.path());
 }
 
 }  // namespace

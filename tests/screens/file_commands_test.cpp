@@ -97,7 +97,7 @@ TEST(FileCommands, ASaveSaysWhereItSavedUntilTheNextKey) {
 
         const std::vector<std::string> rest = test_support::screen_rows(term, 1, 23);
         term.press("x");  // a key without meaning: the note gives way to the plan's hint
-        EXPECT_EQ(term.row(24), padded("     p: prepayment plan"));
+        EXPECT_EQ(term.row(24), padded(test_support::PLAN_HINT_ROW));
         EXPECT_EQ(test_support::screen_rows(term, 1, 23), rest);
         quit(term);
     }
@@ -219,7 +219,7 @@ TEST(FileCommands, FailuresAreShownUntilEnter) {
         term.press("\r");
         EXPECT_EQ(row_with(term, "%ERROR"), 0);
         // No note of a save that failed: the plan's hint stands there.
-        EXPECT_EQ(term.row(24), padded("     p: prepayment plan"));
+        EXPECT_EQ(term.row(24), padded(test_support::PLAN_HINT_ROW));
         EXPECT_EQ(term.row(4).substr(0, 38), "     Analysis Title     [X] " +
                                                  std::string(10 - std::strlen(c.title_after), ' ') +
                                                  c.title_after);
