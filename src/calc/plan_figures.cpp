@@ -1,12 +1,7 @@
 #include "calc/plan_figures.h"
 
 Cents shown_cents(RowAmount amount) {
-    if (amount.in_cents) return amount.cents;
-    // A row's amount is finite and within the worksheet's columns, far below
-    // what cents hold.
-    Cents cents = 0;
-    static_cast<void>(cents_of_amount(amount.stored, cents));
-    return cents;
+    return amount.in_cents ? amount.cents : cents_shown(amount.stored);
 }
 
 PlanFigures plan_figures(const Analysis& analysis, RowRules rules) {

@@ -136,17 +136,6 @@ float extras_due(const LoanWorksheet& ws, const PrepaymentPlan& plan, int k) {
     return static_cast<float>(sum);
 }
 
-namespace {
-
-Cents cents_shown(float amount) {
-    // A plan's amounts fit the money column, far within what cents hold.
-    Cents cents = 0;
-    static_cast<void>(cents_of_amount(amount, cents));
-    return cents;
-}
-
-}  // namespace
-
 std::int64_t extras_due_cents(const LoanWorksheet& ws, const PrepaymentPlan& plan, int k) {
     Cents sum = 0;
     if (k >= plan.start_payment) {

@@ -226,6 +226,12 @@ bool cents_of_amount(float amount, Cents& cents) {
     return true;
 }
 
+Cents cents_shown(float amount) {
+    Cents cents = 0;
+    static_cast<void>(cents_of_amount(amount, cents));
+    return cents;
+}
+
 bool decimal_rate(float annual_rate, DecimalRate& rate) {
     if (!std::isfinite(annual_rate) || annual_rate < 0 || annual_rate > CENTS_RATE_LIMIT) {
         return false;

@@ -20,6 +20,10 @@ constexpr Cents CENTS_LIMIT = 1'000'000'000'000'000;
 // fit 64 bits.
 bool cents_of_amount(float amount, Cents& cents);
 
+// The same for an amount within the worksheet's columns, as every row's
+// amount and every plan amount is: finite, and far within what cents hold.
+Cents cents_shown(float amount);
+
 // An annual rate in percent, held exactly as significand × 10^exponent.
 struct DecimalRate {
     std::int64_t significand;  // at most 9 digits; 0 for a rate of 0

@@ -163,14 +163,10 @@ constexpr double WHOLE_FROM = 0x1p52;
 constexpr double UNITS_BELOW = 0x1p63;
 
 // The money path: a value that is a float, as every figure of the worksheet
-// is, with few decimals. Scaled exactly, rounded to the nearest whole number
-// with ties to even (as printf rounds the exact value in the C locale), and
-// written as digits. False for anything else, which goes to to_chars.
-// The digits of the money path, written backwards so that they end at `end`;
-// where they begin, or null for a value the path does not take.
-// The money path's value in units of its last decimal: scaled exactly,
-// rounded to the nearest whole number with ties to even. False for a value
-// the path does not take.
+// is, with few decimals; anything else goes to to_chars. Its value in units
+// of its last decimal: scaled exactly, rounded to the nearest whole number
+// with ties to even (as printf rounds the exact value in the C locale).
+// False for a value the path does not take.
 bool short_fixed_units(double value, int precision, std::uint64_t* units) {
     double magnitude = value < 0 ? -value : value;
     if (precision > SHORT_PRECISION_MAX || !(magnitude <= FLT_MAX) ||
@@ -185,6 +181,8 @@ bool short_fixed_units(double value, int precision, std::uint64_t* units) {
     return true;
 }
 
+// The money path's digits, written backwards so that they end at `end`;
+// where they begin, or null for a value the path does not take.
 char* short_fixed_before(char* end, double value, int precision) {
     std::uint64_t units = 0;
     if (!short_fixed_units(value, precision, &units)) return nullptr;
@@ -426,17 +424,6 @@ namespace {
 constexpr char BLANKS[QUICK_FIELD + 1] = "                                ";
 static_assert(sizeof BLANKS == QUICK_FIELD + 1 && BLANKS[QUICK_FIELD - 1] == ' ');
 
-// How many digits `units` has: from its bits an estimate of its logarithm
-// (1233 / 4096 is just below log10 2), mended by one comparison.
-inline int digit_count(std::uint32_t units) {
-    static constexpr std::uint32_t POWERS[] = {1,      10,      100,      1000,      10000,
-                                               100000, 1000000, 10000000, 100000000, 1000000000};
-    // An odd number has as many digits as the even one before it, and 0 as 1.
-    const std::uint32_t odd = units | 1U;
-    const int estimate = static_cast<int>((std::bit_width(odd) * 1233U) >> 12U);
-    return estimate + 1 - static_cast<int>(odd < POWERS[estimate]);
-}
-
 // A number below WORD_DIGITS_BELOW as eight digit characters in one word,
 // the first digit in the lowest byte, and how many of them are leading
 // zeros (the last digit stands even when it is 0). Each step splits every
@@ -535,37 +522,11 @@ char* put_fixed_field(char* at, double value, int width, int precision) {
         units < MONEY_UNITS_BELOW) {
         return put_money_units(at, units, std::signbit(value), width);
     }
-    if (precision == 2 && short_fixed_units(value, 2, &units) && units / 100 <= UINT32_MAX) {
-        // Money straight into its place: blanks, the whole part, the point
-        // and the cents, right-aligned.
-        const auto whole = static_cast<std::uint32_t>(units / 100);
-        const auto cents = static_cast<std::uint32_t>(units - std::uint64_t{whole} * 100);
-        const int whole_digits = digit_count(whole);
-        const std::size_t length = static_cast<std::size_t>(whole_digits) + 3 +
-                                   (std::signbit(value) ? std::size_t{1} : std::size_t{0});
-        const std::size_t field =
-            static_cast<std::size_t>(width) > length ? static_cast<std::size_t>(width) : length;
-        if (field <= QUICK_FIELD) {
-            std::memcpy(at, BLANKS, QUICK_FIELD);
-            char* end = at + field;
-            std::memcpy(end - 2, DIGIT_PAIRS + std::size_t{2} * cents, 2);
-            end[-3] = '.';
-            char* begin = put_digits_before(end - 3, whole);
-            if (std::signbit(value)) begin[-1] = '-';  // "-0.00" as printf writes it
-            return end;
-        }
-    }
-    FieldScratch scratch;
-    const char* begin = short_fixed_before(scratch.end(), value, precision);
-    if (begin == nullptr) {
-        TextSink sink{at, FIELD_ROOM, 0, true};
-        if (!put_fixed(sink, value, width, false, precision) || sink.length > FIELD_ROOM)
-            return nullptr;
-        return at + sink.length;
-    }
     TextSink sink{at, FIELD_ROOM, 0, true};
-    put_right_field(sink, scratch.end(), static_cast<std::size_t>(scratch.end() - begin), width);
-    return sink.length > FIELD_ROOM ? nullptr : at + sink.length;
+    if (!put_fixed(sink, value, width, false, precision) || sink.length > FIELD_ROOM) {
+        return nullptr;
+    }
+    return at + sink.length;
 }
 
 char* put_integer_field(char* at, int value, int width) {
@@ -578,15 +539,6 @@ char* put_integer_field(char* at, int value, int width) {
         // The word's 8 bytes end at most 8 past a field of QUICK_FIELD.
         std::memcpy(at, BLANKS, QUICK_FIELD);
         put_word_digits(at + field - digits, word);
-        return at + field;
-    }
-    if (value >= 0) {
-        const auto units = static_cast<std::uint32_t>(value);
-        const auto length = static_cast<std::size_t>(digit_count(units));
-        const std::size_t field =
-            static_cast<std::size_t>(width) > length ? static_cast<std::size_t>(width) : length;
-        std::memcpy(at, BLANKS, QUICK_FIELD);
-        put_digits_before(at + field, units);
         return at + field;
     }
     TextSink sink{at, FIELD_ROOM, 0, true};

@@ -13,8 +13,11 @@
 #include "calc/schedule.h"
 #include "model/number_format.h"
 #include "support/entered_loan.h"
+#include "walked_rows.h"
 
 namespace {
+
+using calc_test::rows_of;
 
 constexpr MonthIndex JANUARY_2027 = 2027 * 12 + 1;
 constexpr MonthIndex NOVEMBER_2026 = 2026 * 12 + 11;
@@ -647,14 +650,6 @@ std::string cents_row(const ScheduleRow& row) {
     return text;
 }
 
-std::vector<ScheduleRow> rows_walked(const Analysis& analysis, RowRules rules) {
-    std::vector<ScheduleRow> rows;
-    RowWalk walk = start_rows(analysis, rules);
-    ScheduleRow row;
-    while (next_row(walk, row)) rows.push_back(row);
-    return rows;
-}
-
 // Every row in whole cents adds up, the last leaves 0.00, and the sums of
 // the principal and extra columns are the amount financed.
 void expect_rows_add_up(const std::vector<ScheduleRow>& rows, const LoanWorksheet& ws) {
@@ -679,13 +674,13 @@ TEST(WholeCentsRows, TheHouseLoan) {
     analysis.plan.arithmetic = PLAN_WHOLE_CENTS;
     EXPECT_TRUE(plan_is_set(analysis.plan));
     const std::vector<ScheduleRow> scheduled =
-        rows_walked(analysis, plan_row_rules(analysis.plan, EXTRAS_NONE));
+        rows_of(analysis, plan_row_rules(analysis.plan, EXTRAS_NONE));
     ASSERT_EQ(scheduled.size(), 360u);
     EXPECT_EQ(cents_row(scheduled[0]), "1 1264.14 0.00 180.81 1083.33 199819.19");
     EXPECT_EQ(cents_row(scheduled[359]), "360 1259.56 0.00 1252.77 6.79 0.00");
     expect_rows_add_up(scheduled, analysis.ws);
     // The amortization table's rows are the same, full term.
-    const std::vector<ScheduleRow> table = rows_walked(
+    const std::vector<ScheduleRow> table = rows_of(
         analysis, {ROWS_WHOLE_TERM, EXTRAS_NONE, ARITHMETIC_WHOLE_CENTS, RATES_OF_WORKSHEET});
     ASSERT_EQ(table.size(), 360u);
     EXPECT_EQ(cents_row(table[359]), cents_row(scheduled[359]));
@@ -703,7 +698,7 @@ TEST(WholeCentsRows, TheHouseLoan) {
     EXPECT_EQ(c.planned.total_paid, 31521116 + 4980000);
     EXPECT_EQ(c.planned.total_interest, 16501116);
     const std::vector<ScheduleRow> planned =
-        rows_walked(analysis, plan_row_rules(analysis.plan, EXTRAS_OF_PLAN));
+        rows_of(analysis, plan_row_rules(analysis.plan, EXTRAS_OF_PLAN));
     expect_rows_add_up(planned, analysis.ws);
 }
 
@@ -717,7 +712,7 @@ TEST(WholeCentsRows, TheBalloonEndsThem) {
     analysis.plan.arithmetic = PLAN_WHOLE_CENTS;
     analysis.plan.monthly_extra = 200;
     const std::vector<ScheduleRow> planned =
-        rows_walked(analysis, plan_row_rules(analysis.plan, EXTRAS_OF_PLAN));
+        rows_of(analysis, plan_row_rules(analysis.plan, EXTRAS_OF_PLAN));
     ASSERT_EQ(planned.size(), 84u);
     EXPECT_TRUE(planned.back().balloon);
     expect_rows_add_up(planned, ws);
@@ -725,8 +720,8 @@ TEST(WholeCentsRows, TheBalloonEndsThem) {
     EXPECT_EQ(c.balloon_payment, 84);
     EXPECT_EQ(c.planned.balloon, planned.back().payment.cents - 126414);
     EXPECT_LT(c.planned.balloon, c.scheduled.balloon);
-    EXPECT_EQ(rows_walked(analysis, {ROWS_WHOLE_TERM, EXTRAS_NONE, ARITHMETIC_WHOLE_CENTS,
-                                     RATES_OF_WORKSHEET})
+    EXPECT_EQ(rows_of(analysis,
+                      {ROWS_WHOLE_TERM, EXTRAS_NONE, ARITHMETIC_WHOLE_CENTS, RATES_OF_WORKSHEET})
                   .size(),
               360u);
 }
@@ -739,6 +734,6 @@ TEST(WholeCentsRows, NoneWhereThePaymentDoesNotCoverTheInterest) {
     growing.monthly_payment = 5.0f;  // the first month's interest is 10.00
     Analysis analysis = analysis_of(growing);
     analysis.plan.arithmetic = PLAN_WHOLE_CENTS;
-    EXPECT_TRUE(rows_walked(analysis, plan_row_rules(analysis.plan, EXTRAS_OF_PLAN)).empty());
-    EXPECT_EQ(rows_walked(analysis, SCHEDULED_ROWS).size(), 4u);
+    EXPECT_TRUE(rows_of(analysis, plan_row_rules(analysis.plan, EXTRAS_OF_PLAN)).empty());
+    EXPECT_EQ(rows_of(analysis, SCHEDULED_ROWS).size(), 4u);
 }

@@ -15,9 +15,11 @@
 #include "calc/row_walk.h"
 #include "support/entered_loan.h"
 #include "support/worksheets.h"
+#include "walked_rows.h"
 
 namespace {
 
+using calc_test::rows_of;
 using test_support::worked_loan;
 
 // The worked house loan: 250,000 with 50,000 down at 6.5 % over 360 months
@@ -47,14 +49,6 @@ std::string shown(const ScheduleRow& row) {
                   amount_value(row.interest), amount_value(row.balance),
                   static_cast<double>(row.annual_rate));
     return text;
-}
-
-std::vector<ScheduleRow> rows_of(const Analysis& analysis, RowRules rules) {
-    std::vector<ScheduleRow> rows;
-    RowWalk walk = start_rows(analysis, rules);
-    ScheduleRow row;
-    while (next_row(walk, row)) rows.push_back(row);
-    return rows;
 }
 
 std::uint32_t bits(RowAmount amount) { return std::bit_cast<std::uint32_t>(amount.stored); }
