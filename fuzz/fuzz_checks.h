@@ -62,7 +62,8 @@ inline void check_worksheet(const LoanWorksheet& ws) {
 }
 
 // The plan holds only values a plan can hold, and it never makes the loan
-// longer: its extras end the rows no later than the rate changes alone do,
+// longer: its extras end the rows no later than the rate changes alone do
+// (or, where a rate change works the payment out again, than the term),
 // and neither runs past the last date a MonthIndex holds. Without a rate
 // change the rows as scheduled are the loan's own. The rate changes are in
 // payment order, and a plan whose changes the rule takes leaves every figure
@@ -99,8 +100,14 @@ inline void check_plan(const PrepaymentPlan& plan, const LoanWorksheet& ws) {
     }
     if (!std::isfinite(amount_value(highest_payment(analysis, planned_rows)))) std::abort();
     const PlanComparison comparison = compare_plan(analysis);
-    if (comparison.planned.payments > comparison.scheduled.payments ||
-        comparison.planned.total_extra < 0 || comparison.planned.total_paid < 0) {
+    // A payment worked out again at a rate change is worked out on the
+    // balance then owed, which the extras have lowered: rounded to the cent,
+    // the lower payment may run to the term's end where the scheduled one,
+    // rounded up, ends a few rows early. The term still bounds it.
+    const bool reamortized = plan_has_rate_change(plan) && plan.payment_rule == PAYMENT_REAMORTIZED;
+    const int longest = reamortized ? ws.term_months : comparison.scheduled.payments;
+    if (comparison.planned.payments > longest || comparison.planned.total_extra < 0 ||
+        comparison.planned.total_paid < 0) {
         std::fprintf(stderr, "plan of %d payments against %d scheduled\n",
                      comparison.planned.payments, comparison.scheduled.payments);
         std::abort();
