@@ -29,22 +29,22 @@ void keep_text(char (&out)[NOT_TAKEN_TEXT_CAPACITY], const char* text, std::size
     out[kept] = '\0';
 }
 
-// The line without its leading and trailing blanks.
-void keep_line(char (&out)[NOT_TAKEN_TEXT_CAPACITY], const char* line) {
-    const char* at = skip_blanks(line);
-    const char* end = at + std::strlen(at);
+// The characters [at, end) without their leading and trailing blanks.
+void keep_trimmed(char (&out)[NOT_TAKEN_TEXT_CAPACITY], const char* at, const char* end) {
+    while (at < end && is_scan_space(*at)) ++at;
     while (end > at && is_scan_space(end[-1])) --end;
     keep_text(out, at, static_cast<std::size_t>(end - at));
+}
+
+// The line without its leading and trailing blanks.
+void keep_line(char (&out)[NOT_TAKEN_TEXT_CAPACITY], const char* line) {
+    keep_trimmed(out, line, line + std::strlen(line));
 }
 
 // The same for a line that cannot be read whole: what it shows of itself,
 // NULs as '?'.
 void keep_raw_line(char (&out)[NOT_TAKEN_TEXT_CAPACITY], const FileLine& line) {
-    const char* at = line.text;
-    const char* end = line.text + line.length;
-    while (at < end && is_scan_space(*at)) ++at;
-    while (end > at && is_scan_space(end[-1])) --end;
-    keep_text(out, at, static_cast<std::size_t>(end - at));
+    keep_trimmed(out, line.text, line.text + line.length);
 }
 
 NotTakenReason damage_reason(LineDamage damage) {

@@ -76,6 +76,14 @@ void take_saved_member(LoanWorksheet& ws, const AnalysisRecord& record, FieldId 
     }
 }
 
+// In line order, so that the first named is the first in the file; a cut
+// named first stays first, as it explains the rest.
+void put_in_line_order(ReadReport& report) {
+    NotTaken* from = report_names_cut(report) ? report.items + 1 : report.items;
+    std::stable_sort(from, report.items + report.kept,
+                     [](const NotTaken& a, const NotTaken& b) { return a.line < b.line; });
+}
+
 // One application of a record under way: the worksheet it fills, the
 // recalculation after each value, and what it has not taken.
 struct Application {
@@ -159,9 +167,7 @@ void finish_application(Application& to, const AnalysisRecord& record, ReadRepor
         note_not_taken(report, item.line, item.label, item.reason, item.text);
     }
     report.total += record.section_lines.total - record.section_lines.kept;
-    // In line order, so that the first named is the first in the file.
-    std::stable_sort(report.items, report.items + report.kept,
-                     [](const NotTaken& a, const NotTaken& b) { return a.line < b.line; });
+    put_in_line_order(report);
     // A file cut short is named before anything else: it explains the rest.
     if (record.cut != FILE_WHOLE) {
         if (report.kept == NOT_TAKEN_CAPACITY) --report.kept;
@@ -225,12 +231,8 @@ std::int16_t read_analysis_from(Analysis& analysis, std::FILE* source, ReadRepor
         note_not_taken(*report, item.line, plan_field_label(item.field), REASONS[item.failure],
                        item.text);
     }
-    // The rate changes stand among the saved values, before the plan block:
-    // in line order, so that the first named is the first in the file.
-    if (report != nullptr) {
-        std::stable_sort(report->items, report->items + report->kept,
-                         [](const NotTaken& a, const NotTaken& b) { return a.line < b.line; });
-    }
+    // The rate changes stand among the saved values, before the plan block.
+    if (report != nullptr) put_in_line_order(*report);
     return found;
 }
 

@@ -22,6 +22,10 @@ std::FILE* open_regular_file(const char* name) {
         errno = S_ISDIR(found.st_mode) ? EISDIR : EINVAL;
         return nullptr;
     }
+    return read_stream_of(fd);
+}
+
+std::FILE* read_stream_of(int fd) {
     int flags = fcntl(fd, F_GETFL);
     std::FILE* file =
         flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 ? fdopen(fd, "r") : nullptr;

@@ -7,3 +7,8 @@
 // folder is not opened, so no name can hold the program waiting. Null with
 // errno set when it cannot be opened so.
 std::FILE* open_regular_file(const char* name);
+
+// A stream reading `fd`, a file opened with O_NONBLOCK so that the open could
+// not wait: its reads wait again, as a regular file's do. Null, with `fd`
+// closed, when no stream can be made.
+std::FILE* read_stream_of(int fd);

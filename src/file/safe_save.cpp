@@ -13,6 +13,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "file/regular_file.h"
+
 namespace {
 
 // The stdio buffer a file is saved through: a whole analysis of the longest
@@ -367,13 +369,8 @@ FileOutcome check_existing(const char* path, const struct stat& found, const Sav
         close(fd);
         return FILE_DONE;
     }
-    int flags = fcntl(fd, F_GETFL);
-    std::FILE* existing =
-        flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 ? fdopen(fd, "r") : nullptr;
-    if (existing == nullptr) {
-        close(fd);
-        return FILE_CANNOT_OPEN;
-    }
+    std::FILE* existing = read_stream_of(fd);
+    if (existing == nullptr) return FILE_CANNOT_OPEN;
     FileOutcome outcome = request.check(existing, request.check_context);
     std::fclose(existing);
     return outcome;

@@ -173,5 +173,25 @@ TEST(DamagedLine, ASavedLineThatCannotBeReadWholeIsNamed) {
     }
 }
 
+// A cut stays named first beside a damaged line before it, in a file with a
+// plan as in one without.
+TEST(DamagedLine, ACutIsNamedBeforeADamagedLine) {
+    const LoanWorksheet ws = rate_loan();
+    const std::string with = capture_file([&](std::FILE* file) {
+        EXPECT_TRUE(write_analysis({ws, some_plan(ws)}, file, FIXED_DATE));
+    });
+    for (const std::string& whole : {analysis_text(ws), with}) {
+        std::string damaged = whole;
+        const std::size_t rate_at = damaged.find("Annual Rate (%)", damaged.find("Saved Values"));
+        damaged.insert(rate_at, 1, '\0');
+        const std::string_view text = std::string_view(damaged).substr(0, damaged.size() - 3);
+        const Read read = read_of(text);
+        ASSERT_GE(read.report.kept, 2);
+        EXPECT_TRUE(report_names_cut(read.report));
+        EXPECT_EQ(read.report.items[0].line, lines_in(text));
+        EXPECT_EQ(read.report.items[1].reason, NOT_TAKEN_HOLDS_NUL);
+    }
+}
+
 }  // namespace
 }  // namespace cut_file

@@ -96,7 +96,6 @@ inline FileOutcome read_worksheet_named(LoanWorksheet& ws, const char* name) {
     return outcome;
 }
 
-// The worksheet of the fixture: the worked loan under way, titled "Worked".
 // `text` with the first `from` in it replaced by `to`.
 inline std::string replaced(std::string text, const std::string& from, const std::string& to) {
     const std::size_t at = text.find(from);
@@ -105,6 +104,7 @@ inline std::string replaced(std::string text, const std::string& from, const std
     return text;
 }
 
+// The worksheet of the fixture: the worked loan under way, titled "Worked".
 inline LoanWorksheet fixture_loan() {
     LoanWorksheet ws = test_support::worked_loan_under_way();
     std::strcpy(ws.title, "Worked");
