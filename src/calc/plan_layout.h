@@ -118,7 +118,7 @@ constexpr std::array<PlanLayoutItem, PLAN_FIELD_COUNT> plan_layout() {
     return items;
 }
 
-constexpr std::array<PlanLayoutItem, PLAN_FIELD_COUNT> PLAN_LAYOUT = plan_layout();
+inline constexpr std::array<PlanLayoutItem, PLAN_FIELD_COUNT> PLAN_LAYOUT = plan_layout();
 
 // A row's items stand together, in field order, the rows in order within
 // their page, and the pages in order, each ending with its last row.

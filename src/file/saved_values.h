@@ -29,7 +29,7 @@ constexpr const LayoutItem* layout_item_showing(std::int16_t LoanWorksheet::*who
 // typed with a fraction of a month, an amount financed or a percentage down
 // typed rather than derived from the down payment, and a count of remaining
 // payments that a later change could not count again.
-constexpr std::array<const LayoutItem*, 13> SAVED_VALUE_ITEMS = {
+inline constexpr std::array<const LayoutItem*, 13> SAVED_VALUE_ITEMS = {
     layout_item_of(FIELD_FIRST_PAYMENT),
     layout_item_of(FIELD_PURCHASE_PRICE),
     layout_item_of(FIELD_DOWN_PAYMENT),
@@ -47,9 +47,8 @@ constexpr std::array<const LayoutItem*, 13> SAVED_VALUE_ITEMS = {
 constexpr int SAVED_VALUE_COUNT = static_cast<int>(SAVED_VALUE_ITEMS.size());
 
 // Where `item` stands among the saved values, or -1. Items are told apart
-// by what they show, not by their address: every source file holds its own
-// copy of the layout table, so an item found through another file's inline
-// lookup is another object with the same contents.
+// by what they show, not by their address, so that a copy of an item finds
+// its place as the table's own does.
 constexpr int saved_index_of(const LayoutItem* item) {
     for (int i = 0; i < SAVED_VALUE_COUNT; ++i) {
         const LayoutItem& saved = *SAVED_VALUE_ITEMS[i];

@@ -45,8 +45,9 @@ struct LayoutRow {
 };
 
 // The rows of the block between the banner's rule and the closing rule;
-// the rows in between are empty.
-constexpr LayoutRow WORKSHEET_LAYOUT[] = {
+// the rows in between are empty. One table for the whole program (inline),
+// so that an item found through it is the same object in every file.
+inline constexpr LayoutRow WORKSHEET_LAYOUT[] = {
     {4,
      {"Analysis Title     ", FIELD_TITLE, LAYOUT_TITLE, nullptr, nullptr},
      {"Date of Analysis         ", NO_FIELD, LAYOUT_ANALYSIS_DATE, nullptr, nullptr}},
