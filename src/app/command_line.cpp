@@ -12,8 +12,14 @@ namespace {
 
 CommandLine usage_error(UsageError error, const char* subject, std::size_t subject_length,
                         const char* option = nullptr) {
-    return {REQUEST_USAGE_ERROR, nullptr, error, subject, static_cast<int>(subject_length), option,
-            CommandPlan{}};
+    return {REQUEST_USAGE_ERROR,
+            nullptr,
+            error,
+            subject,
+            static_cast<int>(subject_length),
+            option,
+            CommandPlan{},
+            JournalOptions{}};
 }
 
 // An amount as the editor reads money, the whole text being the number, 0 or
@@ -96,7 +102,14 @@ CommandLine read_plan_value(const CommandOption& option, const char* value, Comm
             break;
     }
     plan.source = PLAN_SOURCE_GIVEN;
-    return {REQUEST_WORKSHEET, nullptr, USAGE_NONE, nullptr, 0, nullptr, CommandPlan{}};
+    return {REQUEST_WORKSHEET, nullptr,       USAGE_NONE,      nullptr, 0,
+            nullptr,           CommandPlan{}, JournalOptions{}};
+}
+
+CommandLine journal_usage_error(const JournalOptions& journal) {
+    CommandLine refused = usage_error(USAGE_JOURNAL, nullptr, 0);
+    refused.journal = journal;
+    return refused;
 }
 
 const CommandOption* find_long_option(const char* name, std::size_t length) {
@@ -247,6 +260,7 @@ std::string option_quoted(std::string_view argument) {
 CommandLine parse_command_line(int argc, const char* const* argv) {
     CommandRequest request = REQUEST_WORKSHEET;
     CommandPlan plan{};
+    JournalOptions journal{};
     const char* name = nullptr;
     const char* extra_name = nullptr;  // the first name beyond the one a run reads
     auto take_name = [&](const char* given) {
@@ -306,7 +320,8 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
             continue;
         }
         if (!option->takes_name) {
-            return {option->request, nullptr, USAGE_NONE, nullptr, 0, nullptr, CommandPlan{}};
+            return {option->request, nullptr,       USAGE_NONE,      nullptr, 0,
+                    nullptr,         CommandPlan{}, JournalOptions{}};
         }
         if (attached == nullptr) {
             if (at + 1 == argc) {
@@ -320,19 +335,29 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
             if (refused.error != USAGE_NONE) return refused;
             continue;
         }
+        if (is_journal_option(option->long_name)) {
+            if (!read_journal_option(option->long_name, attached, journal)) {
+                return journal_usage_error(journal);
+            }
+            continue;
+        }
         take_name(attached);
         request = option->request;
     }
     if (extra_name != nullptr) {
         return usage_error(USAGE_EXTRA_NAME, extra_name, std::strlen(extra_name));
     }
+    if (!check_journal_options(journal, request == REQUEST_CSV, name != nullptr)) {
+        return journal_usage_error(journal);
+    }
+    if (journal.requested) request = REQUEST_JOURNAL;
     // The worksheet's own arithmetic stays what the screen shows; whole cents
-    // there are the plan screen's choice.
-    if (plan.whole_cents && request != REQUEST_CSV) {
+    // there are the plan screen's choice. A journal is in whole cents anyway.
+    if (plan.whole_cents && request != REQUEST_CSV && request != REQUEST_JOURNAL) {
         static constexpr char CENTS_OPTION[] = "--cents";
         return usage_error(USAGE_CENTS_WITHOUT_CSV, CENTS_OPTION, sizeof CENTS_OPTION - 1);
     }
-    return {request, name, USAGE_NONE, nullptr, 0, nullptr, plan};
+    return {request, name, USAGE_NONE, nullptr, 0, nullptr, plan, journal};
 }
 
 PrepaymentPlan command_plan_for(const CommandPlan& given, const LoanWorksheet& ws) {

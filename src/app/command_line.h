@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/journal_options.h"
 #include "calc/analysis.h"
 #include "calc/prepayment_plan.h"
 #include "calc/rate_changes.h"
@@ -14,6 +15,7 @@
 enum CommandRequest : std::int16_t {
     REQUEST_WORKSHEET,    // the full screen, with `name` read first when given
     REQUEST_CSV,          // the schedule of the analysis file `name` as CSV
+    REQUEST_JOURNAL,      // the same as a journal, in whole cents: `journal` says how
     REQUEST_HELP,         // the usage text
     REQUEST_VERSION,      // the version line
     REQUEST_USAGE_ERROR,  // `error` says what is wrong
@@ -34,6 +36,7 @@ enum UsageError : std::int16_t {
     USAGE_INVALID_CHANGE,       // a rate change's payment number that is no number from 2
     USAGE_TOO_MANY_RATES,       // more rate changes than a plan holds
     USAGE_CENTS_WITHOUT_CSV,    // --cents names how --csv writes its rows
+    USAGE_JOURNAL,              // a journal option: `journal.error` says what is wrong
 };
 
 // Which part of a prepayment plan an option gives.
@@ -89,6 +92,9 @@ constexpr CommandOption COMMAND_OPTIONS[] = {
     {"rate", '\0', true, REQUEST_WORKSHEET, PLAN_OPTION_RATE},
     {"keep-payment", '\0', false, REQUEST_WORKSHEET, PLAN_OPTION_KEEP},
     {"cents", '\0', false, REQUEST_WORKSHEET, PLAN_OPTION_CENTS},
+    {"journal", '\0', true, REQUEST_JOURNAL, PLAN_OPTION_NONE},
+    {"account", '\0', true, REQUEST_JOURNAL, PLAN_OPTION_NONE},
+    {"commodity", '\0', true, REQUEST_JOURNAL, PLAN_OPTION_NONE},
     {"help", 'h', false, REQUEST_HELP, PLAN_OPTION_NONE},
     {"version", 'V', false, REQUEST_VERSION, PLAN_OPTION_NONE},
 };
@@ -103,6 +109,7 @@ struct CommandLine {
     int subject_length;
     const char* option;  // the long option a plan's value was given with, or nullptr
     CommandPlan plan;
+    JournalOptions journal;  // --journal and its options (journal_options.h)
 };
 
 // Options may stand before or after the name, as GNU programs take them. An

@@ -16,6 +16,7 @@
 #include "file/analysis_writer.h"
 #include "model/clock.h"
 #include "model/worksheet.h"
+#include "reports/journal.h"
 #include "reports/schedule_csv.h"
 #include "screens/file_commands.h"
 #include "screens/read_messages.h"
@@ -99,6 +100,10 @@ int show_usage_error(const CommandLine& command) {
             std::fprintf(stderr, "tallyvista: option '--%s' given more than %d times\n",
                          command.option, PLAN_RATE_CHANGE_CAPACITY);
             break;
+        case USAGE_JOURNAL:
+            std::fprintf(stderr, "tallyvista: %s\n",
+                         journal_option_message(command.journal).c_str());
+            break;
         case USAGE_NONE:
             break;
     }
@@ -180,11 +185,34 @@ int refuse_command_rates(const CommandPlan& given, const PlanEntry* entries,
     return EXIT_USAGE;
 }
 
+// The rows as CSV, or with `journal` as its journal; then the output is finished.
+int write_rows(RowWalk& walk, RowTable table, const JournalOptions* journal,
+               const std::string& shown) {
+    if (journal == nullptr) {
+        write_schedule_csv(walk, table, stdout);
+        return finish_standard_output();
+    }
+    const JournalLoan loan = journal_loan_for(*journal, walk.analysis->ws);
+    if (!journal_dates_fit(loan)) {
+        const JournalFormatEntry& format = JOURNAL_FORMATS[loan.format];
+        std::fprintf(stderr,
+                     "tallyvista: %s: the loan is made on %04d-%02d-%02d, and %s takes no date "
+                     "before the year %d\n",
+                     shown.c_str(), loan.made.year, loan.made.month, loan.made.day, format.tool,
+                     format.first_year);
+        return EXIT_TROUBLE;
+    }
+    write_journal(walk, loan, stdout);
+    return finish_standard_output();
+}
+
 // Reads the analysis as the worksheet would, starting from the first screen's
 // values, and writes its schedule. No terminal is touched.
 // With a plan asked for, the plan's schedule instead: the file's, or the one
-// given, checked against the loan the file holds.
-int export_schedule_csv(const char* name, const CommandPlan& given) {
+// given, checked against the loan the file holds. With `journal`, the rows
+// in whole cents as a journal.
+int export_schedule(const char* name, const CommandPlan& given, const JournalOptions* journal) {
+    const bool whole_cents = given.whole_cents || journal != nullptr;
     static Analysis analysis{};
     start_worksheet(analysis.ws, today());
     static ReadReport report;
@@ -216,11 +244,10 @@ int export_schedule_csv(const char* name, const CommandPlan& given) {
     if (given.source == PLAN_SOURCE_NONE) {
         // The amortization table's rows, with no plan and no balloon.
         RowRules rules = AMORTIZATION_TABLE_ROWS;
-        if (given.whole_cents) rules.arithmetic = ARITHMETIC_WHOLE_CENTS;
+        if (whole_cents) rules.arithmetic = ARITHMETIC_WHOLE_CENTS;
         analysis.plan = no_plan(analysis.ws);
         RowWalk walk = start_rows(analysis, rules);
-        write_schedule_csv(walk, TABLE_AMORTIZATION, stdout);
-        return finish_standard_output();
+        return write_rows(walk, TABLE_AMORTIZATION, journal, shown);
     }
     if (given.source == PLAN_SOURCE_FILE && !plan_is_set(analysis.plan)) {
         std::fprintf(stderr, "tallyvista: %s: no prepayment plan\n", shown.c_str());
@@ -229,7 +256,7 @@ int export_schedule_csv(const char* name, const CommandPlan& given) {
     if (given.source == PLAN_SOURCE_GIVEN) {
         analysis.plan = command_plan_for(given, analysis.ws);
         // Whole cents first: the rate changes are checked in the rows' own arithmetic.
-        if (given.whole_cents) analysis.plan.arithmetic = PLAN_WHOLE_CENTS;
+        if (whole_cents) analysis.plan.arithmetic = PLAN_WHOLE_CENTS;
         const int refused = refuse_payment_outside_loan(analysis, given, shown);
         if (refused != 0) return refused;
         PlanEntry entries[PLAN_RATE_CHANGE_CAPACITY + 1];
@@ -237,21 +264,21 @@ int export_schedule_csv(const char* name, const CommandPlan& given) {
             return refuse_command_rates(given, entries, analysis.ws, shown);
         }
     }
-    if (given.whole_cents && analysis.plan.arithmetic != PLAN_WHOLE_CENTS) {
+    if (whole_cents && analysis.plan.arithmetic != PLAN_WHOLE_CENTS) {
         // The file's rate changes, in whole cents, must still be taken.
         analysis.plan.arithmetic = PLAN_WHOLE_CENTS;
         const RateCheck check = check_rate_changes(analysis);
         if (check.problem != RATE_PROBLEM_NONE) {
             char reason[128];
             describe_rate_check(reason, sizeof reason, check);
-            std::fprintf(stderr, "tallyvista: --cents: %s\n", reason);
+            std::fprintf(stderr, "tallyvista: %s: %s\n",
+                         journal != nullptr ? "--journal" : "--cents", reason);
             std::fputs(USAGE_HINT, stderr);
             return EXIT_USAGE;
         }
     }
     RowWalk walk = start_rows(analysis, plan_row_rules(analysis.plan, EXTRAS_OF_PLAN));
-    write_schedule_csv(walk, plan_table(analysis.plan), stdout);
-    return finish_standard_output();
+    return write_rows(walk, plan_table(analysis.plan), journal, shown);
 }
 
 // A standard descriptor closed at the start would be taken by the next file
@@ -292,7 +319,9 @@ int main(int argc, char** argv) {
         case REQUEST_USAGE_ERROR:
             return show_usage_error(command);
         case REQUEST_CSV:
-            return export_schedule_csv(command.name, command.plan);
+            return export_schedule(command.name, command.plan, nullptr);
+        case REQUEST_JOURNAL:
+            return export_schedule(command.name, command.plan, &command.journal);
         case REQUEST_WORKSHEET:
             break;
     }

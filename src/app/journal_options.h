@@ -1,0 +1,62 @@
+// --journal FORMAT and the options that go with it, --account ROLE=NAME and
+// --commodity SYMBOL: read while the arguments are parsed, checked against
+// the format once they all are, and turned into the journal's loan once the
+// analysis is read.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "model/worksheet.h"
+#include "reports/journal.h"
+
+// What is wrong with a journal option; the subject is in JournalOptions.
+enum JournalOptionError : std::int16_t {
+    JOURNAL_OPTION_FINE,
+    JOURNAL_OPTION_FORMAT,     // --journal names no format the program writes
+    JOURNAL_OPTION_NO_ROLE,    // --account without ROLE=
+    JOURNAL_OPTION_ROLE,       // --account names no role
+    JOURNAL_OPTION_ACCOUNT,    // an account name the format's tool would not take
+    JOURNAL_OPTION_SAME,       // two roles given one account, or the loan's within another's
+    JOURNAL_OPTION_COMMODITY,  // a commodity the format's tool would not take
+    JOURNAL_OPTION_ALONE,      // --account or --commodity without --journal
+    JOURNAL_OPTION_WITH_CSV,   // --journal and --csv together
+    JOURNAL_OPTION_NO_NAME,    // --journal without the analysis file's name
+};
+
+struct JournalOptions {
+    bool requested;  // --journal was given
+    JournalFormat format;
+    const char*
+        accounts[JOURNAL_ROLE_COUNT];  // each --account's NAME, in argv; null for the default
+    const char* commodity;             // in argv; null for the format's default
+    const char* first_option;  // the first --account or --commodity, for JOURNAL_OPTION_ALONE
+    JournalOptionError error;
+    const char* subject;  // the value the error is about, in argv
+    int subject_length;
+    int role;  // the role the error is about, or -1
+};
+
+// True for the options this file reads: "journal", "account", "commodity".
+bool is_journal_option(const char* long_name);
+
+// One of them with its value; false when the value is refused, with the
+// error set.
+bool read_journal_option(const char* long_name, const char* value, JournalOptions& journal);
+
+// Once every argument is read: a journal option without --journal, --journal
+// beside --csv or without a name, and every name given against what the
+// format's tool takes. False with the error set.
+bool check_journal_options(JournalOptions& journal, bool csv_requested, bool name_given);
+
+// The message for the error, without the hint line.
+std::string journal_option_message(const JournalOptions& journal);
+
+// The journal's loan for the analysis read: the accounts and the commodity
+// given or the defaults, the title as payee and in the loan's account, and
+// the loan made a month before the first payment.
+JournalLoan journal_loan_for(const JournalOptions& journal, const LoanWorksheet& ws);
+
+// True when the format's tool reads every date the journal of `loan` holds;
+// its due dates are later than the day it is made.
+bool journal_dates_fit(const JournalLoan& loan);
