@@ -143,10 +143,16 @@ std::string journal_option_message(const JournalOptions& journal) {
     return "";
 }
 
-JournalLoan journal_loan_for(const JournalOptions& journal, const LoanWorksheet& ws) {
+std::string_view journal_title(std::string_view name) {
+    const std::size_t slash = name.rfind('/');
+    return slash == std::string_view::npos ? name : name.substr(slash + 1);
+}
+
+JournalLoan journal_loan_for(const JournalOptions& journal, const LoanWorksheet& ws,
+                             std::string_view title) {
     JournalLoan loan{};
     loan.format = journal.format;
-    loan.title = ws.title;
+    loan.title = title;
     const YearMonth made = decode_month_index(static_cast<MonthIndex>(ws.first_payment - 1));
     loan.made = {made.year, made.month, 1};
     for (int i = 0; i < JOURNAL_ROLE_COUNT; ++i) {
@@ -154,7 +160,7 @@ JournalLoan journal_loan_for(const JournalOptions& journal, const LoanWorksheet&
             loan.accounts[i] = journal.accounts[i];
         } else {
             loan.accounts[i] =
-                i == ROLE_LOAN ? default_loan_account(ws.title) : JOURNAL_ROLES[i].default_account;
+                i == ROLE_LOAN ? default_loan_account(title) : JOURNAL_ROLES[i].default_account;
         }
     }
     loan.commodity = journal.commodity != nullptr

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "model/worksheet.h"
 #include "reports/journal.h"
@@ -52,10 +53,15 @@ bool check_journal_options(JournalOptions& journal, bool csv_requested, bool nam
 // The message for the error, without the hint line.
 std::string journal_option_message(const JournalOptions& journal);
 
+// The title of the analysis file `name` as a read gives it on the worksheet,
+// where the name read becomes the title: its last part, the folders left out.
+std::string_view journal_title(std::string_view name);
+
 // The journal's loan for the analysis read: the accounts and the commodity
-// given or the defaults, the title as payee and in the loan's account, and
-// the loan made a month before the first payment.
-JournalLoan journal_loan_for(const JournalOptions& journal, const LoanWorksheet& ws);
+// given or the defaults, `title` as payee and in the loan's account, and the
+// loan made a month before the first payment. `title` must outlive the loan.
+JournalLoan journal_loan_for(const JournalOptions& journal, const LoanWorksheet& ws,
+                             std::string_view title);
 
 // True when the format's tool reads every date the journal of `loan` holds;
 // its due dates are later than the day it is made.

@@ -186,13 +186,13 @@ int refuse_command_rates(const CommandPlan& given, const PlanEntry* entries,
 }
 
 // The rows as CSV, or with `journal` as its journal; then the output is finished.
-int write_rows(RowWalk& walk, RowTable table, const JournalOptions* journal,
+int write_rows(RowWalk& walk, RowTable table, const JournalOptions* journal, const char* name,
                const std::string& shown) {
     if (journal == nullptr) {
         write_schedule_csv(walk, table, stdout);
         return finish_standard_output();
     }
-    const JournalLoan loan = journal_loan_for(*journal, walk.analysis->ws);
+    const JournalLoan loan = journal_loan_for(*journal, walk.analysis->ws, journal_title(name));
     if (!journal_dates_fit(loan)) {
         const JournalFormatEntry& format = JOURNAL_FORMATS[loan.format];
         std::fprintf(stderr,
@@ -247,7 +247,7 @@ int export_schedule(const char* name, const CommandPlan& given, const JournalOpt
         if (whole_cents) rules.arithmetic = ARITHMETIC_WHOLE_CENTS;
         analysis.plan = no_plan(analysis.ws);
         RowWalk walk = start_rows(analysis, rules);
-        return write_rows(walk, TABLE_AMORTIZATION, journal, shown);
+        return write_rows(walk, TABLE_AMORTIZATION, journal, name, shown);
     }
     if (given.source == PLAN_SOURCE_FILE && !plan_is_set(analysis.plan)) {
         std::fprintf(stderr, "tallyvista: %s: no prepayment plan\n", shown.c_str());
@@ -278,7 +278,7 @@ int export_schedule(const char* name, const CommandPlan& given, const JournalOpt
         }
     }
     RowWalk walk = start_rows(analysis, plan_row_rules(analysis.plan, EXTRAS_OF_PLAN));
-    return write_rows(walk, plan_table(analysis.plan), journal, shown);
+    return write_rows(walk, plan_table(analysis.plan), journal, name, shown);
 }
 
 // A standard descriptor closed at the start would be taken by the next file

@@ -199,7 +199,6 @@ std::string title_account_part(std::string_view title) {
         }
         ++at;
     }
-    if (!part.empty() && static_cast<unsigned char>(part.front()) >= 0x80) return "";
     return part;
 }
 
@@ -357,10 +356,22 @@ void put_head(const Writer& writer, Lines& lines, JournalDate date, int number) 
 
 // The title as each tool reads a payee: in Beancount's quotes with its
 // escapes; for hledger and Ledger as it stands, but for a semicolon, which
-// would begin a comment there.
+// would begin a comment there. A character that cannot be shown (a file
+// name may hold one) is left out, so that no line is ever broken.
 std::string payee_of(std::string_view title, bool beancount) {
     std::string payee;
-    for (char c : title) {
+    for (std::size_t at = 0; at < title.size();) {
+        const char c = title[at];
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            const Utf8Char ch = decode_utf8(title.substr(at));
+            const std::size_t length = ch.length == 0 ? 1 : ch.length;
+            if (ch.length != 0 && char_columns(ch.code) >= 0)
+                payee.append(title.substr(at, length));
+            at += length;
+            continue;
+        }
+        ++at;
+        if (c < 0x20 || c == 0x7f) continue;
         if (beancount && (c == '"' || c == '\\')) payee += '\\';
         payee += !beancount && c == ';' ? ',' : c;
     }

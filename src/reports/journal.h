@@ -84,8 +84,9 @@ std::string describe_name_problem(JournalFormat format, JournalNameProblem probl
 // The title as a part of an account name that every tool takes: its ASCII
 // letters and digits and its characters beyond ASCII, each word begun with a
 // capital ("my loan" gives "MyLoan"); blanks and ASCII punctuation only
-// separate words. Empty when nothing is left, or when what is left would
-// begin with a character beyond ASCII, which Beancount may not take there.
+// separate words; so do spaces and characters not shown beyond ASCII. As the
+// third part of an account Beancount takes it even when it begins beyond
+// ASCII. Empty when nothing is left.
 std::string title_account_part(std::string_view title);
 
 // The loan's account by default: Liabilities:Loan, and the title's part after it.

@@ -1,0 +1,361 @@
+// --journal: the journals of a table of loans, checked by hledger, Ledger
+// and Beancount themselves, and set beside the --csv --cents rows.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "calc/recalculate.h"
+#include "file/analysis_writer.h"
+#include "model/clock.h"
+#include "program_run.h"
+#include "short_loan.h"
+#include "support/captured_text.h"
+#include "support/entered_loan.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+using app_test::ProgramRun;
+using app_test::run_program;
+using test_support::ScratchFolder;
+
+// A run of one of the accounting tools.
+struct ToolRun {
+    int status;  // 127 when it could not be started
+    std::string out;
+    std::string err;
+};
+
+ToolRun run_tool(const std::vector<std::string>& arguments) {
+    ToolRun run{-1, "", ""};
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    run.err = test_support::capture_file([&](std::FILE* err) {
+        run.out = test_support::capture_file([&](std::FILE* out) {
+            std::fflush(nullptr);
+            const pid_t pid = fork();
+            if (pid == 0) {
+                dup2(fileno(out), 1);
+                dup2(fileno(err), 2);
+                execvp(argv[0], argv.data());
+                _exit(127);
+            }
+            int status = 0;
+            if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
+                run.status = WEXITSTATUS(status);
+            }
+        });
+    });
+    return run;
+}
+
+// The tools are part of what the tests need: missing, they fail the test and
+// say how to get them, never skip it.
+constexpr char INSTALL_HINT[] =
+    " is not installed: scripts/install-deps.sh test (or make test) installs the hledger, "
+    "ledger and beancount packages";
+
+enum Tool : std::int8_t { TOOL_HLEDGER, TOOL_LEDGER, TOOL_BEANCOUNT };
+
+struct ToolEntry {
+    const char* format;  // as --journal names it
+    const char* program;
+};
+
+constexpr ToolEntry TOOLS[] = {
+    {"hledger", "hledger"},
+    {"ledger", "ledger"},
+    {"beancount", "bean-check"},
+};
+
+// The strict check of the journal `path`: its status and what it said.
+ToolRun check_journal(Tool tool, const std::string& path) {
+    switch (tool) {
+        case TOOL_HLEDGER:
+            return run_tool({"hledger", "-f", path, "check", "-s", "ordereddates"});
+        case TOOL_LEDGER:
+            return run_tool({"ledger", "--init-file", "/dev/null", "--strict", "--pedantic", "-f",
+                             path, "bal"});
+        case TOOL_BEANCOUNT:
+            return run_tool({"bean-check", path});
+    }
+    return {};
+}
+
+// Cents of an amount as a tool shows it: "$-199,819.19", "-199819.19 USD", "0".
+long long tool_cents(const std::string& text) {
+    std::string number;
+    for (char c : text) {
+        if ((c >= '0' && c <= '9') || c == '-' || c == '.') number += c;
+    }
+    if (number.empty()) return -1;
+    const bool negative = number[0] == '-';
+    if (negative) number.erase(0, 1);
+    const std::size_t point = number.find('.');
+    long long cents = std::stoll(number.substr(0, point)) * 100;
+    if (point != std::string::npos)
+        cents += std::stoll((number.substr(point + 1) + "00").substr(0, 2));
+    return negative ? -cents : cents;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', from)) {
+        lines.push_back(text.substr(from, end - from));
+        from = end + 1;
+    }
+    if (from < text.size()) lines.push_back(text.substr(from));
+    return lines;
+}
+
+// The cells of one line of a tool's CSV, quotes and a CR at the end taken off.
+std::vector<std::string> csv_cells(const std::string& line) {
+    std::vector<std::string> cells(1);
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '\r') continue;
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ',' && !quoted) {
+            cells.emplace_back();
+        } else {
+            cells.back() += c;
+        }
+    }
+    return cells;
+}
+
+// The tool's own report of the loan's balance after each payment, by payment
+// number (0: the loan made), in cents.
+std::map<int, long long> balances_reported(Tool tool, const std::string& path,
+                                           const std::string& account) {
+    std::map<int, long long> balances;
+    switch (tool) {
+        case TOOL_HLEDGER: {
+            const ToolRun run =
+                run_tool({"hledger", "-f", path, "reg", "^" + account + "$", "-O", "csv"});
+            EXPECT_EQ(run.status, 0) << run.err;
+            const std::vector<std::string> lines = lines_of(run.out);
+            for (std::size_t i = 1; i < lines.size(); ++i) {
+                const std::vector<std::string> cells = csv_cells(lines[i]);
+                if (cells.size() == 7) balances[std::stoi(cells[2])] = tool_cents(cells[6]);
+            }
+            break;
+        }
+        case TOOL_LEDGER: {
+            const ToolRun run =
+                run_tool({"ledger", "--init-file", "/dev/null", "-f", path, "reg",
+                          "^" + account + "$", "--format", "%(code)|%(display_total)\n"});
+            EXPECT_EQ(run.status, 0) << run.err;
+            for (const std::string& line : lines_of(run.out)) {
+                const std::size_t bar = line.find('|');
+                if (bar != std::string::npos) {
+                    balances[std::stoi(line.substr(0, bar))] = tool_cents(line.substr(bar + 1));
+                }
+            }
+            break;
+        }
+        case TOOL_BEANCOUNT: {
+            const ToolRun run =
+                run_tool({"bean-query", "-f", "csv", path,
+                          "SELECT narration, balance WHERE account = '" + account + "'"});
+            EXPECT_EQ(run.status, 0) << run.err;
+            const std::vector<std::string> lines = lines_of(run.out);
+            for (std::size_t i = 1; i < lines.size(); ++i) {
+                const std::vector<std::string> cells = csv_cells(lines[i]);
+                if (cells.size() != 2) continue;
+                const std::size_t number = cells[0].find("Payment ");
+                const int payment = number == std::string::npos ? 0 : std::stoi(cells[0].substr(8));
+                // An empty inventory is Beancount's 0.
+                const bool empty = cells[1].find_first_not_of(' ') == std::string::npos;
+                balances[payment] = empty ? 0 : tool_cents(cells[1]);
+            }
+            break;
+        }
+    }
+    return balances;
+}
+
+// The balance column of --csv --cents, by payment number, with 0 the amount financed.
+std::map<int, long long> csv_balances(const std::string& csv, long long financed) {
+    std::map<int, long long> balances{{0, financed}};
+    const std::vector<std::string> lines = lines_of(csv);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        std::string line = lines[i];
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::vector<std::string> cells = csv_cells(line);
+        balances[std::stoi(cells[0])] = tool_cents(cells.back());
+    }
+    return balances;
+}
+
+// The journal with the loan's assertion on line `line` (from 0) changed by a cent.
+std::string cent_off(const std::string& journal, std::size_t line_index) {
+    std::vector<std::string> lines = lines_of(journal);
+    std::string& line = lines[line_index];
+    // The last number of the line: the balance asserted.
+    std::size_t end = line.find_last_of("0123456789") + 1;
+    std::size_t start = line.find_last_not_of("0123456789.-", end - 1) + 1;
+    const std::string number = line.substr(start, end - start);
+    const std::size_t decimals = number.size() - number.find('.') - 1;
+    const long long changed = tool_cents(number) + 1;
+    char text[64];
+    std::snprintf(text, sizeof text, "%s%lld.%02lld%s", changed < 0 ? "-" : "",
+                  std::llabs(changed) / 100, std::llabs(changed) % 100, decimals == 3 ? "0" : "");
+    line.replace(start, end - start, text);
+    std::string out;
+    for (const std::string& each : lines) out += each + "\n";
+    return out;
+}
+
+// Lines of the journal that assert the loan's balance, in order.
+std::vector<std::size_t> assertion_lines(const std::string& journal, Tool tool) {
+    std::vector<std::size_t> found;
+    const std::vector<std::string> lines = lines_of(journal);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const bool asserts = tool == TOOL_BEANCOUNT
+                                 ? lines[i].find(" balance ") != std::string::npos
+                                 : lines[i].find(" = ") != std::string::npos;
+        if (asserts) found.push_back(i);
+    }
+    return found;
+}
+
+// Each analysis is saved under its title, as the worksheet saves it; the
+// name read is the title, as on the worksheet.
+struct JournalCase {
+    const char* what;
+    Analysis analysis;
+    std::vector<std::string> plan_options;  // after the name, for --journal and --csv --cents alike
+    std::string loan_account;
+    int payments;
+};
+
+LoanWorksheet loan_of(const char* title, float price, float down, int months, float rate) {
+    return test_support::entered_loan(title, {{FIELD_FIRST_PAYMENT, 2027 * 12 + 1},
+                                              {FIELD_PURCHASE_PRICE, price},
+                                              {FIELD_DOWN_PAYMENT, down},
+                                              {FIELD_TERM_MONTHS, months},
+                                              {FIELD_ANNUAL_RATE, rate}});
+}
+
+std::vector<JournalCase> journal_cases() {
+    Analysis extras = analysis_of(app_test::house_loan());
+    extras.plan.monthly_extra = 200;
+    extras.plan.yearly_extra = 1000;
+    extras.plan.yearly_month = 6;
+    extras.plan.one_time[0] = {5000, 12};
+    return {
+        {"the worked loan", analysis_of(app_test::house_loan()), {}, "Liabilities:Loan:House", 360},
+        {"the plan with extras", extras, {"--plan"}, "Liabilities:Loan:House", 0},
+        {"a rate change",
+         analysis_of(app_test::house_loan()),
+         {"--rate", "8@61"},
+         "Liabilities:Loan:House",
+         360},
+        {"a rate change, the payment kept",
+         analysis_of(app_test::house_loan()),
+         {"--rate", "8@61", "--keep-payment"},
+         "Liabilities:Loan:House",
+         718},
+        {"a balloon",
+         analysis_of(app_test::house_loan(7)),
+         {"--extra", "0"},
+         "Liabilities:Loan:House",
+         84},
+        {"a 1-month loan titled with quotes and a semicolon",
+         analysis_of(loan_of("é \"a;b\"", 5000, 0, 1, 9)),
+         {},
+         "Liabilities:Loan:éAB",
+         1},
+        {"a 0 % loan titled in digits",
+         analysis_of(loan_of("2027", 12000, 0, 24, 0)),
+         {},
+         "Liabilities:Loan:2027",
+         24},
+    };
+}
+
+std::vector<std::string> with_options(std::vector<std::string> front,
+                                      const std::vector<std::string>& back) {
+    front.insert(front.end(), back.begin(), back.end());
+    return front;
+}
+
+TEST(JournalExport, EachToolTakesTheJournalAndAgreesWithTheCsvRows) {
+    ScratchFolder folder;
+    for (const JournalCase& c : journal_cases()) {
+        SCOPED_TRACE(c.what);
+        const std::string name = c.analysis.ws.title;
+        ASSERT_EQ(save_analysis_as(c.analysis, (folder / name).c_str(), today()), FILE_DONE);
+        const ProgramRun csv =
+            run_program(with_options({"--csv", name, "--cents"}, c.plan_options), folder.path());
+        ASSERT_EQ(csv.status, 0) << csv.err;
+        const std::map<int, long long> expected =
+            csv_balances(csv.out, cents_shown(c.analysis.ws.amount_financed));
+        if (c.payments != 0) {
+            EXPECT_EQ(expected.rbegin()->first, c.payments);
+        }
+        EXPECT_EQ(expected.rbegin()->second, 0);
+        for (Tool tool : {TOOL_HLEDGER, TOOL_LEDGER, TOOL_BEANCOUNT}) {
+            const ToolEntry& entry = TOOLS[tool];
+            SCOPED_TRACE(entry.format);
+            const ProgramRun journal = run_program(
+                with_options({"--journal", entry.format, name}, c.plan_options), folder.path());
+            ASSERT_EQ(journal.status, 0) << journal.err;
+            EXPECT_EQ(journal.err, "");
+            const std::string path = folder / (std::string("journal.") + entry.format);
+            test_support::write_all(path, journal.out);
+            const ToolRun checked = check_journal(tool, path);
+            ASSERT_NE(checked.status, 127) << entry.program << INSTALL_HINT;
+            EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+
+            // The tool's balance after each payment is the CSV's, owed: below 0.
+            const std::map<int, long long> reported = balances_reported(tool, path, c.loan_account);
+            ASSERT_EQ(reported.size(), expected.size());
+            for (const auto& [payment, balance] : expected) {
+                ASSERT_EQ(reported.count(payment), 1u) << "payment " << payment;
+                EXPECT_EQ(reported.at(payment), -balance) << "payment " << payment;
+            }
+        }
+    }
+}
+
+// A cent off in any assertion, the first, one after a payment or the last,
+// fails the tool's check: the assertions are really checked.
+TEST(JournalExport, AnAssertionACentOffFailsEachTool) {
+    ScratchFolder folder;
+    ASSERT_EQ(
+        save_analysis_as(analysis_of(app_test::house_loan()), (folder / "house").c_str(), today()),
+        FILE_DONE);
+    for (Tool tool : {TOOL_HLEDGER, TOOL_LEDGER, TOOL_BEANCOUNT}) {
+        const ToolEntry& entry = TOOLS[tool];
+        SCOPED_TRACE(entry.format);
+        const ProgramRun journal = run_program({"--journal", entry.format, "house"}, folder.path());
+        ASSERT_EQ(journal.status, 0) << journal.err;
+        const std::vector<std::size_t> assertions = assertion_lines(journal.out, tool);
+        ASSERT_EQ(assertions.size(), 361u);
+        for (std::size_t which : {std::size_t{0}, std::size_t{1}, std::size_t{360}}) {
+            SCOPED_TRACE(which);
+            const std::string path = folder / "off";
+            const std::string changed = cent_off(journal.out, assertions[which]);
+            ASSERT_NE(changed, journal.out);
+            test_support::write_all(path, changed);
+            const ToolRun checked = check_journal(tool, path);
+            ASSERT_NE(checked.status, 127) << entry.program << INSTALL_HINT;
+            EXPECT_NE(checked.status, 0) << "a cent off passed";
+        }
+    }
+}
+
+}  // namespace
