@@ -307,13 +307,14 @@ void put_posting(const Writer& writer, Lines& lines, JournalRole role, Cents cen
 
 // The loan's posting, with hledger's and Ledger's assertion of the balance
 // after it; Beancount's stands apart, on the next day.
-void put_loan_posting(const Writer& writer, Lines& lines, Cents cents, Cents owed, bool asserted) {
+void put_loan_posting(const Writer& writer, Lines& lines, Cents cents, Cents owed, bool asserted,
+                      bool extra = false) {
     put_posting(writer, lines, ROLE_LOAN, cents);
     if (asserted && !writer.beancount) {
         put(lines, " = ");
         put_amount(writer, lines, owed);
     }
-    put(lines, "\n");
+    put(lines, extra && !writer.beancount ? "  ; extra\n" : "\n");
 }
 
 void put_beancount_balance(const Writer& writer, Lines& lines, JournalDate date, Cents owed) {
@@ -445,7 +446,7 @@ void write_journal(RowWalk& walk, const JournalLoan& loan, std::FILE* dest) {
         owed = row.balance.cents;
         put_head(writer, lines, due, row.payment_number);
         put_loan_posting(writer, lines, principal, -owed, extra == 0);
-        if (extra != 0) put_loan_posting(writer, lines, extra, -owed, true);
+        if (extra != 0) put_loan_posting(writer, lines, extra, -owed, true, true);
         if (interest != 0) {
             put_posting(writer, lines, ROLE_INTEREST, interest);
             put(lines, "\n");
