@@ -535,8 +535,17 @@ TEST(CommandLine, HelpManualAndReadmeNameEveryOption) {
         for (const auto& sample : samples) {
             if (token == sample.option) argv.push_back(sample.value);
         }
-        // --cents goes with --csv.
+        // --cents goes with --csv; --journal takes a name besides its format, and
+        // --account and --commodity go with it.
         if (token == "--cents") argv = {"tallyvista", "--csv", "car", token.c_str()};
+        if (token == "--journal") argv = {"tallyvista", token.c_str(), "hledger", "car"};
+        if (token == "--account") {
+            argv = {"tallyvista", "--journal",   "hledger",
+                    "car",        token.c_str(), "paying=Assets:Bank"};
+        }
+        if (token == "--commodity") {
+            argv = {"tallyvista", "--journal", "hledger", "car", token.c_str(), "EUR"};
+        }
         EXPECT_NE(parse_command_line(static_cast<int>(argv.size()), argv.data()).request,
                   REQUEST_USAGE_ERROR)
             << token;
