@@ -7,7 +7,7 @@
 set -eu
 
 build_packages="g++ cmake make pkg-config"
-test_packages="$build_packages libgtest-dev libvterm-dev libbenchmark-dev clang-14 libclang-rt-14-dev mandoc dpkg-dev file clang-format-14 clang-tidy-14"
+test_packages="$build_packages libgtest-dev libvterm-dev libbenchmark-dev clang-14 libclang-rt-14-dev mandoc dpkg-dev file clang-format-14 clang-tidy-14 hledger ledger beancount"
 
 case "${1:-test}" in
     build) wanted=$build_packages ;;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <signal.h>
+
 #include "calc/recalculate.h"
 #include "file/analysis_writer.h"
 #include "model/clock.h"
@@ -356,6 +358,311 @@ TEST(JournalExport, AnAssertionACentOffFailsEachTool) {
             EXPECT_NE(checked.status, 0) << "a cent off passed";
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+using app_test::expect_runs;
+using app_test::ExpectedRun;
+using app_test::TRY_HELP;
+
+// The journal's text for the three-month car loan, in full: what each tool
+// is given.
+constexpr char CAR_LEDGER[] =
+    "commodity $\n"
+    "account Liabilities:Loan:Car\n"
+    "account Expenses:Interest\n"
+    "account Assets:Checking\n"
+    "account Equity:Opening\n"
+    "\n"
+    "2026-12-01 (0) car  ; amount financed\n"
+    "    Liabilities:Loan:Car  $-1000.00 = $-1000.00\n"
+    "    Equity:Opening  $1000.00\n"
+    "\n"
+    "2027-01-01 (1) car\n"
+    "    Liabilities:Loan:Car  $330.02 = $-669.98\n"
+    "    Expenses:Interest  $10.00\n"
+    "    Assets:Checking  $-340.02\n"
+    "\n"
+    "2027-02-01 (2) car\n"
+    "    Liabilities:Loan:Car  $333.32 = $-336.66\n"
+    "    Expenses:Interest  $6.70\n"
+    "    Assets:Checking  $-340.02\n"
+    "\n"
+    "2027-03-01 (3) car\n"
+    "    Liabilities:Loan:Car  $336.66 = $0.00\n"
+    "    Expenses:Interest  $3.37\n"
+    "    Assets:Checking  $-340.03\n";
+
+constexpr char CAR_BEANCOUNT[] =
+    "option \"operating_currency\" \"EUR\"\n"
+    "\n"
+    "2026-12-01 open Liabilities:Loan:Car EUR\n"
+    "2026-12-01 open Expenses:Interest EUR\n"
+    "2026-12-01 open Assets:Bank:Current EUR\n"
+    "2026-12-01 open Equity:Opening EUR\n"
+    "\n"
+    "2026-12-01 * \"car\" \"Amount financed\"\n"
+    "  Liabilities:Loan:Car  -1000.00 EUR\n"
+    "  Equity:Opening  1000.00 EUR\n"
+    "\n"
+    "2026-12-02 balance Liabilities:Loan:Car  -1000.000 EUR\n"
+    "\n"
+    "2027-01-01 * \"car\" \"Payment 1\"\n"
+    "  Liabilities:Loan:Car  330.02 EUR\n"
+    "  Expenses:Interest  10.00 EUR\n"
+    "  Assets:Bank:Current  -340.02 EUR\n"
+    "\n"
+    "2027-01-02 balance Liabilities:Loan:Car  -669.980 EUR\n"
+    "\n"
+    "2027-02-01 * \"car\" \"Payment 2\"\n"
+    "  Liabilities:Loan:Car  333.32 EUR\n"
+    "  Expenses:Interest  6.70 EUR\n"
+    "  Assets:Bank:Current  -340.02 EUR\n"
+    "\n"
+    "2027-02-02 balance Liabilities:Loan:Car  -336.660 EUR\n"
+    "\n"
+    "2027-03-01 * \"car\" \"Payment 3\"\n"
+    "  Liabilities:Loan:Car  336.66 EUR\n"
+    "  Expenses:Interest  3.37 EUR\n"
+    "  Assets:Bank:Current  -340.03 EUR\n"
+    "\n"
+    "2027-03-02 balance Liabilities:Loan:Car  0.000 EUR\n";
+
+std::string refused(const std::string& message) {
+    return "tallyvista: " + message + "\n" + TRY_HELP;
+}
+
+// Every form of --journal and its options, with --csv's rules for the file.
+TEST(JournalExport, StatusAndOutputOfEachForm) {
+    ScratchFolder folder;
+    ASSERT_EQ(
+        save_analysis_as(analysis_of(app_test::short_loan()), (folder / "car").c_str(), today()),
+        FILE_DONE);
+    LoanWorksheet nothing{};
+    reset_worksheet(nothing);
+    apply_clock_defaults(nothing, 2027, 1);
+    ASSERT_EQ(save_analysis_as(analysis_of(nothing), (folder / "empty").c_str(), today()),
+              FILE_DONE);
+    // Made in December of 1399, the month before its first payment.
+    const LoanWorksheet early =
+        test_support::entered_loan("early", {{FIELD_FIRST_PAYMENT, 1400 * 12 + 1},
+                                             {FIELD_PURCHASE_PRICE, 1000},
+                                             {FIELD_TERM_MONTHS, 3},
+                                             {FIELD_ANNUAL_RATE, 12}});
+    ASSERT_EQ(save_analysis_as(analysis_of(early), (folder / "early").c_str(), today()), FILE_DONE);
+    test_support::write_all(folder / "notes", "Shopping list\r\nmilk\r\n");
+    const std::string hledger_car = std::string(CAR_LEDGER);
+
+    const std::vector<ExpectedRun> runs = {
+        {{"--journal", "hledger", "car"}, 0, hledger_car, ""},
+        {{"car", "--journal=ledger"}, 0, hledger_car, ""},
+        {{"--journal", "ledger", folder / "car"}, 0, hledger_car, ""},
+        {{"--journal", "hledger", "car", "--cents"}, 0, hledger_car, ""},
+        {{"--journal", "beancount", "car", "--commodity", "EUR", "--account",
+          "paying=Assets:Bank:Current"},
+         0,
+         CAR_BEANCOUNT,
+         ""},
+        // Nothing financed: the declarations alone.
+        {{"--journal", "hledger", "empty"},
+         0,
+         "commodity $\n"
+         "account Liabilities:Loan:Empty\n"
+         "account Expenses:Interest\n"
+         "account Assets:Checking\n"
+         "account Equity:Opening\n",
+         ""},
+        {{"--journal", "ledger", "early"},
+         1,
+         "",
+         "tallyvista: early: the loan is made on 1399-12-01, and Ledger takes no date before the "
+         "year 1400\n"},
+        {{"--journal", "hledger", "missing"},
+         1,
+         "",
+         "tallyvista: missing: No such file or directory\n"},
+        {{"--journal", "hledger", "notes"}, 1, "", "tallyvista: notes: not an analysis file\n"},
+        {{"--journal", "hledger", "car", "--plan"}, 1, "", "tallyvista: car: no prepayment plan\n"},
+        {{"--journal", "hledger", "car", "--once", "5@4"},
+         2,
+         "",
+         refused("payment number 4 for --once is beyond the 3 payments of car")},
+        {{"--journal"}, 2, "", refused("option '--journal' requires an argument")},
+        {{"--journal", "hledger"},
+         2,
+         "",
+         refused("option '--journal hledger' needs the name of an analysis file")},
+        {{"--journal", "gnucash", "car"},
+         2,
+         "",
+         refused("invalid format 'gnucash' for --journal (hledger, ledger or beancount)")},
+        {{"--csv", "car", "--journal", "hledger"},
+         2,
+         "",
+         refused("options '--csv' and '--journal' do not go together")},
+        {{"car", "--account", "loan=Liabilities:Car"},
+         2,
+         "",
+         refused("option '--account' goes with --journal")},
+        {{"car", "--commodity", "EUR"}, 2, "", refused("option '--commodity' goes with --journal")},
+        {{"--journal", "hledger", "car", "--account", "Assets:Bank"},
+         2,
+         "",
+         refused("invalid value 'Assets:Bank' for --account (ROLE=NAME)")},
+        {{"--journal", "hledger", "car", "--account", "bank=Assets:Bank"},
+         2,
+         "",
+         refused("invalid role 'bank' for --account (loan, interest, insurance, escrow, paying or "
+                 "opening)")},
+        {{"--journal", "hledger", "car", "--account", "paying=Assets:My  Bank"},
+         2,
+         "",
+         refused("invalid account name 'Assets:My  Bank' for --account paying: a part neither "
+                 "begins nor ends with a blank, nor holds two blanks together or any other space")},
+        {{"--journal", "ledger", "car", "--account", "paying=Assets:Bank;1"},
+         2,
+         "",
+         refused("invalid account name 'Assets:Bank;1' for --account paying: Ledger reads any of "
+                 ";#()[]{}\"|@=*! in an account name as syntax")},
+        {{"--journal", "hledger", "car", "--account", "opening=Equity::Opening"},
+         2,
+         "",
+         refused("invalid account name 'Equity::Opening' for --account opening: every part "
+                 "between colons must hold something")},
+        {{"--journal", "beancount", "car", "--account", "paying=Bank:Current"},
+         2,
+         "",
+         refused("invalid account name 'Bank:Current' for --account paying: Beancount takes "
+                 "accounts only under Assets, Liabilities, Equity, Income and Expenses")},
+        {{"--journal", "beancount", "car", "--account", "paying=Assets:current"},
+         2,
+         "",
+         refused("invalid account name 'Assets:current' for --account paying: each part of a "
+                 "Beancount account begins with a capital letter A to Z or a digit")},
+        {{"--journal", "beancount", "car", "--account", "paying=Assets:My_Bank"},
+         2,
+         "",
+         refused("invalid account name 'Assets:My_Bank' for --account paying: a Beancount account "
+                 "holds only letters, digits and '-' after each colon")},
+        {{"--journal", "beancount", "car", "--account", "opening=Equity"},
+         2,
+         "",
+         refused("invalid account name 'Equity' for --account opening: Beancount takes no account "
+                 "that is a root alone")},
+        {{"--journal", "hledger", "car", "--account", "interest=Assets:Checking"},
+         2,
+         "",
+         refused("account name 'Assets:Checking' for --account interest is another account's or "
+                 "holds it, or is held by it")},
+        {{"--journal", "hledger", "car", "--account", "loan=Assets:Checking:Loan"},
+         2,
+         "",
+         refused("account name 'Assets:Checking:Loan' for --account loan is another account's or "
+                 "holds it, or is held by it")},
+        {{"--journal", "beancount", "car", "--commodity", "$"},
+         2,
+         "",
+         refused("invalid commodity '$' for --commodity: Beancount takes 2 to 24 capital letters, "
+                 "digits and ' . _ -, a capital first and a capital or a digit last")},
+        {{"--journal", "hledger", "car", "--commodity", "EUR 2"},
+         2,
+         "",
+         refused("invalid commodity 'EUR 2' for --commodity: hledger takes up to 24 letters, '$' "
+                 "and characters beyond ASCII")},
+    };
+    expect_runs(runs, folder.path());
+
+    // hledger takes the same dates.
+    const ProgramRun hledger_early = run_program({"--journal", "hledger", "early"}, folder.path());
+    EXPECT_EQ(hledger_early.status, 0);
+    EXPECT_NE(hledger_early.out.find("\n1399-12-01 (0) early  ; amount financed\n"),
+              std::string::npos);
+
+    // A full disk is a write error, as for --csv.
+    const ProgramRun full =
+        run_program({"--journal", "hledger", "car"}, folder.path(), "/dev/full");
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "tallyvista: write error: No space left on device\n");
+}
+
+// Each commodity and account name taken is taken by the tool itself.
+TEST(JournalExport, NamesTakenAreTakenByTheTools) {
+    ScratchFolder folder;
+    ASSERT_EQ(
+        save_analysis_as(analysis_of(app_test::short_loan()), (folder / "car").c_str(), today()),
+        FILE_DONE);
+    struct Case {
+        Tool tool;
+        const char* commodity;
+        const char* paying;
+    };
+    const Case cases[] = {
+        {TOOL_HLEDGER, "EUR", "Assets:My Bank-1/Ü.x,y&z'w"},
+        {TOOL_HLEDGER, "€", "Assets:Caf♥"},
+        {TOOL_LEDGER, "EUR", "Assets:My Bank-1/Ü.x,y&z'w"},
+        {TOOL_LEDGER, "€", "Assets:Caf♥"},
+        {TOOL_LEDGER, "Kč", "Assets:2027"},
+        {TOOL_BEANCOUNT, "USD.X", "Assets:My-Bank:été"},
+        {TOOL_BEANCOUNT, "X1", "Assets:Bank2:♥x"},
+    };
+    for (const Case& c : cases) {
+        const ToolEntry& entry = TOOLS[c.tool];
+        SCOPED_TRACE(std::string(entry.format) + " " + c.commodity + " " + c.paying);
+        const ProgramRun journal =
+            run_program({"--journal", entry.format, "car", "--commodity", c.commodity, "--account",
+                         std::string("paying=") + c.paying},
+                        folder.path());
+        ASSERT_EQ(journal.status, 0) << journal.err;
+        const std::string path = folder / "named";
+        test_support::write_all(path, journal.out);
+        const ToolRun checked = check_journal(c.tool, path);
+        ASSERT_NE(checked.status, 127) << entry.program << INSTALL_HINT;
+        EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+        EXPECT_EQ(balances_reported(c.tool, path, "Liabilities:Loan:Car").at(3), 0);
+    }
+}
+
+// `tallyvista --journal hledger NAME | head -1` ends silently by SIGPIPE, as
+// any filter does.
+TEST(JournalExport, ClosedPipeEndsTheJournalBySigpipe) {
+    ScratchFolder folder;
+    const LoanWorksheet big =
+        test_support::entered_loan("big", {{FIELD_FIRST_PAYMENT, 100 * 12 + 1},
+                                           {FIELD_PURCHASE_PRICE, 12000},
+                                           {FIELD_TERM_MONTHS, 30000},
+                                           {FIELD_ANNUAL_RATE, 6}});
+    ASSERT_EQ(save_analysis_as(analysis_of(big), (folder / "big").c_str(), today()), FILE_DONE);
+    int out[2];
+    int err[2];
+    ASSERT_EQ(pipe(out), 0);
+    ASSERT_EQ(pipe(err), 0);
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        for (int fd : {out[0], out[1], err[0], err[1]}) close(fd);
+        signal(SIGPIPE, SIG_DFL);
+        const std::string name = folder / "big";
+        execl(TALLYVISTA_BINARY, "tallyvista", "--journal", "hledger", name.c_str(), nullptr);
+        _exit(127);
+    }
+    close(out[1]);
+    close(err[1]);
+    char first[64];
+    ASSERT_GT(read(out[0], first, sizeof first), 0);
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    char errors[256];
+    const ssize_t error_bytes = read(err[0], errors, sizeof errors);
+    close(err[0]);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), SIGPIPE);
+    EXPECT_EQ(error_bytes, 0);
 }
 
 }  // namespace
