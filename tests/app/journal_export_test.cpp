@@ -632,7 +632,7 @@ TEST(JournalExport, ClosedPipeEndsTheJournalBySigpipe) {
     const LoanWorksheet big =
         test_support::entered_loan("big", {{FIELD_FIRST_PAYMENT, 100 * 12 + 1},
                                            {FIELD_PURCHASE_PRICE, 12000},
-                                           {FIELD_TERM_MONTHS, 30000},
+                                           {FIELD_TERM_MONTHS, 1000},
                                            {FIELD_ANNUAL_RATE, 6}});
     ASSERT_EQ(save_analysis_as(analysis_of(big), (folder / "big").c_str(), today()), FILE_DONE);
     int out[2];
