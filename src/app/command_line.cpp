@@ -21,7 +21,7 @@ CommandLine usage_error(UsageError error, const char* subject, std::size_t subje
 // `fits` plan_rate_fits.
 bool read_amount(std::string_view text, float& amount, bool (*fits)(float) = plan_amount_fits) {
     FieldValue value;
-    if (convert_plan_text(text, PLAN_VALUE_AMOUNT, value) != PLAN_VALUE_TAKEN || !fits(value.x)) {
+    if (convert_plan_text(text, PLAN_VALUE_AMOUNT, value) != REFUSAL_NONE || !fits(value.x)) {
         return false;
     }
     amount = value.x == 0 ? 0.0f : value.x;  // -0 is 0
@@ -31,7 +31,7 @@ bool read_amount(std::string_view text, float& amount, bool (*fits)(float) = pla
 // A whole number from `low` to `high`, the whole text.
 bool read_whole(std::string_view text, int low, int high, std::int16_t& number) {
     FieldValue value;
-    if (convert_plan_text(text, PLAN_VALUE_PAYMENT, value) != PLAN_VALUE_TAKEN) return false;
+    if (convert_plan_text(text, PLAN_VALUE_PAYMENT, value) != REFUSAL_NONE) return false;
     if (value.n < low || value.n > high) return false;
     number = value.n;
     return true;

@@ -220,7 +220,7 @@ SaveState run_command_loop(Analysis& analysis, const char* first_read, const Com
         if (enter_command_rates(analysis, given, entries) > 0) {
             for (int i = 0; i <= given.rate_count; ++i) {
                 if (entries[i].stored) continue;
-                if (entries[i].refusal != PLAN_VALUE_TAKEN) {
+                if (entries[i].refusal != REFUSAL_NONE) {
                     set_reason(reason, "A rate change's payment must be 2 to %d.",
                                plan_last_payment_number(ws));
                 } else {

@@ -21,10 +21,6 @@
 bool enter_plan_value(Analysis& analysis, PlanFieldId& field, std::string_view line,
                       ReasonLine* reason = nullptr);
 
-// The line row 24 shows for `refusal` of the typed `line`.
-void set_plan_reason(ReasonLine& reason, PlanValueRefusal refusal, const LoanWorksheet& ws,
-                     std::string_view line);
-
 // Shows the field's prompt in the prompt area, reads one line and enters it.
 // A refused line leaves its reason in `reason`, as the worksheet's editor does.
 void edit_plan_field(Analysis& analysis, PlanFieldId& field, ReasonLine& reason);
