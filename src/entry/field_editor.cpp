@@ -17,25 +17,6 @@
 
 namespace {
 
-// The prompt of each field, by FieldId; each shows the current value.
-constexpr const char* FIELD_PROMPTS[FIELD_COUNT] = {
-    "Enter analysis title (10 char max) (%s) : ",
-    "Enter first payment date (%d-%d) : ",
-    "Enter purchase price (af + dp) (%.2f) : ",
-    "Enter down payment (%.2f) : ",
-    "Enter the length of loan in months (%d) : ",
-    "Enter annual interest percentage rate (%.2f) : ",
-    "Enter balloon due in years (%.2f) : ",
-    "Enter total number of payments paid (%d) : ",
-    "Enter remaining monthly payment amount (%.2f) : ",
-    "Enter loan year to calculate interest (%d) : ",
-    "Enter last payment date (%d-%d) : ",
-    "Enter amount to finance. (%.2f) : ",
-    "Enter down payment percentage of purchase price (%.2f) : ",
-    "Enter the length of loan in years (%.2f) : ",
-    "Enter monthly payment for loan. (%.2f) : ",
-};
-
 // The prompts are printed from the table, where the compiler cannot match
 // them with their arguments. Each ends with the one conversion its field's
 // form passes a value to, in brackets.
@@ -43,8 +24,8 @@ constexpr const char* PROMPT_ENDS[] = {"(%s) : ", "(%d-%d) : ", "(%.2f) : ", "(%
 
 constexpr bool fields_fit_their_forms() {
     for (FieldId field = 0; field < FIELD_COUNT; ++field) {
-        std::string_view prompt = FIELD_PROMPTS[field];
-        std::string_view end = PROMPT_ENDS[FIELD_MEMBERS[field].form];
+        std::string_view prompt = WORKSHEET_FIELDS[field].prompt;
+        std::string_view end = PROMPT_ENDS[WORKSHEET_FIELDS[field].form];
         if (!prompt.ends_with(end) || prompt.find('%') != prompt.size() - end.size() + 1) {
             return false;
         }
@@ -54,8 +35,8 @@ constexpr bool fields_fit_their_forms() {
 static_assert(fields_fit_their_forms(), "a field's prompt does not fit its form");
 
 void print_field_prompt(const LoanWorksheet& ws, FieldId id) {
-    const FieldMember& field = FIELD_MEMBERS[id];
-    const char* prompt = FIELD_PROMPTS[id];
+    const WorksheetField& field = WORKSHEET_FIELDS[id];
+    const char* prompt = field.prompt;
     switch (field.form) {
         case SCAN_LINE:
             console_write(prompt, ws.title);
@@ -147,7 +128,7 @@ Entry try_entry(const LoanWorksheet& ws, FieldId field, std::string_view line) {
     // An empty reply, or one that begins with a blank, keeps the value.
     if (line.empty() || line.front() == ' ') return entry;
 
-    if (FIELD_MEMBERS[field].form == SCAN_LINE) {
+    if (WORKSHEET_FIELDS[field].form == SCAN_LINE) {
         // The title is also a file name: a longer one is refused, not cut.
         if (!title_fits(line)) {
             entry.outcome = {false, title_refusal(line)};
@@ -160,7 +141,7 @@ Entry try_entry(const LoanWorksheet& ws, FieldId field, std::string_view line) {
     }
 
     FieldValue value;
-    Refusal refusal = convert_typed_line(line, FIELD_MEMBERS[field].form, value);
+    Refusal refusal = convert_typed_line(line, WORKSHEET_FIELDS[field].form, value);
     if (refusal != REFUSAL_NONE) {
         entry.outcome = {false, refusal};
         return entry;

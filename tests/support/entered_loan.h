@@ -31,7 +31,7 @@ inline LoanWorksheet entered_loan(const char* title, std::initializer_list<Enter
     reset_worksheet(ws);
     std::strcpy(ws.title, title);
     for (const EnteredValue& entered : values) {
-        const FieldMember& member = FIELD_MEMBERS[entered.field];
+        const WorksheetField& member = WORKSHEET_FIELDS[entered.field];
         if (member.real != nullptr) {
             ws.*member.real = entered.value;
         } else {
