@@ -3,11 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "calc/plan_layout.h"
 #include "calc/rate_changes.h"
 #include "console/console_output.h"
-#include "console/reason_line.h"
 #include "console/screen.h"
 #include "entry/field_editor.h"
+#include "form/reason_line.h"
 
 namespace {
 
@@ -67,15 +68,33 @@ bool enter_plan_value(Analysis& analysis, PlanFieldId& field, std::string_view l
     return false;
 }
 
-void edit_plan_field(Analysis& analysis, PlanFieldId& field, ReasonLine& reason) {
-    // Row 24 is blanked first: open_prompt_area would move it up into the
-    // prompt area.
-    clear_reason_line(reason, 22, 1);
-    open_prompt_area();
-    if (!is_plan_field(field)) return;
-    console_write("\n     ");
+namespace {
+
+ScreenCell plan_cell(std::int16_t field) {
+    const PlanLayoutItem& item = PLAN_LAYOUT[static_cast<std::size_t>(field)];
+    return {item.row, item.column};
+}
+
+void prompt_plan_field(const Analysis& analysis, std::int16_t field) {
     print_plan_prompt(analysis.plan, field);
-    char line[TYPED_LINE_CAPACITY];
-    if (!read_typed_line(line, REFUSAL_LINE_TOO_LONG, analysis.ws, reason)) return;
+}
+
+Refusal plan_line_too_long(std::int16_t /*field*/) { return REFUSAL_LINE_TOO_LONG; }
+
+void take_plan_line(Analysis& analysis, std::int16_t& field, const char* line, ReasonLine& reason) {
+    if (line == nullptr) return;
     enter_plan_value(analysis, field, std::string_view(line, std::strlen(line)), &reason);
 }
+
+constexpr FormFields plan_form(int page) {
+    return {{plan_page_first_field(page), static_cast<std::int16_t>(plan_page_field_count(page)),
+             plan_cell},
+            prompt_plan_field,
+            plan_line_too_long,
+            take_plan_line};
+}
+
+}  // namespace
+
+const FormFields PLAN_FORMS[PLAN_PAGE_COUNT] = {plan_form(PLAN_PAGE_EXTRAS),
+                                                plan_form(PLAN_PAGE_RATES)};
