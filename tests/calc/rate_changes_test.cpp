@@ -20,17 +20,8 @@
 namespace {
 
 using calc_test::rows_of;
+using test_support::house_loan;
 using test_support::worked_loan;
-
-// The worked house loan: 250,000 with 50,000 down at 6.5 % over 360 months
-// from January 2027, 1264.14 a month.
-LoanWorksheet house_loan() {
-    return test_support::entered_loan("house", {{FIELD_FIRST_PAYMENT, 2027 * 12 + 1},
-                                                {FIELD_PURCHASE_PRICE, 250000},
-                                                {FIELD_DOWN_PAYMENT, 50000},
-                                                {FIELD_TERM_MONTHS, 360},
-                                                {FIELD_ANNUAL_RATE, 6.5f}});
-}
 
 // An interest-free loan of 1200 over 12 months, 100 a month.
 LoanWorksheet interest_free() {
