@@ -174,20 +174,18 @@ SaveState finish(const Analysis& analysis, SavedAnalysis& saved) {
 // The pages open, the main screen at the bottom.
 constexpr int PAGE_STACK_CAPACITY = 8;
 
-}  // namespace
-
-SaveState run_command_loop(Analysis& analysis, const char* first_read, const CommandPlan& given) {
+// The start of the loop on the main page: with `first_read`, the first
+// screen and the read of that name; a plan given on the command line then
+// takes the place of the file's, within the loan read.
+void start_loop(Analysis& analysis, const char* first_read, const CommandPlan& given, Page& main,
+                LoopState& loop) {
     LoanWorksheet& ws = analysis.ws;
-    LoopState loop{{analysis, {}}};
     SavedAnalysis& saved = loop.saved;
-    Page pages[PAGE_STACK_CAPACITY];
-    int depth = 1;
-    pages[0] = open_page(MAIN_PAGE, nullptr);
     // Why the last command was refused, or what a read did not take: row 24,
     // until the next key.
-    ReasonLine& reason = pages[0].reason;
+    ReasonLine& reason = main.reason;
     if (first_read != nullptr) {
-        draw_main_page(pages[0], analysis, loop);
+        draw_main_page(main, analysis, loop);
         // Part of the start: a name that could not be read leaves its title,
         // which is no work of the user's either.
         if (read_analysis_as_typed(analysis, first_read, read_reply, reason)) {
@@ -196,27 +194,35 @@ SaveState run_command_loop(Analysis& analysis, const char* first_read, const Com
             saved.as_saved = analysis;
         }
     }
-    // A plan given takes the place of the file's, within the loan read.
-    if (given.source == PLAN_SOURCE_GIVEN) {
-        analysis.plan = command_plan_for(given, ws);
-        keep_plan_within_loan(analysis);
-        // A rate change the loan read cannot take is left out, and says why.
-        PlanEntry entries[PLAN_RATE_CHANGE_CAPACITY + 1];
-        if (enter_command_rates(analysis, given, entries) > 0) {
-            for (int i = 0; i <= given.rate_count; ++i) {
-                if (entries[i].stored) continue;
-                if (entries[i].refusal != REFUSAL_NONE) {
-                    set_reason(reason, "A rate change's payment must be 2 to %d.",
-                               plan_last_payment_number(ws));
-                } else {
-                    char text[128];
-                    describe_rate_check(text, sizeof text, entries[i].check);
-                    set_reason(reason, "%s", text);
-                }
-                break;
-            }
+    if (given.source != PLAN_SOURCE_GIVEN) return;
+    analysis.plan = command_plan_for(given, ws);
+    keep_plan_within_loan(analysis);
+    // A rate change the loan read cannot take is left out, and says why.
+    PlanEntry entries[PLAN_RATE_CHANGE_CAPACITY + 1];
+    if (enter_command_rates(analysis, given, entries) == 0) return;
+    for (int i = 0; i <= given.rate_count; ++i) {
+        if (entries[i].stored) continue;
+        if (entries[i].refusal != REFUSAL_NONE) {
+            set_reason(reason, "A rate change's payment must be 2 to %d.",
+                       plan_last_payment_number(ws));
+        } else {
+            char text[128];
+            describe_rate_check(text, sizeof text, entries[i].check);
+            set_reason(reason, "%s", text);
         }
+        break;
     }
+}
+
+}  // namespace
+
+SaveState run_command_loop(Analysis& analysis, const char* first_read, const CommandPlan& given) {
+    LoopState loop{{analysis, {}}};
+    SavedAnalysis& saved = loop.saved;
+    Page pages[PAGE_STACK_CAPACITY];
+    int depth = 1;
+    pages[0] = open_page(MAIN_PAGE, nullptr);
+    start_loop(analysis, first_read, given, pages[0], loop);
     PageStep step = PAGE_REDRAW;
     for (;;) {
         Page& page = pages[depth - 1];
