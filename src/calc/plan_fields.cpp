@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr std::int16_t DECEMBER = 12;
-
 // The member a field stands for: an amount or a rate, or a number.
 float* amount_of(PrepaymentPlan& plan, PlanFieldId field) {
     const PlanField& at = plan_field(field);
@@ -155,7 +153,10 @@ Refusal apply_plan_value(PrepaymentPlan& plan, const LoanWorksheet& ws, PlanFiel
             }
             break;
         case PLAN_VALUE_MONTH:
-            if (value.n < 1 || value.n > DECEMBER) return REFUSAL_NOT_A_MONTH;
+            if (value.n < plan_whole_range(PLAN_VALUE_MONTH).low ||
+                value.n > plan_whole_range(PLAN_VALUE_MONTH).high) {
+                return REFUSAL_NOT_A_MONTH;
+            }
             break;
         case PLAN_VALUE_RULE:
             if (value.n != PAYMENT_REAMORTIZED && value.n != PAYMENT_KEPT) {
@@ -165,7 +166,9 @@ Refusal apply_plan_value(PrepaymentPlan& plan, const LoanWorksheet& ws, PlanFiel
         case PLAN_VALUE_CHANGE_PAYMENT:
             // 0 is no change; a file may hold one the term has left behind.
             if (value.n == 0) break;
-            if (value.n < 2) return REFUSAL_CHANGE_TOO_EARLY;
+            if (value.n < plan_whole_range(PLAN_VALUE_CHANGE_PAYMENT).low) {
+                return REFUSAL_CHANGE_TOO_EARLY;
+            }
             if (source == PLAN_TYPED && plan_payment_beyond_term(ws, value.n)) {
                 return REFUSAL_CHANGE_BEYOND;
             }

@@ -175,6 +175,24 @@ constexpr PlanFieldId plan_field_in_slot(PlanFieldId field, int slot) {
 
 constexpr PlanValueKind plan_field_kind(PlanFieldId field) { return plan_field(field).kind; }
 
+// The whole numbers a value of `kind` may be whatever the loan: a month 1 to
+// 12, a payment number from 1, a rate change's from 2 (0, no change, aside).
+// Typed values are held to the loan's payments besides.
+struct WholeRange {
+    std::int16_t low;
+    std::int16_t high;
+};
+constexpr WholeRange plan_whole_range(PlanValueKind kind) {
+    switch (kind) {
+        case PLAN_VALUE_MONTH:
+            return {1, 12};
+        case PLAN_VALUE_CHANGE_PAYMENT:
+            return {2, INT16_MAX};
+        default:
+            return {1, INT16_MAX};
+    }
+}
+
 // True for the fields that hold a float: the amounts and the rates.
 constexpr bool plan_field_is_float(PlanFieldId field) {
     return plan_field_kind(field) == PLAN_VALUE_AMOUNT || plan_field_kind(field) == PLAN_VALUE_RATE;
