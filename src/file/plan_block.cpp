@@ -321,18 +321,18 @@ PlanTaken take_plan_block(const PlanBlockRecord& record, const LoanWorksheet& ws
 
 const char* plan_field_label(PlanFieldId field) {
     // An amount, the rule and a change by their own lead; a payment number or
-    // month by the amount it belongs to, a rate by its change, then its own
-    // lead.
+    // month by the amount it belongs to, a rate by its change (the first part
+    // of its slot), then its own lead.
     static const auto labels = [] {
         std::array<std::array<char, PLAN_ROW_CAPACITY>, PLAN_FIELD_COUNT> built{};
         for (const PlanLayoutItem& item : PLAN_LAYOUT) {
             char* out = built[static_cast<std::size_t>(item.field)].data();
             int used = 0;
-            const PlanValueKind kind = plan_field_kind(item.field);
-            if ((kind == PLAN_VALUE_PAYMENT || kind == PLAN_VALUE_MONTH ||
-                 kind == PLAN_VALUE_RATE) &&
-                item.field > 0) {
-                used = plan_lead_text(out, PLAN_ROW_CAPACITY, PLAN_LAYOUT[item.field - 1], true);
+            const PlanField& field = plan_field(item.field);
+            if (field.part > 0) {
+                const PlanFieldId first_part = plan_field_id(field.group, field.slot);
+                used = plan_lead_text(out, PLAN_ROW_CAPACITY,
+                                      PLAN_LAYOUT[static_cast<std::size_t>(first_part)], true);
                 out[used++] = ' ';
             }
             plan_lead_text(out + used, PLAN_ROW_CAPACITY - static_cast<std::size_t>(used), item,
