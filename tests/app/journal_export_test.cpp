@@ -17,7 +17,6 @@
 #include "file/analysis_writer.h"
 #include "model/clock.h"
 #include "program_run.h"
-#include "short_loan.h"
 #include "support/captured_text.h"
 #include "support/entered_loan.h"
 #include "support/scratch_folder.h"
@@ -252,26 +251,30 @@ LoanWorksheet loan_of(const char* title, float price, float down, int months, fl
 }
 
 std::vector<JournalCase> journal_cases() {
-    Analysis extras = analysis_of(app_test::house_loan());
+    Analysis extras = analysis_of(test_support::house_loan());
     extras.plan.monthly_extra = 200;
     extras.plan.yearly_extra = 1000;
     extras.plan.yearly_month = 6;
     extras.plan.one_time[0] = {5000, 12};
     return {
-        {"the worked loan", analysis_of(app_test::house_loan()), {}, "Liabilities:Loan:House", 360},
+        {"the worked loan",
+         analysis_of(test_support::house_loan()),
+         {},
+         "Liabilities:Loan:House",
+         360},
         {"the plan with extras", extras, {"--plan"}, "Liabilities:Loan:House", 0},
         {"a rate change",
-         analysis_of(app_test::house_loan()),
+         analysis_of(test_support::house_loan()),
          {"--rate", "8@61"},
          "Liabilities:Loan:House",
          360},
         {"a rate change, the payment kept",
-         analysis_of(app_test::house_loan()),
+         analysis_of(test_support::house_loan()),
          {"--rate", "8@61", "--keep-payment"},
          "Liabilities:Loan:House",
          718},
         {"a balloon",
-         analysis_of(app_test::house_loan(7)),
+         analysis_of(test_support::house_loan(7)),
          {"--extra", "0"},
          "Liabilities:Loan:House",
          84},
@@ -337,9 +340,9 @@ TEST(JournalExport, EachToolTakesTheJournalAndAgreesWithTheCsvRows) {
 // fails the tool's check: the assertions are really checked.
 TEST(JournalExport, AnAssertionACentOffFailsEachTool) {
     ScratchFolder folder;
-    ASSERT_EQ(
-        save_analysis_as(analysis_of(app_test::house_loan()), (folder / "house").c_str(), today()),
-        FILE_DONE);
+    ASSERT_EQ(save_analysis_as(analysis_of(test_support::house_loan()), (folder / "house").c_str(),
+                               today()),
+              FILE_DONE);
     for (Tool tool : {TOOL_HLEDGER, TOOL_LEDGER, TOOL_BEANCOUNT}) {
         const ToolEntry& entry = TOOLS[tool];
         SCOPED_TRACE(entry.format);
@@ -438,9 +441,9 @@ std::string refused(const std::string& message) {
 // Every form of --journal and its options, with --csv's rules for the file.
 TEST(JournalExport, StatusAndOutputOfEachForm) {
     ScratchFolder folder;
-    ASSERT_EQ(
-        save_analysis_as(analysis_of(app_test::short_loan()), (folder / "car").c_str(), today()),
-        FILE_DONE);
+    ASSERT_EQ(save_analysis_as(analysis_of(test_support::short_car_loan()),
+                               (folder / "car").c_str(), today()),
+              FILE_DONE);
     LoanWorksheet nothing{};
     reset_worksheet(nothing);
     apply_clock_defaults(nothing, 2027, 1);
@@ -591,9 +594,9 @@ TEST(JournalExport, StatusAndOutputOfEachForm) {
 // Each commodity and account name taken is taken by the tool itself.
 TEST(JournalExport, NamesTakenAreTakenByTheTools) {
     ScratchFolder folder;
-    ASSERT_EQ(
-        save_analysis_as(analysis_of(app_test::short_loan()), (folder / "car").c_str(), today()),
-        FILE_DONE);
+    ASSERT_EQ(save_analysis_as(analysis_of(test_support::short_car_loan()),
+                               (folder / "car").c_str(), today()),
+              FILE_DONE);
     struct Case {
         Tool tool;
         const char* commodity;
