@@ -5,6 +5,7 @@
 
 #include "app/key_table.h"
 #include "calc/analysis.h"
+#include "calc/commit.h"
 #include "calc/row_walk.h"
 #include "console/console_output.h"
 #include "console/input.h"
@@ -14,6 +15,7 @@
 #include "console/screen.h"
 #include "console/terminal.h"
 #include "entry/field_editor.h"
+#include "entry/plan_editor.h"
 #include "model/clock.h"
 #include "screens/amortization_screen.h"
 #include "screens/file_commands.h"
@@ -108,10 +110,15 @@ LoopStep perform(const CommandKey& command, Analysis& analysis, Marker& marker, 
     LoanWorksheet& ws = analysis.ws;
     switch (command.action) {
         case ACTION_CHANGE: {
-            // A refused recalculation changes nothing, and row 24 says why.
+            // A refused recalculation changes nothing, nor does a change that
+            // would leave a rate change of the plan unable to work; row 24
+            // says why.
             const FieldEdit edit = edit_field(ws, marker.field, reason);
-            take_worksheet(analysis, edit.candidate);
-            if (!has_reason(reason)) set_refusal_reason(reason, edit.recalculation, ws, {});
+            if (!has_reason(reason)) {
+                set_refusal_reason(reason, edit.recalculation, edit.candidate, {});
+            }
+            const RateCheck check = commit_worksheet(analysis, edit.candidate);
+            if (!has_reason(reason)) set_rate_check_reason(reason, check);
             return STEP_REDRAW;
         }
         case ACTION_STEP:
@@ -136,12 +143,15 @@ LoopStep perform(const CommandKey& command, Analysis& analysis, Marker& marker, 
                 set_refusal_reason(reason, REFUSAL_NOTHING_TO_AMORTIZE, ws, {});
             }
             return STEP_REDRAW;
-        case ACTION_DISPLAY:
+        case ACTION_DISPLAY: {
             // A refused recalculation changes nothing, and row 24 says why.
-            set_refusal_reason(reason, recalculate_analysis(analysis, FIELD_PERCENT_DOWN), ws, {});
+            const ChangeRefusal refused = recalculate_analysis(analysis, FIELD_PERCENT_DOWN);
+            set_refusal_reason(reason, refused.recalculation, ws, {});
+            if (!has_reason(reason)) set_rate_check_reason(reason, refused.check);
             // Display also refreshes: whatever the terminal shows is drawn over.
             terminal_repaint_whole();
             return STEP_REDRAW;
+        }
         case ACTION_GRAPH:
             if (ws.purchase_price > 0) {
                 show_graph(ws, today(), read_reply);
@@ -154,7 +164,9 @@ LoopStep perform(const CommandKey& command, Analysis& analysis, Marker& marker, 
             return STEP_REDRAW;
         case ACTION_NEW_LOAN: {
             const bool had_plan = plan_is_set(analysis.plan);
-            analysis = analysis_of(enter_new_loan(ws, reason));
+            // Without a plan, nothing of a new loan's can be refused.
+            static_cast<void>(commit_analysis(analysis, analysis_of(enter_new_loan(ws, reason)),
+                                              PLAN_FOLLOWS_LOAN));
             // A refused last step says why first; the plan is gone all the same.
             if (had_plan && !has_reason(reason)) set_reason(reason, "%s", PLAN_CLEARED_NOTE);
             return STEP_REDRAW;
@@ -213,8 +225,9 @@ SaveState run_command_loop(Analysis& analysis, const char* first_read, const Com
     }
     // A plan given takes the place of the file's, within the loan read.
     if (given.source == PLAN_SOURCE_GIVEN) {
-        analysis.plan = command_plan_for(given, ws);
-        keep_plan_within_loan(analysis);
+        // Its extras first: without a rate change, nothing there is refused.
+        static_cast<void>(
+            commit_analysis(analysis, {ws, command_plan_for(given, ws)}, PLAN_FOLLOWS_LOAN));
         // A rate change the loan read cannot take is left out, and says why.
         PlanEntry entries[PLAN_RATE_CHANGE_CAPACITY + 1];
         if (enter_command_rates(analysis, given, entries) > 0) {
@@ -224,9 +237,7 @@ SaveState run_command_loop(Analysis& analysis, const char* first_read, const Com
                     set_reason(reason, "A rate change's payment must be 2 to %d.",
                                plan_last_payment_number(ws));
                 } else {
-                    char text[128];
-                    describe_rate_check(text, sizeof text, entries[i].check);
-                    set_reason(reason, "%s", text);
+                    set_rate_check_reason(reason, entries[i].check);
                 }
                 break;
             }

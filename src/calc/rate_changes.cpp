@@ -1,5 +1,6 @@
 #include "calc/rate_changes.h"
 
+#include "calc/commit.h"
 #include "model/number_format.h"
 
 namespace {
@@ -95,13 +96,9 @@ PlanEntry take_plan_value(Analysis& analysis, PlanFieldId field, const FieldValu
         entry.moved_to = static_cast<PlanFieldId>(PLAN_FIELD_FIRST_CHANGE + 2 * slot +
                                                   (field - PLAN_FIELD_FIRST_CHANGE) % 2);
     }
-    entry.check = check_rate_changes(candidate);
-    if (entry.check.problem != RATE_PROBLEM_NONE) {
-        entry.moved_to = field;
-        return entry;
-    }
-    analysis.plan = candidate.plan;
-    entry.stored = true;
+    entry.check = commit_analysis(analysis, candidate, PLAN_AS_GIVEN);
+    entry.stored = rate_check_passed(entry.check);
+    if (!entry.stored) entry.moved_to = field;
     return entry;
 }
 

@@ -55,7 +55,7 @@ struct PlanEntry {
 
 // The value for `field` of the analysis's plan, taken as apply_plan_value
 // takes it from `source`, the rate changes then put in payment order and
-// checked (check_rate_changes). A value refused leaves the plan as it was.
+// committed (commit_analysis). A value refused leaves the plan as it was.
 PlanEntry take_plan_value(Analysis& analysis, PlanFieldId field, const FieldValue& value,
                           PlanValueSource source = PLAN_TYPED);
 

@@ -57,13 +57,14 @@ void print_plan_prompt(const PrepaymentPlan& plan, PlanFieldId field) {
     }
 }
 
+}  // namespace
+
 void set_rate_check_reason(ReasonLine& reason, const RateCheck& check) {
+    if (check.problem == RATE_PROBLEM_NONE) return;
     char text[128];
     describe_rate_check(text, sizeof text, check);
     set_reason(reason, "%s", text);
 }
-
-}  // namespace
 
 bool enter_plan_value(Analysis& analysis, PlanFieldId& field, std::string_view line,
                       ReasonLine* reason) {

@@ -7,6 +7,7 @@
 #include "calc/analysis.h"
 #include "calc/plan_fields.h"
 #include "calc/prepayment_plan.h"
+#include "calc/rate_changes.h"
 #include "console/reason_line.h"
 #include "model/worksheet.h"
 
@@ -24,6 +25,10 @@ bool enter_plan_value(Analysis& analysis, PlanFieldId& field, std::string_view l
 // The line row 24 shows for `refusal` of the typed `line`.
 void set_plan_reason(ReasonLine& reason, PlanValueRefusal refusal, const LoanWorksheet& ws,
                      std::string_view line);
+
+// The line row 24 shows for why the plan's rate changes could not work with
+// a change, whichever field it came from. Nothing when they could.
+void set_rate_check_reason(ReasonLine& reason, const RateCheck& check);
 
 // Shows the field's prompt in the prompt area, reads one line and enters it.
 // A refused line leaves its reason in `reason`, as the worksheet's editor does.

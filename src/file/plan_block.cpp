@@ -313,6 +313,19 @@ PlanTaken take_plan_block(const PlanBlockRecord& record, const LoanWorksheet& ws
     return taken;
 }
 
+void leave_out_rate_changes(PlanTaken& taken, const PlanBlockRecord& record) {
+    for (RateChange& change : taken.plan.rate_changes) change.payment = 0;
+    for (PlanFieldId field = PLAN_FIELD_FIRST_CHANGE; field < PLAN_FIELD_COUNT; field += 2) {
+        if (!record.have_exact[field]) continue;
+        bool noted = false;
+        for (int i = 0; i < taken.note_count; ++i) noted = noted || taken.notes[i].field == field;
+        if (!noted && taken.note_count < PLAN_FIELD_COUNT) {
+            taken.notes[taken.note_count++] = {record.line[field], field, PLAN_LINE_REFUSED,
+                                               record.text[field]};
+        }
+    }
+}
+
 const char* plan_field_label(PlanFieldId field) {
     // An amount, the rule and a change by their own lead; a payment number or
     // month by the amount it belongs to, a rate by its change, then its own
