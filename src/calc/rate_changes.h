@@ -29,6 +29,11 @@ struct RateCheck {
 // RATE_PROBLEM_NONE when it can.
 RateCheck check_rate_changes(const Analysis& analysis);
 
+// The same from the checks of the passes as scheduled and with the plan
+// (walk_results), which decide only where the payment is kept at a change.
+RateCheck rate_check_of(const PrepaymentPlan& plan, const RateCheck& scheduled,
+                        const RateCheck& planned);
+
 // Why the plan cannot take its rate changes, in one line: the payment and
 // the interest where the payment does not cover it. Returns the length.
 int describe_rate_check(char* out, std::size_t capacity, const RateCheck& check);

@@ -151,15 +151,15 @@ void set_plan_reason(ReasonLine& reason, PlanValueRefusal refusal, const LoanWor
     }
 }
 
-void edit_plan_field(Analysis& analysis, PlanFieldId& field, ReasonLine& reason) {
+bool edit_plan_field(Analysis& analysis, PlanFieldId& field, ReasonLine& reason) {
     // Row 24 is blanked first: open_prompt_area would move it up into the
     // prompt area.
     clear_reason_line(reason, 22, 1);
     open_prompt_area();
-    if (field < 0 || field >= PLAN_FIELD_COUNT) return;
+    if (field < 0 || field >= PLAN_FIELD_COUNT) return false;
     console_write("\n     ");
     print_plan_prompt(analysis.plan, field);
     char line[TYPED_LINE_CAPACITY];
-    if (!read_typed_line(line, REFUSAL_LINE_TOO_LONG, analysis.ws, reason)) return;
-    enter_plan_value(analysis, field, std::string_view(line, std::strlen(line)), &reason);
+    if (!read_typed_line(line, REFUSAL_LINE_TOO_LONG, analysis.ws, reason)) return false;
+    return enter_plan_value(analysis, field, std::string_view(line, std::strlen(line)), &reason);
 }

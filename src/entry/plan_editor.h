@@ -32,4 +32,5 @@ void set_rate_check_reason(ReasonLine& reason, const RateCheck& check);
 
 // Shows the field's prompt in the prompt area, reads one line and enters it.
 // A refused line leaves its reason in `reason`, as the worksheet's editor does.
-void edit_plan_field(Analysis& analysis, PlanFieldId& field, ReasonLine& reason);
+// True when a value was stored.
+bool edit_plan_field(Analysis& analysis, PlanFieldId& field, ReasonLine& reason);

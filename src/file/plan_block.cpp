@@ -103,10 +103,12 @@ bool write_plan_block(const Analysis& analysis, TextSink dest) {
     // Unmarked, so that every value row reads back by its pattern.
     write_plan_values(analysis, PLAN_NO_FIELD, false, dest);
     write_text(dest, "\n");
-    write_plan_figures(compare_plan(analysis), dest);
+    // The figures of both pages from one pass per rule set.
+    const AnalysisResults results = results_of(analysis);
+    write_plan_figures(results.comparison, dest);
     if (plan_has_rate_change(analysis.plan)) {
         write_text(dest, "\n");
-        write_plan_rates(analysis, PLAN_NO_FIELD, dest);
+        write_plan_rates(analysis, results, PLAN_NO_FIELD, dest);
     }
     write_text(dest, "     %s", RULE_LINE);
     if (std::ferror(dest.stream)) return false;

@@ -32,7 +32,8 @@ int prompt_end(int page) {
     return 5 + static_cast<int>(std::strlen(prompt)) + 1;
 }
 
-void draw_plan_screen(const Analysis& analysis, int page, PlanFieldId marked) {
+void draw_plan_screen(const Analysis& analysis, const AnalysisResults& results, int page,
+                      PlanFieldId marked) {
     const LoanWorksheet& ws = analysis.ws;
     hide_cursor();
     clear_screen();
@@ -40,7 +41,7 @@ void draw_plan_screen(const Analysis& analysis, int page, PlanFieldId marked) {
     console_write("     %s", RULE_LINE);
     write_plan_heading(ws, console_sink());
     if (page == PLAN_PAGE_RATES) {
-        write_plan_rates(analysis, marked, console_sink());
+        write_plan_rates(analysis, results, marked, console_sink());
         console_write("     %s", RULE_LINE);
         console_write("     %s\n", RATES_HINT);
         console_write("     %s", RATES_PROMPT);
@@ -48,7 +49,7 @@ void draw_plan_screen(const Analysis& analysis, int page, PlanFieldId marked) {
         return;
     }
     write_plan_values(analysis, marked, true, console_sink());
-    write_plan_figures(compare_plan(analysis), console_sink());
+    write_plan_figures(results.comparison, console_sink());
     console_write("     %s", RULE_LINE);
     console_write("     %s\n", PLAN_HINT);
     console_write("     %s", PLAN_PROMPT);
@@ -148,11 +149,13 @@ void show_plan(Analysis& analysis, const ReplySource& next_reply) {
     PlanFieldId marks[PLAN_PAGE_COUNT] = {PLAN_FIELD_MONTHLY, PLAN_FIELD_RULE};
     // Why the last change was refused: row 24 until the next key, as on the worksheet.
     ReasonLine reason;
+    // The figures every draw shows, worked out again only when a value is taken.
+    AnalysisResults results = results_of(analysis);
     bool redraw = true;
     for (;;) {
         PlanFieldId& marked = marks[page];
         if (redraw) {
-            draw_plan_screen(analysis, page, marked);
+            draw_plan_screen(analysis, results, page, marked);
             reason_drawn_over(reason);
         }
         show_reason_unless_shown(reason, PLAN_PROMPT_ROW, prompt_end(page));
@@ -174,7 +177,7 @@ void show_plan(Analysis& analysis, const ReplySource& next_reply) {
                 break;
             case 'c':
             case 'C':
-                edit_plan_field(analysis, marked, reason);
+                if (edit_plan_field(analysis, marked, reason)) results = results_of(analysis);
                 break;
             case ' ':
             case '6':
@@ -195,7 +198,7 @@ void show_plan(Analysis& analysis, const ReplySource& next_reply) {
                 break;
             case 'g':
             case 'G':
-                show_plan_chart(analysis, next_reply);
+                show_plan_chart(analysis, results, next_reply);
                 break;
             case KEY_RESUMED:
                 break;
@@ -217,14 +220,14 @@ void show_plan_schedule(const Analysis& analysis, const ReplySource& next_reply)
                     screen_pages(PLAN_ROWS_PER_SCREEN, next_reply));
 }
 
-void show_plan_chart(const Analysis& analysis, const ReplySource& next_reply) {
+void show_plan_chart(const Analysis& analysis, const AnalysisResults& results,
+                     const ReplySource& next_reply) {
     const LoanWorksheet& ws = analysis.ws;
     // One column for each payment of a short loan, else the term in equal
     // spans, each column showing the balance after its span's last payment.
     const RowRules scheduled_rows = plan_row_rules(analysis.plan, EXTRAS_NONE);
     const RowRules planned_rows = plan_row_rules(analysis.plan, EXTRAS_OF_PLAN);
-    const PlanFigures scheduled = plan_figures(analysis, scheduled_rows);
-    const int count = scheduled.payments;
+    const int count = results.scheduled.figures.payments;
     const int columns = count < CHART_COLUMNS ? count : CHART_COLUMNS;
     int payments[CHART_COLUMNS];
     for (int c = 0; c < columns; ++c) {
