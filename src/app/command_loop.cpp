@@ -105,6 +105,15 @@ LoopStep step_marker(Marker& marker, MarkerMode mode) {
     return STEP_KEEP_SCREEN;
 }
 
+// Row 24 after a change, unless a reason stands there already: why the
+// recalculation was refused, its figure from `ws`, else why the plan's rate
+// changes could not take the change.
+void set_change_reason(ReasonLine& reason, Refusal recalculation, const LoanWorksheet& ws,
+                       const RateCheck& check) {
+    if (!has_reason(reason)) set_refusal_reason(reason, recalculation, ws, {});
+    if (!has_reason(reason)) set_rate_check_reason(reason, check);
+}
+
 LoopStep perform(const CommandKey& command, Analysis& analysis, Marker& marker, ReasonLine& reason,
                  SavedAnalysis& saved) {
     LoanWorksheet& ws = analysis.ws;
@@ -114,11 +123,8 @@ LoopStep perform(const CommandKey& command, Analysis& analysis, Marker& marker, 
             // would leave a rate change of the plan unable to work; row 24
             // says why.
             const FieldEdit edit = edit_field(ws, marker.field, reason);
-            if (!has_reason(reason)) {
-                set_refusal_reason(reason, edit.recalculation, edit.candidate, {});
-            }
             const RateCheck check = commit_worksheet(analysis, edit.candidate);
-            if (!has_reason(reason)) set_rate_check_reason(reason, check);
+            set_change_reason(reason, edit.recalculation, edit.candidate, check);
             return STEP_REDRAW;
         }
         case ACTION_STEP:
@@ -146,8 +152,7 @@ LoopStep perform(const CommandKey& command, Analysis& analysis, Marker& marker, 
         case ACTION_DISPLAY: {
             // A refused recalculation changes nothing, and row 24 says why.
             const ChangeRefusal refused = recalculate_analysis(analysis, FIELD_PERCENT_DOWN);
-            set_refusal_reason(reason, refused.recalculation, ws, {});
-            if (!has_reason(reason)) set_rate_check_reason(reason, refused.check);
+            set_change_reason(reason, refused.recalculation, ws, refused.check);
             // Display also refreshes: whatever the terminal shows is drawn over.
             terminal_repaint_whole();
             return STEP_REDRAW;
