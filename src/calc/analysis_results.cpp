@@ -35,7 +35,7 @@ RowsResults walk_results(const Analysis& analysis, RowRules rules) {
     if (walk.uncovered_payment != 0) {
         check.problem = RATE_PROBLEM_NOT_COVERED;
         check.payment_number = walk.uncovered_payment;
-        check.payment = payment_in_force(walk);
+        check.payment = walk.uncovered_by;
         check.interest = walk.uncovered_interest;
     } else if (rows_hit_limit(walk)) {
         check.problem = RATE_PROBLEM_TOO_LONG;

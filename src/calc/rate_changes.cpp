@@ -6,9 +6,8 @@
 
 RateCheck check_rate_changes(const Analysis& analysis) {
     const PrepaymentPlan& plan = analysis.plan;
-    // The walks decide only where the payment is kept at a change.
-    if (rate_changes_share_a_payment(plan) || plan.payment_rule != PAYMENT_KEPT ||
-        !plan_has_rate_change(plan)) {
+    // The walks decide where there is a change.
+    if (rate_changes_share_a_payment(plan) || !plan_has_rate_change(plan)) {
         return rate_check_of(plan, {}, {});
     }
     const RateCheck scheduled = walk_results(analysis, plan_row_rules(plan, EXTRAS_NONE)).check;
@@ -24,7 +23,7 @@ RateCheck rate_check_of(const PrepaymentPlan& plan, const RateCheck& scheduled,
         same.problem = RATE_PROBLEM_SAME_PAYMENT;
         return same;
     }
-    if (plan.payment_rule != PAYMENT_KEPT || !plan_has_rate_change(plan)) return {};
+    if (!plan_has_rate_change(plan)) return {};
     return scheduled.problem != RATE_PROBLEM_NONE ? scheduled : planned;
 }
 

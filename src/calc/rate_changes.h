@@ -12,7 +12,8 @@
 enum RateProblem : std::int8_t {
     RATE_PROBLEM_NONE,
     RATE_PROBLEM_SAME_PAYMENT,  // two changes name one payment
-    RATE_PROBLEM_NOT_COVERED,   // a kept payment is not above a month's interest at the new rate
+    RATE_PROBLEM_NOT_COVERED,   // a payment, kept or worked out again, not above a month's interest
+                                // at the new rate
     RATE_PROBLEM_TOO_LONG,      // a kept payment would not pay the loan off within row_limit rows
 };
 
@@ -30,7 +31,7 @@ struct RateCheck {
 RateCheck check_rate_changes(const Analysis& analysis);
 
 // The same from the checks of the passes as scheduled and with the plan
-// (walk_results), which decide only where the payment is kept at a change.
+// (walk_results), which decide where there is a change.
 RateCheck rate_check_of(const PrepaymentPlan& plan, const RateCheck& scheduled,
                         const RateCheck& planned);
 

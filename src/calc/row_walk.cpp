@@ -84,17 +84,21 @@ const RateChange* rate_change_due(const RowWalk& walk, int k) {
 }
 
 // The change due at payment k, in the walk's arithmetic: from it the rate
-// is the change's. Under "keep the payment" the rows run on past the term,
-// and a payment that no longer covers the month's interest at the new rate
-// is where the walk stops; otherwise the payment is worked out again over
-// the payments left of the term, in whole cents by the engine, which
-// `cents` tells of the change (null in the worksheet's arithmetic).
+// is the change's. Under "keep the payment" the rows run on past the term;
+// otherwise the payment is worked out again over the payments left of the
+// term, in whole cents by the engine, which `cents` tells of the change
+// (null in the worksheet's arithmetic). Either way a payment that does not
+// cover the month's interest at the new rate, whose balance would never
+// fall, is where the walk stops.
 void take_rate_change(RowWalk& walk, int k, CentsRowInput* cents) {
     const LoanWorksheet& ws = walk.analysis->ws;
     const RateChange* change = rate_change_due(walk, k);
     if (change == nullptr) return;
     const bool kept = walk.analysis->plan.payment_rule == PAYMENT_KEPT;
+    // The payments left of the term, this one included.
+    const int left = ws.term_months - (k - 1);
     bool covered = true;
+    RowAmount payment{};
     RowAmount interest{};
     if (cents != nullptr) {
         // The rate exactly as a decimal; one the cents cannot hold is no change.
@@ -102,24 +106,30 @@ void take_rate_change(RowWalk& walk, int k, CentsRowInput* cents) {
         if (!decimal_rate(change->annual_rate, rate)) return;
         cents->rate_changes = true;
         cents->new_rate = rate;
-        Cents owed = 0;
-        if (kept)
-            covered = payment_covers_interest(walk.cents.balance, rate, walk.cents.payment, owed);
-        interest = cents_amount(owed);
-    } else if (kept) {
+        if (kept || walk.cents.balance > 0) {
+            // The engine works the payment out again itself, the same way.
+            const Cents next =
+                kept ? walk.cents.payment : annuity_payment_cents(walk.cents.balance, rate, left);
+            Cents owed = 0;
+            covered = payment_covers_interest(walk.cents.balance, rate, next, owed);
+            payment = cents_amount(next);
+            interest = cents_amount(owed);
+        }
+    } else if (kept || walk.balance > 0) {
+        if (!kept) {
+            walk.payment =
+                loan_payment(walk.balance, change->annual_rate, static_cast<float>(left));
+        }
         const long double owed = month_interest(walk.balance, change->annual_rate);
         covered = walk.payment > owed;
+        payment = stored_amount(walk.payment);
         interest = stored_amount(static_cast<float>(owed));
-    } else if (walk.balance > 0) {
-        // The balance after row k - 1 over the payments left of the term.
-        walk.payment = loan_payment(walk.balance, change->annual_rate,
-                                    static_cast<float>(ws.term_months - (k - 1)));
     }
     walk.annual_rate = change->annual_rate;
-    if (!kept) return;
-    walk.past_term = true;
+    if (kept) walk.past_term = true;
     if (walk.uncovered_payment == 0 && !covered) {
         walk.uncovered_payment = k;
+        walk.uncovered_by = payment;
         walk.uncovered_interest = interest;
     }
 }

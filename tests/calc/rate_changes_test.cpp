@@ -314,6 +314,41 @@ TEST(RateChanges, RefusedPlans) {
     EXPECT_EQ(figures.balance_left, 514921);  // 5149.21 owing
 }
 
+// Worked out again at a rate so high that, rounded, the payment is no more
+// than the month's interest, the balance would never fall (in whole cents
+// it grew 3568-fold a row until it overflowed): the rule refuses the change
+// in either arithmetic, and the rows stop before it.
+TEST(RateChanges, AReamortizedPaymentBelowTheInterestIsRefused) {
+    const LoanWorksheet ws =
+        test_support::entered_loan("steep", {{FIELD_FIRST_PAYMENT, 2065 * 12 + 8},
+                                             {FIELD_PURCHASE_PRICE, 9740785},
+                                             {FIELD_TERM_MONTHS, 18}});
+    struct Case {
+        PlanArithmetic arithmetic;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {PLAN_WHOLE_CENTS,
+         "Payment 28960814625.43 does not cover the interest 28960814625.44 at payment 4."},
+        {PLAN_WORKSHEET_ARITHMETIC,
+         "Payment 28960811008.00 does not cover the interest 28960811008.00 at payment 4."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arithmetic);
+        Analysis analysis = {ws, no_plan(ws)};
+        analysis.plan.arithmetic = c.arithmetic;
+        analysis.plan.rate_changes[0] = {4, 4281336.0f};
+        const RateCheck check = check_rate_changes(analysis);
+        char reason[128];
+        describe_rate_check(reason, sizeof reason, check);
+        EXPECT_STREQ(reason, c.reason);
+        EXPECT_EQ(plan_figures(analysis, plan_row_rules(analysis.plan, EXTRAS_NONE)).payments, 3);
+        // A rate the payment worked out again still covers is taken.
+        analysis.plan.rate_changes[0].annual_rate = 400.0f;
+        EXPECT_EQ(check_rate_changes(analysis).problem, RATE_PROBLEM_NONE);
+    }
+}
+
 // Typed changes stand in payment order, the marker following the one typed.
 TEST(RateChanges, TypedChangesStandInPaymentOrder) {
     const LoanWorksheet ws = worked_loan();
