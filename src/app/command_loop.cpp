@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "app/cost_options.h"
 #include "app/key_table.h"
 #include "calc/analysis.h"
 #include "calc/row_walk.h"
@@ -231,6 +232,14 @@ SaveState run_command_loop(Analysis& analysis, const char* first_read, const Com
                 break;
             }
         }
+    }
+    // The costs given take the place of the file's; a closing the loan read
+    // cannot take leaves them all out, and says why.
+    const CostValueRefusal refused_costs = take_command_costs(analysis, given.costs);
+    if (refused_costs != COST_VALUE_TAKEN && !has_reason(reason)) {
+        char text[128];
+        describe_cost_refusal(text, sizeof text, refused_costs, ws, {});
+        set_reason(reason, "%s", text);
     }
     LoopStep step = STEP_REDRAW;
     for (;;) {

@@ -33,8 +33,9 @@ struct HousingStretch {
     Cents total;
 };
 
-// Stretches a loan's payments fall into: the mortgage insurance changes once.
-constexpr int HOUSING_STRETCH_CAPACITY = 4;
+// Stretches a loan's payments fall into: the payment stays, and the mortgage
+// insurance, once it ends, never comes back.
+constexpr int HOUSING_STRETCH_CAPACITY = 2;
 
 // Runs of equal payments a loan's rows fall into for the APR: with and
 // without mortgage insurance, the last payment and a balloon.

@@ -1,0 +1,36 @@
+#include "app/cost_options.h"
+
+#include "calc/field_rules.h"
+
+CostFieldId cost_option_field(std::string_view name) {
+    for (const CostField& field : COST_FIELDS) {
+        if (name == field.option) return field.field;
+    }
+    return -1;
+}
+
+CostValueRefusal read_cost_option(CostFieldId field, const char* value, CommandCosts& given) {
+    FieldValue converted;
+    const CostValueKind kind = COST_FIELDS[field].kind;
+    CostValueRefusal refusal = convert_cost_text(value, kind, converted);
+    // The closing against the loan comes later: only the calendar now.
+    if (refusal == COST_VALUE_TAKEN) {
+        LoanWorksheet none{};
+        refusal = apply_cost_value(given.costs, none, field, converted, COST_SAVED);
+    }
+    if (refusal != COST_VALUE_TAKEN) return refusal;
+    if (kind == COST_VALUE_DATE) given.closing_text = value;
+    given.given = true;
+    return COST_VALUE_TAKEN;
+}
+
+CostValueRefusal take_command_costs(Analysis& analysis, const CommandCosts& given) {
+    if (!given.given) return COST_VALUE_TAKEN;
+    LoanCosts costs = given.costs;
+    const FieldValue closing = cost_field_value(given.costs, COST_FIELD_CLOSING);
+    const CostValueRefusal refusal =
+        apply_cost_value(costs, analysis.ws, COST_FIELD_CLOSING, closing, COST_TYPED);
+    if (refusal != COST_VALUE_TAKEN) return refusal;
+    analysis.costs = costs;
+    return COST_VALUE_TAKEN;
+}

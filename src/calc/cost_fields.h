@@ -1,0 +1,123 @@
+// The loan's costs as fields: one entry of a table each, with its label,
+// form, command-line option and saved label, shared by the costs page's
+// editor, the command line and the file, so that a value is taken on the
+// same terms wherever it comes from.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "calc/field_rules.h"
+#include "calc/loan_costs.h"
+#include "model/worksheet.h"
+
+using CostFieldId = std::int16_t;
+
+constexpr CostFieldId COST_FIELD_TAX = 0;
+constexpr CostFieldId COST_FIELD_INSURANCE = 1;
+constexpr CostFieldId COST_FIELD_DUES = 2;
+constexpr CostFieldId COST_FIELD_MORTGAGE_INSURANCE = 3;
+constexpr CostFieldId COST_FIELD_POINTS = 4;
+constexpr CostFieldId COST_FIELD_FEES = 5;
+constexpr CostFieldId COST_FIELD_CLOSING = 6;
+constexpr CostFieldId COST_FIELD_DAY_COUNT = 7;
+constexpr int COST_FIELD_COUNT = 8;
+
+enum CostValueKind : std::uint8_t {
+    COST_VALUE_AMOUNT,     // money: 0 or more, within the money column
+    COST_VALUE_PERCENT,    // a percentage: 0 to 100
+    COST_VALUE_DATE,       // a calendar day M-D-YYYY, or 0 for a month before the first payment
+    COST_VALUE_DAY_COUNT,  // 365 or 360
+};
+
+struct CostField {
+    CostFieldId field;
+    const char* label;  // as the page and the saved values show it
+    CostValueKind kind;
+    const char* option;  // the command-line option, without "--"
+    const char* prompt;  // the page's prompt, before the current value
+};
+
+inline constexpr CostField COST_FIELDS[COST_FIELD_COUNT] = {
+    {COST_FIELD_TAX, "Property Tax / Year", COST_VALUE_AMOUNT, "tax",
+     "Enter property tax per year"},
+    {COST_FIELD_INSURANCE, "Insurance / Year", COST_VALUE_AMOUNT, "insurance",
+     "Enter homeowners insurance per year"},
+    {COST_FIELD_DUES, "Other / Month", COST_VALUE_AMOUNT, "dues",
+     "Enter other monthly costs (dues)"},
+    {COST_FIELD_MORTGAGE_INSURANCE, "Mortgage Ins. (%)", COST_VALUE_PERCENT, "pmi",
+     "Enter mortgage insurance, % a year of the amount financed"},
+    {COST_FIELD_POINTS, "Points (%)", COST_VALUE_PERCENT, "points",
+     "Enter points, % of the amount financed"},
+    {COST_FIELD_FEES, "Other Charges", COST_VALUE_AMOUNT, "fees",
+     "Enter other prepaid finance charges"},
+    {COST_FIELD_CLOSING, "Closing Date", COST_VALUE_DATE, "closing",
+     "Enter closing date M-D-YYYY, 0 for a month before the first payment"},
+    {COST_FIELD_DAY_COUNT, "Days in a Year", COST_VALUE_DAY_COUNT, "day-count",
+     "Enter days in a year for the interest per day, 365 or 360"},
+};
+
+constexpr bool cost_fields_in_order() {
+    for (int i = 0; i < COST_FIELD_COUNT; ++i) {
+        if (COST_FIELDS[i].field != i) return false;
+    }
+    return true;
+}
+static_assert(cost_fields_in_order());
+
+// Why a cost value was not taken.
+enum CostValueRefusal : std::int8_t {
+    COST_VALUE_TAKEN,
+    COST_LINE_TOO_LONG,       // typed: over 11 characters, grouping commas not counted
+    COST_NOT_A_NUMBER,        // the text is not one number as a whole
+    COST_GROUPING,            // commas that do not group the digits in threes
+    COST_AMOUNT_NEGATIVE,     // an amount below 0
+    COST_AMOUNT_TOO_WIDE,     // an amount wider than the money column
+    COST_PERCENT_NEGATIVE,    // a percentage below 0
+    COST_PERCENT_ABOVE_100,   // a percentage above 100
+    COST_NOT_A_DATE,          // no M-D-YYYY
+    COST_NO_SUCH_DAY,         // a date the calendar has not (4-31, 2-29-2027) or beyond 2730
+    COST_CLOSING_NOT_BEFORE,  // typed: a closing on or after the first payment
+    COST_NOT_A_DAY_COUNT,     // neither 365 nor 360
+};
+
+// The text of a cost value as the command line and the page read one, the
+// whole text being the value: an amount or a percentage as the editor reads
+// money, digit grouping included; a date as M-D-YYYY (month, day, then the
+// year in full), or 0 for none; a day count a whole number. COST_VALUE_TAKEN
+// with `value` set (a date's day in `n`), or why not.
+CostValueRefusal convert_cost_text(std::string_view text, CostValueKind kind, FieldValue& value);
+
+// Where a value comes from: typed on the page or the command line, checked
+// against the loan; or read from a file, which keeps a closing the first
+// payment has since moved before.
+enum CostValueSource : std::int8_t { COST_TYPED, COST_SAVED };
+
+// The field's rule: stores the converted value when `costs` take it for the
+// loan `ws` and returns COST_VALUE_TAKEN; otherwise the costs stay as they
+// were. -0 is stored as 0.
+[[nodiscard]] CostValueRefusal apply_cost_value(LoanCosts& costs, const LoanWorksheet& ws,
+                                                CostFieldId field, const FieldValue& value,
+                                                CostValueSource source = COST_TYPED);
+
+// The value as stored: an amount or a percentage in `x`; a date in `month`,
+// `n` (the day) and `year`; the day count in `n`.
+FieldValue cost_field_value(const LoanCosts& costs, CostFieldId field);
+
+// The value as the page shows it: an amount "%.2f", a percentage "%.3f",
+// the closing "M-DD-YYYY", the day count "%d". Returns the length.
+int cost_value_text(char* out, std::size_t capacity, const LoanCosts& costs, CostFieldId field,
+                    const LoanWorksheet& ws);
+
+// The value as the saved values hold it, so that it reads back exactly: a
+// float with nine significant digits, the closing M-D-YYYY, the day count.
+int cost_saved_text(char* out, std::size_t capacity, const LoanCosts& costs, CostFieldId field);
+
+// True when the field's value differs from no costs', and so is saved.
+bool cost_field_is_set(const LoanCosts& costs, CostFieldId field);
+
+// One line saying why `refusal` refused the text `line` for the loan `ws`,
+// for row 24 and the command line's messages.
+void describe_cost_refusal(char* out, std::size_t capacity, CostValueRefusal refusal,
+                           const LoanWorksheet& ws, std::string_view line);
