@@ -154,7 +154,7 @@ int cost_value_text(char* out, std::size_t capacity, const LoanCosts& costs, Cos
             return format_text(out, capacity, "%.3f", static_cast<double>(value.x));
         case COST_VALUE_DATE: {
             const CalendarDay day = closing_day(costs, ws);
-            return format_text(out, capacity, "%d-%02d-%d", day.month, day.day, day.year);
+            return format_text(out, capacity, "%d-%02d-%04d", day.month, day.day, day.year);
         }
         case COST_VALUE_DAY_COUNT:
             return format_text(out, capacity, "%d", value.n);
@@ -169,7 +169,7 @@ int cost_saved_text(char* out, std::size_t capacity, const LoanCosts& costs, Cos
         case COST_VALUE_PERCENT:
             return format_text(out, capacity, "%.9g", static_cast<double>(value.x));
         case COST_VALUE_DATE:
-            return format_text(out, capacity, "%d-%d-%d", value.month, value.n, value.year);
+            return format_text(out, capacity, "%d-%d-%04d", value.month, value.n, value.year);
         case COST_VALUE_DAY_COUNT:
             return format_text(out, capacity, "%d", value.n);
     }

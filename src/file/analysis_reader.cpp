@@ -231,7 +231,16 @@ std::int16_t read_analysis_from(Analysis& analysis, std::FILE* source, ReadRepor
         note_not_taken(*report, item.line, plan_field_label(item.field), REASONS[item.failure],
                        item.text);
     }
-    // The rate changes stand among the saved values, before the plan block.
+    const CostsTaken costs = take_cost_lines(record.costs, analysis.ws);
+    analysis.costs = costs.costs;
+    for (int i = 0; report != nullptr && i < costs.note_count; ++i) {
+        const CostLineNote& item = costs.notes[i];
+        note_not_taken(
+            *report, item.line, COST_FIELDS[item.field].label,
+            item.failure == COST_LINE_REFUSED ? NOT_TAKEN_REFUSED : NOT_TAKEN_NOT_A_NUMBER,
+            item.text);
+    }
+    // The rate changes and the costs stand among the saved values, before the plan block.
     if (report != nullptr) put_in_line_order(*report);
     return found;
 }

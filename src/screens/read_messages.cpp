@@ -20,6 +20,10 @@ const char* cut_place(FileCut cut) {
             return "before its saved values";
         case CUT_IN_SAVED_VALUES:
             return "inside its saved values";
+        case CUT_BEFORE_COSTS:
+            return "before its costs page";
+        case CUT_IN_COSTS:
+            return "inside its costs page";
         case CUT_BEFORE_PLAN:
             return "before its prepayment plan";
         case CUT_IN_PLAN:
