@@ -17,6 +17,7 @@
 #include "entry/field_editor.h"
 #include "model/clock.h"
 #include "screens/amortization_screen.h"
+#include "screens/cost_screen.h"
 #include "screens/file_commands.h"
 #include "screens/graph_screen.h"
 #include "screens/help.h"
@@ -155,9 +156,15 @@ LoopStep perform(const CommandKey& command, Analysis& analysis, Marker& marker, 
             return STEP_REDRAW;
         case ACTION_NEW_LOAN: {
             const bool had_plan = plan_is_set(analysis.plan);
+            const bool had_costs = costs_are_set(analysis.costs);
             analysis = analysis_of(enter_new_loan(ws, reason));
-            // A refused last step says why first; the plan is gone all the same.
-            if (had_plan && !has_reason(reason)) set_reason(reason, "%s", PLAN_CLEARED_NOTE);
+            // A refused last step says why first; the plan and the costs are
+            // gone all the same.
+            const char* note = had_plan && had_costs ? PLAN_AND_COSTS_CLEARED_NOTE
+                               : had_plan            ? PLAN_CLEARED_NOTE
+                               : had_costs           ? COSTS_CLEARED_NOTE
+                                                     : nullptr;
+            if (note != nullptr && !has_reason(reason)) set_reason(reason, "%s", note);
             return STEP_REDRAW;
         }
         case ACTION_READ:
@@ -171,6 +178,13 @@ LoopStep perform(const CommandKey& command, Analysis& analysis, Marker& marker, 
                 show_plan(analysis, read_reply);
             } else {
                 set_refusal_reason(reason, REFUSAL_NOTHING_TO_PLAN, ws, {});
+            }
+            return STEP_REDRAW;
+        case ACTION_COSTS:
+            if (has_schedule(ws)) {
+                show_costs(analysis);
+            } else {
+                set_refusal_reason(reason, REFUSAL_NOTHING_TO_COST, ws, {});
             }
             return STEP_REDRAW;
         case ACTION_REPAINT:

@@ -24,6 +24,7 @@ enum KeyAction : std::int8_t {
     ACTION_SAVE,
     ACTION_REPAINT,  // send the whole screen to the terminal again
     ACTION_PLAN,     // the prepayment plan screen
+    ACTION_COSTS,    // the costs page: monthly housing payment and the loan's true cost
 };
 
 struct CommandKey {
@@ -64,6 +65,8 @@ constexpr CommandKey COMMAND_KEYS[] = {
     {'N', ACTION_NEW_LOAN},
     {'p', ACTION_PLAN},
     {'P', ACTION_PLAN},
+    {'m', ACTION_COSTS},
+    {'M', ACTION_COSTS},
     {'r', ACTION_READ},
     {'R', ACTION_READ},
     {'s', ACTION_SAVE},

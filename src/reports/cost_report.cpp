@@ -209,6 +209,14 @@ void write_cost_values(const Analysis& analysis, CostFieldId marked, TextSink de
 }
 
 void write_cost_figures(const CostFigures& figures, const LoanWorksheet& ws, TextSink dest) {
+    if (!figures.has_rows) {
+        // A payment that, to the cent, pays no more than the first month's
+        // interest: in whole cents the balance would never fall.
+        write_text(dest, "     %s\n",
+                   "In whole cents the payment repays no principal: there is nothing to cost.");
+        for (int line = 1; line < COST_FIGURE_LINES; ++line) write_text(dest, "\n");
+        return;
+    }
     write_housing_table(figures, dest);
     write_insurance(figures, dest);
     write_disclosure(figures, dest);
