@@ -9,28 +9,28 @@ CostFieldId cost_option_field(std::string_view name) {
     return -1;
 }
 
-CostValueRefusal read_cost_option(CostFieldId field, const char* value, CommandCosts& given) {
+Refusal read_cost_option(CostFieldId field, const char* value, CommandCosts& given) {
     FieldValue converted;
     const CostValueKind kind = COST_FIELDS[field].kind;
-    CostValueRefusal refusal = convert_cost_text(value, kind, converted);
+    Refusal refusal = convert_cost_text(value, kind, converted);
     // The closing against the loan comes later: only the calendar now.
-    if (refusal == COST_VALUE_TAKEN) {
+    if (refusal == REFUSAL_NONE) {
         LoanWorksheet none{};
         refusal = apply_cost_value(given.costs, none, field, converted, COST_SAVED);
     }
-    if (refusal != COST_VALUE_TAKEN) return refusal;
+    if (refusal != REFUSAL_NONE) return refusal;
     if (kind == COST_VALUE_DATE) given.closing_text = value;
     given.given = true;
-    return COST_VALUE_TAKEN;
+    return REFUSAL_NONE;
 }
 
-CostValueRefusal take_command_costs(Analysis& analysis, const CommandCosts& given) {
-    if (!given.given) return COST_VALUE_TAKEN;
+Refusal take_command_costs(Analysis& analysis, const CommandCosts& given) {
+    if (!given.given) return REFUSAL_NONE;
     LoanCosts costs = given.costs;
     const FieldValue closing = cost_field_value(given.costs, COST_FIELD_CLOSING);
-    const CostValueRefusal refusal =
+    const Refusal refusal =
         apply_cost_value(costs, analysis.ws, COST_FIELD_CLOSING, closing, COST_TYPED);
-    if (refusal != COST_VALUE_TAKEN) return refusal;
+    if (refusal != REFUSAL_NONE) return refusal;
     analysis.costs = costs;
-    return COST_VALUE_TAKEN;
+    return REFUSAL_NONE;
 }

@@ -8,6 +8,7 @@
 #include "calc/analysis.h"
 #include "calc/cost_fields.h"
 #include "calc/loan_costs.h"
+#include "calc/refusals.h"
 
 struct CommandCosts {
     bool given;                // some cost option was given
@@ -18,11 +19,11 @@ struct CommandCosts {
 // The cost field the long option `name` gives, or -1.
 CostFieldId cost_option_field(std::string_view name);
 
-// One cost option's value into `given`: COST_VALUE_TAKEN, or why not. The
+// One cost option's value into `given`: REFUSAL_NONE, or why not. The
 // closing is checked against the loan once the analysis is read.
-CostValueRefusal read_cost_option(CostFieldId field, const char* value, CommandCosts& given);
+Refusal read_cost_option(CostFieldId field, const char* value, CommandCosts& given);
 
-// The costs given in place of the analysis's: COST_VALUE_TAKEN, or
-// COST_CLOSING_NOT_BEFORE where the closing given does not come before the
-// first payment of the loan read, and then nothing changes.
-CostValueRefusal take_command_costs(Analysis& analysis, const CommandCosts& given);
+// The costs given in place of the analysis's: REFUSAL_NONE, or
+// REFUSAL_CLOSING_NOT_BEFORE where the closing given does not come before
+// the first payment of the loan read, and then nothing changes.
+Refusal take_command_costs(Analysis& analysis, const CommandCosts& given);

@@ -182,7 +182,7 @@ int refuse_command_rates(const CommandPlan& given, const PlanEntry* entries,
         const std::string option = at == given.rate_count
                                        ? "--keep-payment"
                                        : "--rate " + std::string(given.rate_text[at]);
-        if (entry.refusal != PLAN_VALUE_TAKEN) {
+        if (entry.refusal != REFUSAL_NONE) {
             complain_beyond_term(given.plan.rate_changes[at].payment, "rate", ws, shown);
         } else {
             char reason[128];
@@ -198,10 +198,10 @@ int refuse_command_rates(const CommandPlan& given, const PlanEntry* entries,
 // The costs given in place of the file's; EXIT_USAGE after the message where
 // the loan read does not take them, else 0.
 int take_costs_given(Analysis& analysis, const CommandCosts& given) {
-    const CostValueRefusal refusal = take_command_costs(analysis, given);
-    if (refusal == COST_VALUE_TAKEN) return 0;
+    const Refusal refusal = take_command_costs(analysis, given);
+    if (refusal == REFUSAL_NONE) return 0;
     char reason[128];
-    describe_cost_refusal(reason, sizeof reason, refusal, analysis.ws, {});
+    format_refusal(reason, sizeof reason, refusal, analysis.ws, {});
     std::fprintf(stderr, "tallyvista: --closing %s: %s\n", given.closing_text, reason);
     std::fputs(USAGE_HINT, stderr);
     return EXIT_USAGE;

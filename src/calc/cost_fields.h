@@ -10,15 +10,17 @@
 
 #include "calc/field_rules.h"
 #include "calc/loan_costs.h"
+#include "calc/refusals.h"
 #include "model/worksheet.h"
 
 using CostFieldId = std::int16_t;
 
+// In the order the page shows them, two to a row.
 constexpr CostFieldId COST_FIELD_TAX = 0;
-constexpr CostFieldId COST_FIELD_INSURANCE = 1;
-constexpr CostFieldId COST_FIELD_DUES = 2;
-constexpr CostFieldId COST_FIELD_MORTGAGE_INSURANCE = 3;
-constexpr CostFieldId COST_FIELD_POINTS = 4;
+constexpr CostFieldId COST_FIELD_MORTGAGE_INSURANCE = 1;
+constexpr CostFieldId COST_FIELD_INSURANCE = 2;
+constexpr CostFieldId COST_FIELD_POINTS = 3;
+constexpr CostFieldId COST_FIELD_DUES = 4;
 constexpr CostFieldId COST_FIELD_FEES = 5;
 constexpr CostFieldId COST_FIELD_CLOSING = 6;
 constexpr CostFieldId COST_FIELD_DAY_COUNT = 7;
@@ -42,14 +44,14 @@ struct CostField {
 inline constexpr CostField COST_FIELDS[COST_FIELD_COUNT] = {
     {COST_FIELD_TAX, "Property Tax / Year", COST_VALUE_AMOUNT, "tax",
      "Enter property tax per year"},
-    {COST_FIELD_INSURANCE, "Insurance / Year", COST_VALUE_AMOUNT, "insurance",
-     "Enter homeowners insurance per year"},
-    {COST_FIELD_DUES, "Other / Month", COST_VALUE_AMOUNT, "dues",
-     "Enter other monthly costs (dues)"},
     {COST_FIELD_MORTGAGE_INSURANCE, "Mortgage Ins. (%)", COST_VALUE_PERCENT, "pmi",
      "Enter mortgage insurance, % a year of the amount financed"},
+    {COST_FIELD_INSURANCE, "Insurance / Year", COST_VALUE_AMOUNT, "insurance",
+     "Enter homeowners insurance per year"},
     {COST_FIELD_POINTS, "Points (%)", COST_VALUE_PERCENT, "points",
      "Enter points, % of the amount financed"},
+    {COST_FIELD_DUES, "Other / Month", COST_VALUE_AMOUNT, "dues",
+     "Enter other monthly costs (dues)"},
     {COST_FIELD_FEES, "Other Charges", COST_VALUE_AMOUNT, "fees",
      "Enter other prepaid finance charges"},
     {COST_FIELD_CLOSING, "Closing Date", COST_VALUE_DATE, "closing",
@@ -66,28 +68,30 @@ constexpr bool cost_fields_in_order() {
 }
 static_assert(cost_fields_in_order());
 
-// Why a cost value was not taken.
-enum CostValueRefusal : std::int8_t {
-    COST_VALUE_TAKEN,
-    COST_LINE_TOO_LONG,       // typed: over 11 characters, grouping commas not counted
-    COST_NOT_A_NUMBER,        // the text is not one number as a whole
-    COST_GROUPING,            // commas that do not group the digits in threes
-    COST_AMOUNT_NEGATIVE,     // an amount below 0
-    COST_AMOUNT_TOO_WIDE,     // an amount wider than the money column
-    COST_PERCENT_NEGATIVE,    // a percentage below 0
-    COST_PERCENT_ABOVE_100,   // a percentage above 100
-    COST_NOT_A_DATE,          // no M-D-YYYY
-    COST_NO_SUCH_DAY,         // a date the calendar has not (4-31, 2-29-2027) or beyond 2730
-    COST_CLOSING_NOT_BEFORE,  // typed: a closing on or after the first payment
-    COST_NOT_A_DAY_COUNT,     // neither 365 nor 360
-};
+// The page shows the values two to a row, in field order: each as
+// "%-19s [ ] %10s" after the row's 5-column margin, the right one 4 columns
+// after the left.
+constexpr int COST_VALUE_ROWS = COST_FIELD_COUNT / 2;
+constexpr int COST_LABEL_COLUMNS = 19;
+constexpr int COST_VALUE_COLUMNS = 10;
+constexpr int COST_ROW_INDENT = 5;
+constexpr int COST_ITEM_COLUMNS = COST_LABEL_COLUMNS + 5 + COST_VALUE_COLUMNS;
+constexpr int COST_ITEM_GAP = 4;
+
+// The field's marker cell: its value row from 0 and its column from 1.
+constexpr ScreenCell cost_field_cell(CostFieldId field) {
+    return {static_cast<std::int16_t>(field / 2),
+            static_cast<std::int16_t>(COST_ROW_INDENT +
+                                      (field % 2) * (COST_ITEM_COLUMNS + COST_ITEM_GAP) +
+                                      COST_LABEL_COLUMNS + 2)};
+}
 
 // The text of a cost value as the command line and the page read one, the
 // whole text being the value: an amount or a percentage as the editor reads
 // money, digit grouping included; a date as M-D-YYYY (month, day, then the
-// year in full), or 0 for none; a day count a whole number. COST_VALUE_TAKEN
+// year in full), or 0 for none; a day count a whole number. REFUSAL_NONE
 // with `value` set (a date's day in `n`), or why not.
-CostValueRefusal convert_cost_text(std::string_view text, CostValueKind kind, FieldValue& value);
+Refusal convert_cost_text(std::string_view text, CostValueKind kind, FieldValue& value);
 
 // Where a value comes from: typed on the page or the command line, checked
 // against the loan; or read from a file, which keeps a closing the first
@@ -95,11 +99,11 @@ CostValueRefusal convert_cost_text(std::string_view text, CostValueKind kind, Fi
 enum CostValueSource : std::int8_t { COST_TYPED, COST_SAVED };
 
 // The field's rule: stores the converted value when `costs` take it for the
-// loan `ws` and returns COST_VALUE_TAKEN; otherwise the costs stay as they
+// loan `ws` and returns REFUSAL_NONE; otherwise the costs stay as they
 // were. -0 is stored as 0.
-[[nodiscard]] CostValueRefusal apply_cost_value(LoanCosts& costs, const LoanWorksheet& ws,
-                                                CostFieldId field, const FieldValue& value,
-                                                CostValueSource source = COST_TYPED);
+[[nodiscard]] Refusal apply_cost_value(LoanCosts& costs, const LoanWorksheet& ws, CostFieldId field,
+                                       const FieldValue& value,
+                                       CostValueSource source = COST_TYPED);
 
 // The value as stored: an amount or a percentage in `x`; a date in `month`,
 // `n` (the day) and `year`; the day count in `n`.
@@ -116,8 +120,3 @@ int cost_saved_text(char* out, std::size_t capacity, const LoanCosts& costs, Cos
 
 // True when the field's value differs from no costs', and so is saved.
 bool cost_field_is_set(const LoanCosts& costs, CostFieldId field);
-
-// One line saying why `refusal` refused the text `line` for the loan `ws`,
-// for row 24 and the command line's messages.
-void describe_cost_refusal(char* out, std::size_t capacity, CostValueRefusal refusal,
-                           const LoanWorksheet& ws, std::string_view line);

@@ -3,8 +3,6 @@
 #include <cstring>
 
 #include "console/console_output.h"
-#include "console/screen.h"
-#include "entry/field_editor.h"
 
 bool enter_cost_value(Analysis& analysis, CostFieldId field, std::string_view line,
                       ReasonLine* reason) {
@@ -13,31 +11,35 @@ bool enter_cost_value(Analysis& analysis, CostFieldId field, std::string_view li
     std::size_t characters = 0;
     for (char ch : line) characters += ch != ',' ? 1 : 0;
     FieldValue value;
-    CostValueRefusal refusal = characters > LINE_MAX_CHARS
-                                   ? COST_LINE_TOO_LONG
-                                   : convert_cost_text(line, COST_FIELDS[field].kind, value);
-    if (refusal == COST_VALUE_TAKEN) {
+    Refusal refusal = characters > LINE_MAX_CHARS
+                          ? REFUSAL_LINE_TOO_LONG
+                          : convert_cost_text(line, COST_FIELDS[field].kind, value);
+    if (refusal == REFUSAL_NONE) {
         refusal = apply_cost_value(analysis.costs, analysis.ws, field, value, COST_TYPED);
     }
-    if (refusal == COST_VALUE_TAKEN) return true;
-    if (reason != nullptr) {
-        char text[128];
-        describe_cost_refusal(text, sizeof text, refusal, analysis.ws, line);
-        set_reason(*reason, "%s", text);
-    }
+    if (refusal == REFUSAL_NONE) return true;
+    if (reason != nullptr) set_refusal_reason(*reason, refusal, analysis.ws, line);
     return false;
 }
 
-void edit_cost_field(Analysis& analysis, CostFieldId field, ReasonLine& reason) {
-    // Row 24 is blanked first: open_prompt_area would move it up into the
-    // prompt area.
-    clear_reason_line(reason, 22, 1);
-    open_prompt_area();
-    if (field < 0 || field >= COST_FIELD_COUNT) return;
+namespace {
+
+ScreenCell cost_cell(std::int16_t field) { return cost_field_cell(field); }
+
+void prompt_cost_field(const Analysis& analysis, std::int16_t field) {
     char value[32];
     cost_value_text(value, sizeof value, analysis.costs, field, analysis.ws);
-    console_write("\n     %s (%s) : ", COST_FIELDS[field].prompt, value);
-    char line[TYPED_LINE_CAPACITY];
-    if (!read_typed_line(line, REFUSAL_LINE_TOO_LONG, analysis.ws, reason)) return;
+    console_write("%s (%s) : ", COST_FIELDS[field].prompt, value);
+}
+
+Refusal cost_line_too_long(std::int16_t /*field*/) { return REFUSAL_LINE_TOO_LONG; }
+
+void take_cost_line(Analysis& analysis, std::int16_t& field, const char* line, ReasonLine& reason) {
+    if (line == nullptr) return;
     enter_cost_value(analysis, field, std::string_view(line, std::strlen(line)), &reason);
 }
+
+}  // namespace
+
+const FormFields COST_FORM = {
+    {0, COST_FIELD_COUNT, cost_cell}, prompt_cost_field, cost_line_too_long, take_cost_line};

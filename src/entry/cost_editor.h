@@ -6,7 +6,8 @@
 
 #include "calc/analysis.h"
 #include "calc/cost_fields.h"
-#include "console/reason_line.h"
+#include "form/editor.h"
+#include "form/reason_line.h"
 
 // Converts and checks one typed line for `field` of the analysis's costs and
 // stores it when the costs take it (apply_cost_value, as typed). The whole
@@ -17,5 +18,5 @@
 bool enter_cost_value(Analysis& analysis, CostFieldId field, std::string_view line,
                       ReasonLine* reason = nullptr);
 
-// Shows the field's prompt in the prompt area, reads one line and enters it.
-void edit_cost_field(Analysis& analysis, CostFieldId field, ReasonLine& reason);
+// The costs' fields for the one editor.
+extern const FormFields COST_FORM;

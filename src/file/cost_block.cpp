@@ -43,7 +43,7 @@ bool read_cost_saved_line(CostBlockRecord& record, const char* line, std::int32_
         record.converted[field.field] =
             field.kind == COST_VALUE_AMOUNT || field.kind == COST_VALUE_PERCENT
                 ? convert_word(word[0], SCAN_FLOAT, value)
-                : convert_cost_text(word[0], field.kind, value) == COST_VALUE_TAKEN;
+                : convert_cost_text(word[0], field.kind, value) == REFUSAL_NONE;
         return true;
     }
     return false;
@@ -56,7 +56,7 @@ CostsTaken take_cost_lines(const CostBlockRecord& record, const LoanWorksheet& w
         CostLineFailure failure = COST_LINE_NOT_A_NUMBER;
         if (record.converted[field]) {
             if (apply_cost_value(taken.costs, ws, field, record.value[field], COST_SAVED) ==
-                COST_VALUE_TAKEN) {
+                REFUSAL_NONE) {
                 continue;
             }
             failure = COST_LINE_REFUSED;

@@ -5,13 +5,6 @@
 
 namespace {
 
-constexpr int COST_LABEL_COLUMNS = 19;
-constexpr int COST_VALUE_COLUMNS = 10;
-constexpr int COST_INDENT = 5;
-// "%-19s [ ] %10s" and the blanks between the two items of a row.
-constexpr int COST_ITEM_COLUMNS = COST_LABEL_COLUMNS + 5 + COST_VALUE_COLUMNS;
-constexpr int COST_ITEM_GAP = 4;
-
 struct Money {
     char text[32];
 };
@@ -29,21 +22,6 @@ Money hundredths(std::int64_t value) {
     format_text(shown.text, sizeof shown.text, "%s%lld.%02lld", value < 0 ? "-" : "",
                 static_cast<long long>(magnitude / 100), static_cast<long long>(magnitude % 100));
     return shown;
-}
-
-// Where a field stands among COST_ROW_FIELDS.
-struct RowPlace {
-    int row;
-    int side;
-};
-
-RowPlace place_of(CostFieldId field) {
-    for (int row = 0; row < COST_VALUE_ROWS; ++row) {
-        for (int side = 0; side < 2; ++side) {
-            if (COST_ROW_FIELDS[row][side] == field) return {row, side};
-        }
-    }
-    return {0, 0};
 }
 
 // A row of the housing payment's table: its label, then a column for each
@@ -171,34 +149,16 @@ void write_notes(const CostFigures& f, const LoanWorksheet& ws, TextSink dest) {
 
 }  // namespace
 
-CostCell cost_field_cell(CostFieldId field) {
-    const RowPlace place = place_of(field);
-    return {place.row, COST_INDENT + place.side * (COST_ITEM_COLUMNS + COST_ITEM_GAP) +
-                           COST_LABEL_COLUMNS + 2};
-}
-
-CostFieldId cost_field_in_next_row(CostFieldId field, int step) {
-    const RowPlace place = place_of(field);
-    return COST_ROW_FIELDS[(place.row + step + COST_VALUE_ROWS) % COST_VALUE_ROWS][place.side];
-}
-
-CostFieldId cost_field_after(CostFieldId field, int step) {
-    const RowPlace place = place_of(field);
-    const int at =
-        (place.row * 2 + place.side + step + 2 * COST_VALUE_ROWS) % (2 * COST_VALUE_ROWS);
-    return COST_ROW_FIELDS[at / 2][at % 2];
-}
-
 void write_costs_heading(const LoanWorksheet& ws, TextSink dest) {
     write_text(dest, "%s           %s    Monthly Payment     %10.2f\n", COST_BLOCK_HEADING,
                right_aligned_title(ws).text, static_cast<double>(ws.monthly_payment));
 }
 
 void write_cost_values(const Analysis& analysis, CostFieldId marked, TextSink dest) {
-    for (const auto& row : COST_ROW_FIELDS) {
+    for (int row = 0; row < COST_VALUE_ROWS; ++row) {
         write_text(dest, "     ");
         for (int side = 0; side < 2; ++side) {
-            const CostFieldId field = row[side];
+            const auto field = static_cast<CostFieldId>(2 * row + side);
             char value[32];
             cost_value_text(value, sizeof value, analysis.costs, field, analysis.ws);
             write_text(dest, "%s%-19s [%c] %10s", side == 0 ? "" : "    ", COST_FIELDS[field].label,

@@ -1,14 +1,12 @@
 #include "screens/cost_screen.h"
 
-#include <cstring>
+#include <cstddef>
+#include <iterator>
 
 #include "calc/cost_figures.h"
 #include "console/console_output.h"
-#include "console/input.h"
 #include "console/keys.h"
-#include "console/reason_line.h"
 #include "console/screen.h"
-#include "console/terminal.h"
 #include "entry/cost_editor.h"
 #include "model/banner.h"
 #include "reports/cost_report.h"
@@ -17,69 +15,42 @@ namespace {
 
 constexpr char COSTS_PROMPT[] = "[c]hange,[Enter] or [0] return; arrows or space move the X: ";
 // Where the cursor rests after the prompt.
-constexpr int COSTS_PROMPT_ROW = 23;
+constexpr std::int16_t COSTS_PROMPT_ROW = 23;
+constexpr std::int16_t COSTS_PROMPT_END = 5 + (std::size(COSTS_PROMPT) - 1) + 1;
 
-int prompt_end() { return 5 + static_cast<int>(std::strlen(COSTS_PROMPT)) + 1; }
-
-void draw_costs_screen(const Analysis& analysis, CostFieldId marked) {
+// Rows 4 to 7 the values, the figures below them to row 22, the prompt on
+// row 23 and row 24 for the reason.
+void draw_costs(Page& page, Analysis& analysis, LoopState& /*loop*/) {
     hide_cursor();
     clear_screen();
     console_write("\n     %s", BANNER_LINE);
     console_write("     %s", RULE_LINE);
-    write_cost_values(analysis, marked, console_sink());
+    write_cost_values(analysis, page.marked, console_sink());
     write_cost_figures(cost_figures(analysis), analysis.ws, console_sink());
     console_write("     %s", COSTS_PROMPT);
     show_cursor();
 }
 
+// Space and the arrows of the keypad's digits read the values as the page
+// shows them, two to a row.
+constexpr PageKey COSTS_KEYS[] = {
+    {KEY_ENTER, PAGE_ACTION_CLOSE},
+    {'0', PAGE_ACTION_CLOSE},
+    {'c', PAGE_ACTION_CHANGE},
+    {'C', PAGE_ACTION_CHANGE},
+    {' ', PAGE_ACTION_MOVE, GUARD_NONE, REFUSAL_NONE, MOVE_NEXT},
+    {'6', PAGE_ACTION_MOVE, GUARD_NONE, REFUSAL_NONE, MOVE_NEXT},
+    {'4', PAGE_ACTION_MOVE, GUARD_NONE, REFUSAL_NONE, MOVE_PREVIOUS},
+    {'8', PAGE_ACTION_MOVE, GUARD_NONE, REFUSAL_NONE, MOVE_ROW_UP},
+    {'2', PAGE_ACTION_MOVE, GUARD_NONE, REFUSAL_NONE, MOVE_ROW_DOWN},
+    {KEY_REPAINT, PAGE_ACTION_REPAINT},
+};
+static_assert(page_keys_are_whole(COSTS_KEYS, std::size(COSTS_KEYS)));
+
 }  // namespace
 
-void show_costs(Analysis& analysis) {
-    CostFieldId marked = COST_FIELD_TAX;
-    // Why the last change was refused: row 24 until the next key, as on the worksheet.
-    ReasonLine reason;
-    bool redraw = true;
-    for (;;) {
-        if (redraw) {
-            draw_costs_screen(analysis, marked);
-            reason_drawn_over(reason);
-        }
-        show_reason_unless_shown(reason, COSTS_PROMPT_ROW, prompt_end());
-        redraw = true;
-        const std::int16_t key = read_command_key();
-        if (key != KEY_RESUMED) clear_reason_line(reason, COSTS_PROMPT_ROW, prompt_end());
-        switch (key) {
-            case KEY_ENTER:
-            case '0':
-            case KEY_END_OF_INPUT:
-                return;
-            case 'c':
-            case 'C':
-                edit_cost_field(analysis, marked, reason);
-                break;
-            case ' ':
-            case '6':
-                marked = cost_field_after(marked, 1);
-                break;
-            case '4':
-                marked = cost_field_after(marked, -1);
-                break;
-            case '8':
-                marked = cost_field_in_next_row(marked, -1);
-                break;
-            case '2':
-                marked = cost_field_in_next_row(marked, 1);
-                break;
-            case KEY_RESUMED:
-                break;
-            case KEY_REPAINT:
-                // As on the worksheet: the screen drawn is sent whole again.
-                terminal_repaint_whole();
-                redraw = false;
-                break;
-            default:
-                redraw = false;
-                break;
-        }
-    }
-}
+extern const PageKind COSTS_PAGE = {COSTS_KEYS, std::size(COSTS_KEYS),
+                                    &COST_FORM, COST_FIELD_TAX,
+                                    false,      {COSTS_PROMPT_ROW, COSTS_PROMPT_END},
+                                    draw_costs, nullptr,
+                                    nullptr};

@@ -1,9 +1,8 @@
 // The costs page behind `m`: the loan's costs, the monthly housing payment
-// with mortgage insurance and escrow, and what the loan really costs.
+// with mortgage insurance and escrow, and what the loan really costs. A form
+// over the costs' fields; the worksheet and the plan stay as they are.
 #pragma once
 
-#include "calc/analysis.h"
+#include "form/page.h"
 
-// Runs the costs page until Enter or 0 (or the end of input). The costs
-// change as values are typed; the worksheet and the plan do not.
-void show_costs(Analysis& analysis);
+extern const PageKind COSTS_PAGE;

@@ -9,7 +9,6 @@
 #include "file/analysis_writer.h"
 #include "model/clock.h"
 #include "program_run.h"
-#include "short_loan.h"
 #include "support/entered_loan.h"
 #include "support/scratch_folder.h"
 
@@ -136,7 +135,7 @@ TEST(CostsExport, RefusesABadValueAsThePlanOptionsDo) {
          2,
          "",
          std::string("tallyvista: --closing 6-1-2013: The closing must come before the first "
-                     "payment, 6-01-2013.\n") +
+                     "payment, 6-2013.\n") +
              TRY_HELP},
         {{"--costs"},
          2,

@@ -63,7 +63,7 @@ TEST(CostBlock, RoundTripsEachValueAloneAndAllTogether) {
     for (CostFieldId field = 0; field < COST_FIELD_COUNT; ++field) {
         LoanCosts one;
         const FieldValue value = cost_field_value(all, field);
-        ASSERT_EQ(apply_cost_value(one, ws, field, value, COST_SAVED), COST_VALUE_TAKEN);
+        ASSERT_EQ(apply_cost_value(one, ws, field, value, COST_SAVED), REFUSAL_NONE);
         cases.push_back(one);
     }
     for (const LoanCosts& costs : cases) {
