@@ -13,23 +13,6 @@ namespace {
 constexpr float HIGHEST_PERCENT = 100;
 constexpr int YEAR_DIGITS = 4;
 
-float* amount_of(LoanCosts& costs, CostFieldId field) {
-    switch (field) {
-        case COST_FIELD_TAX:
-            return &costs.property_tax;
-        case COST_FIELD_INSURANCE:
-            return &costs.insurance;
-        case COST_FIELD_DUES:
-            return &costs.dues;
-        case COST_FIELD_MORTGAGE_INSURANCE:
-            return &costs.mortgage_insurance;
-        case COST_FIELD_POINTS:
-            return &costs.points;
-        default:
-            return &costs.fees;
-    }
-}
-
 // Digits from `at`, at least one and at most `most`; the number they make.
 bool scan_digits(std::string_view text, std::size_t& at, int most, int& number) {
     number = 0;
@@ -91,12 +74,12 @@ Refusal apply_cost_value(LoanCosts& costs, const LoanWorksheet& ws, CostFieldId 
         case COST_VALUE_AMOUNT:
             if (value.x < 0) return REFUSAL_COST_NEGATIVE;
             if (!plan_amount_fits(value.x)) return REFUSAL_COST_TOO_WIDE;
-            *amount_of(costs, field) = value.x == 0 ? 0.0f : value.x;
+            costs.*COST_FIELDS[field].amount = value.x == 0 ? 0.0f : value.x;
             return REFUSAL_NONE;
         case COST_VALUE_PERCENT:
             if (value.x < 0) return REFUSAL_PERCENTAGE_NEGATIVE;
             if (!(value.x <= HIGHEST_PERCENT)) return REFUSAL_PERCENTAGE_ABOVE_100;
-            *amount_of(costs, field) = value.x == 0 ? 0.0f : value.x;
+            costs.*COST_FIELDS[field].amount = value.x == 0 ? 0.0f : value.x;
             return REFUSAL_NONE;
         case COST_VALUE_DATE: {
             const CalendarDay day = {value.month, value.n, value.year};
@@ -122,11 +105,11 @@ Refusal apply_cost_value(LoanCosts& costs, const LoanWorksheet& ws, CostFieldId 
 
 FieldValue cost_field_value(const LoanCosts& costs, CostFieldId field) {
     FieldValue value;
-    LoanCosts held = costs;
-    switch (field < 0 || field >= COST_FIELD_COUNT ? COST_VALUE_AMOUNT : COST_FIELDS[field].kind) {
+    if (field < 0 || field >= COST_FIELD_COUNT) return value;
+    switch (COST_FIELDS[field].kind) {
         case COST_VALUE_AMOUNT:
         case COST_VALUE_PERCENT:
-            value.x = *amount_of(held, field);
+            value.x = costs.*COST_FIELDS[field].amount;
             break;
         case COST_VALUE_DATE:
             value.month = costs.closing.month;

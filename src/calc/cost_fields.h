@@ -37,32 +37,36 @@ struct CostField {
     CostFieldId field;
     const char* label;  // as the page and the saved values show it
     CostValueKind kind;
-    const char* option;  // the command-line option, without "--"
-    const char* prompt;  // the page's prompt, before the current value
+    const char* option;        // the command-line option, without "--"
+    const char* prompt;        // the page's prompt, before the current value
+    float LoanCosts::*amount;  // the member of an amount or a percentage; else nullptr
 };
 
 inline constexpr CostField COST_FIELDS[COST_FIELD_COUNT] = {
-    {COST_FIELD_TAX, "Property Tax / Year", COST_VALUE_AMOUNT, "tax",
-     "Enter property tax per year"},
+    {COST_FIELD_TAX, "Property Tax / Year", COST_VALUE_AMOUNT, "tax", "Enter property tax per year",
+     &LoanCosts::property_tax},
     {COST_FIELD_MORTGAGE_INSURANCE, "Mortgage Ins. (%)", COST_VALUE_PERCENT, "pmi",
-     "Enter mortgage insurance, % a year of the amount financed"},
+     "Enter mortgage insurance, % a year of the amount financed", &LoanCosts::mortgage_insurance},
     {COST_FIELD_INSURANCE, "Insurance / Year", COST_VALUE_AMOUNT, "insurance",
-     "Enter homeowners insurance per year"},
+     "Enter homeowners insurance per year", &LoanCosts::insurance},
     {COST_FIELD_POINTS, "Points (%)", COST_VALUE_PERCENT, "points",
-     "Enter points, % of the amount financed"},
+     "Enter points, % of the amount financed", &LoanCosts::points},
     {COST_FIELD_DUES, "Other / Month", COST_VALUE_AMOUNT, "dues",
-     "Enter other monthly costs (dues)"},
+     "Enter other monthly costs (dues)", &LoanCosts::dues},
     {COST_FIELD_FEES, "Other Charges", COST_VALUE_AMOUNT, "fees",
-     "Enter other prepaid finance charges"},
+     "Enter other prepaid finance charges", &LoanCosts::fees},
     {COST_FIELD_CLOSING, "Closing Date", COST_VALUE_DATE, "closing",
-     "Enter closing date M-D-YYYY, 0 for a month before the first payment"},
+     "Enter closing date M-D-YYYY, 0 for a month before the first payment", nullptr},
     {COST_FIELD_DAY_COUNT, "Days in a Year", COST_VALUE_DAY_COUNT, "day-count",
-     "Enter days in a year for the interest per day, 365 or 360"},
+     "Enter days in a year for the interest per day, 365 or 360", nullptr},
 };
 
+// In field order, and a member for each amount and percentage alone.
 constexpr bool cost_fields_in_order() {
     for (int i = 0; i < COST_FIELD_COUNT; ++i) {
-        if (COST_FIELDS[i].field != i) return false;
+        const CostField& entry = COST_FIELDS[i];
+        const bool real = entry.kind == COST_VALUE_AMOUNT || entry.kind == COST_VALUE_PERCENT;
+        if (entry.field != i || real != (entry.amount != nullptr)) return false;
     }
     return true;
 }
