@@ -40,6 +40,10 @@ TEST(SavedValues, NamesEachValueNotTaken) {
          "the file ends inside its saved values"},
         {{85, nullptr, NOT_TAKEN_CUT_SHORT, 0, "", CUT_BEFORE_PLAN},
          "the file ends before its prepayment plan"},
+        {{86, nullptr, NOT_TAKEN_CUT_SHORT, 0, "", CUT_BEFORE_COSTS},
+         "the file ends before its costs page"},
+        {{87, nullptr, NOT_TAKEN_CUT_SHORT, 0, "", CUT_IN_COSTS},
+         "the file ends inside its costs page"},
     };
     for (const Case& c : cases) {
         char said[128];
