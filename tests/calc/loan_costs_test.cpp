@@ -381,3 +381,18 @@ TEST(LoanCosts, AreSetWhenAnyValueDiffersFromNone) {
 }
 
 }  // namespace
+
+namespace {
+
+// The exit asks about unsaved changes by same_analysis: a cost typed is one.
+TEST(LoanCosts, AChangeOfCostsIsAChangeOfTheAnalysis) {
+    const Analysis before = analysis_of(test_support::first_screen_worksheet(2027, 1));
+    Analysis after = before;
+    EXPECT_TRUE(same_analysis(before, after));
+    after.costs.dues = 25;
+    EXPECT_FALSE(same_analysis(before, after));
+    after.costs.dues = 0;
+    EXPECT_TRUE(same_analysis(before, after));
+}
+
+}  // namespace
