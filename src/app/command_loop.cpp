@@ -6,6 +6,7 @@
 #include "app/cost_options.h"
 #include "app/key_table.h"
 #include "calc/analysis.h"
+#include "calc/commit.h"
 #include "calc/row_walk.h"
 #include "console/console_output.h"
 #include "console/input.h"
@@ -135,12 +136,14 @@ PageStep act_on_main(Page& page, Analysis& analysis, const PageKey& key, LoopSta
         case MAIN_AMORTIZE:
             show_amortization(analysis, read_reply);
             return PAGE_REDRAW;
-        case MAIN_DISPLAY:
+        case MAIN_DISPLAY: {
             // A refused recalculation changes nothing, and row 24 says why.
-            set_refusal_reason(reason, recalculate_analysis(analysis, FIELD_PERCENT_DOWN), ws, {});
+            const ChangeRefusal refused = recalculate_analysis(analysis, FIELD_PERCENT_DOWN);
+            set_change_reason(reason, refused.recalculation, ws, refused.check);
             // Display also refreshes: whatever the terminal shows is drawn over.
             terminal_repaint_whole();
             return PAGE_REDRAW;
+        }
         case MAIN_GRAPH:
             show_graph(ws, today(), read_reply);
             return PAGE_REDRAW;
@@ -150,7 +153,9 @@ PageStep act_on_main(Page& page, Analysis& analysis, const PageKey& key, LoopSta
         case MAIN_NEW_LOAN: {
             const bool had_plan = plan_is_set(analysis.plan);
             const bool had_costs = costs_are_set(analysis.costs);
-            analysis = analysis_of(enter_new_loan(ws, reason));
+            // Without a plan, nothing of a new loan's can be refused.
+            static_cast<void>(commit_analysis(analysis, analysis_of(enter_new_loan(ws, reason)),
+                                              PLAN_FOLLOWS_LOAN));
             // A refused last step says why first; the plan and the costs are
             // gone all the same.
             const char* note = had_plan && had_costs ? PLAN_AND_COSTS_CLEARED_NOTE
@@ -209,8 +214,10 @@ void start_loop(Analysis& analysis, const char* first_read, const CommandPlan& g
         set_refusal_reason(reason, refused_costs, ws, {});
     }
     if (given.source != PLAN_SOURCE_GIVEN) return;
-    analysis.plan = command_plan_for(given, ws);
-    keep_plan_within_loan(analysis);
+    // Its extras first: without a rate change, nothing there is refused.
+    Analysis candidate = analysis;
+    candidate.plan = command_plan_for(given, ws);
+    static_cast<void>(commit_analysis(analysis, candidate, PLAN_FOLLOWS_LOAN));
     // A rate change the loan read cannot take is left out, and says why.
     PlanEntry entries[PLAN_RATE_CHANGE_CAPACITY + 1];
     if (enter_command_rates(analysis, given, entries) == 0) return;
@@ -220,9 +227,7 @@ void start_loop(Analysis& analysis, const char* first_read, const CommandPlan& g
             set_reason(reason, "A rate change's payment must be 2 to %d.",
                        plan_last_payment_number(ws));
         } else {
-            char text[128];
-            describe_rate_check(text, sizeof text, entries[i].check);
-            set_reason(reason, "%s", text);
+            set_rate_check_reason(reason, entries[i].check);
         }
         break;
     }

@@ -1,5 +1,6 @@
 #include "app/cost_options.h"
 
+#include "calc/commit.h"
 #include "calc/field_rules.h"
 
 CostFieldId cost_option_field(std::string_view name) {
@@ -31,6 +32,9 @@ Refusal take_command_costs(Analysis& analysis, const CommandCosts& given) {
     const Refusal refusal =
         apply_cost_value(costs, analysis.ws, COST_FIELD_CLOSING, closing, COST_TYPED);
     if (refusal != REFUSAL_NONE) return refusal;
-    analysis.costs = costs;
+    Analysis candidate = analysis;
+    candidate.costs = costs;
+    // The costs change neither the loan nor the plan: the commit takes them.
+    static_cast<void>(commit_analysis(analysis, candidate, PLAN_AS_GIVEN));
     return REFUSAL_NONE;
 }

@@ -12,6 +12,7 @@
 #include "app/command_line.h"
 #include "app/command_loop.h"
 #include "app/cost_options.h"
+#include "calc/commit.h"
 #include "calc/cost_figures.h"
 #include "console/terminal.h"
 #include "file/analysis_reader.h"
@@ -245,7 +246,10 @@ int read_for_export(const char* name, const CommandPlan& given, bool with_plan,
     const int refused_costs = take_costs_given(analysis, given.costs);
     if (refused_costs != 0) return refused_costs;
     if (!with_plan) {
-        analysis.plan = no_plan(analysis.ws);
+        // The amortization table's rows: no plan.
+        Analysis without_plan = analysis;
+        without_plan.plan = no_plan(analysis.ws);
+        static_cast<void>(commit_analysis(analysis, without_plan, PLAN_AS_GIVEN));
         return -1;
     }
     if (given.source == PLAN_SOURCE_FILE && !plan_is_set(analysis.plan)) {
@@ -253,9 +257,12 @@ int read_for_export(const char* name, const CommandPlan& given, bool with_plan,
         return EXIT_TROUBLE;
     }
     if (given.source == PLAN_SOURCE_GIVEN) {
-        analysis.plan = command_plan_for(given, analysis.ws);
+        Analysis extras = analysis;
+        extras.plan = command_plan_for(given, analysis.ws);
         // Whole cents first: the rate changes are checked in the rows' own arithmetic.
-        if (given.whole_cents) analysis.plan.arithmetic = PLAN_WHOLE_CENTS;
+        if (given.whole_cents) extras.plan.arithmetic = PLAN_WHOLE_CENTS;
+        // Without a rate change yet, nothing here is refused.
+        static_cast<void>(commit_analysis(analysis, extras, PLAN_AS_GIVEN));
         const int refused = refuse_payment_outside_loan(analysis, given, shown);
         if (refused != 0) return refused;
         PlanEntry entries[PLAN_RATE_CHANGE_CAPACITY + 1];
@@ -265,9 +272,10 @@ int read_for_export(const char* name, const CommandPlan& given, bool with_plan,
     }
     if (given.whole_cents && analysis.plan.arithmetic != PLAN_WHOLE_CENTS) {
         // The file's rate changes, in whole cents, must still be taken.
-        analysis.plan.arithmetic = PLAN_WHOLE_CENTS;
-        const RateCheck check = check_rate_changes(analysis);
-        if (check.problem != RATE_PROBLEM_NONE) {
+        Analysis in_cents = analysis;
+        in_cents.plan.arithmetic = PLAN_WHOLE_CENTS;
+        const RateCheck check = commit_analysis(analysis, in_cents, PLAN_AS_GIVEN);
+        if (!rate_check_passed(check)) {
             char text[128];
             describe_rate_check(text, sizeof text, check);
             std::fprintf(stderr, "tallyvista: --cents: %s\n", text);

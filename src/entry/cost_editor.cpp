@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "calc/commit.h"
 #include "console/console_output.h"
 
 bool enter_cost_value(Analysis& analysis, CostFieldId field, std::string_view line,
@@ -14,10 +15,14 @@ bool enter_cost_value(Analysis& analysis, CostFieldId field, std::string_view li
     Refusal refusal = characters > LINE_MAX_CHARS
                           ? REFUSAL_LINE_TOO_LONG
                           : convert_cost_text(line, COST_FIELDS[field].kind, value);
+    Analysis candidate = analysis;
     if (refusal == REFUSAL_NONE) {
-        refusal = apply_cost_value(analysis.costs, analysis.ws, field, value, COST_TYPED);
+        refusal = apply_cost_value(candidate.costs, candidate.ws, field, value, COST_TYPED);
     }
-    if (refusal == REFUSAL_NONE) return true;
+    // The costs change neither the loan nor the plan: the commit takes them.
+    if (refusal == REFUSAL_NONE) {
+        return rate_check_passed(commit_analysis(analysis, candidate, PLAN_AS_GIVEN));
+    }
     if (reason != nullptr) set_refusal_reason(*reason, refusal, analysis.ws, line);
     return false;
 }
