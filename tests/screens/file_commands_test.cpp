@@ -354,33 +354,48 @@ TEST(FileCommands, ReadNamesTheValueNotTakenOnRow24) {
 namespace {
 
 // A file cut short is named on row 24 after the read, which takes what the
-// file holds; where the copy a linked save keeps beside it is whole, row 24
-// names that copy instead.
+// file holds; where the backup a save in place keeps beside it is whole, the
+// read names that backup and the reply that reads it, also for a file cut
+// before its first value or left empty, from which nothing is read.
 TEST(FileCommands, ReadNamesACutAndTheWholeCopyBesideIt) {
     const std::string whole = fixture("worksheet_block.txt");
     std::size_t cut_at = 0;
     for (int line = 0; line < 20; ++line) cut_at = whole.find('\n', cut_at) + 1;
+    const std::string copy_row = " car is incomplete; the analysis saved before is in car~";
     struct Case {
         const char* what;
+        std::size_t length;  // of the cut file
         bool copy;
+        std::string rate_row;
         std::string row24;
     };
     const Case cases[] = {
-        {"alone", false, "     Line 20: the file ends inside its worksheet block"},
-        {"beside a whole copy", true,
+        {"alone", cut_at, false, "     Annual Rate (%)    [ ]      12.00",
+         "     Line 20: the file ends inside its worksheet block"},
+        {"beside a whole copy", cut_at, true, "     Annual Rate (%)    [ ]      12.00",
          "     car is incomplete; the analysis saved before is in car~"},
+        {"cut before its first value", 250, true, "     Annual Rate (%)    [ ]       0.00",
+         test_support::PLAN_HINT_ROW},
+        {"empty", 0, true, "     Annual Rate (%)    [ ]       0.00", test_support::PLAN_HINT_ROW},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ScratchFolder folder;
-        write_all(folder / "car", whole.substr(0, cut_at));
+        write_all(folder / "car", whole.substr(0, c.length));
         if (c.copy) write_all(folder / "car~", whole);
         TerminalSession term(in_folder(folder));
         ASSERT_TRUE(term.settle());
         term.press("r");
         term.press("car\r");
+        if (c.copy) {
+            const int row = row_with(term, "incomplete");
+            ASSERT_GT(row, 0);
+            EXPECT_EQ(term.row(row), padded(copy_row));
+            EXPECT_EQ(term.row(row + 1), padded(" Press r and type car~ to read it."));
+            term.press("\r");
+        }
         EXPECT_EQ(term.row(4).substr(0, 38), "     Analysis Title     [X]        car");
-        EXPECT_EQ(term.row(12).substr(0, 38), "     Annual Rate (%)    [ ]      12.00");
+        EXPECT_EQ(term.row(12).substr(0, 38), c.rate_row);
         EXPECT_EQ(term.row(24), padded(c.row24));
         quit(term);
     }
