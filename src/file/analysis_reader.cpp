@@ -181,6 +181,7 @@ void finish_application(Application& to, const AnalysisRecord& record, ReadRepor
         report.items[0].line = record.lines;
         report.items[0].reason = NOT_TAKEN_CUT_SHORT;
         report.items[0].cut = record.cut;
+        report.items[0].term = record.values[FIELD_TERM_MONTHS - FIRST_READ_FIELD].value.n;
     }
     *report_out = report;
 }
