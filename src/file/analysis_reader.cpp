@@ -233,7 +233,8 @@ std::int16_t read_record(Analysis& analysis, const AnalysisRecord& record, ReadR
     for (int i = 0; report != nullptr && i < plan.note_count; ++i) {
         const PlanLineNote& item = plan.notes[i];
         static constexpr NotTakenReason REASONS[] = {NOT_TAKEN_NOT_FOUND, NOT_TAKEN_NOT_A_NUMBER,
-                                                     NOT_TAKEN_REFUSED};
+                                                     NOT_TAKEN_REFUSED,
+                                                     NOT_TAKEN_SAVED_LINE_MISSING};
         note_not_taken(*report, item.line, plan_field_label(item.field), REASONS[item.failure],
                        item.text);
     }
