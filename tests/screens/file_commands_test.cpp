@@ -1,6 +1,8 @@
 // The save and read commands as a user meets them on a real terminal.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -178,6 +180,11 @@ void fill_folder(const ScratchFolder& folder) {
     write_all(folder / "ls", read_all("/bin/ls"));
     write_all(folder / "empty", "");
     ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0644), 0);
+    // An analysis with a second link, and a letter where its backup would go.
+    write_all(folder / "linked", fixture("worksheet_block.txt"));
+    ASSERT_EQ(link((folder / "linked").c_str(), (folder / "twin").c_str()), 0);
+    write_all(folder / "linked~", "a letter\n");
+    write_all(folder / "locked", fixture("worksheet_block.txt"));
 }
 
 TEST(FileCommands, FailuresAreShownUntilEnter) {
@@ -193,6 +200,10 @@ TEST(FileCommands, FailuresAreShownUntilEnter) {
         {"s", "elevenchars", " %ERROR : elevenchars is longer than 10 characters", "Devoziro"},
         {"s", "ls", " %ERROR : ls is not an analysis file; it was not replaced", "ls"},
         {"s", "pipe", " %ERROR : Cannot open pipe ", "pipe"},
+        {"s", "linked",
+         " %ERROR : The backup linked~ holds other data; nothing was written to linked", "linked"},
+        {"s", "locked", " %ERROR : locked is being saved by another program; nothing was written",
+         "locked"},
         {"r", "missing", " %ERROR : Cannot open missing", "missing"},
         {"r", "elevenchars", " %ERROR : elevenchars is longer than 10 characters", "Devoziro"},
         {"r", "ls", " %ERROR : ls is not an analysis file", "Devoziro"},
@@ -205,11 +216,15 @@ TEST(FileCommands, FailuresAreShownUntilEnter) {
         ScratchFolder folder;
         fill_folder(folder);
         const std::set<std::string> before = folder.entries();
+        // Another save of "locked" under way.
+        const int held = open((folder / "locked").c_str(), O_RDONLY);
+        ASSERT_EQ(flock(held, LOCK_EX), 0);
         TerminalSession term(in_folder(folder));
         ASSERT_TRUE(term.settle());
         term.press(c.key);
         term.press(std::string(c.reply) + "\r");
         int message_row = row_with(term, "%ERROR");
+        close(held);
         ASSERT_GT(message_row, 0) << term.screen_text();
         EXPECT_EQ(term.row(message_row), padded(c.message));
         EXPECT_EQ(term.row(message_row + 1),
@@ -227,6 +242,8 @@ TEST(FileCommands, FailuresAreShownUntilEnter) {
         EXPECT_EQ(folder.entries(), before);
         EXPECT_EQ(read_all(folder / "ls"), read_all("/bin/ls"));
         EXPECT_EQ(read_all(folder / "empty"), "");
+        EXPECT_EQ(read_all(folder / "twin"), fixture("worksheet_block.txt"));
+        EXPECT_EQ(read_all(folder / "locked"), fixture("worksheet_block.txt"));
     }
 }
 
