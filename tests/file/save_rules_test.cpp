@@ -13,8 +13,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "file/analysis_reader.h"
@@ -590,6 +592,166 @@ TEST(SaveRules, AnAnalysisInAReadOnlyFolderIsSavedInPlaceWithItsBackup) {
             EXPECT_EQ(read_all(folder / "car~"), old_text());
         }
     }
+}
+
+// Randomized trials, run only when TALLYVISTA_SAVE_TRIALS gives their
+// number: saves killed at a random call or a random moment, beside
+// look-alike names and another user's files, and saves of one file at once,
+// some of them killed. Each trial holds the rules above; the counts go to
+// standard output.
+int trials_asked() {
+    const char* asked = std::getenv("TALLYVISTA_SAVE_TRIALS");
+    return asked == nullptr ? 0 : std::atoi(asked);
+}
+
+// Files a hostile user or the user's own habits put beside the analysis:
+// none of them may change.
+void plant_bystanders(const ScratchFolder& folder) {
+    const std::string form = ".loan.tallyvista-save-";
+    write_all(folder / ".loan.backup", old_text());
+    write_all(folder / ".loan.a1B2c3", old_text());
+    write_all(folder / (form + "Ab3dE9xYz01"), old_text());
+    write_all(folder / (form + "AShortLetter"), "a letter\n");
+    write_all(folder / "loan.bak", old_text());
+    ASSERT_EQ(chown((folder / "loan.bak").c_str(), NOBODY, NOBODY), 0);
+}
+
+std::vector<std::pair<std::string, std::string>> bystanders_of(const ScratchFolder& folder) {
+    std::vector<std::pair<std::string, std::string>> found;
+    for (const std::string& entry : folder.entries()) {
+        if (entry.rfind(".loan.", 0) == 0 && !is_temporary(entry)) {
+            found.emplace_back(entry, read_all(folder / entry));
+        }
+    }
+    const std::string form = ".loan.tallyvista-save-";
+    for (const char* name : {"Ab3dE9xYz01", "AShortLetter"}) {
+        found.emplace_back(form + name, read_all(folder / (form + name)));
+    }
+    found.emplace_back("loan.bak", read_all(folder / "loan.bak"));
+    return found;
+}
+
+TEST(SaveTrials, RandomKillsAndSavesAtOnce) {
+    const int asked = trials_asked();
+    if (asked <= 0) GTEST_SKIP() << "set TALLYVISTA_SAVE_TRIALS to run them";
+    std::srand(static_cast<unsigned>(getpid()));
+    const KillSetup setups[] = {
+        {"one link", false, false, false},
+        {"linked", true, false, false},
+        {"linked beside an older backup", true, true, false},
+        {"linked, cut, beside a whole backup", true, true, true},
+    };
+    int kills = 0;
+    int timed_kills = 0;
+    int broken = 0;
+    for (int trial = 0; trial < asked; ++trial) {
+        const KillSetup& setup = setups[std::rand() % 4];
+        ScratchFolder folder;
+        prepare(folder, setup);
+        plant_bystanders(folder);
+        const auto bystanders = bystanders_of(folder);
+        const bool timed = std::rand() % 2 == 0;
+        if (timed) {
+            // Killed at a random moment of saves in a loop.
+            std::fflush(nullptr);
+            const pid_t child = fork();
+            if (child == 0) {
+                for (;;) static_cast<void>(save_new(folder / "loan"));
+            }
+            usleep(static_cast<useconds_t>(std::rand() % 4000));
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+            ++timed_kills;
+        } else {
+            const int calls = 40;
+            const int at = 1 + std::rand() % calls;
+            const int status = in_child([&] {
+                int left = at;
+                set_save_call_hook(kill_at_call, &left);
+                static_cast<void>(save_new(folder / "loan"));
+                return 0;
+            });
+            if (status == 128 + SIGKILL) ++kills;
+        }
+        const std::string name = read_all(folder / "loan");
+        const std::string backup = read_all(folder / "loan~");
+        std::string why;
+        const bool name_whole = name == old_text() || name == new_text();
+        // Saves in a loop: a later one backs up what an earlier one wrote.
+        const bool backup_whole =
+            backup == old_text() || backup == older_text() || (timed && backup == new_text());
+        if (!name_whole && !backup_whole) why += " no whole analysis;";
+        if (setup.cut && !timed && backup != older_text()) why += " the whole backup changed;";
+        if (setup.cut && !name_whole && backup != older_text() && backup != new_text())
+            why += " the whole backup was cut;";
+        if (setup.linked && read_all(folder / "other") != name) why += " the links differ;";
+        if (bystanders_of(folder) != bystanders) why += " a bystander changed;";
+        const FileOutcome next = save_new(folder / "loan");
+        if (next != FILE_DONE || read_all(folder / "loan") != new_text())
+            why += " the next save gave " + std::to_string(next) + ";";
+        if (bystanders_of(folder) != bystanders) why += " a bystander changed after;";
+        for (const std::string& entry : folder.entries()) {
+            if (is_temporary(entry) && entry.find("Ab3dE9xYz01") == std::string::npos &&
+                entry.find("AShortLetter") == std::string::npos)
+                why += " left " + entry + ";";
+        }
+        const bool holds = why.empty();
+        if (!holds) {
+            ++broken;
+            ADD_FAILURE() << setup.what << (timed ? " timed:" : " at a call:") << why;
+        }
+    }
+    // Saves at once, of a linked file and of one of one link, a third of
+    // the savers killed at a random moment.
+    int concurrent = 0;
+    for (int trial = 0; trial < asked / 10 + 1; ++trial) {
+        const bool linked = trial % 2 == 1;
+        ScratchFolder folder;
+        write_all(folder / "loan", old_text());
+        if (linked) {
+            ASSERT_EQ(link((folder / "loan").c_str(), (folder / "other").c_str()), 0);
+        }
+        std::vector<std::string> texts{old_text()};
+        constexpr int SAVERS = 5;
+        pid_t savers[SAVERS];
+        for (int i = 0; i < SAVERS; ++i) {
+            const LoanWorksheet ws = typed_worksheet(
+                fixture_loan(), {{FIELD_ANNUAL_RATE, std::to_string(3 + i).c_str()}});
+            texts.push_back(analysis_text(ws));
+            std::fflush(nullptr);
+            savers[i] = fork();
+            if (savers[i] == 0) {
+                for (int round = 0; round < 5; ++round) {
+                    const FileOutcome outcome =
+                        save_analysis_as(analysis_of(ws), (folder / "loan").c_str(), FIXED_DATE);
+                    if (outcome != FILE_DONE && outcome != FILE_BUSY) _exit(1);
+                }
+                _exit(0);
+            }
+        }
+        usleep(static_cast<useconds_t>(std::rand() % 3000));
+        for (int i = 0; i < SAVERS; ++i) {
+            if (std::rand() % 3 == 0) kill(savers[i], SIGKILL);
+        }
+        for (pid_t saver : savers) {
+            int status = 0;
+            waitpid(saver, &status, 0);
+            if (WIFEXITED(status) && WEXITSTATUS(status) != 0) ++broken;
+        }
+        const std::string last = read_all(folder / "loan");
+        const std::string backup = read_all(folder / "loan~");
+        bool whole = false;
+        for (const std::string& text : texts) whole = whole || last == text || backup == text;
+        if (!whole || (linked && read_all(folder / "other") != last)) {
+            ++broken;
+            ADD_FAILURE() << "saves at once, " << (linked ? "linked" : "one link");
+        }
+        ++concurrent;
+    }
+    std::printf(
+        "save trials: %d kills at a random call, %d at a random moment, %d rounds of %d "
+        "saves at once; %d broke a rule\n",
+        kills, timed_kills, concurrent, 5, broken);
 }
 
 }  // namespace
