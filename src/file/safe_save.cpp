@@ -32,9 +32,9 @@ constexpr int LINK_HOPS_MAX = 40;
 constexpr int LOCK_WAIT_MS = 1000;
 constexpr int LOCK_RETRY_MS = 10;
 
-// How often a save starts again when the file it opened was replaced while
-// it waited for the lock: each time another save ended meanwhile.
-constexpr int OPEN_ATTEMPTS_MAX = 8;
+// How often a save starts again, at most, when the file it opened was
+// replaced before it held the lock: each time another save ended meanwhile.
+constexpr int OPEN_ATTEMPTS_MAX = 100;
 
 SaveStepHook step_hook = nullptr;
 void* step_hook_context = nullptr;
@@ -482,15 +482,16 @@ void release_target(Target* target) {
     target->fd = -1;
 }
 
-// Takes the lock of another save's, waiting a moment for it to end.
-FileOutcome lock_target(int fd, SaveDetail* detail) {
-    for (int waited = 0;; waited += LOCK_RETRY_MS) {
+// Takes the lock from another save, waiting for it to end until `waited`,
+// counted over every file the save opened, reaches LOCK_WAIT_MS.
+FileOutcome lock_target(int fd, int* waited, SaveDetail* detail) {
+    for (;; *waited += LOCK_RETRY_MS) {
         if (!fails(CALL_LOCK) && flock(fd, LOCK_EX | LOCK_NB) == 0) return FILE_DONE;
         if (errno != EWOULDBLOCK && errno != EINTR) {
             detail->error = errno;
             return FILE_CANNOT_LOCK;
         }
-        if (waited >= LOCK_WAIT_MS) return FILE_BUSY;
+        if (*waited >= LOCK_WAIT_MS) return FILE_BUSY;
         const struct timespec pause { 0, LOCK_RETRY_MS * 1000000L };
         nanosleep(&pause, nullptr);
     }
@@ -498,9 +499,11 @@ FileOutcome lock_target(int fd, SaveDetail* detail) {
 
 // Opens and locks the regular file the name holds and asks whether it may
 // be replaced. FILE_CHANGED, with nothing held, when the name no longer
-// holds the file opened once the lock is taken: another save replaced it.
+// holds the file opened once the lock is taken: `replaced` then tells that
+// it was replaced meanwhile, as another save does.
 FileOutcome open_target(const char* path, const struct stat& found, const SaveRequest& request,
-                        Target* target, SaveDetail* detail) {
+                        Target* target, int* waited, bool* replaced, SaveDetail* detail) {
+    *replaced = false;
     target->fd =
         fails(CALL_OPEN_EXISTING) ? -1 : open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (target->fd < 0) {
@@ -514,7 +517,7 @@ FileOutcome open_target(const char* path, const struct stat& found, const SaveRe
         detail->error = errno;
         return FILE_CANNOT_READ;
     }
-    FileOutcome outcome = lock_target(target->fd, detail);
+    FileOutcome outcome = lock_target(target->fd, waited, detail);
     if (outcome == FILE_DONE &&
         (fails(CALL_STAT_EXISTING) || fstat(target->fd, &target->status) != 0)) {
         detail->error = errno;
@@ -522,8 +525,10 @@ FileOutcome open_target(const char* path, const struct stat& found, const SaveRe
     }
     struct stat now {};
     if (outcome == FILE_DONE && (!S_ISREG(target->status.st_mode) || lstat(path, &now) != 0 ||
-                                 !same_file(now, target->status)))
+                                 !same_file(now, target->status))) {
         outcome = FILE_CHANGED;
+        *replaced = S_ISREG(target->status.st_mode);
+    }
     if (outcome == FILE_DONE && request.check != nullptr) {
         FileOutcome checked = FILE_DONE;
         if (!read_through(target->fd, [&](std::FILE* existing) {
@@ -978,7 +983,8 @@ FileOutcome save_file_safely(const char* name, const SaveRequest& request, SaveD
     detail->path[0] = '\0';
     detail->error = 0;
     detail->refusal = BACKUP_NOT_REFUSED;
-    for (int attempt = 0;; ++attempt) {
+    int waited = 0;  // for other saves of the file, in milliseconds
+    for (int attempt = 1;; ++attempt) {
         char path[PATH_MAX];
         struct stat found {};
         bool exists = false;
@@ -997,9 +1003,13 @@ FileOutcome save_file_safely(const char* name, const SaveRequest& request, SaveD
             return save_replacing(path, nullptr, 0666 & ~mask, request, &folder_locked);
         }
         Target target;
-        FileOutcome outcome = open_target(path, found, request, &target, detail);
-        // Replaced by another save while this one waited: start again.
-        if (outcome == FILE_CHANGED && attempt + 1 < OPEN_ATTEMPTS_MAX) continue;
+        bool replaced = false;
+        FileOutcome outcome =
+            open_target(path, found, request, &target, &waited, &replaced, detail);
+        // Replaced by another save while this one waited: start again, as
+        // long as the wait allows.
+        if (replaced && attempt < OPEN_ATTEMPTS_MAX && waited < LOCK_WAIT_MS) continue;
+        if (replaced) return FILE_BUSY;
         if (outcome != FILE_DONE) return outcome;
         reached(SAVE_STEP_CHECKED);
         outcome = save_existing(path, target, request, detail);
