@@ -192,22 +192,18 @@ void show_save_outcome(FileOutcome outcome, const char* name, const SaveDetail& 
         console_write("\n %%ERROR : %s is being saved by another program; nothing was written\n",
                       name);
     } else if (outcome == FILE_CANNOT_LOCK) {
-        console_write("\n %%ERROR : Cannot lock %s against other saves: %s; nothing was written\n",
-                      name, reason);
+        console_write("\n %%ERROR : Cannot lock %s: %s; nothing was written\n", name, reason);
     } else if (outcome == FILE_BACKUP_REFUSED && detail.refusal == BACKUP_NO_NAME) {
-        console_write("\n %%ERROR : No backup name fits beside %s; nothing was written\n", name);
+        console_write("\n %%ERROR : %s not written: no backup name fits beside it\n", name);
     } else if (outcome == FILE_BACKUP_REFUSED && detail.refusal == BACKUP_FOLDER_LOCKED) {
-        console_write(
-            "\n %%ERROR : The folder of %s cannot be written, so no backup %s can be made; "
-            "nothing was written\n",
-            name, path.c_str());
+        console_write("\n %%ERROR : %s not written: its folder cannot take the backup %s\n", name,
+                      path.c_str());
     } else if (outcome == FILE_BACKUP_REFUSED) {
-        console_write("\n %%ERROR : The backup %s %s; nothing was written to %s\n", path.c_str(),
-                      backup_refusal_text(detail.refusal), name);
+        console_write("\n %%ERROR : %s not written: its backup %s %s\n", name, path.c_str(),
+                      backup_refusal_text(detail.refusal));
     } else if (outcome == FILE_SET_ID_KEPT) {
-        console_write(
-            "\n %%ERROR : Only the owner of %s can clear its set-ID bits; nothing was written\n",
-            name);
+        console_write("\n %%ERROR : %s not written: only its owner can clear its set-ID bits\n",
+                      name);
     } else if (outcome == FILE_REPLACED_WHILE_SAVING) {
         console_write("\n %%ERROR : %s was replaced while saving; the new analysis is not in it\n",
                       name);
