@@ -154,6 +154,15 @@ void scan_saved_line(AnalysisRecord& record, std::int32_t line_number, const cha
     note_not_taken(record.section_lines, line_number, nullptr, NOT_TAKEN_NOT_A_SAVED_VALUE, text);
 }
 
+// Names a line of the saved values that cannot be read whole, by what it
+// shows of itself.
+void note_damaged_line(AnalysisRecord& record, std::int32_t line_number, const FileLine& read,
+                       LineDamage damage) {
+    char text[NOT_TAKEN_TEXT_CAPACITY] = {};
+    keep_raw_line(text, read);
+    note_not_taken(record.section_lines, line_number, nullptr, damage_reason(damage), text);
+}
+
 // True when a line that cannot be read whole is the saved values' heading
 // all the same: with its NULs left out, or its first characters.
 bool is_damaged_heading(const FileLine& line) {
@@ -180,10 +189,7 @@ Section next_section(Section section, AnalysisRecord& record, std::int32_t line_
             if (is_line(line, SAVED_VALUES_HEADING)) return IN_SAVED_VALUES;
             if (damage != LINE_WHOLE && is_damaged_heading(read)) {
                 // The heading is named; the values under it are read.
-                char text[NOT_TAKEN_TEXT_CAPACITY];
-                keep_raw_line(text, read);
-                note_not_taken(record.section_lines, line_number, nullptr, damage_reason(damage),
-                               text);
+                note_damaged_line(record, line_number, read, damage);
                 return IN_SAVED_VALUES;
             }
             return feed_plan_block_line(record.plan, line, line_number) ? section : PLAN_READ;
@@ -191,10 +197,7 @@ Section next_section(Section section, AnalysisRecord& record, std::int32_t line_
             if (damage != LINE_WHOLE) {
                 // A saved value hidden by a NUL or buried in a line too long
                 // is named, not passed over as an empty line.
-                char text[NOT_TAKEN_TEXT_CAPACITY];
-                keep_raw_line(text, read);
-                note_not_taken(record.section_lines, line_number, nullptr, damage_reason(damage),
-                               text);
+                note_damaged_line(record, line_number, read, damage);
                 return section;
             }
             if (is_line(line, SAVED_VALUES_END)) return AFTER_SAVED_VALUES;

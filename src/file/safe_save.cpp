@@ -150,7 +150,8 @@ FileOutcome resolve_target(const char* name, char* path, std::size_t capacity, s
         link[link_length] = '\0';
         // A relative link is relative to the folder that holds it.
         if (link[0] == '/') done.assign(1, '/');
-        rest = std::string(link) + "/" + rest;
+        rest.insert(0, 1, '/');
+        rest.insert(0, link);
         if (rest.size() >= capacity) return FILE_CANNOT_OPEN;
     }
     // The name ends in a folder (".", "..", "/"): it cannot be replaced.
