@@ -101,21 +101,27 @@ int fail_call(SaveCall call, void* context) {
 
 // How many of those calls a save of `name` makes, in a child so that the
 // files are as they were.
-int calls_of_save(const std::string& name) {
+int calls_of_save(const std::string& name, uid_t saver) {
     // The count comes back as the exit status: a save makes well under 125.
-    return in_child([&] {
-        int calls = 0;
-        set_save_call_hook(count_calls, &calls);
-        return save_new(name) == FILE_DONE ? calls : 0;
-    });
+    return in_child(
+        [&] {
+            int calls = 0;
+            set_save_call_hook(count_calls, &calls);
+            return save_new(name) == FILE_DONE ? calls : 0;
+        },
+        saver, saver, {USERS});
 }
 
 struct KillSetup {
     const char* what;
-    bool linked;        // "other" is a second link of the analysis
-    bool older_backup;  // "loan~" holds an older analysis of the user's own
-    bool cut;           // the name holds half the analysis saved before
+    bool linked;                // "other" is a second link of the analysis
+    bool older_backup;          // "loan~" holds an older analysis of the user's own
+    bool cut;                   // the name holds half the analysis saved before
+    bool group_member = false;  // saved by a member of the group of root's analysis
 };
+
+// Who saves in a setup: root, or a member of the analysis's group.
+uid_t saver_of(const KillSetup& setup) { return setup.group_member ? NOBODY : 0; }
 
 void prepare(const ScratchFolder& folder, const KillSetup& setup) {
     const std::string old = setup.cut ? old_text().substr(0, old_text().size() / 2) : old_text();
@@ -124,6 +130,12 @@ void prepare(const ScratchFolder& folder, const KillSetup& setup) {
         ASSERT_EQ(link((folder / "loan").c_str(), (folder / "other").c_str()), 0);
     }
     if (setup.older_backup) write_all(folder / "loan~", older_text());
+    if (setup.group_member) {
+        ASSERT_EQ(chown(folder.path().c_str(), 0, USERS), 0);
+        ASSERT_EQ(chmod(folder.path().c_str(), 0775), 0);
+        ASSERT_EQ(chown((folder / "loan").c_str(), 0, USERS), 0);
+        ASSERT_EQ(chmod((folder / "loan").c_str(), 0664), 0);
+    }
 }
 
 // Killed at every call of the save in turn: the name holds the analysis
@@ -136,6 +148,7 @@ TEST(SaveRules, AKillAtAnyCallLeavesAWholeAnalysisUnderANameTheReadNames) {
         {"linked", true, false, false},
         {"linked beside the user's own older backup", true, true, false},
         {"linked, cut short, beside a whole backup", true, true, true},
+        {"one link, saved by a group member", false, false, false, true},
     };
     int trials = 0;
     for (const KillSetup& setup : setups) {
@@ -144,7 +157,7 @@ TEST(SaveRules, AKillAtAnyCallLeavesAWholeAnalysisUnderANameTheReadNames) {
         {
             ScratchFolder folder;
             prepare(folder, setup);
-            calls = calls_of_save(folder / "loan");
+            calls = calls_of_save(folder / "loan", saver_of(setup));
         }
         ASSERT_GT(calls, setup.linked ? 10 : 8);
         for (int at = 1; at <= calls; ++at) {
@@ -152,12 +165,15 @@ TEST(SaveRules, AKillAtAnyCallLeavesAWholeAnalysisUnderANameTheReadNames) {
             ScratchFolder folder;
             prepare(folder, setup);
             const std::set<std::string> before = folder.entries();
-            const int status = in_child([&] {
-                int left = at;
-                set_save_call_hook(kill_at_call, &left);
-                static_cast<void>(save_new(folder / "loan"));
-                return 0;
-            });
+            const uid_t saver = saver_of(setup);
+            const int status = in_child(
+                [&] {
+                    int left = at;
+                    set_save_call_hook(kill_at_call, &left);
+                    static_cast<void>(save_new(folder / "loan"));
+                    return 0;
+                },
+                saver, saver, {USERS});
             ASSERT_EQ(status, 128 + SIGKILL);
             ++trials;
             const std::string name = read_all(folder / "loan");
@@ -177,10 +193,16 @@ TEST(SaveRules, AKillAtAnyCallLeavesAWholeAnalysisUnderANameTheReadNames) {
                         << entry;
                 }
             }
-            ASSERT_EQ(save_new(folder / "loan"), FILE_DONE);
+            ASSERT_EQ(in_child([&] { return save_new(folder / "loan") == FILE_DONE ? 0 : 1; },
+                               saver, saver, {USERS}),
+                      0);
             EXPECT_EQ(read_all(folder / "loan"), new_text());
             for (const std::string& entry : folder.entries()) {
                 EXPECT_TRUE(before.count(entry) == 1 || entry == "loan~") << entry;
+            }
+            if (setup.group_member) {
+                EXPECT_EQ(status_of(folder / "loan").st_uid, 0u);
+                EXPECT_EQ(status_of(folder / "loan").st_gid, USERS);
             }
             // A backup that stood stays, whole: the previous save's analysis.
             const std::string last_backup = read_all(folder / "loan~");
@@ -191,6 +213,7 @@ TEST(SaveRules, AKillAtAnyCallLeavesAWholeAnalysisUnderANameTheReadNames) {
         }
     }
     EXPECT_GT(trials, 40);
+    std::printf("killed at each call in turn: %d saves\n", trials);
 }
 
 // The backup name: another user's file there is never touched, nor a link,
@@ -640,12 +663,14 @@ TEST(SaveTrials, RandomKillsAndSavesAtOnce) {
         {"linked", true, false, false},
         {"linked beside an older backup", true, true, false},
         {"linked, cut, beside a whole backup", true, true, true},
+        {"one link, a group member's save", false, false, false, true},
     };
     int kills = 0;
     int timed_kills = 0;
     int broken = 0;
     for (int trial = 0; trial < asked; ++trial) {
-        const KillSetup& setup = setups[std::rand() % 4];
+        const KillSetup& setup = setups[std::rand() % 5];
+        const uid_t saver = saver_of(setup);
         ScratchFolder folder;
         prepare(folder, setup);
         plant_bystanders(folder);
@@ -656,6 +681,10 @@ TEST(SaveTrials, RandomKillsAndSavesAtOnce) {
             std::fflush(nullptr);
             const pid_t child = fork();
             if (child == 0) {
+                const gid_t groups[] = {USERS};
+                if (saver != 0 &&
+                    (setgroups(1, groups) != 0 || setgid(saver) != 0 || setuid(saver) != 0))
+                    _exit(125);
                 for (;;) static_cast<void>(save_new(folder / "loan"));
             }
             usleep(static_cast<useconds_t>(std::rand() % 4000));
@@ -663,14 +692,16 @@ TEST(SaveTrials, RandomKillsAndSavesAtOnce) {
             waitpid(child, nullptr, 0);
             ++timed_kills;
         } else {
-            const int calls = 40;
+            const int calls = 24;
             const int at = 1 + std::rand() % calls;
-            const int status = in_child([&] {
-                int left = at;
-                set_save_call_hook(kill_at_call, &left);
-                static_cast<void>(save_new(folder / "loan"));
-                return 0;
-            });
+            const int status = in_child(
+                [&] {
+                    int left = at;
+                    set_save_call_hook(kill_at_call, &left);
+                    static_cast<void>(save_new(folder / "loan"));
+                    return 0;
+                },
+                saver, saver, {USERS});
             if (status == 128 + SIGKILL) ++kills;
         }
         const std::string name = read_all(folder / "loan");
