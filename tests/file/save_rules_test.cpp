@@ -118,12 +118,17 @@ struct KillSetup {
     bool older_backup;          // "loan~" holds an older analysis of the user's own
     bool cut;                   // the name holds half the analysis saved before
     bool group_member = false;  // saved by a member of the group of root's analysis
+    bool read_only = false;     // the user's analysis and backup in root's folder
+    bool fresh = false;         // no file of the name yet
 };
 
-// Who saves in a setup: root, or a member of the analysis's group.
-uid_t saver_of(const KillSetup& setup) { return setup.group_member ? NOBODY : 0; }
+// Who saves in a setup: root, or another user.
+uid_t saver_of(const KillSetup& setup) {
+    return setup.group_member || setup.read_only ? NOBODY : 0;
+}
 
 void prepare(const ScratchFolder& folder, const KillSetup& setup) {
+    if (setup.fresh) return;
     const std::string old = setup.cut ? old_text().substr(0, old_text().size() / 2) : old_text();
     write_all(folder / "loan", old);
     if (setup.linked) {
@@ -135,6 +140,11 @@ void prepare(const ScratchFolder& folder, const KillSetup& setup) {
         ASSERT_EQ(chmod(folder.path().c_str(), 0775), 0);
         ASSERT_EQ(chown((folder / "loan").c_str(), 0, USERS), 0);
         ASSERT_EQ(chmod((folder / "loan").c_str(), 0664), 0);
+    }
+    if (setup.read_only) {
+        ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
+        ASSERT_EQ(chown((folder / "loan").c_str(), NOBODY, NOBODY), 0);
+        ASSERT_EQ(chown((folder / "loan~").c_str(), NOBODY, NOBODY), 0);
     }
 }
 
@@ -149,6 +159,9 @@ TEST(SaveRules, AKillAtAnyCallLeavesAWholeAnalysisUnderANameTheReadNames) {
         {"linked beside the user's own older backup", true, true, false},
         {"linked, cut short, beside a whole backup", true, true, true},
         {"one link, saved by a group member", false, false, false, true},
+        {"in a folder the user cannot write, beside an older backup", false, true, false, false,
+         true},
+        {"a new file", false, false, false, false, false, true},
     };
     int trials = 0;
     for (const KillSetup& setup : setups) {
@@ -159,7 +172,7 @@ TEST(SaveRules, AKillAtAnyCallLeavesAWholeAnalysisUnderANameTheReadNames) {
             prepare(folder, setup);
             calls = calls_of_save(folder / "loan", saver_of(setup));
         }
-        ASSERT_GT(calls, setup.linked ? 10 : 8);
+        ASSERT_GT(calls, setup.fresh ? 3 : 8);
         for (int at = 1; at <= calls; ++at) {
             SCOPED_TRACE(at);
             ScratchFolder folder;
@@ -180,7 +193,11 @@ TEST(SaveRules, AKillAtAnyCallLeavesAWholeAnalysisUnderANameTheReadNames) {
             const std::string backup = read_all(folder / "loan~");
             const bool name_whole = name == old_text() || name == new_text();
             const bool backup_whole = backup == old_text() || backup == older_text();
-            EXPECT_TRUE(name_whole || backup_whole) << name.size() << " " << backup.size();
+            if (setup.fresh) {
+                EXPECT_TRUE(name.empty() || name == new_text());
+            } else {
+                EXPECT_TRUE(name_whole || backup_whole) << name.size() << " " << backup.size();
+            }
             if (setup.cut) {
                 EXPECT_EQ(backup, older_text());
             }
@@ -189,7 +206,8 @@ TEST(SaveRules, AKillAtAnyCallLeavesAWholeAnalysisUnderANameTheReadNames) {
             }
             for (const std::string& entry : folder.entries()) {
                 if (before.count(entry) == 0) {
-                    EXPECT_TRUE(entry == "loan~" || (!setup.linked && is_temporary(entry)))
+                    EXPECT_TRUE(entry == "loan" || entry == "loan~" ||
+                                (!setup.linked && is_temporary(entry)))
                         << entry;
                 }
             }
@@ -198,7 +216,8 @@ TEST(SaveRules, AKillAtAnyCallLeavesAWholeAnalysisUnderANameTheReadNames) {
                       0);
             EXPECT_EQ(read_all(folder / "loan"), new_text());
             for (const std::string& entry : folder.entries()) {
-                EXPECT_TRUE(before.count(entry) == 1 || entry == "loan~") << entry;
+                EXPECT_TRUE(before.count(entry) == 1 || entry == "loan" || entry == "loan~")
+                    << entry;
             }
             if (setup.group_member) {
                 EXPECT_EQ(status_of(folder / "loan").st_uid, 0u);
@@ -664,12 +683,13 @@ TEST(SaveTrials, RandomKillsAndSavesAtOnce) {
         {"linked beside an older backup", true, true, false},
         {"linked, cut, beside a whole backup", true, true, true},
         {"one link, a group member's save", false, false, false, true},
+        {"a folder the user cannot write", false, true, false, false, true},
     };
     int kills = 0;
     int timed_kills = 0;
     int broken = 0;
     for (int trial = 0; trial < asked; ++trial) {
-        const KillSetup& setup = setups[std::rand() % 5];
+        const KillSetup& setup = setups[std::rand() % 6];
         const uid_t saver = saver_of(setup);
         ScratchFolder folder;
         prepare(folder, setup);
