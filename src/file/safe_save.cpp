@@ -15,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "file/regular_file.h"
 
@@ -581,10 +582,12 @@ struct Backup {
 
 bool is_member_of(gid_t group) {
     if (getegid() == group) return true;
-    gid_t groups[NGROUPS_MAX];
-    const int count = getgroups(NGROUPS_MAX, groups);
-    for (int i = 0; i < count; ++i) {
-        if (groups[i] == group) return true;
+    const int count = getgroups(0, nullptr);
+    if (count <= 0) return false;
+    std::vector<gid_t> groups(static_cast<std::size_t>(count));
+    const int listed = getgroups(count, groups.data());
+    for (int i = 0; i < listed; ++i) {
+        if (groups[static_cast<std::size_t>(i)] == group) return true;
     }
     return false;
 }
