@@ -22,7 +22,8 @@
 
 namespace {
 
-constexpr char PLAN_HINT[] = "[p]lan: arrow keys or space move the marker to the value to change.";
+constexpr char PLAN_PAGE_HINT[] =
+    "[p]lan: arrow keys or space move the marker to the value to change.";
 constexpr char PLAN_PROMPT[] = "[a]mortize,[c]hange,[g]raph,[r]ates,[Enter] or [0] return: ";
 constexpr char RATES_HINT[] =
     "[r]ates: arrow keys or space move the marker to the value to change.";
@@ -68,7 +69,7 @@ void draw_plan_screen(const Analysis& analysis, int page, PlanFieldId marked) {
     write_plan_values(analysis, marked, true, console_sink());
     write_plan_figures(results.comparison, console_sink());
     console_write("     %s", RULE_LINE);
-    console_write("     %s\n", PLAN_HINT);
+    console_write("     %s\n", PLAN_PAGE_HINT);
     console_write("     %s", PLAN_PROMPT);
     show_cursor();
 }
