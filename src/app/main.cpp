@@ -29,9 +29,17 @@ namespace {
 constexpr int EXIT_TROUBLE = 1;  // a file could not be read, or the output not written
 constexpr int EXIT_USAGE = 2;
 
+// Standard output was closed when the program started: it was opened on
+// /dev/null, and what went there was not written anywhere.
+bool output_was_closed = false;
+
 // Output that goes to a full disk or a closed pipe must not end in silence
 // with status 0: the last buffered writes only fail here, at the flush.
 int finish_standard_output() {
+    if (output_was_closed) {
+        std::fprintf(stderr, "tallyvista: write error: %s\n", std::strerror(EBADF));
+        return EXIT_TROUBLE;
+    }
     errno = 0;
     bool failed = std::fflush(stdout) != 0;
     int reason = errno;
@@ -231,12 +239,17 @@ int read_for_export(const char* name, const CommandPlan& given, bool with_plan,
         }
         return EXIT_TROUBLE;
     }
-    if (outcome == FILE_NOT_ANALYSIS) {
-        std::fprintf(stderr, "tallyvista: %s: not an analysis file\n", shown.c_str());
+    if (outcome == FILE_CANNOT_READ) {
+        std::fprintf(stderr, "tallyvista: %s: %s\n", shown.c_str(), std::strerror(reason));
         return EXIT_TROUBLE;
     }
     char copy[PATH_MAX];
-    if (report_names_cut(report) && whole_copy_beside(name, copy, sizeof copy)) {
+    const bool cut = outcome == FILE_CUT_SHORT || report_names_cut(report);
+    if (outcome != FILE_DONE && !(cut && whole_copy_beside(name, copy, sizeof copy))) {
+        std::fprintf(stderr, "tallyvista: %s: not an analysis file\n", shown.c_str());
+        return EXIT_TROUBLE;
+    }
+    if (cut && whole_copy_beside(name, copy, sizeof copy)) {
         char text[2 * PATH_MAX + 64];
         describe_incomplete(text, sizeof text, shown.c_str(), shell_quoted(copy).c_str());
         std::fprintf(stderr, "tallyvista: %s\n", text);
@@ -342,6 +355,7 @@ int export_costs(const char* name, const CommandPlan& given) {
 void open_closed_standard_descriptors() {
     for (int fd = 0; fd <= 2; ++fd) {
         if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+        if (fd == 1) output_was_closed = true;
         // The lowest free descriptor is the closed one.
         int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
         if (opened >= 0 && opened != fd) close(opened);
