@@ -60,45 +60,47 @@ void write_housing_table(const CostFigures& f, TextSink dest) {
     }
 }
 
-// What a run of rows says of its mortgage insurance, after `lead`.
-void write_insurance_ends(const char* lead, const MortgageInsuranceEnds& ends, TextSink dest) {
-    char cancel[48];
+// Where mortgage insurance can be cancelled on request, after a comma.
+struct RequestText {
+    char text[40];
+};
+
+RequestText on_request(const MortgageInsuranceEnds& ends) {
+    RequestText shown;
     if (ends.cancellable_from > 0) {
-        format_text(cancel, sizeof cancel, "cancellable from payment %d", ends.cancellable_from);
+        format_text(shown.text, sizeof shown.text, "on request from %d", ends.cancellable_from);
     } else {
-        format_text(cancel, sizeof cancel, "%s", "never cancellable on request");
+        format_text(shown.text, sizeof shown.text, "%s", "never on request");
     }
-    if (ends.last_paid > 0) {
-        write_text(dest, "     %s ends after payment %d; %s\n", lead, ends.last_paid, cancel);
-    } else {
-        write_text(dest, "     %s is never paid: 78 %% or less from the start\n", lead);
-    }
+    return shown;
 }
 
+// Where it ends by itself and where on request, as scheduled, then with the
+// plan and what the plan saves. Every number at its widest (payment 16384,
+// a premium of a whole amount financed) keeps each line within 80 columns.
 void write_insurance(const CostFigures& f, TextSink dest) {
     if (f.monthly_mortgage_insurance == 0) {
         write_text(dest, "     No mortgage insurance.\n\n");
         return;
     }
-    write_insurance_ends("Mortgage insurance", f.scheduled, dest);
+    if (f.scheduled.last_paid > 0) {
+        write_text(dest, "     Mortgage insurance: by itself after payment %d, %s\n",
+                   f.scheduled.last_paid, on_request(f.scheduled).text);
+    } else {
+        write_text(dest, "     Mortgage insurance is never paid: 78 %% or less from the start\n");
+    }
     if (!f.has_plan) {
         write_text(dest, "\n");
         return;
     }
-    const MortgageInsuranceEnds& p = f.planned;
-    char cancel[24];
-    if (p.cancellable_from > 0) {
-        format_text(cancel, sizeof cancel, "from %d", p.cancellable_from);
+    char ends[24];
+    if (f.planned.last_paid > 0) {
+        format_text(ends, sizeof ends, "after %d", f.planned.last_paid);
     } else {
-        format_text(cancel, sizeof cancel, "%s", "never");
+        format_text(ends, sizeof ends, "%s", "never paid");
     }
-    if (p.last_paid > 0) {
-        write_text(dest, "     With the plan: ends after payment %d; cancellable %s; saves %s\n",
-                   p.last_paid, cancel, money(f.insurance_saved).text);
-    } else {
-        write_text(dest, "     With the plan: never paid; cancellable %s; saves %s\n", cancel,
-                   money(f.insurance_saved).text);
-    }
+    write_text(dest, "     With the plan: %s, %s; saves %s\n", ends, on_request(f.planned).text,
+               money(f.insurance_saved).text);
 }
 
 void write_disclosure(const CostFigures& f, TextSink dest) {

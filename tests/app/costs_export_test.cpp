@@ -56,7 +56,7 @@ TEST(CostsExport, GivesTheSampleDisclosuresFigures) {
         "     Escrow                                  206.13                  206.13\n"
         "     Other Costs                               0.00                    0.00\n"
         "     Total Monthly Payment                  1050.26                  967.91\n"
-        "     Mortgage insurance ends after payment 80; cancellable from payment 69\n"
+        "     Mortgage insurance: by itself after payment 80, on request from 69\n"
         "\n"
         "     Prepaid Interest               279.04   Amount Financed       161720.96\n"
         "     Prepaid Finance Charges        279.04   Finance Charge        119110.74\n"
@@ -77,8 +77,7 @@ TEST(CostsExport, PlanGivenShowsWhatItSavesInMortgageInsurance) {
     const ProgramRun run =
         run_program(with_costs({"--costs", "sample", "--extra", "200"}), folder.path());
     EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find("     With the plan: ends after payment 46; cancellable from 40; "
-                           "saves 2799.90\n"),
+    EXPECT_NE(run.out.find("     With the plan: after 46, on request from 40; saves 2799.90\n"),
               std::string::npos)
         << run.out;
 }

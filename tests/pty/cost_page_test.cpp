@@ -56,7 +56,7 @@ TEST(CostPage, ShowsTheSampleDisclosuresFigures) {
     EXPECT_EQ(term.row_text(13),
               "     Total Monthly Payment                  1050.26                  967.91");
     EXPECT_EQ(term.row_text(14),
-              "     Mortgage insurance ends after payment 80; cancellable from payment 69");
+              "     Mortgage insurance: by itself after payment 80, on request from 69");
     EXPECT_EQ(term.row_text(15), "");
     EXPECT_EQ(term.row_text(16),
               "     Prepaid Interest               279.04   Amount Financed       161720.96");
@@ -175,7 +175,7 @@ TEST(CostPage, CostsGivenAtTheStartAndClearedByANewLoan) {
     EXPECT_EQ(term.row_text(4),
               "     Property Tax / Year [X]    3000.00    Mortgage Ins. (%)   [ ]      0.500");
     EXPECT_EQ(term.row_text(14),
-              "     Mortgage insurance ends after payment 26; cancellable from payment 1");
+              "     Mortgage insurance: by itself after payment 26, on request from 1");
     term.press("\r");
     term.press(THIRTY_YEAR_LOAN);
     EXPECT_EQ(term.row_text(24), "     The costs were cleared for the new loan");

@@ -66,8 +66,8 @@ TEST(CostReport, EveryLoanShowsTheSameRows) {
          true,
          {0, 0, 0},
          // As an exact computation of the same rows gives them.
-         "     Mortgage insurance ends after payment 135; cancellable from payment 125",
-         "     With the plan: ends after payment 82; cancellable from 75; saves 5244.88",
+         "     Mortgage insurance: by itself after payment 135, on request from 125",
+         "     With the plan: after 82, on request from 75; saves 5244.88",
          "     The APR assumes the worksheet's rate of 6.50 % throughout."},
         {"closing on the first payment",
          20,
@@ -101,6 +101,32 @@ TEST(CostReport, EveryLoanShowsTheSameRows) {
     EXPECT_EQ(lines[10].substr(0, 45), "     Annual Percentage Rate           none   ");
     EXPECT_EQ(lines[13],
               "     Whole cents, as a lender discloses them; no APR: closing after payment 1.");
+}
+
+}  // namespace
+
+namespace {
+
+// The widest figures a loan gives: the largest price with nothing down, the
+// longest term, mortgage insurance of 100 % a year and a plan; every line
+// still within 80 columns.
+TEST(CostReport, WidestFiguresKeepTo80Columns) {
+    Analysis analysis =
+        analysis_of(test_support::entered_loan("widest", {{FIELD_FIRST_PAYMENT, 1 * 12 + 1},
+                                                          {FIELD_PURCHASE_PRICE, 9999999.0f},
+                                                          {FIELD_TERM_MONTHS, 32755},
+                                                          {FIELD_ANNUAL_RATE, 0.05f}}));
+    analysis.costs.mortgage_insurance = 100;
+    analysis.costs.points = 100;
+    analysis.costs.fees = 9999999;
+    analysis.costs.property_tax = 9999999;
+    analysis.costs.insurance = 9999999;
+    analysis.costs.dues = 9999999;
+    analysis.plan.monthly_extra = 1;
+    const CostFigures figures = cost_figures(analysis);
+    ASSERT_TRUE(figures.has_rows);
+    ASSERT_GT(figures.scheduled.last_paid, 10000);
+    for (const std::string& line : figure_lines(analysis)) EXPECT_LE(line.size(), 80u) << line;
 }
 
 }  // namespace
