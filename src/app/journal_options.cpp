@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/command_line.h"
+#include "calc/loan_costs.h"
 
 bool is_journal_option(const char* long_name) {
     return std::strcmp(long_name, "journal") == 0 || std::strcmp(long_name, "account") == 0 ||
@@ -69,13 +70,15 @@ bool overlapping(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-bool check_journal_options(JournalOptions& journal, bool csv_requested, bool name_given) {
+bool check_journal_options(JournalOptions& journal, const char* other_export, bool name_given) {
     if (!journal.requested) {
         if (journal.first_option == nullptr) return true;
         return refuse(journal, JOURNAL_OPTION_ALONE, journal.first_option,
                       std::strlen(journal.first_option));
     }
-    if (csv_requested) return refuse(journal, JOURNAL_OPTION_WITH_CSV, nullptr, 0);
+    if (other_export != nullptr) {
+        return refuse(journal, JOURNAL_OPTION_WITH_EXPORT, other_export, std::strlen(other_export));
+    }
     if (!name_given) return refuse(journal, JOURNAL_OPTION_NO_NAME, nullptr, 0);
     for (int i = 0; i < JOURNAL_ROLE_COUNT; ++i) {
         const char* name = journal.accounts[i];
@@ -121,7 +124,7 @@ std::string journal_option_message(const JournalOptions& journal) {
             return "invalid value " + quoted + " for --account (ROLE=NAME)";
         case JOURNAL_OPTION_ROLE:
             return "invalid role " + quoted +
-                   " for --account (loan, interest, insurance, escrow, paying or opening)";
+                   " for --account (loan, interest, pmi, escrow, paying or opening)";
         case JOURNAL_OPTION_ACCOUNT:
             return "invalid account name " + quoted + " for --account " + role + ": " +
                    describe_name_problem(journal.format,
@@ -134,8 +137,8 @@ std::string journal_option_message(const JournalOptions& journal) {
                    describe_name_problem(journal.format, JOURNAL_COMMODITY_FORM);
         case JOURNAL_OPTION_ALONE:
             return "option '--" + std::string(subject) + "' goes with --journal";
-        case JOURNAL_OPTION_WITH_CSV:
-            return "options '--csv' and '--journal' do not go together";
+        case JOURNAL_OPTION_WITH_EXPORT:
+            return "options '" + std::string(subject) + "' and '--journal' do not go together";
         case JOURNAL_OPTION_NO_NAME:
             return std::string("option '--journal ") + format.name +
                    "' needs the name of an analysis file";
@@ -148,13 +151,32 @@ std::string_view journal_title(std::string_view name) {
     return slash == std::string_view::npos ? name : name.substr(slash + 1);
 }
 
-JournalLoan journal_loan_for(const JournalOptions& journal, const LoanWorksheet& ws,
-                             std::string_view title) {
+namespace {
+
+// The mortgage insurance and escrow of a row, as the CSV's cost columns give them.
+RowCosts costs_of_row(const void* context, const ScheduleRow& row) {
+    const auto* columns = static_cast<const CsvCostColumns*>(context);
+    const Cents insurance =
+        row.payment_number <= columns->last_insured ? columns->mortgage_insurance : 0;
+    return {insurance, columns->escrow};
+}
+
+}  // namespace
+
+JournalLoan journal_loan_for(const JournalOptions& journal, const Analysis& analysis,
+                             std::string_view title, const CsvCostColumns* costs) {
+    const LoanWorksheet& ws = analysis.ws;
     JournalLoan loan{};
     loan.format = journal.format;
     loan.title = title;
-    const YearMonth made = decode_month_index(static_cast<MonthIndex>(ws.first_payment - 1));
-    loan.made = {made.year, made.month, 1};
+    const YearMonth before = decode_month_index(static_cast<MonthIndex>(ws.first_payment - 1));
+    loan.made = {before.year, before.month, 1};
+    const YearMonth first = decode_month_index(ws.first_payment);
+    const CalendarDay closing = closing_day(analysis.costs, ws);
+    const CalendarDay first_due = {first.month, 1, first.year};
+    if (closing.year != 0 && days_between(closing, first_due) > 0) {
+        loan.made = {closing.year, closing.month, closing.day};
+    }
     for (int i = 0; i < JOURNAL_ROLE_COUNT; ++i) {
         if (journal.accounts[i] != nullptr) {
             loan.accounts[i] = journal.accounts[i];
@@ -166,8 +188,8 @@ JournalLoan journal_loan_for(const JournalOptions& journal, const LoanWorksheet&
     loan.commodity = journal.commodity != nullptr
                          ? journal.commodity
                          : JOURNAL_FORMATS[journal.format].default_commodity;
-    loan.costs = nullptr;
-    loan.costs_context = nullptr;
+    loan.costs = costs != nullptr ? costs_of_row : nullptr;
+    loan.costs_context = costs;
     return loan;
 }
 

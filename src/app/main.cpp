@@ -11,12 +11,15 @@
 
 #include "app/command_line.h"
 #include "app/command_loop.h"
+#include "app/cost_options.h"
 #include "calc/commit.h"
+#include "calc/cost_figures.h"
 #include "console/terminal.h"
 #include "file/analysis_reader.h"
 #include "file/analysis_writer.h"
 #include "model/clock.h"
 #include "model/worksheet.h"
+#include "reports/cost_report.h"
 #include "reports/journal.h"
 #include "reports/schedule_csv.h"
 #include "screens/file_commands.h"
@@ -27,9 +30,19 @@ namespace {
 constexpr int EXIT_TROUBLE = 1;  // a file could not be read, or the output not written
 constexpr int EXIT_USAGE = 2;
 
+// Standard output was closed when the program started: it was opened on
+// /dev/null, and what went there was not written anywhere.
+bool output_was_closed = false;
+
 // Output that goes to a full disk or a closed pipe must not end in silence
 // with status 0: the last buffered writes only fail here, at the flush.
-int finish_standard_output() {
+// `earlier` is the reason a write before it failed, where the writer knew
+// it: the flush then finds only the stream's error flag.
+int finish_standard_output(int earlier = 0) {
+    if (output_was_closed) {
+        std::fprintf(stderr, "tallyvista: write error: %s\n", std::strerror(EBADF));
+        return EXIT_TROUBLE;
+    }
     errno = 0;
     bool failed = std::fflush(stdout) != 0;
     int reason = errno;
@@ -39,6 +52,7 @@ int finish_standard_output() {
         reason = errno;
     }
     if (!failed) return 0;
+    if (reason == 0) reason = earlier;
     if (reason != 0) {
         std::fprintf(stderr, "tallyvista: write error: %s\n", std::strerror(reason));
     } else {
@@ -95,6 +109,18 @@ int show_usage_error(const CommandLine& command) {
             break;
         case USAGE_INVALID_CHANGE:
             std::fprintf(stderr, "tallyvista: invalid payment number %s for --%s (2 or more)\n",
+                         option_quoted(subject).c_str(), command.option);
+            break;
+        case USAGE_INVALID_PERCENT:
+            std::fprintf(stderr, "tallyvista: invalid percentage %s for --%s (0 to 100)\n",
+                         option_quoted(subject).c_str(), command.option);
+            break;
+        case USAGE_INVALID_DATE:
+            std::fprintf(stderr, "tallyvista: invalid date %s for --%s (M-D-YYYY, or 0)\n",
+                         option_quoted(subject).c_str(), command.option);
+            break;
+        case USAGE_INVALID_DAY_COUNT:
+            std::fprintf(stderr, "tallyvista: invalid day count %s for --%s (365 or 360)\n",
                          option_quoted(subject).c_str(), command.option);
             break;
         case USAGE_TOO_MANY_RATES:
@@ -186,35 +212,26 @@ int refuse_command_rates(const CommandPlan& given, const PlanEntry* entries,
     return EXIT_USAGE;
 }
 
-// The rows as CSV, or with `journal` as its journal; then the output is finished.
-int write_rows(RowWalk& walk, RowTable table, const JournalOptions* journal, const char* name,
-               const std::string& shown) {
-    if (journal == nullptr) {
-        write_schedule_csv(walk, table, stdout);
-        return finish_standard_output();
-    }
-    const JournalLoan loan = journal_loan_for(*journal, walk.analysis->ws, journal_title(name));
-    if (!journal_dates_fit(loan)) {
-        const JournalFormatEntry& format = JOURNAL_FORMATS[loan.format];
-        std::fprintf(stderr,
-                     "tallyvista: %s: the loan is made on %04d-%02d-%02d, and %s takes no date "
-                     "before the year %d\n",
-                     shown.c_str(), loan.made.year, loan.made.month, loan.made.day, format.tool,
-                     format.first_year);
-        return EXIT_TROUBLE;
-    }
-    write_journal(walk, loan, stdout);
-    return finish_standard_output();
+// The costs given in place of the file's; EXIT_USAGE after the message where
+// the loan read does not take them, else 0.
+int take_costs_given(Analysis& analysis, const CommandCosts& given) {
+    const Refusal refusal = take_command_costs(analysis, given);
+    if (refusal == REFUSAL_NONE) return 0;
+    char reason[128];
+    format_refusal(reason, sizeof reason, refusal, analysis.ws, {});
+    std::fprintf(stderr, "tallyvista: --closing %s: %s\n", given.closing_text, reason);
+    std::fputs(USAGE_HINT, stderr);
+    return EXIT_USAGE;
 }
 
-// Reads the analysis as the worksheet would, starting from the first screen's
-// values, and writes its schedule. No terminal is touched.
-// With a plan asked for, the plan's schedule instead: the file's, or the one
-// given, checked against the loan the file holds. With `journal`, the rows
-// in whole cents as a journal.
-int export_schedule(const char* name, const CommandPlan& given, const JournalOptions* journal) {
-    const bool whole_cents = given.whole_cents || journal != nullptr;
-    static Analysis analysis{};
+// The analysis read from `name` as the worksheet would read it, starting
+// from the first screen's values, with the plan and the costs given in place
+// of the file's. No terminal is touched. Returns -1 when the export may go
+// on, else the status to end with, after its message. `with_plan` asks for
+// the plan's rows: the file's, or the one given, checked against the loan
+// the file holds; otherwise the plan is none.
+int read_for_export(const char* name, const CommandPlan& given, bool with_plan, Analysis& analysis,
+                    const char* cents_option = "--cents") {
     start_worksheet(analysis.ws, today());
     static ReadReport report;
     FileOutcome outcome = read_analysis_named(analysis, name, &report);
@@ -230,34 +247,41 @@ int export_schedule(const char* name, const CommandPlan& given, const JournalOpt
         }
         return EXIT_TROUBLE;
     }
-    if (outcome == FILE_NOT_ANALYSIS) {
-        std::fprintf(stderr, "tallyvista: %s: not an analysis file\n", shown.c_str());
+    if (outcome == FILE_CANNOT_READ) {
+        std::fprintf(stderr, "tallyvista: %s: %s\n", shown.c_str(), std::strerror(reason));
         return EXIT_TROUBLE;
     }
     char copy[PATH_MAX];
-    if (report_names_cut(report) && whole_copy_beside(name, copy, sizeof copy)) {
+    const bool cut = outcome == FILE_CUT_SHORT || report_names_cut(report);
+    if (outcome != FILE_DONE && !(cut && whole_copy_beside(name, copy, sizeof copy))) {
+        std::fprintf(stderr, "tallyvista: %s: not an analysis file\n", shown.c_str());
+        return EXIT_TROUBLE;
+    }
+    if (cut && whole_copy_beside(name, copy, sizeof copy)) {
         char text[2 * PATH_MAX + 64];
         describe_incomplete(text, sizeof text, shown.c_str(), shell_quoted(copy).c_str());
         std::fprintf(stderr, "tallyvista: %s\n", text);
         return EXIT_TROUBLE;
     }
     name_values_not_taken(shown, report);
-    if (given.source == PLAN_SOURCE_NONE) {
-        // The amortization table's rows, with no plan and no balloon.
-        RowRules rules = AMORTIZATION_TABLE_ROWS;
-        if (whole_cents) rules.arithmetic = ARITHMETIC_WHOLE_CENTS;
-        static_cast<void>(commit_analysis(analysis, analysis_of(analysis.ws), PLAN_AS_GIVEN));
-        RowWalk walk = start_rows(analysis, rules);
-        return write_rows(walk, TABLE_AMORTIZATION, journal, name, shown);
+    const int refused_costs = take_costs_given(analysis, given.costs);
+    if (refused_costs != 0) return refused_costs;
+    if (!with_plan) {
+        // The amortization table's rows: no plan.
+        Analysis without_plan = analysis;
+        without_plan.plan = no_plan(analysis.ws);
+        static_cast<void>(commit_analysis(analysis, without_plan, PLAN_AS_GIVEN));
+        return -1;
     }
     if (given.source == PLAN_SOURCE_FILE && !plan_is_set(analysis.plan)) {
         std::fprintf(stderr, "tallyvista: %s: no prepayment plan\n", shown.c_str());
         return EXIT_TROUBLE;
     }
     if (given.source == PLAN_SOURCE_GIVEN) {
-        Analysis extras = {analysis.ws, command_plan_for(given, analysis.ws)};
+        Analysis extras = analysis;
+        extras.plan = command_plan_for(given, analysis.ws);
         // Whole cents first: the rate changes are checked in the rows' own arithmetic.
-        if (whole_cents) extras.plan.arithmetic = PLAN_WHOLE_CENTS;
+        if (given.whole_cents) extras.plan.arithmetic = PLAN_WHOLE_CENTS;
         // Without a rate change yet, nothing here is refused.
         static_cast<void>(commit_analysis(analysis, extras, PLAN_AS_GIVEN));
         const int refused = refuse_payment_outside_loan(analysis, given, shown);
@@ -267,22 +291,94 @@ int export_schedule(const char* name, const CommandPlan& given, const JournalOpt
             return refuse_command_rates(given, entries, analysis.ws, shown);
         }
     }
-    if (whole_cents && analysis.plan.arithmetic != PLAN_WHOLE_CENTS) {
+    if (given.whole_cents && analysis.plan.arithmetic != PLAN_WHOLE_CENTS) {
         // The file's rate changes, in whole cents, must still be taken.
         Analysis in_cents = analysis;
         in_cents.plan.arithmetic = PLAN_WHOLE_CENTS;
         const RateCheck check = commit_analysis(analysis, in_cents, PLAN_AS_GIVEN);
         if (!rate_check_passed(check)) {
-            char reason[128];
-            describe_rate_check(reason, sizeof reason, check);
-            std::fprintf(stderr, "tallyvista: %s: %s\n",
-                         journal != nullptr ? "--journal" : "--cents", reason);
+            char text[128];
+            describe_rate_check(text, sizeof text, check);
+            std::fprintf(stderr, "tallyvista: %s: %s\n", cents_option, text);
             std::fputs(USAGE_HINT, stderr);
             return EXIT_USAGE;
         }
     }
+    return -1;
+}
+
+// The CSV's cost columns for the rows written, where the analysis has costs:
+// the mortgage insurance as the costs page has it for those rows.
+const CsvCostColumns* cost_columns(const Analysis& analysis, CsvCostColumns& columns) {
+    if (!costs_are_set(analysis.costs)) return nullptr;
+    const CostFigures figures = cost_figures(analysis);
+    columns.mortgage_insurance = figures.monthly_mortgage_insurance;
+    columns.last_insured =
+        figures.has_plan ? figures.planned.last_paid : figures.scheduled.last_paid;
+    columns.escrow = figures.escrow;
+    return &columns;
+}
+
+// Writes the schedule of the analysis read from `name` as CSV: the
+// amortization table's rows, or with a plan asked for the plan's.
+// The rows as CSV, or with `journal` as its journal; then the output is
+// finished. `costs` are the cost columns, or null.
+int write_rows(RowWalk& walk, RowTable table, const CsvCostColumns* costs,
+               const JournalOptions* journal, const char* name) {
+    if (journal == nullptr) {
+        write_schedule_csv(walk, table, stdout, costs);
+        return finish_standard_output();
+    }
+    const JournalLoan loan = journal_loan_for(*journal, *walk.analysis, journal_title(name), costs);
+    if (!journal_dates_fit(loan)) {
+        const JournalFormatEntry& format = JOURNAL_FORMATS[loan.format];
+        std::fprintf(stderr,
+                     "tallyvista: %s: the loan is made on %04d-%02d-%02d, and %s takes no date "
+                     "before the year %d\n",
+                     shell_quoted(name).c_str(), loan.made.year, loan.made.month, loan.made.day,
+                     format.tool, format.first_year);
+        return EXIT_TROUBLE;
+    }
+    return finish_standard_output(write_journal(walk, loan, stdout));
+}
+
+// The schedule of the analysis read from `name` as CSV, or with `journal` as
+// a journal of its rows in whole cents.
+int export_schedule(const char* name, const CommandPlan& given, const JournalOptions* journal) {
+    static Analysis analysis{};
+    CommandPlan taken = given;
+    if (journal != nullptr) taken.whole_cents = true;
+    const int status = read_for_export(name, taken, taken.source != PLAN_SOURCE_NONE, analysis,
+                                       journal != nullptr ? "--journal" : "--cents");
+    if (status >= 0) return status;
+    CsvCostColumns columns{};
+    const CsvCostColumns* costs = cost_columns(analysis, columns);
+    if (taken.source == PLAN_SOURCE_NONE) {
+        // The amortization table's rows, with no plan and no balloon.
+        RowRules rules = AMORTIZATION_TABLE_ROWS;
+        if (taken.whole_cents) rules.arithmetic = ARITHMETIC_WHOLE_CENTS;
+        RowWalk walk = start_rows(analysis, rules);
+        return write_rows(walk, TABLE_AMORTIZATION, costs, journal, name);
+    }
     RowWalk walk = start_rows(analysis, plan_row_rules(analysis.plan, EXTRAS_OF_PLAN));
-    return write_rows(walk, plan_table(analysis.plan), journal, name, shown);
+    return write_rows(walk, plan_table(analysis.plan), costs, journal, name);
+}
+
+// Writes the costs page's values and figures of the analysis read from
+// `name` as text, with its plan, or the plan given.
+int export_costs(const char* name, const CommandPlan& given) {
+    static Analysis analysis{};
+    const int status = read_for_export(name, given, true, analysis);
+    if (status >= 0) return status;
+    const TextSink sink{stdout, LineEnds::AS_IS};
+    if (!has_schedule(analysis.ws) || !cost_figures(analysis).has_rows) {
+        write_costs_heading(analysis.ws, sink);
+        write_cost_values(analysis, COST_NO_FIELD, sink);
+        write_text(sink, "     %s\n", "Nothing to cost yet: nothing is financed with a payment.");
+        return finish_standard_output();
+    }
+    write_costs_text(analysis, sink);
+    return finish_standard_output();
 }
 
 // A standard descriptor closed at the start would be taken by the next file
@@ -291,6 +387,7 @@ int export_schedule(const char* name, const CommandPlan& given, const JournalOpt
 void open_closed_standard_descriptors() {
     for (int fd = 0; fd <= 2; ++fd) {
         if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+        if (fd == 1) output_was_closed = true;
         // The lowest free descriptor is the closed one.
         int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
         if (opened >= 0 && opened != fd) close(opened);
@@ -315,8 +412,10 @@ int main(int argc, char** argv) {
     CommandLine command = parse_command_line(argc, argv);
     switch (command.request) {
         case REQUEST_HELP:
-            std::fputs(HELP_TEXT, stdout);
-            return finish_standard_output();
+            // Longer than a stream's buffer: a write fails within fputs, and
+            // its reason is kept for the message.
+            errno = 0;
+            return finish_standard_output(std::fputs(HELP_TEXT, stdout) == EOF ? errno : 0);
         case REQUEST_VERSION:
             std::fputs(VERSION_TEXT, stdout);
             return finish_standard_output();
@@ -326,6 +425,8 @@ int main(int argc, char** argv) {
             return export_schedule(command.name, command.plan, nullptr);
         case REQUEST_JOURNAL:
             return export_schedule(command.name, command.plan, &command.journal);
+        case REQUEST_COSTS:
+            return export_costs(command.name, command.plan);
         case REQUEST_WORKSHEET:
             break;
     }

@@ -1,5 +1,6 @@
 #include "reports/journal.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "calc/schedule.h"
@@ -225,11 +226,19 @@ namespace {
 struct Lines {
     std::FILE* dest;
     std::size_t length;
+    int write_error;  // errno of the first write that failed, or 0
     char text[1 << 16];
 };
 
+void write_out(Lines& lines, const char* text, std::size_t count) {
+    errno = 0;
+    if (std::fwrite(text, 1, count, lines.dest) != count && lines.write_error == 0) {
+        lines.write_error = errno != 0 ? errno : EIO;
+    }
+}
+
 void flush(Lines& lines) {
-    std::fwrite(lines.text, 1, lines.length, lines.dest);
+    write_out(lines, lines.text, lines.length);
     lines.length = 0;
 }
 
@@ -237,7 +246,7 @@ void put(Lines& lines, std::string_view piece) {
     if (piece.size() > sizeof lines.text - lines.length) {
         flush(lines);
         if (piece.size() > sizeof lines.text) {
-            std::fwrite(piece.data(), 1, piece.size(), lines.dest);
+            write_out(lines, piece.data(), piece.size());
             return;
         }
     }
@@ -409,7 +418,7 @@ void put_declarations(const Writer& writer, Lines& lines, bool costs) {
 
 }  // namespace
 
-void write_journal(RowWalk& walk, const JournalLoan& loan, std::FILE* dest) {
+int write_journal(RowWalk& walk, const JournalLoan& loan, std::FILE* dest) {
     Writer writer{&loan, loan.format == JOURNAL_BEANCOUNT, false,
                   payee_of(loan.title, loan.format == JOURNAL_BEANCOUNT)};
     writer.symbol_first = !writer.beancount;
@@ -419,10 +428,11 @@ void write_journal(RowWalk& walk, const JournalLoan& loan, std::FILE* dest) {
     static Lines lines;
     lines.dest = dest;
     lines.length = 0;
+    lines.write_error = 0;
     put_declarations(writer, lines, loan.costs != nullptr);
     if (walk.ended) {
         flush(lines);
-        return;
+        return lines.write_error;
     }
 
     // The amount financed, before the first row.
@@ -465,4 +475,5 @@ void write_journal(RowWalk& walk, const JournalLoan& loan, std::FILE* dest) {
         if (writer.beancount) put_beancount_balance(writer, lines, due, -owed);
     }
     flush(lines);
+    return lines.write_error;
 }

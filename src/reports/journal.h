@@ -53,7 +53,7 @@ struct JournalRoleEntry {
 constexpr JournalRoleEntry JOURNAL_ROLES[] = {
     {"loan", "Liabilities:Loan"},
     {"interest", "Expenses:Interest"},
-    {"insurance", "Expenses:Insurance:Mortgage"},
+    {"pmi", "Expenses:Insurance:Mortgage"},  // mortgage insurance
     {"escrow", "Assets:Escrow"},
     {"paying", "Assets:Checking"},
     {"opening", "Equity:Opening"},
@@ -127,6 +127,6 @@ struct JournalLoan {
 // transaction on its due date with the principal and the extra on the loan's
 // account, the interest, the insurance and escrow where due, and the total
 // from the paying account; after each, an assertion of the loan's balance.
-// A walk without rows gives the declarations alone. Write errors are left to
-// the caller to find on the stream.
-void write_journal(RowWalk& walk, const JournalLoan& loan, std::FILE* dest);
+// A walk without rows gives the declarations alone. Returns the errno of the
+// first write that failed, or 0; the stream's error flag says so too.
+int write_journal(RowWalk& walk, const JournalLoan& loan, std::FILE* dest);

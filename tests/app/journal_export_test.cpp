@@ -4,15 +4,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
 #include <signal.h>
 
+#include "calc/loan_costs.h"
 #include "calc/recalculate.h"
 #include "file/analysis_writer.h"
 #include "model/clock.h"
@@ -187,17 +190,33 @@ std::map<int, long long> balances_reported(Tool tool, const std::string& path,
     return balances;
 }
 
-// The balance column of --csv --cents, by payment number, with 0 the amount financed.
-std::map<int, long long> csv_balances(const std::string& csv, long long financed) {
-    std::map<int, long long> balances{{0, financed}};
+// The column `name` of --csv --cents, by payment number, found by the
+// header's names.
+std::map<int, long long> csv_column(const std::string& csv, const std::string& name) {
+    std::map<int, long long> values;
     const std::vector<std::string> lines = lines_of(csv);
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        std::string line = lines[i];
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const std::vector<std::string> cells = csv_cells(line);
-        balances[std::stoi(cells[0])] = tool_cents(cells.back());
+    const std::vector<std::string> header = csv_cells(lines.at(0));
+    const std::size_t column =
+        static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+    EXPECT_LT(column, header.size()) << name;
+    for (std::size_t i = 1; i < lines.size() && column < header.size(); ++i) {
+        const std::vector<std::string> cells = csv_cells(lines[i]);
+        values[std::stoi(cells[0])] = tool_cents(cells.at(column));
     }
+    return values;
+}
+
+// The balance column, with 0 the amount financed.
+std::map<int, long long> csv_balances(const std::string& csv, long long financed) {
+    std::map<int, long long> balances = csv_column(csv, "balance");
+    balances[0] = financed;
     return balances;
+}
+
+long long column_sum(const std::map<int, long long>& column) {
+    long long sum = 0;
+    for (const auto& [payment, cents] : column) sum += cents;
+    return sum;
 }
 
 // The journal with the loan's assertion on line `line` (from 0) changed by a cent.
@@ -250,6 +269,19 @@ LoanWorksheet loan_of(const char* title, float price, float down, int months, fl
                                               {FIELD_ANNUAL_RATE, rate}});
 }
 
+// The house loan with mortgage insurance at 0.5 %, 3,000 of tax and 1,200 of
+// insurance a year, closing on the 15th of the month before the first
+// payment; titled `title`.
+Analysis insured_house(const char* title) {
+    Analysis analysis = analysis_of(test_support::house_loan());
+    std::strcpy(analysis.ws.title, title);
+    analysis.costs.mortgage_insurance = 0.5f;
+    analysis.costs.property_tax = 3000;
+    analysis.costs.insurance = 1200;
+    analysis.costs.closing = {12, 15, 2026};
+    return analysis;
+}
+
 std::vector<JournalCase> journal_cases() {
     Analysis extras = analysis_of(test_support::house_loan());
     extras.plan.monthly_extra = 200;
@@ -257,6 +289,16 @@ std::vector<JournalCase> journal_cases() {
     extras.plan.yearly_month = 6;
     extras.plan.one_time[0] = {5000, 12};
     return {
+        {"mortgage insurance ending at 78 %, and escrow",
+         insured_house("insured"),
+         {},
+         "Liabilities:Loan:Insured",
+         360},
+        {"mortgage insurance ending sooner with 500 more a month",
+         insured_house("sooner"),
+         {"--extra", "500"},
+         "Liabilities:Loan:Sooner",
+         0},
         {"the worked loan",
          analysis_of(test_support::house_loan()),
          {},
@@ -331,6 +373,20 @@ TEST(JournalExport, EachToolTakesTheJournalAndAgreesWithTheCsvRows) {
             for (const auto& [payment, balance] : expected) {
                 ASSERT_EQ(reported.count(payment), 1u) << "payment " << payment;
                 EXPECT_EQ(reported.at(payment), -balance) << "payment " << payment;
+            }
+            // With costs, the mortgage insurance and the escrow come to the CSV's columns.
+            if (!costs_are_set(c.analysis.costs)) continue;
+            const struct {
+                const char* column;
+                const char* account;
+            } costs[] = {{"mortgage_insurance", "Expenses:Insurance:Mortgage"},
+                         {"escrow", "Assets:Escrow"}};
+            for (const auto& cost : costs) {
+                const long long sum = column_sum(csv_column(csv.out, cost.column));
+                EXPECT_GT(sum, 0) << cost.column;
+                const std::map<int, long long> totals = balances_reported(tool, path, cost.account);
+                ASSERT_FALSE(totals.empty()) << cost.account;
+                EXPECT_EQ(totals.rbegin()->second, sum) << cost.account;
             }
         }
     }
@@ -506,6 +562,10 @@ TEST(JournalExport, StatusAndOutputOfEachForm) {
          2,
          "",
          refused("options '--csv' and '--journal' do not go together")},
+        {{"--costs", "car", "--journal", "ledger"},
+         2,
+         "",
+         refused("options '--costs' and '--journal' do not go together")},
         {{"car", "--account", "loan=Liabilities:Car"},
          2,
          "",
@@ -518,7 +578,7 @@ TEST(JournalExport, StatusAndOutputOfEachForm) {
         {{"--journal", "hledger", "car", "--account", "bank=Assets:Bank"},
          2,
          "",
-         refused("invalid role 'bank' for --account (loan, interest, insurance, escrow, paying or "
+         refused("invalid role 'bank' for --account (loan, interest, pmi, escrow, paying or "
                  "opening)")},
         {{"--journal", "hledger", "car", "--account", "paying=Assets:My  Bank"},
          2,
@@ -584,11 +644,18 @@ TEST(JournalExport, StatusAndOutputOfEachForm) {
     EXPECT_NE(hledger_early.out.find("\n1399-12-01 (0) early  ; amount financed\n"),
               std::string::npos);
 
-    // A full disk is a write error, as for --csv.
-    const ProgramRun full =
-        run_program({"--journal", "hledger", "car"}, folder.path(), "/dev/full");
-    EXPECT_EQ(full.status, 1);
-    EXPECT_EQ(full.err, "tallyvista: write error: No space left on device\n");
+    // A full disk is a write error, as for --csv, and says why also where the
+    // journal is longer than the stream's buffer.
+    ASSERT_EQ(save_analysis_as(analysis_of(test_support::house_loan()), (folder / "house").c_str(),
+                               today()),
+              FILE_DONE);
+    for (const char* name : {"car", "house"}) {
+        SCOPED_TRACE(name);
+        const ProgramRun full =
+            run_program({"--journal", "hledger", name}, folder.path(), "/dev/full");
+        EXPECT_EQ(full.status, 1);
+        EXPECT_EQ(full.err, "tallyvista: write error: No space left on device\n");
+    }
 }
 
 // Each commodity and account name taken is taken by the tool itself.
