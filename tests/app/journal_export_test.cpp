@@ -638,6 +638,24 @@ TEST(JournalExport, StatusAndOutputOfEachForm) {
     };
     expect_runs(runs, folder.path());
 
+    // With costs the loan is made on the closing day, and Beancount's balance
+    // after it stands on the next day, in the next month here.
+    const ProgramRun closed =
+        run_program({"--journal", "beancount", "car", "--closing", "12-31-2026", "--tax", "1200"},
+                    folder.path());
+    EXPECT_EQ(closed.status, 0) << closed.err;
+    EXPECT_NE(closed.out.find("\n2026-12-31 open Liabilities:Loan:Car USD\n"), std::string::npos)
+        << closed.out;
+    EXPECT_NE(closed.out.find("\n2026-12-31 * \"car\" \"Amount financed\"\n"), std::string::npos);
+    EXPECT_NE(closed.out.find("\n2027-01-01 balance Liabilities:Loan:Car  -1000.000 USD\n"),
+              std::string::npos);
+    EXPECT_NE(closed.out.find("  Assets:Escrow  100.00 USD\n  Assets:Checking  -440.02 USD\n"),
+              std::string::npos);
+    test_support::write_all(folder / "closed", closed.out);
+    const ToolRun closed_check = check_journal(TOOL_BEANCOUNT, folder / "closed");
+    ASSERT_NE(closed_check.status, 127) << "bean-check" << INSTALL_HINT;
+    EXPECT_EQ(closed_check.status, 0) << closed_check.out << closed_check.err;
+
     // hledger takes the same dates.
     const ProgramRun hledger_early = run_program({"--journal", "hledger", "early"}, folder.path());
     EXPECT_EQ(hledger_early.status, 0);
