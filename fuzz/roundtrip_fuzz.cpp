@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "calc/analysis.h"
+#include "calc/analysis_results.h"
 #include "calc/commit.h"
 #include "calc/plan_fields.h"
 #include "calc/rate_changes.h"
@@ -127,6 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LoanWorksheet& ws = analysis.ws;
     PrepaymentPlan& plan = analysis.plan;
     plan = no_plan(ws);
+    AnalysisResults results = results_of(analysis);
     std::size_t at = 0;
     while (at < size) {
         if (data[at] >= PLAN_RECORD) {
@@ -160,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 at += 2;
             }
             PlanFieldId marked = field;
-            enter_plan_value(analysis, marked, line);
+            enter_plan_value(analysis, results, marked, line);
             continue;
         }
         FieldId field = static_cast<FieldId>(1 + data[at++] % 14);
@@ -195,12 +197,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         LoanWorksheet candidate = ws;
         static_cast<void>(enter_field_value(candidate, field, line));
         static_cast<void>(recalculate(candidate, field));
-        static_cast<void>(commit_worksheet(analysis, candidate));
+        static_cast<void>(commit_worksheet(analysis, results, candidate));
     }
     check_worksheet(ws);
     // The commit holds no analysis whose rate changes the rule refuses.
     if (check_rate_changes(analysis).problem != RATE_PROBLEM_NONE) {
         std::fprintf(stderr, "an analysis whose rate changes cannot work was committed\n");
+        std::abort();
+    }
+    // The commits kept the results held beside the analysis in step; the
+    // save reads them.
+    if (!same_results(results, results_of(analysis))) {
+        std::fprintf(stderr, "the results held are not the analysis's own\n");
         std::abort();
     }
 
@@ -213,7 +221,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const CalendarDate date{2026, 12, 20};
     const bool whole = ws.term_months <= 600;
     if (whole) {
-        if (!write_analysis({ws, plan}, file, date)) std::abort();
+        if (!write_analysis(analysis, results, file, date)) std::abort();
     } else {
         // Without the plan block, the plan's lines would announce a block
         // the text does not hold: the plan is left out with it.

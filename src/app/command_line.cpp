@@ -347,8 +347,10 @@ PrepaymentPlan command_plan_for(const CommandPlan& given, const LoanWorksheet& w
     return plan;
 }
 
-int enter_command_rates(Analysis& analysis, const CommandPlan& given, PlanEntry* entries) {
+int enter_command_rates(Analysis& analysis, AnalysisResults& results, const CommandPlan& given,
+                        PlanEntry* entries) {
     const std::int16_t rule =
         given.plan.payment_rule == PAYMENT_KEPT ? PAYMENT_KEPT : PAYMENT_REAMORTIZED;
-    return enter_rate_changes(analysis, rule, given.plan.rate_changes, given.rate_count, entries);
+    return enter_rate_changes(analysis, results, rule, given.plan.rate_changes, given.rate_count,
+                              entries);
 }

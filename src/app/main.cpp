@@ -189,7 +189,10 @@ int export_schedule_csv(const char* name, const CommandPlan& given) {
     static Analysis analysis{};
     start_worksheet(analysis.ws, today());
     static ReadReport report;
-    FileOutcome outcome = read_analysis_named(analysis, name, &report);
+    // The rows are written from the analysis; its results are held beside
+    // it, as every commit keeps them, for the checks of the rate changes.
+    AnalysisResults results = results_of(analysis);
+    FileOutcome outcome = read_analysis_named(analysis, results, name, &report);
     int reason = errno;
     std::string shown = shell_quoted(name);
     if (outcome == FILE_CANNOT_OPEN) {
@@ -218,7 +221,8 @@ int export_schedule_csv(const char* name, const CommandPlan& given) {
         // The amortization table's rows, with no plan and no balloon.
         RowRules rules = AMORTIZATION_TABLE_ROWS;
         if (given.whole_cents) rules.arithmetic = ARITHMETIC_WHOLE_CENTS;
-        static_cast<void>(commit_analysis(analysis, analysis_of(analysis.ws), PLAN_AS_GIVEN));
+        static_cast<void>(
+            commit_analysis(analysis, results, analysis_of(analysis.ws), PLAN_AS_GIVEN));
         RowWalk walk = start_rows(analysis, rules);
         write_schedule_csv(walk, TABLE_AMORTIZATION, stdout);
         return finish_standard_output();
@@ -232,11 +236,11 @@ int export_schedule_csv(const char* name, const CommandPlan& given) {
         // Whole cents first: the rate changes are checked in the rows' own arithmetic.
         if (given.whole_cents) extras.plan.arithmetic = PLAN_WHOLE_CENTS;
         // Without a rate change yet, nothing here is refused.
-        static_cast<void>(commit_analysis(analysis, extras, PLAN_AS_GIVEN));
+        static_cast<void>(commit_analysis(analysis, results, extras, PLAN_AS_GIVEN));
         const int refused = refuse_payment_outside_loan(analysis, given, shown);
         if (refused != 0) return refused;
         PlanEntry entries[PLAN_RATE_CHANGE_CAPACITY + 1];
-        if (enter_command_rates(analysis, given, entries) > 0) {
+        if (enter_command_rates(analysis, results, given, entries) > 0) {
             return refuse_command_rates(given, entries, analysis.ws, shown);
         }
     }
@@ -244,7 +248,7 @@ int export_schedule_csv(const char* name, const CommandPlan& given) {
         // The file's rate changes, in whole cents, must still be taken.
         Analysis in_cents = analysis;
         in_cents.plan.arithmetic = PLAN_WHOLE_CENTS;
-        const RateCheck check = commit_analysis(analysis, in_cents, PLAN_AS_GIVEN);
+        const RateCheck check = commit_analysis(analysis, results, in_cents, PLAN_AS_GIVEN);
         if (!rate_check_passed(check)) {
             char reason[128];
             describe_rate_check(reason, sizeof reason, check);

@@ -218,7 +218,8 @@ std::int16_t take_analysis(LoanWorksheet& ws, const AnalysisRecord& record, Read
     return record.found;
 }
 
-std::int16_t read_analysis_from(Analysis& analysis, std::FILE* source, ReadReport* report) {
+std::int16_t read_analysis_from(Analysis& analysis, AnalysisResults& results, std::FILE* source,
+                                ReadReport* report) {
     // One pass gives the worksheet block, the saved values and the plan
     // block; the plan is checked against the worksheet the same file gave.
     const AnalysisRecord record = parse_analysis(source);
@@ -231,10 +232,10 @@ std::int16_t read_analysis_from(Analysis& analysis, std::FILE* source, ReadRepor
     // work with this worksheet left out and noted, so the commit takes what
     // is left; were it refused all the same, the file's rate changes are
     // left out whole, each noted, and the rest is taken.
-    if (!rate_check_passed(commit_analysis(analysis, candidate, PLAN_AS_GIVEN))) {
+    if (!rate_check_passed(commit_analysis(analysis, results, candidate, PLAN_AS_GIVEN))) {
         leave_out_rate_changes(plan, record.plan);
         candidate.plan = plan.plan;
-        static_cast<void>(commit_analysis(analysis, candidate, PLAN_AS_GIVEN));
+        static_cast<void>(commit_analysis(analysis, results, candidate, PLAN_AS_GIVEN));
     }
     for (int i = 0; report != nullptr && i < plan.note_count; ++i) {
         const PlanLineNote& item = plan.notes[i];
@@ -248,19 +249,32 @@ std::int16_t read_analysis_from(Analysis& analysis, std::FILE* source, ReadRepor
     return found;
 }
 
-FileOutcome read_analysis_named(Analysis& analysis, const char* name, ReadReport* report) {
+std::int16_t read_analysis_from(Analysis& analysis, std::FILE* source, ReadReport* report) {
+    AnalysisResults results{};  // not kept
+    return read_analysis_from(analysis, results, source, report);
+}
+
+FileOutcome read_analysis_named(Analysis& analysis, AnalysisResults& results, const char* name,
+                                ReadReport* report) {
     std::FILE* source = open_regular_file(name);
     if (source == nullptr) return FILE_CANNOT_OPEN;
     // Read into a copy, committed there: a file that is no analysis changes
     // nothing at all.
     Analysis read = analysis;
+    AnalysisResults read_results = results;
     ReadReport read_report;
-    const std::int16_t found = read_analysis_from(read, source, &read_report);
+    const std::int16_t found = read_analysis_from(read, read_results, source, &read_report);
     std::fclose(source);
     if (found == 0) return FILE_NOT_ANALYSIS;
     analysis = read;
+    results = read_results;
     if (report != nullptr) *report = read_report;
     return FILE_DONE;
+}
+
+FileOutcome read_analysis_named(Analysis& analysis, const char* name, ReadReport* report) {
+    AnalysisResults results{};  // not kept
+    return read_analysis_named(analysis, results, name, report);
 }
 
 bool report_names_cut(const ReadReport& report) {

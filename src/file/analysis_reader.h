@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "calc/analysis.h"
+#include "calc/analysis_results.h"
 #include "file/analysis_record.h"
 #include "file/file_outcome.h"
 #include "model/worksheet.h"
@@ -32,10 +33,14 @@ void apply_analysis(LoanWorksheet& ws, const AnalysisRecord& record, Recalculati
 // Reads `source` once and applies it with the recalculation itself: the
 // worksheet, then the plan checked against the worksheet the same file gave
 // (the file's plan, or no_plan when it holds none), committed into `analysis`
-// as one change (commit_analysis). The worksheet it leaves
+// as one change (commit_analysis) with `results`, held beside it. The
+// worksheet it leaves
 // fits the screen; on the way, results of the values read so far need not.
 // Returns how many of the nine lines were found, whether or not their values
 // were taken; `report`, when given, lists what was not taken.
+[[nodiscard]] std::int16_t read_analysis_from(Analysis& analysis, AnalysisResults& results,
+                                              std::FILE* source, ReadReport* report = nullptr);
+// The same for a caller that holds no results.
 [[nodiscard]] std::int16_t read_analysis_from(Analysis& analysis, std::FILE* source,
                                               ReadReport* report = nullptr);
 
@@ -47,6 +52,9 @@ void apply_analysis(LoanWorksheet& ws, const AnalysisRecord& record, Recalculati
 // in which none of the nine value lines is found (another kind of file, an
 // empty one) is FILE_NOT_ANALYSIS and changes nothing. `report`, when given,
 // lists what was not taken on FILE_DONE.
+[[nodiscard]] FileOutcome read_analysis_named(Analysis& analysis, AnalysisResults& results,
+                                              const char* name, ReadReport* report = nullptr);
+// The same for a caller that holds no results.
 [[nodiscard]] FileOutcome read_analysis_named(Analysis& analysis, const char* name,
                                               ReadReport* report = nullptr);
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "calc/analysis.h"
+#include "calc/analysis_results.h"
 #include "file/file_outcome.h"
 #include "file/safe_save.h"
 #include "model/clock.h"
@@ -21,8 +22,12 @@ void write_worksheet_block(const LoanWorksheet& ws, TextSink dest, CalendarDate 
 void write_saved_values(const Analysis& analysis, TextSink dest);
 
 // The whole file: the block, then the graph and the schedule under their
-// conditions, then the saved values, then the plan block when a plan is set.
-// False when the stream has met a write error.
+// conditions, then the saved values, then the plan block when a plan is set,
+// its figures read from `results`, the analysis's own (results_of). False
+// when the stream has met a write error.
+[[nodiscard]] bool write_analysis(const Analysis& analysis, const AnalysisResults& results,
+                                  std::FILE* stream, CalendarDate date);
+// The same for a caller that holds no results: they are worked out first.
 [[nodiscard]] bool write_analysis(const Analysis& analysis, std::FILE* stream, CalendarDate date);
 
 // Saves the whole file under `name` through the safe save, so that a failed
@@ -30,5 +35,9 @@ void write_saved_values(const Analysis& analysis, TextSink dest);
 // file in which no value line of an analysis is found is FILE_NOT_ANALYSIS
 // and stays untouched; the file checked is the one replaced. `kept`, when not
 // null, names where the new content stays on FILE_WRITE_KEPT_COPY.
+[[nodiscard]] FileOutcome save_analysis_as(const Analysis& analysis, const AnalysisResults& results,
+                                           const char* name, CalendarDate date,
+                                           KeptCopy* kept = nullptr);
+// The same for a caller that holds no results: they are worked out first.
 [[nodiscard]] FileOutcome save_analysis_as(const Analysis& analysis, const char* name,
                                            CalendarDate date, KeptCopy* kept = nullptr);

@@ -21,6 +21,7 @@
 #include <iterator>
 
 #include "calc/analysis.h"
+#include "calc/analysis_results.h"
 #include "calc/refusals.h"
 #include "form/editor.h"
 #include "form/marker.h"
@@ -86,11 +87,15 @@ struct PageKind {
     std::int16_t first_mark;   // where the marker stands when the page opens
     bool keeps_mark;           // the page below keeps its mark for the next opening
     ScreenCell rest;           // where the cursor waits for a key
-    void (*draw)(Page& page, Analysis& analysis, LoopState& loop);
+    // Every hook gets the results held beside the analysis (results_of),
+    // which the commit of each change keeps in step: a page reads its
+    // figures there, and commits its changes with them.
+    void (*draw)(Page& page, Analysis& analysis, AnalysisResults& results, LoopState& loop);
     // Before each key: what row 24 shows while no reason stands there (or
     // nullptr).
     void (*before_key)(Page& page);
-    PageStep (*act)(Page& page, Analysis& analysis, const PageKey& key, LoopState& loop);
+    PageStep (*act)(Page& page, Analysis& analysis, AnalysisResults& results, const PageKey& key,
+                    LoopState& loop);
 };
 
 // The entry of `key` among `kind`'s keys, or nullptr for a key without a command.
@@ -146,4 +151,5 @@ void close_page(const Page& page, Page& below);
 
 // Takes one key on the page: its guard, then its action; a key the page
 // does not know keeps the screen.
-PageStep take_page_key(Page& page, Analysis& analysis, std::int16_t key, LoopState& loop);
+PageStep take_page_key(Page& page, Analysis& analysis, AnalysisResults& results, std::int16_t key,
+                       LoopState& loop);

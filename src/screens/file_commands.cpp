@@ -204,12 +204,12 @@ bool take_file_name(LoanWorksheet& ws, FileCommand command, const char* typed,
 
 }  // namespace
 
-bool save_analysis(Analysis& analysis, CalendarDate date, const ReplySource& next_reply,
-                   ReasonLine& reason) {
+bool save_analysis(Analysis& analysis, const AnalysisResults& results, CalendarDate date,
+                   const ReplySource& next_reply, ReasonLine& reason) {
     LoanWorksheet& ws = analysis.ws;
     if (!take_file_name(ws, COMMAND_SAVE, nullptr, next_reply, show_save_failure)) return false;
     KeptCopy kept{};
-    FileOutcome outcome = save_analysis_as(analysis, ws.title, date, &kept);
+    FileOutcome outcome = save_analysis_as(analysis, results, ws.title, date, &kept);
     if (is_character_device(ws.title)) terminal_repaint_whole();
     if (outcome == FILE_DONE) {
         // Without it the main screen comes back as before, and nothing tells
@@ -221,18 +221,19 @@ bool save_analysis(Analysis& analysis, CalendarDate date, const ReplySource& nex
     return false;
 }
 
-bool read_analysis(Analysis& analysis, const ReplySource& next_reply, ReasonLine& reason) {
-    return read_analysis_as_typed(analysis, nullptr, next_reply, reason);
+bool read_analysis(Analysis& analysis, AnalysisResults& results, const ReplySource& next_reply,
+                   ReasonLine& reason) {
+    return read_analysis_as_typed(analysis, results, nullptr, next_reply, reason);
 }
 
-bool read_analysis_as_typed(Analysis& analysis, const char* reply_typed,
+bool read_analysis_as_typed(Analysis& analysis, AnalysisResults& results, const char* reply_typed,
                             const ReplySource& next_reply, ReasonLine& reason) {
     LoanWorksheet& ws = analysis.ws;
     char title_before[sizeof ws.title];
     std::memcpy(title_before, ws.title, sizeof title_before);
     if (!take_file_name(ws, COMMAND_READ, reply_typed, next_reply, show_read_failure)) return false;
     ReadReport report;
-    FileOutcome outcome = read_analysis_named(analysis, ws.title, &report);
+    FileOutcome outcome = read_analysis_named(analysis, results, ws.title, &report);
     if (outcome == FILE_DONE) {
         char copy[PATH_MAX];
         if (report_names_cut(report) && whole_copy_beside(ws.title, copy, sizeof copy)) {

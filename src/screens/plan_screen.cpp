@@ -36,22 +36,9 @@ constexpr std::int16_t prompt_end(const char (&/*prompt*/)[N]) {
     return static_cast<std::int16_t>(5 + (N - 1) + 1);
 }
 
-// The plan pages' figures, held beside the analysis they were worked out
-// for and worked out again only once it has changed: a draw walks no row.
-const AnalysisResults& held_results(const Analysis& analysis) {
-    static Analysis held_for{};
-    static AnalysisResults results{};
-    static bool held = false;
-    if (!held || !same_analysis(held_for, analysis)) {
-        held_for = analysis;
-        results = results_of(analysis);
-        held = true;
-    }
-    return results;
-}
-
-void draw_plan_screen(const Analysis& analysis, int page, PlanFieldId marked) {
-    const AnalysisResults& results = held_results(analysis);
+// The figures are those held beside the analysis: a draw walks no row.
+void draw_plan_screen(const Analysis& analysis, const AnalysisResults& results, int page,
+                      PlanFieldId marked) {
     const LoanWorksheet& ws = analysis.ws;
     hide_cursor();
     clear_screen();
@@ -146,19 +133,20 @@ namespace {
 // The plan pages' own commands.
 enum PlanCommand : std::int8_t { PLAN_SCHEDULE, PLAN_CHART };
 
-void draw_extras(Page& page, Analysis& analysis, LoopState& /*loop*/) {
-    draw_plan_screen(analysis, PLAN_PAGE_EXTRAS, page.marked);
+void draw_extras(Page& page, Analysis& analysis, AnalysisResults& results, LoopState& /*loop*/) {
+    draw_plan_screen(analysis, results, PLAN_PAGE_EXTRAS, page.marked);
 }
 
-void draw_rates(Page& page, Analysis& analysis, LoopState& /*loop*/) {
-    draw_plan_screen(analysis, PLAN_PAGE_RATES, page.marked);
+void draw_rates(Page& page, Analysis& analysis, AnalysisResults& results, LoopState& /*loop*/) {
+    draw_plan_screen(analysis, results, PLAN_PAGE_RATES, page.marked);
 }
 
-PageStep act_on_plan(Page& /*page*/, Analysis& analysis, const PageKey& key, LoopState& /*loop*/) {
+PageStep act_on_plan(Page& /*page*/, Analysis& analysis, AnalysisResults& results,
+                     const PageKey& key, LoopState& /*loop*/) {
     if (key.command == PLAN_SCHEDULE) {
         show_plan_schedule(analysis, read_reply);
     } else {
-        show_plan_chart(analysis, held_results(analysis), read_reply);
+        show_plan_chart(analysis, results, read_reply);
     }
     return PAGE_REDRAW;
 }
