@@ -11,12 +11,15 @@
 
 #include "app/command_line.h"
 #include "app/command_loop.h"
+#include "app/cost_options.h"
 #include "calc/commit.h"
+#include "calc/cost_figures.h"
 #include "console/terminal.h"
 #include "file/analysis_reader.h"
 #include "file/analysis_writer.h"
 #include "model/clock.h"
 #include "model/worksheet.h"
+#include "reports/cost_report.h"
 #include "reports/schedule_csv.h"
 #include "screens/file_commands.h"
 #include "screens/read_messages.h"
@@ -26,9 +29,17 @@ namespace {
 constexpr int EXIT_TROUBLE = 1;  // a file could not be read, or the output not written
 constexpr int EXIT_USAGE = 2;
 
+// Standard output was closed when the program started: it was opened on
+// /dev/null, and what went there was not written anywhere.
+bool output_was_closed = false;
+
 // Output that goes to a full disk or a closed pipe must not end in silence
 // with status 0: the last buffered writes only fail here, at the flush.
 int finish_standard_output() {
+    if (output_was_closed) {
+        std::fprintf(stderr, "tallyvista: write error: %s\n", std::strerror(EBADF));
+        return EXIT_TROUBLE;
+    }
     errno = 0;
     bool failed = std::fflush(stdout) != 0;
     int reason = errno;
@@ -78,6 +89,12 @@ constexpr UsageMessage USAGE_MESSAGES[] = {
      NAMES_OPTION_AND_LIMIT, PLAN_ONE_TIME_CAPACITY},
     {USAGE_INVALID_RATE, "tallyvista: invalid rate %s for --%s\n", NAMES_SUBJECT_AND_OPTION, 0},
     {USAGE_INVALID_CHANGE, "tallyvista: invalid payment number %s for --%s (2 or more)\n",
+     NAMES_SUBJECT_AND_OPTION, 0},
+    {USAGE_INVALID_PERCENT, "tallyvista: invalid percentage %s for --%s (0 to 100)\n",
+     NAMES_SUBJECT_AND_OPTION, 0},
+    {USAGE_INVALID_DATE, "tallyvista: invalid date %s for --%s (M-D-YYYY, or 0)\n",
+     NAMES_SUBJECT_AND_OPTION, 0},
+    {USAGE_INVALID_DAY_COUNT, "tallyvista: invalid day count %s for --%s (365 or 360)\n",
      NAMES_SUBJECT_AND_OPTION, 0},
     {USAGE_TOO_MANY_RATES, "tallyvista: option '--%s' given more than %d times\n",
      NAMES_OPTION_AND_LIMIT, PLAN_RATE_CHANGE_CAPACITY},
@@ -190,12 +207,26 @@ int refuse_command_rates(const CommandPlan& given, const PlanEntry* entries,
     return EXIT_USAGE;
 }
 
-// Reads the analysis as the worksheet would, starting from the first screen's
-// values, and writes its schedule. No terminal is touched.
-// With a plan asked for, the plan's schedule instead: the file's, or the one
-// given, checked against the loan the file holds.
-int export_schedule_csv(const char* name, const CommandPlan& given) {
-    static Analysis analysis{};
+// The costs given in place of the file's; EXIT_USAGE after the message where
+// the loan read does not take them, else 0.
+int take_costs_given(Analysis& analysis, AnalysisResults& results, const CommandCosts& given) {
+    const Refusal refusal = take_command_costs(analysis, results, given);
+    if (refusal == REFUSAL_NONE) return 0;
+    char reason[128];
+    format_refusal(reason, sizeof reason, refusal, analysis.ws, {});
+    std::fprintf(stderr, "tallyvista: --closing %s: %s\n", given.closing_text, reason);
+    std::fputs(USAGE_HINT, stderr);
+    return EXIT_USAGE;
+}
+
+// The analysis read from `name` as the worksheet would read it, starting
+// from the first screen's values, with the plan and the costs given in place
+// of the file's. No terminal is touched. Returns -1 when the export may go
+// on, else the status to end with, after its message. `with_plan` asks for
+// the plan's rows: the file's, or the one given, checked against the loan
+// the file holds; otherwise the plan is none.
+int read_for_export(const char* name, const CommandPlan& given, bool with_plan,
+                    Analysis& analysis) {
     start_worksheet(analysis.ws, today());
     static ReadReport report;
     // The rows are written from the analysis; its results are held beside
@@ -214,34 +245,39 @@ int export_schedule_csv(const char* name, const CommandPlan& given) {
         }
         return EXIT_TROUBLE;
     }
-    if (outcome == FILE_NOT_ANALYSIS) {
-        std::fprintf(stderr, "tallyvista: %s: not an analysis file\n", shown.c_str());
+    if (outcome == FILE_CANNOT_READ) {
+        std::fprintf(stderr, "tallyvista: %s: %s\n", shown.c_str(), std::strerror(reason));
         return EXIT_TROUBLE;
     }
     char copy[PATH_MAX];
-    if (report_names_cut(report) && whole_copy_beside(name, copy, sizeof copy)) {
+    const bool cut = outcome == FILE_CUT_SHORT || report_names_cut(report);
+    if (outcome != FILE_DONE && !(cut && whole_copy_beside(name, copy, sizeof copy))) {
+        std::fprintf(stderr, "tallyvista: %s: not an analysis file\n", shown.c_str());
+        return EXIT_TROUBLE;
+    }
+    if (cut && whole_copy_beside(name, copy, sizeof copy)) {
         char text[2 * PATH_MAX + 64];
         describe_incomplete(text, sizeof text, shown.c_str(), shell_quoted(copy).c_str());
         std::fprintf(stderr, "tallyvista: %s\n", text);
         return EXIT_TROUBLE;
     }
     name_values_not_taken(shown, report);
-    if (given.source == PLAN_SOURCE_NONE) {
-        // The amortization table's rows, with no plan and no balloon.
-        RowRules rules = AMORTIZATION_TABLE_ROWS;
-        if (given.whole_cents) rules.arithmetic = ARITHMETIC_WHOLE_CENTS;
-        static_cast<void>(
-            commit_analysis(analysis, results, analysis_of(analysis.ws), PLAN_AS_GIVEN));
-        RowWalk walk = start_rows(analysis, rules);
-        write_schedule_csv(walk, TABLE_AMORTIZATION, stdout);
-        return finish_standard_output();
+    const int refused_costs = take_costs_given(analysis, results, given.costs);
+    if (refused_costs != 0) return refused_costs;
+    if (!with_plan) {
+        // The amortization table's rows: no plan.
+        Analysis without_plan = analysis;
+        without_plan.plan = no_plan(analysis.ws);
+        static_cast<void>(commit_analysis(analysis, results, without_plan, PLAN_AS_GIVEN));
+        return -1;
     }
     if (given.source == PLAN_SOURCE_FILE && !plan_is_set(analysis.plan)) {
         std::fprintf(stderr, "tallyvista: %s: no prepayment plan\n", shown.c_str());
         return EXIT_TROUBLE;
     }
     if (given.source == PLAN_SOURCE_GIVEN) {
-        Analysis extras = {analysis.ws, command_plan_for(given, analysis.ws)};
+        Analysis extras = analysis;
+        extras.plan = command_plan_for(given, analysis.ws);
         // Whole cents first: the rate changes are checked in the rows' own arithmetic.
         if (given.whole_cents) extras.plan.arithmetic = PLAN_WHOLE_CENTS;
         // Without a rate change yet, nothing here is refused.
@@ -259,15 +295,63 @@ int export_schedule_csv(const char* name, const CommandPlan& given) {
         in_cents.plan.arithmetic = PLAN_WHOLE_CENTS;
         const RateCheck check = commit_analysis(analysis, results, in_cents, PLAN_AS_GIVEN);
         if (!rate_check_passed(check)) {
-            char reason[128];
-            describe_rate_check(reason, sizeof reason, check);
-            std::fprintf(stderr, "tallyvista: --cents: %s\n", reason);
+            char text[128];
+            describe_rate_check(text, sizeof text, check);
+            std::fprintf(stderr, "tallyvista: --cents: %s\n", text);
             std::fputs(USAGE_HINT, stderr);
             return EXIT_USAGE;
         }
     }
+    return -1;
+}
+
+// The CSV's cost columns for the rows written, where the analysis has costs:
+// the mortgage insurance as the costs page has it for those rows.
+const CsvCostColumns* cost_columns(const Analysis& analysis, CsvCostColumns& columns) {
+    if (!costs_are_set(analysis.costs)) return nullptr;
+    const CostFigures figures = cost_figures(analysis);
+    columns.mortgage_insurance = figures.monthly_mortgage_insurance;
+    columns.last_insured =
+        figures.has_plan ? figures.planned.last_paid : figures.scheduled.last_paid;
+    columns.escrow = figures.escrow;
+    return &columns;
+}
+
+// Writes the schedule of the analysis read from `name` as CSV: the
+// amortization table's rows, or with a plan asked for the plan's.
+int export_schedule_csv(const char* name, const CommandPlan& given) {
+    static Analysis analysis{};
+    const int status = read_for_export(name, given, given.source != PLAN_SOURCE_NONE, analysis);
+    if (status >= 0) return status;
+    CsvCostColumns columns{};
+    const CsvCostColumns* costs = cost_columns(analysis, columns);
+    if (given.source == PLAN_SOURCE_NONE) {
+        // The amortization table's rows, with no plan and no balloon.
+        RowRules rules = AMORTIZATION_TABLE_ROWS;
+        if (given.whole_cents) rules.arithmetic = ARITHMETIC_WHOLE_CENTS;
+        RowWalk walk = start_rows(analysis, rules);
+        write_schedule_csv(walk, TABLE_AMORTIZATION, stdout, costs);
+        return finish_standard_output();
+    }
     RowWalk walk = start_rows(analysis, plan_row_rules(analysis.plan, EXTRAS_OF_PLAN));
-    write_schedule_csv(walk, plan_table(analysis.plan), stdout);
+    write_schedule_csv(walk, plan_table(analysis.plan), stdout, costs);
+    return finish_standard_output();
+}
+
+// Writes the costs page's values and figures of the analysis read from
+// `name` as text, with its plan, or the plan given.
+int export_costs(const char* name, const CommandPlan& given) {
+    static Analysis analysis{};
+    const int status = read_for_export(name, given, true, analysis);
+    if (status >= 0) return status;
+    const TextSink sink{stdout, LineEnds::AS_IS};
+    if (!has_schedule(analysis.ws) || !cost_figures(analysis).has_rows) {
+        write_costs_heading(analysis.ws, sink);
+        write_cost_values(analysis, COST_NO_FIELD, sink);
+        write_text(sink, "     %s\n", "Nothing to cost yet: nothing is financed with a payment.");
+        return finish_standard_output();
+    }
+    write_costs_text(analysis, sink);
     return finish_standard_output();
 }
 
@@ -277,6 +361,7 @@ int export_schedule_csv(const char* name, const CommandPlan& given) {
 void open_closed_standard_descriptors() {
     for (int fd = 0; fd <= 2; ++fd) {
         if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+        if (fd == 1) output_was_closed = true;
         // The lowest free descriptor is the closed one.
         int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
         if (opened >= 0 && opened != fd) close(opened);
@@ -310,6 +395,8 @@ int main(int argc, char** argv) {
             return show_usage_error(command);
         case REQUEST_CSV:
             return export_schedule_csv(command.name, command.plan);
+        case REQUEST_COSTS:
+            return export_costs(command.name, command.plan);
         case REQUEST_WORKSHEET:
             break;
     }

@@ -18,13 +18,14 @@
 void write_worksheet_block(const LoanWorksheet& ws, TextSink dest, CalendarDate date);
 
 // The saved values section (see file/saved_values.h), the plan's amounts
-// in it when a plan is set.
+// in it when a plan is set, and each cost that is set.
 void write_saved_values(const Analysis& analysis, TextSink dest);
 
 // The whole file: the block, then the graph and the schedule under their
-// conditions, then the saved values, then the plan block when a plan is set,
-// its figures read from `results`, the analysis's own (results_of). False
-// when the stream has met a write error.
+// conditions, then the saved values, then the costs page when costs are set,
+// then the plan block when a plan is set, its figures read from `results`,
+// the analysis's own (results_of). False when the stream has met a write
+// error.
 [[nodiscard]] bool write_analysis(const Analysis& analysis, const AnalysisResults& results,
                                   std::FILE* stream, CalendarDate date);
 // The same for a caller that holds no results: they are worked out first.
@@ -33,11 +34,12 @@ void write_saved_values(const Analysis& analysis, TextSink dest);
 // Saves the whole file under `name` through the safe save, so that a failed
 // save leaves a file saved before as it was. An existing non-empty regular
 // file in which no value line of an analysis is found is FILE_NOT_ANALYSIS
-// and stays untouched; the file checked is the one replaced. `kept`, when not
-// null, names where the new content stays on FILE_WRITE_KEPT_COPY.
+// and stays untouched; the file checked is the one replaced. `detail`, when
+// not null, names the backup or the link a failure concerns (see
+// save_file_safely).
 [[nodiscard]] FileOutcome save_analysis_as(const Analysis& analysis, const AnalysisResults& results,
                                            const char* name, CalendarDate date,
-                                           KeptCopy* kept = nullptr);
+                                           SaveDetail* detail = nullptr);
 // The same for a caller that holds no results: they are worked out first.
 [[nodiscard]] FileOutcome save_analysis_as(const Analysis& analysis, const char* name,
-                                           CalendarDate date, KeptCopy* kept = nullptr);
+                                           CalendarDate date, SaveDetail* detail = nullptr);

@@ -19,8 +19,14 @@ const char* cut_place(FileCut cut) {
             return "inside its worksheet block";
         case CUT_BEFORE_SAVED_VALUES:
             return "before its saved values";
+        case CUT_IN_SCHEDULE:
+            return "inside its schedule";
         case CUT_IN_SAVED_VALUES:
             return "inside its saved values";
+        case CUT_BEFORE_COSTS:
+            return "before its costs page";
+        case CUT_IN_COSTS:
+            return "inside its costs page";
         case CUT_BEFORE_PLAN:
             return "before its prepayment plan";
         case CUT_IN_PLAN:
@@ -34,7 +40,7 @@ const char* cut_place(FileCut cut) {
 }
 
 // Why a value was not taken, in the order of NotTakenReason; a file cut
-// short is said by where it ends.
+// short is said by where it ends, one too long by the limit.
 constexpr const char* NOT_TAKEN_TEXTS[] = {
     "not found",
     "is not a number",
@@ -46,8 +52,10 @@ constexpr const char* NOT_TAKEN_TEXTS[] = {
     "holds a NUL byte",
     "is too long to read",
     "the file ends",
+    "the file goes on past",
+    "has no saved line",
 };
-static_assert(std::size(NOT_TAKEN_TEXTS) == NOT_TAKEN_CUT_SHORT + 1);
+static_assert(std::size(NOT_TAKEN_TEXTS) == NOT_TAKEN_SAVED_LINE_MISSING + 1);
 
 }  // namespace
 
@@ -55,8 +63,16 @@ int describe_not_taken(char* out, std::size_t capacity, const NotTaken& item) {
     const char* label = item.label != nullptr ? item.label : "";
     const int label_length = static_cast<int>(trimmed_length(label));
     const char* text = NOT_TAKEN_TEXTS[item.reason];
+    if (item.reason == NOT_TAKEN_CUT_SHORT && item.cut == CUT_IN_SCHEDULE) {
+        return std::snprintf(out, capacity, "%s inside its schedule of %d payments", text,
+                             item.term);
+    }
     if (item.reason == NOT_TAKEN_CUT_SHORT) {
         return std::snprintf(out, capacity, "%s %s", text, cut_place(item.cut));
+    }
+    if (item.reason == NOT_TAKEN_BEYOND_LIMIT) {
+        return std::snprintf(out, capacity, "%s %zu MB; the rest is not read", text,
+                             SAVED_VALUES_SEARCH_LIMIT >> 20);
     }
     // A line not found names its text after a colon; a saved value names
     // the line it differs from.
