@@ -151,31 +151,25 @@ PageStep act_on_plan(Page& /*page*/, Analysis& analysis, AnalysisResults& result
     return PAGE_REDRAW;
 }
 
-// The keys of the rates page; the extras page adds `r`.
-constexpr PageKey RATES_KEYS[] = {
-    {KEY_ENTER, PAGE_ACTION_CLOSE},
-    {'0', PAGE_ACTION_CLOSE},
-    {'c', PAGE_ACTION_CHANGE},
-    {'C', PAGE_ACTION_CHANGE},
-    {' ', PAGE_ACTION_MOVE, GUARD_NONE, REFUSAL_NONE, MOVE_NEXT},
-    {'6', PAGE_ACTION_MOVE, GUARD_NONE, REFUSAL_NONE, MOVE_NEXT},
-    {'4', PAGE_ACTION_MOVE, GUARD_NONE, REFUSAL_NONE, MOVE_PREVIOUS},
-    {'8', PAGE_ACTION_MOVE, GUARD_NONE, REFUSAL_NONE, MOVE_ROW_UP},
-    {'2', PAGE_ACTION_MOVE, GUARD_NONE, REFUSAL_NONE, MOVE_ROW_DOWN},
+// The keys of the rates page: a form's, the schedule and the chart; the
+// extras page adds `r`.
+constexpr PageKey PLAN_OWN_KEYS[] = {
     {'a', PAGE_ACTION_OWN, GUARD_NONE, REFUSAL_NONE, MOVE_NEXT, PLAN_SCHEDULE},
     {'A', PAGE_ACTION_OWN, GUARD_NONE, REFUSAL_NONE, MOVE_NEXT, PLAN_SCHEDULE},
     {'g', PAGE_ACTION_OWN, GUARD_NONE, REFUSAL_NONE, MOVE_NEXT, PLAN_CHART},
     {'G', PAGE_ACTION_OWN, GUARD_NONE, REFUSAL_NONE, MOVE_NEXT, PLAN_CHART},
-    {KEY_REPAINT, PAGE_ACTION_REPAINT},
 };
-static_assert(page_keys_are_whole(RATES_KEYS, std::size(RATES_KEYS)));
+
+constexpr std::array<PageKey, std::size(FORM_PAGE_KEYS) + std::size(PLAN_OWN_KEYS)> RATES_KEYS =
+    joined_keys(FORM_PAGE_KEYS, PLAN_OWN_KEYS);
+static_assert(page_keys_are_whole(RATES_KEYS.data(), RATES_KEYS.size()));
 
 constexpr PageKey OPEN_RATES_KEYS[] = {
     {'r', PAGE_ACTION_OPEN, GUARD_NONE, REFUSAL_NONE, MOVE_NEXT, 0, 0, &PLAN_RATES_PAGE},
     {'R', PAGE_ACTION_OPEN, GUARD_NONE, REFUSAL_NONE, MOVE_NEXT, 0, 0, &PLAN_RATES_PAGE},
 };
 
-constexpr std::array<PageKey, std::size(RATES_KEYS) + std::size(OPEN_RATES_KEYS)> EXTRAS_KEYS =
+constexpr std::array<PageKey, RATES_KEYS.size() + std::size(OPEN_RATES_KEYS)> EXTRAS_KEYS =
     joined_keys(RATES_KEYS, OPEN_RATES_KEYS);
 static_assert(page_keys_are_whole(EXTRAS_KEYS.data(), EXTRAS_KEYS.size()));
 
@@ -192,8 +186,8 @@ extern const PageKind PLAN_EXTRAS_PAGE = {EXTRAS_KEYS.data(),
                                           act_on_plan};
 
 // Its marker is kept while the extras page stays open.
-extern const PageKind PLAN_RATES_PAGE = {RATES_KEYS,
-                                         std::size(RATES_KEYS),
+extern const PageKind PLAN_RATES_PAGE = {RATES_KEYS.data(),
+                                         RATES_KEYS.size(),
                                          &PLAN_FORMS[PLAN_PAGE_RATES],
                                          PLAN_FIELD_RULE,
                                          true,
