@@ -146,11 +146,6 @@ std::string journal_option_message(const JournalOptions& journal) {
     return "";
 }
 
-std::string_view journal_title(std::string_view name) {
-    const std::size_t slash = name.rfind('/');
-    return slash == std::string_view::npos ? name : name.substr(slash + 1);
-}
-
 namespace {
 
 // The mortgage insurance and escrow of a row, as the CSV's cost columns give them.

@@ -55,10 +55,6 @@ bool check_journal_options(JournalOptions& journal, const char* other_export, bo
 // The message for the error, without the hint line.
 std::string journal_option_message(const JournalOptions& journal);
 
-// The title of the analysis file `name` as a read gives it on the worksheet,
-// where the name read becomes the title: its last part, the folders left out.
-std::string_view journal_title(std::string_view name);
-
 // The journal's loan for the analysis read: the accounts and the commodity
 // given or the defaults, `title` as payee and in the loan's account, the
 // loan made on the closing day of its costs where that lies before the first

@@ -329,6 +329,16 @@ const CsvCostColumns* cost_columns(const Analysis& analysis, CsvCostColumns& col
 
 // Writes the schedule of the analysis read from `name` as CSV: the
 // amortization table's rows, or with a plan asked for the plan's.
+// The title the worksheet shows once `name` is read: the name, where it
+// fits the title's column, else its last component, else none. The title is
+// never read from the file.
+void title_from_name(LoanWorksheet& ws, const char* name) {
+    const char* last = std::strrchr(name, '/');
+    const char* shown = title_fits(name) ? name : last != nullptr ? last + 1 : "";
+    if (!title_fits(shown)) shown = "";
+    std::memcpy(ws.title, shown, std::strlen(shown) + 1);
+}
+
 // The rows as CSV, or with `journal` as its journal; then the output is
 // finished. `costs` are the cost columns, or null.
 int write_rows(RowWalk& walk, RowTable table, const CsvCostColumns* costs,
@@ -337,7 +347,8 @@ int write_rows(RowWalk& walk, RowTable table, const CsvCostColumns* costs,
         write_schedule_csv(walk, table, stdout, costs);
         return finish_standard_output();
     }
-    const JournalLoan loan = journal_loan_for(*journal, *walk.analysis, journal_title(name), costs);
+    const JournalLoan loan =
+        journal_loan_for(*journal, *walk.analysis, walk.analysis->ws.title, costs);
     if (!journal_dates_fit(loan)) {
         const JournalFormatEntry& format = JOURNAL_FORMATS[loan.format];
         std::fprintf(stderr,
@@ -359,6 +370,8 @@ int export_schedule(const char* name, const CommandPlan& given, const JournalOpt
     const int status = read_for_export(name, taken, taken.source != PLAN_SOURCE_NONE, analysis,
                                        journal != nullptr ? "--journal" : "--cents");
     if (status >= 0) return status;
+    // The payee and the loan's account are the title.
+    if (journal != nullptr) title_from_name(analysis.ws, name);
     CsvCostColumns columns{};
     const CsvCostColumns* costs = cost_columns(analysis, columns);
     if (taken.source == PLAN_SOURCE_NONE) {
@@ -370,16 +383,6 @@ int export_schedule(const char* name, const CommandPlan& given, const JournalOpt
     }
     RowWalk walk = start_rows(analysis, plan_row_rules(analysis.plan, EXTRAS_OF_PLAN));
     return write_rows(walk, plan_table(analysis.plan), costs, journal, name);
-}
-
-// The title the worksheet shows once `name` is read: the name, where it
-// fits the title's column, else its last component, else none. The title is
-// never read from the file.
-void title_from_name(LoanWorksheet& ws, const char* name) {
-    const char* last = std::strrchr(name, '/');
-    const char* shown = title_fits(name) ? name : last != nullptr ? last + 1 : "";
-    if (!title_fits(shown)) shown = "";
-    std::memcpy(ws.title, shown, std::strlen(shown) + 1);
 }
 
 // Writes the costs page's values and figures of the analysis read from

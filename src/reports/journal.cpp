@@ -361,7 +361,8 @@ void put_head(const Writer& writer, Lines& lines, JournalDate date, int number) 
         put(lines, " ");
         put(lines, writer.payee);
     }
-    put(lines, number == 0 ? "  ; amount financed\n" : "\n");
+    // A note on a line of its own: after an empty payee Ledger would take it as the payee.
+    put(lines, number == 0 ? "\n    ; amount financed\n" : "\n");
 }
 
 // The title as each tool reads a payee: in Beancount's quotes with its

@@ -251,14 +251,16 @@ std::vector<std::size_t> assertion_lines(const std::string& journal, Tool tool) 
     return found;
 }
 
-// Each analysis is saved under its title, as the worksheet saves it; the
-// name read is the title, as on the worksheet.
+// Each analysis is saved under its title, as the worksheet saves it, or
+// under `file`; the name read is the title, as on the worksheet, where it
+// fits the title.
 struct JournalCase {
     const char* what;
     Analysis analysis;
     std::vector<std::string> plan_options;  // after the name, for --journal and --csv --cents alike
     std::string loan_account;
     int payments;
+    const char* file = nullptr;
 };
 
 LoanWorksheet loan_of(const char* title, float price, float down, int months, float rate) {
@@ -330,6 +332,14 @@ std::vector<JournalCase> journal_cases() {
          {},
          "Liabilities:Loan:2027",
          24},
+        // A name too long for a title leaves the loan untitled: no payee, and
+        // the loan's account without a part of its own.
+        {"an untitled loan",
+         analysis_of(loan_of("untitled", 1000, 0, 3, 12)),
+         {},
+         "Liabilities:Loan",
+         3,
+         "a-name-longer-than-a-title"},
     };
 }
 
@@ -343,7 +353,7 @@ TEST(JournalExport, EachToolTakesTheJournalAndAgreesWithTheCsvRows) {
     ScratchFolder folder;
     for (const JournalCase& c : journal_cases()) {
         SCOPED_TRACE(c.what);
-        const std::string name = c.analysis.ws.title;
+        const std::string name = c.file != nullptr ? c.file : c.analysis.ws.title;
         ASSERT_EQ(save_analysis_as(c.analysis, (folder / name).c_str(), today()), FILE_DONE);
         const ProgramRun csv =
             run_program(with_options({"--csv", name, "--cents"}, c.plan_options), folder.path());
@@ -436,7 +446,8 @@ constexpr char CAR_LEDGER[] =
     "account Assets:Checking\n"
     "account Equity:Opening\n"
     "\n"
-    "2026-12-01 (0) car  ; amount financed\n"
+    "2026-12-01 (0) car\n"
+    "    ; amount financed\n"
     "    Liabilities:Loan:Car  $-1000.00 = $-1000.00\n"
     "    Equity:Opening  $1000.00\n"
     "\n"
@@ -659,7 +670,7 @@ TEST(JournalExport, StatusAndOutputOfEachForm) {
     // hledger takes the same dates.
     const ProgramRun hledger_early = run_program({"--journal", "hledger", "early"}, folder.path());
     EXPECT_EQ(hledger_early.status, 0);
-    EXPECT_NE(hledger_early.out.find("\n1399-12-01 (0) early  ; amount financed\n"),
+    EXPECT_NE(hledger_early.out.find("\n1399-12-01 (0) early\n    ; amount financed\n"),
               std::string::npos);
 
     // A full disk is a write error, as for --csv, and says why also where the
