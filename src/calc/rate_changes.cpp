@@ -31,7 +31,7 @@ RateCheck check_rate_changes(const Analysis& analysis) {
         same.problem = RATE_PROBLEM_SAME_PAYMENT;
         return same;
     }
-    if (plan.payment_rule != PAYMENT_KEPT || !plan_has_rate_change(plan)) return {};
+    if (!plan_has_rate_change(plan)) return {};
     const RateCheck scheduled = check_walk(analysis, plan_row_rules(plan, EXTRAS_NONE));
     if (scheduled.problem != RATE_PROBLEM_NONE) return scheduled;
     return check_walk(analysis, plan_row_rules(plan, EXTRAS_OF_PLAN));

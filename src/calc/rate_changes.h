@@ -12,7 +12,7 @@
 enum RateProblem : std::int8_t {
     RATE_PROBLEM_NONE,
     RATE_PROBLEM_SAME_PAYMENT,  // two changes name one payment
-    RATE_PROBLEM_NOT_COVERED,   // a kept payment is not above a month's interest at the new rate
+    RATE_PROBLEM_NOT_COVERED,   // the payment kept or worked out is not above a month's interest
     RATE_PROBLEM_TOO_LONG,      // a kept payment would not pay the loan off within row_limit rows
 };
 

@@ -101,6 +101,14 @@ void take_rate_change(RowWalk& walk, int k) {
         // The balance after row k - 1 over the payments left of the term.
         walk.payment = loan_payment(walk.balance, walk.annual_rate,
                                     static_cast<float>(ws.term_months - (k - 1)));
+        // Over a long remaining term single precision may round the payment
+        // to the month's interest, and the balance would never fall: the
+        // rows stop there as where a kept payment does not cover it.
+        const long double interest = month_interest(walk.balance, walk.annual_rate);
+        if (walk.uncovered_payment == 0 && !(walk.payment > interest)) {
+            walk.uncovered_payment = k;
+            walk.uncovered_interest = stored_amount(static_cast<float>(interest));
+        }
     }
 }
 

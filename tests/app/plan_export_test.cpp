@@ -356,6 +356,26 @@ TEST(CentsExport, RateChanges) {
     EXPECT_EQ(sums.payment, 90721945);
     EXPECT_EQ(sums.last_balance, 0);
 
+    // 0 % over 20,000 months from 1-0001, then 12 %: the annuity payment
+    // rounds to the month's interest of a half cent, and the payment worked
+    // out is a cent above it, so that the balance falls and the loan ends.
+    const LoanWorksheet long_loan = test_support::entered_loan(
+        "long",
+        {{FIELD_FIRST_PAYMENT, 13}, {FIELD_PURCHASE_PRICE, 90005}, {FIELD_TERM_MONTHS, 20000}});
+    ASSERT_EQ(save_analysis_as(analysis_of(long_loan), (folder / "long").c_str(), today()),
+              FILE_DONE);
+    const ProgramRun half_cent =
+        run_program({"--csv", "long", "--cents", "--rate", "12@2"}, folder.path());
+    ASSERT_EQ(half_cent.status, 0) << half_cent.err;
+    EXPECT_NE(half_cent.out.find("\r\n2,0001-02-01,12.00,900.02,0.00,0.01,900.01,90000.49\r\n"),
+              std::string::npos);
+    sums = add_up(half_cent.out);
+    EXPECT_EQ(sums.rows, 1106);
+    EXPECT_EQ(sums.last_payment, 44792);
+    EXPECT_EQ(sums.payment, 99407450);
+    EXPECT_EQ(sums.interest, 90406950);
+    EXPECT_EQ(sums.last_balance, 0);
+
     const ProgramRun refused = run_program(
         {"--csv", "house", "--cents", "--rate", "9@61", "--keep-payment"}, folder.path());
     EXPECT_EQ(refused.status, 2);

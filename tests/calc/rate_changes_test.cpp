@@ -256,31 +256,47 @@ TEST(RateChanges, HouseGoingToEightPercent) {
 TEST(RateChanges, RefusedPlans) {
     struct Case {
         const char* name;
+        LoanWorksheet ws;
         std::int16_t rule;
         std::vector<RateChange> changes;
         RateProblem problem;
         const char* reason;
     };
+    // 90,008 at 0 % over 20,000 months from 1-0001: at 12 % from payment 2
+    // the payment worked out in single precision is not above the month's
+    // interest, and the balance would never fall.
+    const LoanWorksheet long_loan = test_support::entered_loan(
+        "long",
+        {{FIELD_FIRST_PAYMENT, 13}, {FIELD_PURCHASE_PRICE, 90008}, {FIELD_TERM_MONTHS, 20000}});
     const Case cases[] = {
         {"two changes at one payment",
+         worked_loan(),
          PAYMENT_REAMORTIZED,
          {{7, 6.0f}, {7, 9.0f}},
          RATE_PROBLEM_SAME_PAYMENT,
          "Two rate changes cannot be at the same payment."},
         {"a kept payment below the interest at the new rate",
+         worked_loan(),
          PAYMENT_KEPT,
          {{7, 250.0f}},
          RATE_PROBLEM_NOT_COVERED,
          "Payment 888.49 does not cover the interest 1072.75 at payment 7."},
         {"a kept payment that no longer lowers the stored balance",
+         worked_loan(),
          PAYMENT_KEPT,
          {{7, 207.058014f}},
          RATE_PROBLEM_TOO_LONG,
          "Keeping the payment would take more than 8479 payments."},
+        {"a payment worked out that is the month's interest",
+         long_loan,
+         PAYMENT_REAMORTIZED,
+         {{2, 12.0f}},
+         RATE_PROBLEM_NOT_COVERED,
+         "Payment 900.03 does not cover the interest 900.03 at payment 2."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const LoanWorksheet ws = worked_loan();
+        const LoanWorksheet& ws = c.ws;
         Analysis analysis = {ws, no_plan(ws)};
         analysis.plan.payment_rule = c.rule;
         for (std::size_t i = 0; i < c.changes.size(); ++i)
