@@ -105,42 +105,104 @@ PlanEntry take_plan_value(Analysis& analysis, PlanFieldId field, const FieldValu
     return entry;
 }
 
+namespace {
+
+// The change given that the plan's check blames, by its place in `changes`,
+// among those still taken: the later of two at one payment, the one at the
+// payment whose interest is not covered, or where keeping the payment takes
+// too long the last in payment order. -1 when none is.
+int blamed_change(const RateCheck& check, const RateChange* changes, const bool* taken, int count) {
+    int blamed = -1;
+    for (int i = 0; i < count; ++i) {
+        if (!taken[i]) continue;
+        const int payment = changes[i].payment;
+        switch (check.problem) {
+            case RATE_PROBLEM_SAME_PAYMENT:
+                for (int j = 0; j < i; ++j) {
+                    if (taken[j] && changes[j].payment == payment) return i;
+                }
+                break;
+            case RATE_PROBLEM_NOT_COVERED:
+                if (payment == check.payment_number) return i;
+                break;
+            case RATE_PROBLEM_TOO_LONG:
+                if (blamed < 0 || payment > changes[blamed].payment) blamed = i;
+                break;
+            case RATE_PROBLEM_NONE:
+                break;
+        }
+    }
+    return blamed;
+}
+
+}  // namespace
+
 int enter_rate_changes(Analysis& analysis, std::int16_t rule, const RateChange* changes, int count,
                        PlanEntry* entries, PlanValueSource source) {
     int refused = 0;
+    Analysis candidate = analysis;
     FieldValue rule_value;
     rule_value.n = rule;
-    entries[count] = take_plan_value(analysis, PLAN_FIELD_RULE, rule_value, source);
-    if (!entries[count].stored) ++refused;
+    PlanEntry& rule_entry = entries[count];
+    rule_entry = PlanEntry{};
+    rule_entry.moved_to = PLAN_FIELD_RULE;
+    rule_entry.refusal =
+        apply_plan_value(candidate.plan, candidate.ws, PLAN_FIELD_RULE, rule_value, source);
+    rule_entry.stored = rule_entry.refusal == PLAN_VALUE_TAKEN;
+    if (!rule_entry.stored) ++refused;
+    // The changes given take the place of the plan's; a slot left over is
+    // none, its rate as it was.
+    PrepaymentPlan base = candidate.plan;
+    for (RateChange& change : base.rate_changes) change.payment = 0;
+    // Each change by its own field rules first.
+    RateChange held[PLAN_RATE_CHANGE_CAPACITY] = {};
+    bool taken[PLAN_RATE_CHANGE_CAPACITY] = {};
     for (int i = 0; i < count; ++i) {
         PlanEntry& entry = entries[i];
         entry = PlanEntry{};
-        // The set changes stand first: the next slot is the first unset.
-        int free = 0;
-        while (free < PLAN_RATE_CHANGE_CAPACITY &&
-               rate_change_is_set(analysis.plan.rate_changes[free])) {
-            ++free;
-        }
-        if (free == PLAN_RATE_CHANGE_CAPACITY || changes[i].payment == 0) {
+        entry.moved_to = PLAN_FIELD_FIRST_CHANGE;
+        if (i >= PLAN_RATE_CHANGE_CAPACITY || changes[i].payment == 0) {
             entry.refusal = PLAN_CHANGE_TOO_EARLY;
             ++refused;
             continue;
         }
-        const auto payment = static_cast<PlanFieldId>(PLAN_FIELD_FIRST_CHANGE + 2 * free);
-        const PrepaymentPlan before = analysis.plan;
+        PrepaymentPlan scratch = base;
         FieldValue rate;
         rate.x = changes[i].annual_rate;
         FieldValue number;
         number.n = changes[i].payment;
-        entry.refusal = apply_plan_value(analysis.plan, analysis.ws,
-                                         static_cast<PlanFieldId>(payment + 1), rate, source);
+        entry.refusal =
+            apply_plan_value(scratch, candidate.ws, PLAN_FIELD_FIRST_CHANGE + 1, rate, source);
         if (entry.refusal == PLAN_VALUE_TAKEN) {
-            entry = take_plan_value(analysis, payment, number, source);
+            entry.refusal =
+                apply_plan_value(scratch, candidate.ws, PLAN_FIELD_FIRST_CHANGE, number, source);
         }
-        if (!entry.stored) {
-            analysis.plan = before;
+        if (entry.refusal != PLAN_VALUE_TAKEN) {
             ++refused;
+            continue;
         }
+        held[i] = scratch.rate_changes[0];
+        taken[i] = true;
     }
+    // Then the plan as one whole, in payment order whatever the order given:
+    // a change the check blames is left out and the rest checked again.
+    const int given = count < PLAN_RATE_CHANGE_CAPACITY ? count : PLAN_RATE_CHANGE_CAPACITY;
+    for (;;) {
+        candidate.plan = base;
+        int slot = 0;
+        for (int i = 0; i < given; ++i) {
+            if (taken[i]) candidate.plan.rate_changes[slot++] = held[i];
+        }
+        order_rate_changes(candidate.plan, 0);
+        const RateCheck check = check_rate_changes(candidate);
+        if (check.problem == RATE_PROBLEM_NONE) break;
+        const int blamed = blamed_change(check, held, taken, given);
+        if (blamed < 0) return refused + 1;  // not met: every check names a change given
+        taken[blamed] = false;
+        entries[blamed].check = check;
+        ++refused;
+    }
+    for (int i = 0; i < given; ++i) entries[i].stored = taken[i];
+    analysis.plan = candidate.plan;
     return refused;
 }

@@ -59,11 +59,13 @@ struct PlanEntry {
 PlanEntry take_plan_value(Analysis& analysis, PlanFieldId field, const FieldValue& value,
                           PlanValueSource source = PLAN_TYPED);
 
-// Enters `rule`, then each of `count` rate changes, into the analysis's plan
-// as the plan screen takes them typed one after another (or as a file gives
-// them, with `source`): a change by its rate, then its payment, into the
-// first slot not set. `entries[i]` says how change i was taken, and
-// `entries[count]` how the rule was. Returns how many were refused; each
-// refused leaves the plan as it was.
+// Enters `rule` and `count` rate changes into the analysis's plan in place
+// of its own, each by its field rules (apply_plan_value, from `source`), then
+// checks the plan as one whole in payment order, whatever the order given: a
+// change the check blames (the later given of two at one payment, the one
+// whose interest is not covered, the last in payment order where keeping the
+// payment takes too long) is left out and the rest checked again.
+// `entries[i]` says how change i was taken, and `entries[count]` how the rule
+// was. Returns how many were refused.
 int enter_rate_changes(Analysis& analysis, std::int16_t rule, const RateChange* changes, int count,
                        PlanEntry* entries, PlanValueSource source = PLAN_TYPED);

@@ -1,6 +1,7 @@
 // --rate and --keep-payment with --csv NAME, run as a script runs them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ TEST(RateExport, StatusAndOutputOfEachForm) {
     PrepaymentPlan plan = no_plan(ws);
     plan.rate_changes[0] = {3, 24.0f};
     ASSERT_EQ(save_analysis_as({ws, plan}, (folder / "changed").c_str(), today()), FILE_DONE);
+    ASSERT_EQ(
+        save_analysis_as(analysis_of(app_test::house_loan()), (folder / "house").c_str(), today()),
+        FILE_DONE);
     // Re-amortized at 6 % from payment 2: the annuity payment on 669.98 over
     // two months; kept, the last row pays what is owed.
     const std::vector<ExpectedRun> runs = {
@@ -85,6 +89,21 @@ TEST(RateExport, StatusAndOutputOfEachForm) {
          std::string("tallyvista: --rate 900@2: Payment 340.02 does not cover the interest 502.48 "
                      "at payment 2.\n") +
              TRY_HELP},
+        // The plan is checked as one whole, in payment order: in either order
+        // the change at payment 61 is the one not covered once the payment
+        // is kept at 7.5 % from payment 13.
+        {{"--csv", "house", "--rate", "8@61", "--rate", "7.5@13", "--keep-payment"},
+         2,
+         "",
+         std::string("tallyvista: --rate 8@61: Payment 1264.14 does not cover the interest 1307.98 "
+                     "at payment 61.\n") +
+             TRY_HELP},
+        {{"--csv", "house", "--rate", "7.5@13", "--rate", "8@61", "--keep-payment"},
+         2,
+         "",
+         std::string("tallyvista: --rate 8@61: Payment 1264.14 does not cover the interest 1307.98 "
+                     "at payment 61.\n") +
+             TRY_HELP},
         {{"--csv", "car", "--keep-payment=yes"},
          2,
          "",
@@ -96,6 +115,27 @@ TEST(RateExport, StatusAndOutputOfEachForm) {
          std::string("tallyvista: option '--rate' given more than 8 times\n") + TRY_HELP},
     };
     expect_runs(runs, folder.path());
+}
+
+// The order of the options decides nothing: 3 % from payment 13 with the
+// payment kept covers the interest at 8.5 % from payment 61 (1123.14), so in
+// either order the plan is taken and gives the same rows.
+TEST(RateExport, TheOrderOfTheOptionsDecidesNothing) {
+    ScratchFolder folder;
+    ASSERT_EQ(
+        save_analysis_as(analysis_of(app_test::house_loan()), (folder / "house").c_str(), today()),
+        FILE_DONE);
+    const app_test::ProgramRun in_order = app_test::run_program(
+        {"--csv", "house", "--rate", "3@13", "--rate", "8.5@61", "--keep-payment"}, folder.path());
+    const app_test::ProgramRun reversed = app_test::run_program(
+        {"--csv", "house", "--rate", "8.5@61", "--rate", "3@13", "--keep-payment"}, folder.path());
+    ASSERT_EQ(in_order.status, 0) << in_order.err;
+    ASSERT_EQ(reversed.status, 0) << reversed.err;
+    EXPECT_EQ(reversed.err, "");
+    EXPECT_EQ(reversed.out, in_order.out);
+    EXPECT_EQ(std::count(in_order.out.begin(), in_order.out.end(), '\n'), 1 + 371);
+    EXPECT_NE(in_order.out.find("\r\n61,2032-01-01,8.50,1264.14,0.00,140.99,1123.14,"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -326,6 +327,62 @@ TEST(RateChanges, RefusedPlans) {
     const PlanFigures figures = plan_figures(analysis, PLANNED_ROWS);
     EXPECT_EQ(figures.payments, 6);
     EXPECT_EQ(figures.balance_left, 514921);  // 5149.21 owing
+}
+
+// A plan is checked as one whole in payment order: random plans of the house
+// loan entered in the order given and in reverse take the same changes and
+// refuse the same ones, and what they take passes the check.
+TEST(RateChanges, TheOrderGivenDecidesNothing) {
+    std::mt19937 random(20270104);
+    const auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    const LoanWorksheet ws = house_loan();
+    int refused_plans = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        const int count = pick(2, 4);
+        std::vector<RateChange> changes;
+        while (static_cast<int>(changes.size()) < count) {
+            const auto payment = static_cast<std::int16_t>(pick(2, 360));
+            bool taken = false;
+            for (const RateChange& change : changes) taken = taken || change.payment == payment;
+            // Of two at one payment the later given is refused: that one order decides.
+            if (!taken) changes.push_back({payment, static_cast<float>(pick(0, 1200)) / 100.0f});
+        }
+        const std::int16_t rule = pick(0, 3) == 0 ? PAYMENT_REAMORTIZED : PAYMENT_KEPT;
+        const bool cents = pick(0, 1) == 1;
+        std::vector<RateChange> reversed(changes.rbegin(), changes.rend());
+        SCOPED_TRACE(testing::Message() << "trial " << trial);
+        Analysis given = {ws, no_plan(ws)};
+        Analysis backwards = {ws, no_plan(ws)};
+        if (cents) {
+            given.plan.arithmetic = PLAN_WHOLE_CENTS;
+            backwards.plan.arithmetic = PLAN_WHOLE_CENTS;
+        }
+        PlanEntry entries[PLAN_RATE_CHANGE_CAPACITY + 1];
+        PlanEntry back_entries[PLAN_RATE_CHANGE_CAPACITY + 1];
+        const int refused = enter_rate_changes(given, rule, changes.data(), count, entries);
+        EXPECT_EQ(enter_rate_changes(backwards, rule, reversed.data(), count, back_entries),
+                  refused);
+        refused_plans += refused > 0 ? 1 : 0;
+        for (int i = 0; i < PLAN_RATE_CHANGE_CAPACITY; ++i) {
+            EXPECT_EQ(given.plan.rate_changes[i].payment, backwards.plan.rate_changes[i].payment);
+            EXPECT_EQ(given.plan.rate_changes[i].annual_rate,
+                      backwards.plan.rate_changes[i].annual_rate);
+        }
+        for (int i = 0; i < count; ++i) {
+            const PlanEntry& back = back_entries[count - 1 - i];
+            EXPECT_EQ(entries[i].stored, back.stored) << i;
+            EXPECT_EQ(entries[i].check.problem, back.check.problem) << i;
+            EXPECT_EQ(entries[i].check.payment_number, back.check.payment_number) << i;
+            if (!entries[i].stored && entries[i].check.problem == RATE_PROBLEM_NOT_COVERED) {
+                // The reason names the change refused.
+                EXPECT_EQ(entries[i].check.payment_number, changes[i].payment) << i;
+            }
+        }
+        EXPECT_EQ(check_rate_changes(given).problem, RATE_PROBLEM_NONE);
+    }
+    EXPECT_GT(refused_plans, 10);
 }
 
 // Typed changes stand in payment order, the marker following the one typed.
