@@ -1,16 +1,79 @@
 #include "calc/rate_changes.h"
 
+#include "calc/field_rules.h"
+#include "calc/plan_figures.h"
+#include "calc/recalculate.h"
 #include "model/number_format.h"
 
 namespace {
+
+// Largest cents a row's amount (10 columns, "9999999.99") and a figure of
+// the plan (14 columns, its difference with a sign) print within.
+constexpr Cents ROW_CENTS_LIMIT = 999'999'999;
+constexpr Cents FIGURE_CENTS_LIMIT = 999'999'999'999;
+
+bool amount_fits(RowAmount amount) {
+    return amount.in_cents ? amount.cents <= ROW_CENTS_LIMIT
+                           : fits_columns(amount.stored, VALUE_COLUMNS);
+}
+
+// The balloon's row pays the balance beside its payment, as the loan has it
+// without a plan: only its interest and extra are the rates' doing.
+bool row_fits(const RowWalk& walk, const ScheduleRow& row) {
+    return amount_fits(payment_in_force(walk)) &&
+           (row.balloon || (amount_fits(row.payment) && amount_fits(row.principal))) &&
+           amount_fits(row.extra) && amount_fits(row.interest) && amount_fits(row.balance);
+}
+
+// The Annual Rate field's refusal of `rate` on the worksheet, as the main
+// screen gives it, where it is about width or size: the other checks of
+// the recalculation are about the loan's own values, not a rate to come.
+Refusal rate_field_refusal(const LoanWorksheet& ws, float rate) {
+    LoanWorksheet tried = ws;
+    FieldValue value;
+    value.x = rate;
+    Refusal refusal = take_field_value(tried, FIELD_ANNUAL_RATE, value, VALUE_TYPED);
+    if (refusal == REFUSAL_NONE) refusal = recalculate_or_refuse(tried, FIELD_ANNUAL_RATE);
+    return refusal == REFUSAL_TOO_WIDE || refusal == REFUSAL_NOT_FINITE ? refusal : REFUSAL_NONE;
+}
+
+// The payment of the change in force at row `k`: the latest at or before it.
+int change_in_force(const PrepaymentPlan& plan, int k) {
+    int found = 0;
+    for (const RateChange& change : plan.rate_changes) {
+        if (rate_change_is_set(change) && change.payment <= k && change.payment > found) {
+            found = change.payment;
+        }
+    }
+    return found;
+}
 
 RateCheck check_walk(const Analysis& analysis, RowRules rules) {
     RateCheck check{};
     RowWalk walk = start_rows(analysis, rules);
     ScheduleRow row;
-    while (next_row(walk, row)) {
+    Cents interest = 0;
+    Cents paid = 0;
+    int too_wide_at = 0;
+    int first = INT16_MAX;
+    for (const RateChange& change : analysis.plan.rate_changes) {
+        if (rate_change_is_set(change) && change.payment < first) first = change.payment;
     }
-    if (walk.uncovered_payment != 0) {
+    while (next_row(walk, row)) {
+        if (too_wide_at != 0) continue;
+        interest += shown_cents(row.interest);
+        paid += shown_cents(row.payment) + shown_cents(row.extra);
+        // Before the first change the rows are the loan's own.
+        if (row.payment_number < first) continue;
+        if (!row_fits(walk, row) || interest > FIGURE_CENTS_LIMIT || paid > FIGURE_CENTS_LIMIT) {
+            too_wide_at = row.payment_number;
+        }
+    }
+    if (too_wide_at != 0) {
+        check.problem = RATE_PROBLEM_TOO_WIDE;
+        check.refusal = REFUSAL_TOO_WIDE;
+        check.payment_number = change_in_force(analysis.plan, too_wide_at);
+    } else if (walk.uncovered_payment != 0) {
         check.problem = RATE_PROBLEM_NOT_COVERED;
         check.payment_number = walk.uncovered_payment;
         check.payment = payment_in_force(walk);
@@ -32,6 +95,17 @@ RateCheck check_rate_changes(const Analysis& analysis) {
         return same;
     }
     if (!plan_has_rate_change(plan)) return {};
+    for (const RateChange& change : plan.rate_changes) {
+        if (!rate_change_is_set(change) || change.annual_rate == analysis.ws.annual_rate) continue;
+        const Refusal refusal = rate_field_refusal(analysis.ws, change.annual_rate);
+        if (refusal != REFUSAL_NONE) {
+            RateCheck wide{};
+            wide.problem = RATE_PROBLEM_TOO_WIDE;
+            wide.refusal = refusal;
+            wide.payment_number = change.payment;
+            return wide;
+        }
+    }
     const RateCheck scheduled = check_walk(analysis, plan_row_rules(plan, EXTRAS_NONE));
     if (scheduled.problem != RATE_PROBLEM_NONE) return scheduled;
     return check_walk(analysis, plan_row_rules(plan, EXTRAS_OF_PLAN));
@@ -50,6 +124,9 @@ int describe_rate_check(char* out, std::size_t capacity, const RateCheck& check)
             return format_text(out, capacity,
                                "Keeping the payment would take more than %d payments.",
                                check.row_limit);
+        case RATE_PROBLEM_TOO_WIDE:
+            // The main screen's reason, which names no figure.
+            return format_text(out, capacity, "%s", refusal_reason(check.refusal).format);
         case RATE_PROBLEM_NONE:
             break;
     }
@@ -123,6 +200,7 @@ int blamed_change(const RateCheck& check, const RateChange* changes, const bool*
                 }
                 break;
             case RATE_PROBLEM_NOT_COVERED:
+            case RATE_PROBLEM_TOO_WIDE:
                 if (payment == check.payment_number) return i;
                 break;
             case RATE_PROBLEM_TOO_LONG:

@@ -7,6 +7,7 @@
 
 #include "calc/analysis.h"
 #include "calc/plan_fields.h"
+#include "calc/refusals.h"
 #include "calc/row_walk.h"
 
 enum RateProblem : std::int8_t {
@@ -14,6 +15,10 @@ enum RateProblem : std::int8_t {
     RATE_PROBLEM_SAME_PAYMENT,  // two changes name one payment
     RATE_PROBLEM_NOT_COVERED,   // the payment kept or worked out is not above a month's interest
     RATE_PROBLEM_TOO_LONG,      // a kept payment would not pay the loan off within row_limit rows
+    // The rate is one the Annual Rate field refuses on the main screen, as
+    // too wide or too large, or a figure of the plan at it would be wider
+    // than its column: `refusal` says which, in the main screen's words.
+    RATE_PROBLEM_TOO_WIDE,
 };
 
 struct RateCheck {
@@ -22,6 +27,7 @@ struct RateCheck {
     RowAmount payment;   // the payment kept
     RowAmount interest;  // the month's interest at the new rate
     int row_limit;       // where too long: the most rows there can be
+    Refusal refusal;     // where too wide: the main screen's reason
 };
 
 // The first reason the plan cannot take its rate changes, looked for as

@@ -104,6 +104,13 @@ TEST(RateExport, StatusAndOutputOfEachForm) {
          std::string("tallyvista: --rate 8@61: Payment 1264.14 does not cover the interest 1307.98 "
                      "at payment 61.\n") +
              TRY_HELP},
+        // A rate the Annual Rate field refuses, with the main screen's reason.
+        {{"--csv", "house", "--rate", "9999999@61"},
+         2,
+         "",
+         std::string("tallyvista: --rate 9999999@61: A result would be too wide for its column on "
+                     "the screen\n") +
+             TRY_HELP},
         {{"--csv", "car", "--keep-payment=yes"},
          2,
          "",

@@ -96,6 +96,8 @@ TEST(RateLines, LinesNotTakenAreNamed) {
          "6 0", NOT_TAKEN_REFUSED, 2},
         {"a kept payment below the interest", first, "Change 1 at payment 4 500",
          "Change 1 at payment", "4 500", NOT_TAKEN_REFUSED, 2},
+        {"a rate the Annual Rate field refuses as too wide", first, "Change 1 at payment 4 9999999",
+         "Change 1 at payment", "4 9999999", NOT_TAKEN_REFUSED, 2},
         {"a rule that is neither", "At a rate change    2", "At a rate change    3",
          "At a rate change", "3", NOT_TAKEN_REFUSED, 3},
     };

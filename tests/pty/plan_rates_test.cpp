@@ -62,6 +62,11 @@ TEST(PlanRates, EightPercentFromPayment61) {
               "     Payment 1264.14 does not cover the interest 1404.17 at payment 61.");
     EXPECT_EQ(term.row_text(7),
               "     Change 1 at payment [ ]    61 rate [X]       8.00     1264.14    1264.14");
+    // A rate the main screen refuses for the Annual Rate field, with its reason.
+    term.press("c9999999\r");
+    EXPECT_EQ(term.row_text(24), "     A result would be too wide for its column on the screen");
+    EXPECT_EQ(term.row_text(7),
+              "     Change 1 at payment [ ]    61 rate [X]       8.00     1264.14    1264.14");
     // A second change at payment 61 is refused too; the marker goes down
     // to change 2's rate, then left to its payment.
     term.press("24c61\r");
