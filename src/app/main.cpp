@@ -15,6 +15,7 @@
 #include "file/analysis_reader.h"
 #include "file/analysis_writer.h"
 #include "model/clock.h"
+#include "model/number_format.h"
 #include "model/worksheet.h"
 #include "reports/schedule_csv.h"
 #include "screens/file_commands.h"
@@ -213,6 +214,22 @@ int export_schedule_csv(const char* name, const CommandPlan& given) {
         return EXIT_TROUBLE;
     }
     name_values_not_taken(shown, report);
+    // In whole cents a loan whose payment does not cover a month's interest
+    // has no rows, though it has a schedule: not a header alone, but why.
+    const bool in_cents = given.whole_cents || (given.source == PLAN_SOURCE_FILE &&
+                                                analysis.plan.arithmetic == PLAN_WHOLE_CENTS);
+    Cents payment = 0;
+    Cents interest = 0;
+    if (in_cents && !cents_payment_covers(analysis.ws, payment, interest)) {
+        char texts[2][32];
+        format_cents(texts[0], sizeof texts[0], payment);
+        format_cents(texts[1], sizeof texts[1], interest);
+        std::fprintf(stderr,
+                     "tallyvista: %s: in whole cents the payment %s must be above the month's "
+                     "interest of %s\n",
+                     shown.c_str(), texts[0], texts[1]);
+        return EXIT_TROUBLE;
+    }
     if (given.source == PLAN_SOURCE_NONE) {
         // The amortization table's rows, with no plan and no balloon.
         RowRules rules = AMORTIZATION_TABLE_ROWS;

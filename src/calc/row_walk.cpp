@@ -44,13 +44,26 @@ RowWalk start_rows(const Analysis& analysis, RowRules rules) {
     // not above the first month's interest (a payment the worksheet found
     // equal to it in single precision): its balance would grow without end.
     if (!walk.ended && rules.arithmetic == ARITHMETIC_WHOLE_CENTS) {
+        Cents payment = 0;
         Cents interest = 0;
         walk.ended = !start_cents_walk(ws.amount_financed, ws.annual_rate, ws.monthly_payment,
                                        ws.term_months, walk.cents) ||
-                     !payment_covers_interest(walk.cents.balance, walk.cents.rate,
-                                              walk.cents.payment, interest);
+                     !cents_payment_covers(ws, payment, interest);
     }
     return walk;
+}
+
+bool cents_payment_covers(const LoanWorksheet& ws, Cents& payment, Cents& interest) {
+    payment = 0;
+    interest = 0;
+    CentsWalk walk{};
+    if (!has_schedule(ws) || ws.term_months < 1 ||
+        !start_cents_walk(ws.amount_financed, ws.annual_rate, ws.monthly_payment, ws.term_months,
+                          walk)) {
+        return true;
+    }
+    payment = walk.payment;
+    return payment_covers_interest(walk.balance, walk.rate, walk.payment, interest);
 }
 
 AmountText amount_text(RowAmount amount) {

@@ -146,6 +146,14 @@ struct RowWalk {
 // The monthly payment in force, in the walk's arithmetic.
 RowAmount payment_in_force(const RowWalk& walk);
 
+// The monthly payment and the first month's interest on the amount financed
+// in whole cents, the amounts as the screen shows them. False, with both
+// set, where the payment is not above that interest (one the worksheet found
+// above it in single precision): in cents the balance would never fall, and
+// the loan has no rows in cents though it has a schedule. True for a loan
+// without a schedule or one whose amounts cents cannot hold, both then 0.
+bool cents_payment_covers(const LoanWorksheet& ws, Cents& payment, Cents& interest);
+
 // A walk from the first row; one without a schedule has ended already.
 RowWalk start_rows(const Analysis& analysis, RowRules rules);
 

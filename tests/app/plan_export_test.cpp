@@ -318,6 +318,38 @@ TEST(CentsExport, RowsInWholeCents) {
             }
         }
     }
+    // 1000.50 at 12 % over 32,000 months: the payment shown, 10.01, is the
+    // month's interest to the cent, and in whole cents the balance would
+    // never fall. No header alone with status 0, but why, and status 1.
+    const LoanWorksheet thin = test_support::entered_loan("thin", {{FIELD_FIRST_PAYMENT, 13},
+                                                                   {FIELD_PURCHASE_PRICE, 1000.5f},
+                                                                   {FIELD_TERM_MONTHS, 32000},
+                                                                   {FIELD_ANNUAL_RATE, 12}});
+    Analysis thin_plan = analysis_of(thin);
+    thin_plan.plan.arithmetic = PLAN_WHOLE_CENTS;
+    ASSERT_EQ(save_analysis_as(analysis_of(thin), (folder / "thin").c_str(), today()), FILE_DONE);
+    ASSERT_EQ(save_analysis_as(thin_plan, (folder / "thin_plan").c_str(), today()), FILE_DONE);
+    const std::vector<ExpectedRun> refused = {
+        {{"--csv", "thin", "--cents"},
+         1,
+         "",
+         "tallyvista: thin: in whole cents the payment 10.01 must be above the month's interest of "
+         "10.01\n"},
+        {{"--csv", "thin", "--cents", "--extra", "1"},
+         1,
+         "",
+         "tallyvista: thin: in whole cents the payment 10.01 must be above the month's interest of "
+         "10.01\n"},
+        {{"--csv", "thin_plan", "--plan"},
+         1,
+         "",
+         "tallyvista: thin_plan: in whole cents the payment 10.01 must be above the month's "
+         "interest of 10.01\n"},
+    };
+    expect_runs(refused, folder.path());
+    // In the worksheet's arithmetic the loan has its rows.
+    EXPECT_EQ(run_program({"--csv", "thin"}, folder.path()).status, 0);
+
     // The worksheet's arithmetic stays the worksheet's own: --cents names
     // how --csv writes its rows.
     const ProgramRun alone = run_program({"--cents"}, folder.path());
