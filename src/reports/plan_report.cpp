@@ -53,6 +53,12 @@ void format_plan_value_row(char* out, std::size_t capacity, int row, const Prepa
         } else if (plan_field_kind(item.field) == PLAN_VALUE_RULE) {
             used += static_cast<std::size_t>(format_text(
                 out + used, room(), "%s[%c] %-16s", shown_lead, mark, payment_rule_words(value.n)));
+        } else if (plan_field_kind(item.field) == PLAN_VALUE_RATE) {
+            // A rate as its shortest decimal, within its column: 7.875, not 7.88.
+            char rate[32];
+            format_rate(rate, sizeof rate, value.x, PLAN_AMOUNT_COLUMNS);
+            used += static_cast<std::size_t>(
+                format_text(out + used, room(), "%s[%c] %10s", shown_lead, mark, rate));
         } else if (plan_field_is_float(item.field)) {
             used += static_cast<std::size_t>(
                 format_text(out + used, room(), "%s[%c] %10.2f", shown_lead, mark, shown(value.x)));

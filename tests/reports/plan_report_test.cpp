@@ -68,4 +68,35 @@ TEST(PlanReport, WidestScheduleRowFitsEightyColumns) {
     EXPECT_EQ(last.size(), 79u);
 }
 
+// A rate shows as its shortest decimal: on the rates page in full within
+// its ten columns, in the plan's schedule within its five.
+TEST(PlanReport, RatesShowAsTheirShortestDecimal) {
+    LoanWorksheet ws{};
+    reset_worksheet(ws);
+    ws.first_payment = 2027 * 12 + 1;
+    ws.term_months = 360;
+    ws.amount_financed = 200000.0f;
+    ws.annual_rate = 6.5f;
+    ws.monthly_payment = 1264.14f;
+    PrepaymentPlan plan = no_plan(ws);
+    plan.rate_changes[0] = {13, 7.875f};
+    plan.rate_changes[1] = {25, 7.1875f};
+    char text[128];
+    format_plan_value_row(text, sizeof text, 1, plan, PLAN_FIELD_RULE, 0, PLAN_PAGE_RATES);
+    EXPECT_STREQ(text, "     Change 1 at payment [ ]    13 rate [ ]      7.875\n");
+    format_plan_value_row(text, sizeof text, 2, plan, PLAN_FIELD_RULE, 0, PLAN_PAGE_RATES);
+    EXPECT_STREQ(text, "     Change 2 at payment [ ]    25 rate [ ]     7.1875\n");
+    const Analysis analysis{ws, plan};
+    RowWalk walk = start_rows(analysis, PLANNED_ROWS);
+    std::string rows[25];
+    ScheduleRow row;
+    for (int k = 0; k < 25 && next_row(walk, row); ++k) {
+        rows[k] = capture_file([&](std::FILE* file) {
+            write_table_row(TABLE_PLAN_RATES, ws, row, {file, LineEnds::AS_IS});
+        });
+    }
+    EXPECT_EQ(rows[12].substr(0, 24), "    13-[ ] 1-2028  7.875");
+    EXPECT_EQ(rows[24].substr(0, 24), "    25-[ ] 1-2029  7.188");
+}
+
 }  // namespace
