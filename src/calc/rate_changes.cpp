@@ -160,11 +160,37 @@ RowAmount highest_payment(const Analysis& analysis, RowRules rules) {
     return highest;
 }
 
+namespace {
+
+// The rate in force at payment `k`: that of the latest change set at or
+// before it, else the worksheet's.
+float rate_in_force(const Analysis& analysis, int k) {
+    float rate = analysis.ws.annual_rate;
+    int latest = 0;
+    for (const RateChange& change : analysis.plan.rate_changes) {
+        if (rate_change_is_set(change) && change.payment <= k && change.payment > latest) {
+            latest = change.payment;
+            rate = change.annual_rate;
+        }
+    }
+    return rate;
+}
+
+}  // namespace
+
 PlanEntry take_plan_value(Analysis& analysis, PlanFieldId field, const FieldValue& value,
                           PlanValueSource source) {
     PlanEntry entry{};
     entry.moved_to = field;
     Analysis candidate = analysis;
+    if (plan_field_kind(field) == PLAN_VALUE_CHANGE_PAYMENT) {
+        // A new change starts at the rate in force at its payment, so that
+        // giving its payment alone changes no row.
+        RateChange& change = candidate.plan.rate_changes[rate_change_of(field)];
+        if (!rate_change_is_set(change) && value.n > 0) {
+            change.annual_rate = rate_in_force(analysis, value.n);
+        }
+    }
     entry.refusal = apply_plan_value(candidate.plan, candidate.ws, field, value, source);
     if (entry.refusal != PLAN_VALUE_TAKEN) return entry;
     if (is_rate_change_field(field)) {

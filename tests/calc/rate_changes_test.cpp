@@ -411,4 +411,39 @@ TEST(RateChanges, TypedChangesStandInPaymentOrder) {
     EXPECT_FALSE(rate_change_is_set(analysis.plan.rate_changes[1]));
 }
 
+// A new change starts at the rate in force at its payment: with 3 % from
+// payment 13, a change given only payment 61 is at 3 % too, no rise back to
+// the worksheet's 6.5 %; one before payment 13 is at the worksheet's.
+TEST(RateChanges, ANewChangeStartsAtTheRateInForce) {
+    const LoanWorksheet ws = house_loan();
+    Analysis analysis = {ws, no_plan(ws)};
+    analysis.plan.payment_rule = PAYMENT_KEPT;
+    const auto payment_of = [](int change) {
+        return static_cast<PlanFieldId>(PLAN_FIELD_FIRST_CHANGE + 2 * change);
+    };
+    FieldValue value;
+    value.n = 13;
+    ASSERT_TRUE(take_plan_value(analysis, payment_of(0), value).stored);
+    FieldValue rate;
+    rate.x = 3.0f;
+    ASSERT_TRUE(take_plan_value(analysis, payment_of(0) + 1, rate).stored);
+    const PlanFigures before = plan_figures(analysis, PLANNED_ROWS);
+    value.n = 61;
+    ASSERT_TRUE(take_plan_value(analysis, payment_of(1), value).stored);
+    EXPECT_EQ(analysis.plan.rate_changes[1].payment, 61);
+    EXPECT_EQ(analysis.plan.rate_changes[1].annual_rate, 3.0f);
+    EXPECT_EQ(plan_figures(analysis, PLANNED_ROWS).payments, before.payments);
+    value.n = 7;
+    ASSERT_TRUE(take_plan_value(analysis, payment_of(2), value).stored);
+    EXPECT_EQ(analysis.plan.rate_changes[0].payment, 7);
+    EXPECT_EQ(analysis.plan.rate_changes[0].annual_rate, 6.5f);
+    // Taken out and given a payment again, a change starts afresh.
+    value.n = 0;
+    ASSERT_TRUE(take_plan_value(analysis, payment_of(2), value).stored);
+    value.n = 100;
+    ASSERT_TRUE(take_plan_value(analysis, payment_of(2), value).stored);
+    EXPECT_EQ(analysis.plan.rate_changes[2].payment, 100);
+    EXPECT_EQ(analysis.plan.rate_changes[2].annual_rate, 3.0f);
+}
+
 }  // namespace
