@@ -92,6 +92,12 @@ int show_usage_error(const CommandLine& command) {
             std::fprintf(stderr, "tallyvista: invalid rate %s for --%s\n",
                          option_quoted(subject).c_str(), command.option);
             break;
+        case USAGE_RATE_FORM:
+            std::fprintf(stderr,
+                         "tallyvista: invalid rate change %s for --%s: give R@K, the annual rate "
+                         "R from payment K\n",
+                         option_quoted(subject).c_str(), command.option);
+            break;
         case USAGE_INVALID_CHANGE:
             std::fprintf(stderr, "tallyvista: invalid payment number %s for --%s (2 or more)\n",
                          option_quoted(subject).c_str(), command.option);

@@ -92,8 +92,9 @@ enum PlanValueRefusal : std::int8_t {
 // being the number: an amount or a rate as the editor reads money, digit
 // grouping included ("1,500.50"); a payment number, month or rule a whole
 // number. Nothing may stand before or after it, so "12abc" and "1.5" for a
-// payment are no value. The arithmetic is "w" or "worksheet" (0), "c" or
-// "cents" (1), in either case. PLAN_VALUE_TAKEN, with `value` set, or why not.
+// payment are no value. The arithmetic is "u" or "unrounded" (0; also "w"
+// or "worksheet"), "c" or "cents" (1), in either case. PLAN_VALUE_TAKEN, with `value` set, or why
+// not.
 PlanValueRefusal convert_plan_text(std::string_view text, PlanValueKind kind, FieldValue& value);
 
 // Where a value comes from: typed on the plan screen or the command line, or

@@ -1,6 +1,7 @@
 #include "calc/rate_changes.h"
 
 #include "calc/field_rules.h"
+#include "calc/loan_math.h"
 #include "calc/plan_figures.h"
 #include "calc/recalculate.h"
 #include "model/number_format.h"
@@ -81,6 +82,7 @@ RateCheck check_walk(const Analysis& analysis, RowRules rules) {
     } else if (rows_hit_limit(walk)) {
         check.problem = RATE_PROBLEM_TOO_LONG;
         check.row_limit = walk.row_limit;
+        check.last_due = analysis.ws.first_payment + walk.row_limit - 1;
     }
     return check;
 }
@@ -117,13 +119,24 @@ int describe_rate_check(char* out, std::size_t capacity, const RateCheck& check)
             return format_text(out, capacity, "Two rate changes cannot be at the same payment.");
         case RATE_PROBLEM_NOT_COVERED:
             return format_text(out, capacity,
-                               "Payment %s does not cover the interest %s at payment %d.",
+                               "Payment %s must be above the interest %s at payment %d.",
                                amount_text(check.payment).text, amount_text(check.interest).text,
                                check.payment_number);
-        case RATE_PROBLEM_TOO_LONG:
-            return format_text(out, capacity,
-                               "Keeping the payment would take more than %d payments.",
-                               check.row_limit);
+        case RATE_PROBLEM_TOO_LONG: {
+            // The rows stop at the last due date a month index holds, or at
+            // the most a count holds.
+            if (check.row_limit >= COUNT_LIMIT) {
+                return format_text(out, capacity,
+                                   "Keeping the payment would take more than %d payments, the "
+                                   "most counted.",
+                                   check.row_limit);
+            }
+            const YearMonth last = decode_month_index(static_cast<MonthIndex>(check.last_due));
+            return format_text(
+                out, capacity,
+                "Keeping the payment would run past %d-%d, the worksheet's last date.", last.month,
+                last.year);
+        }
         case RATE_PROBLEM_TOO_WIDE:
             // The main screen's reason, which names no figure.
             return format_text(out, capacity, "%s", refusal_reason(check.refusal).format);

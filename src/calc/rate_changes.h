@@ -27,6 +27,7 @@ struct RateCheck {
     RowAmount payment;   // the payment kept
     RowAmount interest;  // the month's interest at the new rate
     int row_limit;       // where too long: the most rows there can be
+    int last_due;        // and the month index of the last one's due date
     Refusal refusal;     // where too wide: the main screen's reason
 };
 

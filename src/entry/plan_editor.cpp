@@ -17,8 +17,8 @@ void print_plan_prompt(const PrepaymentPlan& plan, PlanFieldId field) {
     const int once = (field - PLAN_FIELD_FIRST_ONCE) / 2 + 1;
     switch (field) {
         case PLAN_FIELD_ARITHMETIC:
-            console_write("Enter w for worksheet arithmetic or c for whole cents (%c) : ",
-                          value.n == PLAN_WHOLE_CENTS ? 'c' : 'w');
+            console_write("Enter u for unrounded or c for whole cents, to the cent (%c) : ",
+                          value.n == PLAN_WHOLE_CENTS ? 'c' : 'u');
             return;
         case PLAN_FIELD_MONTHLY:
             console_write("Enter extra paid with every payment (%.2f) : ", amount);
@@ -145,7 +145,7 @@ void set_plan_reason(ReasonLine& reason, PlanValueRefusal refusal, const LoanWor
             set_reason(reason, "A rate must fit its column: at most 9999999.00.");
             return;
         case PLAN_NOT_A_CHOICE:
-            set_reason(reason, "Type w for worksheet arithmetic or c for whole cents.");
+            set_reason(reason, "Type u for unrounded or c for whole cents, to the cent.");
             return;
     }
 }

@@ -154,8 +154,8 @@ void write_plan_figures(const PlanComparison& c, TextSink dest) {
                saved);
     write_text(dest, "     %s\n",
                c.whole_cents
-                   ? "Whole cents: each month's interest rounded to the cent; 0.00 left."
-                   : "Sums of the rows; the main screen's totals differ: single precision.");
+                   ? "To the cent, as a lender keeps it: interest rounded monthly, 0.00 left."
+                   : "Unrounded, as the worksheet computes it; main screen totals may differ.");
 }
 
 void write_plan_rates(const Analysis& analysis, PlanFieldId marked, TextSink dest) {

@@ -412,7 +412,7 @@ TEST(CentsExport, RateChanges) {
         {"--csv", "house", "--cents", "--rate", "9@61", "--keep-payment"}, folder.path());
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(refused.err,
-              std::string("tallyvista: --rate 9@61: Payment 1264.14 does not cover the interest "
+              std::string("tallyvista: --rate 9@61: Payment 1264.14 must be above the interest "
                           "1404.16 at payment 61.\n") +
                   TRY_HELP);
 }

@@ -85,7 +85,9 @@ TEST(RateExport, StatusAndOutputOfEachForm) {
         {{"--csv", "car", "--rate", "6"},
          2,
          "",
-         std::string("tallyvista: invalid payment number '' for --rate (2 or more)\n") + TRY_HELP},
+         std::string("tallyvista: invalid rate change '6' for --rate: give R@K, the annual rate R "
+                     "from payment K\n") +
+             TRY_HELP},
         {{"--csv", "car", "--rate", "6@4"},
          2,
          "",
@@ -99,7 +101,7 @@ TEST(RateExport, StatusAndOutputOfEachForm) {
         {{"--csv", "car", "--rate", "900@2", "--keep-payment"},
          2,
          "",
-         std::string("tallyvista: --rate 900@2: Payment 340.02 does not cover the interest 502.48 "
+         std::string("tallyvista: --rate 900@2: Payment 340.02 must be above the interest 502.48 "
                      "at payment 2.\n") +
              TRY_HELP},
         // The plan is checked as one whole, in payment order: in either order
@@ -108,13 +110,13 @@ TEST(RateExport, StatusAndOutputOfEachForm) {
         {{"--csv", "house", "--rate", "8@61", "--rate", "7.5@13", "--keep-payment"},
          2,
          "",
-         std::string("tallyvista: --rate 8@61: Payment 1264.14 does not cover the interest 1307.98 "
+         std::string("tallyvista: --rate 8@61: Payment 1264.14 must be above the interest 1307.98 "
                      "at payment 61.\n") +
              TRY_HELP},
         {{"--csv", "house", "--rate", "7.5@13", "--rate", "8@61", "--keep-payment"},
          2,
          "",
-         std::string("tallyvista: --rate 8@61: Payment 1264.14 does not cover the interest 1307.98 "
+         std::string("tallyvista: --rate 8@61: Payment 1264.14 must be above the interest 1307.98 "
                      "at payment 61.\n") +
              TRY_HELP},
         // A rate the Annual Rate field refuses, with the main screen's reason.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/plan_fields.h"
 #include "calc/plan_figures.h"
 #include "calc/recalculate.h"
 #include "calc/row_walk.h"
@@ -736,4 +737,29 @@ TEST(WholeCentsRows, NoneWhereThePaymentDoesNotCoverTheInterest) {
     analysis.plan.arithmetic = PLAN_WHOLE_CENTS;
     EXPECT_TRUE(rows_of(analysis, plan_row_rules(analysis.plan, EXTRAS_OF_PLAN)).empty());
     EXPECT_EQ(rows_of(analysis, SCHEDULED_ROWS).size(), 4u);
+}
+
+// The arithmetic by the words its row and prompt give, and those it was
+// given by before, in either case.
+TEST(PlanArithmetic, TakenByItsWords) {
+    const struct {
+        const char* text;
+        PlanValueRefusal refusal;
+        std::int16_t value;
+    } cases[] = {
+        {"u", PLAN_VALUE_TAKEN, PLAN_WORKSHEET_ARITHMETIC},
+        {"Unrounded", PLAN_VALUE_TAKEN, PLAN_WORKSHEET_ARITHMETIC},
+        {"w", PLAN_VALUE_TAKEN, PLAN_WORKSHEET_ARITHMETIC},
+        {"worksheet", PLAN_VALUE_TAKEN, PLAN_WORKSHEET_ARITHMETIC},
+        {"C", PLAN_VALUE_TAKEN, PLAN_WHOLE_CENTS},
+        {"cents", PLAN_VALUE_TAKEN, PLAN_WHOLE_CENTS},
+        {"rounded", PLAN_NOT_A_CHOICE, 0},
+    };
+    for (const auto& c : cases) {
+        FieldValue value;
+        EXPECT_EQ(convert_plan_text(c.text, PLAN_VALUE_CHOICE, value), c.refusal) << c.text;
+        if (c.refusal == PLAN_VALUE_TAKEN) {
+            EXPECT_EQ(value.n, c.value) << c.text;
+        }
+    }
 }

@@ -281,19 +281,19 @@ TEST(RateChanges, RefusedPlans) {
          PAYMENT_KEPT,
          {{7, 250.0f}},
          RATE_PROBLEM_NOT_COVERED,
-         "Payment 888.49 does not cover the interest 1072.75 at payment 7."},
+         "Payment 888.49 must be above the interest 1072.75 at payment 7."},
         {"a kept payment that no longer lowers the stored balance",
          worked_loan(),
          PAYMENT_KEPT,
          {{7, 207.058014f}},
          RATE_PROBLEM_TOO_LONG,
-         "Keeping the payment would take more than 8479 payments."},
+         "Keeping the payment would run past 7-2730, the worksheet's last date."},
         {"a payment worked out that is the month's interest",
          long_loan,
          PAYMENT_REAMORTIZED,
          {{2, 12.0f}},
          RATE_PROBLEM_NOT_COVERED,
-         "Payment 900.03 does not cover the interest 900.03 at payment 2."},
+         "Payment 900.03 must be above the interest 900.03 at payment 2."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -59,7 +59,7 @@ TEST(PlanRates, EightPercentFromPayment61) {
               "     Number of Payments             360            718            718");
     term.press("26c9\r");
     EXPECT_EQ(term.row_text(24),
-              "     Payment 1264.14 does not cover the interest 1404.17 at payment 61.");
+              "     Payment 1264.14 must be above the interest 1404.17 at payment 61.");
     EXPECT_EQ(term.row_text(7),
               "     Change 1 at payment [ ]    61 rate [X]       8.00     1264.14    1264.14");
     // A rate the main screen refuses for the Annual Rate field, with its reason.
@@ -76,7 +76,7 @@ TEST(PlanRates, EightPercentFromPayment61) {
     // Enter goes back to the extras, whose figures count the rate change.
     term.press("\r");
     EXPECT_EQ(term.row_text(5),
-              "     Arithmetic    [ ] worksheet    Both columns at the plan's rates");
+              "     Arithmetic    [ ] unrounded    Both columns at the plan's rates");
     EXPECT_EQ(term.row_text(6), "     Monthly Extra [X]       0.00  from payment [ ]     1");
     EXPECT_EQ(term.row_text(13),
               "     Number of Payments             718            718              0");

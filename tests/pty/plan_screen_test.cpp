@@ -36,7 +36,7 @@ TEST(PlanScreen, ShowsWhatTwoHundredEachMonthSaves) {
     EXPECT_EQ(term.row_text(4),
               "     Prepayment Plan            Worked    Monthly Payment        1264.14");
     EXPECT_EQ(term.row_text(5),
-              "     Arithmetic    [ ] worksheet    Extra payments and what they save");
+              "     Arithmetic    [ ] unrounded    Extra payments and what they save");
     EXPECT_EQ(term.row_text(6), "     Monthly Extra [X]     200.00  from payment [ ]     1");
     EXPECT_EQ(term.row_text(7), "     Yearly Extra  [ ]       0.00  in month     [ ]    12");
     EXPECT_EQ(term.row_text(8),
@@ -59,7 +59,7 @@ TEST(PlanScreen, ShowsWhatTwoHundredEachMonthSaves) {
     EXPECT_EQ(term.row_text(19),
               "     Payments Saved                 110    Interest Saved       90076.84");
     EXPECT_EQ(term.row_text(20),
-              "     Sums of the rows; the main screen's totals differ: single precision.");
+              "     Unrounded, as the worksheet computes it; main screen totals may differ.");
     EXPECT_EQ(term.row_text(21), RULE);
     EXPECT_EQ(term.row_text(22),
               "     [p]lan: arrow keys or space move the marker to the value to change.");
@@ -186,14 +186,14 @@ TEST(PlanScreen, AShorterTermLeavesThePlanAsTyped) {
     term.press("    c120\r");
     term.press("p");
     EXPECT_EQ(term.row_text(5),
-              "     Arithmetic    [ ] worksheet    * beyond the term of 120: not paid");
+              "     Arithmetic    [ ] unrounded    * beyond the term of 120: not paid");
     EXPECT_EQ(term.row_text(8),
               "     Once 1 [ ]    1000.00 at [ ]   300* Once 2 [ ]       0.00 at [ ]     1");
     EXPECT_EQ(term.row_text(16),
               "     Total Extras                  0.00           0.00           0.00");
     term.press("\rc360\rp");
     EXPECT_EQ(term.row_text(5),
-              "     Arithmetic    [ ] worksheet    Extra payments and what they save");
+              "     Arithmetic    [ ] unrounded    Extra payments and what they save");
     EXPECT_EQ(term.row_text(8),
               "     Once 1 [ ]    1000.00 at [ ]   300  Once 2 [ ]       0.00 at [ ]     1");
     EXPECT_EQ(term.row_text(16),
@@ -241,12 +241,12 @@ TEST(PlanScreen, WholeCents) {
     term.press(EXTRA_200);
     term.press("8");  // up to the arithmetic
     EXPECT_EQ(term.row_text(5),
-              "     Arithmetic    [X] worksheet    Extra payments and what they save");
+              "     Arithmetic    [X] unrounded    Extra payments and what they save");
     term.press("c");
     EXPECT_EQ(term.row_text(23),
-              "     Enter w for worksheet arithmetic or c for whole cents (w) :");
+              "     Enter u for unrounded or c for whole cents, to the cent (u) :");
     term.press("cents!\r");
-    EXPECT_EQ(term.row_text(24), "     Type w for worksheet arithmetic or c for whole cents.");
+    EXPECT_EQ(term.row_text(24), "     Type u for unrounded or c for whole cents, to the cent.");
     term.press("cc\r");
     EXPECT_EQ(term.row_text(5),
               "     Arithmetic    [X] whole cents  Extra payments and what they save");
@@ -263,7 +263,7 @@ TEST(PlanScreen, WholeCents) {
     EXPECT_EQ(term.row_text(19),
               "     Payments Saved                 110    Interest Saved       90074.66");
     EXPECT_EQ(term.row_text(20),
-              "     Whole cents: each month's interest rounded to the cent; 0.00 left.");
+              "     To the cent, as a lender keeps it: interest rounded monthly, 0.00 left.");
     // The schedule's last page: the last payment settles the loan.
     term.press("a");
     for (int page = 1; page < 17; ++page) term.press("\r");
