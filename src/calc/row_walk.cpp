@@ -1,5 +1,6 @@
 #include "calc/row_walk.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdint>
 
@@ -26,6 +27,22 @@ RowRules plan_row_rules(const PrepaymentPlan& plan, RowExtras extras, RowRates r
             rates};
 }
 
+namespace {
+
+// The smallest payment above `after` that a set change of the plan names,
+// or INT_MAX for none.
+int next_change_after(const PrepaymentPlan& plan, int after) {
+    int next = INT_MAX;
+    for (const RateChange& change : plan.rate_changes) {
+        if (rate_change_is_set(change) && change.payment > after && change.payment < next) {
+            next = change.payment;
+        }
+    }
+    return next;
+}
+
+}  // namespace
+
 RowWalk start_rows(const Analysis& analysis, RowRules rules) {
     const LoanWorksheet& ws = analysis.ws;
     RowWalk walk{};
@@ -37,6 +54,8 @@ RowWalk start_rows(const Analysis& analysis, RowRules rules) {
     walk.balloon_payment = rules.end == ROWS_UNTIL_PAID ? balloon_payment_number(ws) : 0;
     walk.ended = !has_schedule(ws) || ws.term_months < 1;
     walk.annual_rate = ws.annual_rate;
+    // A change takes effect from payment 2 on.
+    walk.next_change = rules.rates == RATES_OF_PLAN ? next_change_after(analysis.plan, 1) : INT_MAX;
     const int dated = INT16_MAX - ws.first_payment + 1;
     walk.row_limit = dated < COUNT_LIMIT ? dated : COUNT_LIMIT;
     // The cents of the amounts as the screen shows them; a loan they cannot
@@ -87,9 +106,11 @@ namespace {
 // in force, or null: a change to the same rate works nothing out again, so
 // that it gives exactly the rows without it. Only the term's payments take
 // a change.
-const RateChange* rate_change_due(const RowWalk& walk, int k) {
+const RateChange* rate_change_due(RowWalk& walk, int k) {
+    if (k < walk.next_change) return nullptr;
     const LoanWorksheet& ws = walk.analysis->ws;
-    if (walk.rules.rates != RATES_OF_PLAN || k < 2 || k > ws.term_months) return nullptr;
+    walk.next_change = next_change_after(walk.analysis->plan, k);
+    if (k > ws.term_months) return nullptr;
     for (const RateChange& change : walk.analysis->plan.rate_changes) {
         if (change.payment == k && change.annual_rate != walk.annual_rate) return &change;
     }

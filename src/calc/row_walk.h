@@ -140,6 +140,9 @@ struct RowWalk {
     // The walk ends before that row.
     int uncovered_payment;
     RowAmount uncovered_interest;
+    // The next payment a rate change of the plan names, so that a row
+    // without one looks at none of them.
+    int next_change;
     CentsWalk cents;  // the walk in whole cents, under ARITHMETIC_WHOLE_CENTS
 };
 
