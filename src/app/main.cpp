@@ -11,6 +11,7 @@
 
 #include "app/command_line.h"
 #include "app/command_loop.h"
+#include "app/csv_export.h"
 #include "console/terminal.h"
 #include "file/analysis_reader.h"
 #include "file/analysis_writer.h"
@@ -22,9 +23,6 @@
 #include "screens/read_messages.h"
 
 namespace {
-
-constexpr int EXIT_TROUBLE = 1;  // a file could not be read, or the output not written
-constexpr int EXIT_USAGE = 2;
 
 // Output that goes to a full disk or a closed pipe must not end in silence
 // with status 0: the last buffered writes only fail here, at the flush.
@@ -127,66 +125,6 @@ void name_values_not_taken(const std::string& shown, const ReadReport& report) {
     }
 }
 
-// A payment number given with --`option` that lies beyond the loan read.
-void complain_beyond_term(int number, const char* option, const LoanWorksheet& ws,
-                          const std::string& shown) {
-    std::fprintf(stderr, "tallyvista: payment number %d for --%s is beyond the %d payments of %s\n",
-                 number, option, plan_last_payment_number(ws), shown.c_str());
-}
-
-// The first payment number given that the loan read does not take, named
-// with the option it came with: beyond the term or among the payments made.
-// EXIT_USAGE after the message, or 0 when every one is taken.
-int refuse_payment_outside_loan(const Analysis& analysis, const CommandPlan& given,
-                                const std::string& shown) {
-    const PrepaymentPlan& plan = analysis.plan;
-    const LoanWorksheet& ws = analysis.ws;
-    const char* option = "extra";
-    int number = plan.start_payment;
-    PlanPaymentCheck check = given.start_given ? check_plan_payment(ws, number) : PAYMENT_IN_RANGE;
-    for (int i = 0; i < given.one_time_count && check == PAYMENT_IN_RANGE; ++i) {
-        option = "once";
-        number = plan.one_time[i].payment;
-        check = check_plan_payment(ws, number);
-    }
-    if (check == PAYMENT_IN_RANGE) return 0;
-    if (check == PAYMENT_BEYOND_TERM) {
-        complain_beyond_term(number, option, ws, shown);
-    } else {
-        std::fprintf(stderr,
-                     "tallyvista: payment number %d for --%s is among the %d payments already "
-                     "made of %s\n",
-                     number, option, ws.payments_paid, shown.c_str());
-    }
-    std::fputs(USAGE_HINT, stderr);
-    return EXIT_USAGE;
-}
-
-// Why a rate change given, or --keep-payment, could not be taken for the
-// loan read: the first refused, by its option and value.
-int refuse_command_rates(const CommandPlan& given, const PlanEntry* entries,
-                         const LoanWorksheet& ws, const std::string& shown) {
-    for (int i = 0; i <= given.rate_count; ++i) {
-        // The rule first, as it was entered first.
-        const int at = i == 0 ? given.rate_count : i - 1;
-        const PlanEntry& entry = entries[at];
-        if (entry.stored) continue;
-        const std::string option = at == given.rate_count
-                                       ? "--keep-payment"
-                                       : "--rate " + std::string(given.rate_text[at]);
-        if (entry.refusal != PLAN_VALUE_TAKEN) {
-            complain_beyond_term(given.plan.rate_changes[at].payment, "rate", ws, shown);
-        } else {
-            char reason[128];
-            describe_rate_check(reason, sizeof reason, entry.check);
-            std::fprintf(stderr, "tallyvista: %s: %s\n", option.c_str(), reason);
-        }
-        break;
-    }
-    std::fputs(USAGE_HINT, stderr);
-    return EXIT_USAGE;
-}
-
 // Reads the analysis as the worksheet would, starting from the first screen's
 // values, and writes its schedule. No terminal is touched.
 // With a plan asked for, the plan's schedule instead: the file's, or the one
@@ -220,60 +158,8 @@ int export_schedule_csv(const char* name, const CommandPlan& given) {
         return EXIT_TROUBLE;
     }
     name_values_not_taken(shown, report);
-    // In whole cents a loan whose payment does not cover a month's interest
-    // has no rows, though it has a schedule: not a header alone, but why.
-    const bool in_cents = given.whole_cents || (given.source == PLAN_SOURCE_FILE &&
-                                                analysis.plan.arithmetic == PLAN_WHOLE_CENTS);
-    Cents payment = 0;
-    Cents interest = 0;
-    if (in_cents && !cents_payment_covers(analysis.ws, payment, interest)) {
-        char texts[2][32];
-        format_cents(texts[0], sizeof texts[0], payment);
-        format_cents(texts[1], sizeof texts[1], interest);
-        std::fprintf(stderr,
-                     "tallyvista: %s: in whole cents the payment %s must be above the month's "
-                     "interest of %s\n",
-                     shown.c_str(), texts[0], texts[1]);
-        return EXIT_TROUBLE;
-    }
-    if (given.source == PLAN_SOURCE_NONE) {
-        // The amortization table's rows, with no plan and no balloon.
-        RowRules rules = AMORTIZATION_TABLE_ROWS;
-        if (given.whole_cents) rules.arithmetic = ARITHMETIC_WHOLE_CENTS;
-        analysis.plan = no_plan(analysis.ws);
-        RowWalk walk = start_rows(analysis, rules);
-        write_schedule_csv(walk, TABLE_AMORTIZATION, stdout);
-        return finish_standard_output();
-    }
-    if (given.source == PLAN_SOURCE_FILE && !plan_is_set(analysis.plan)) {
-        std::fprintf(stderr, "tallyvista: %s: no prepayment plan\n", shown.c_str());
-        return EXIT_TROUBLE;
-    }
-    if (given.source == PLAN_SOURCE_GIVEN) {
-        analysis.plan = command_plan_for(given, analysis.ws);
-        // Whole cents first: the rate changes are checked in the rows' own arithmetic.
-        if (given.whole_cents) analysis.plan.arithmetic = PLAN_WHOLE_CENTS;
-        const int refused = refuse_payment_outside_loan(analysis, given, shown);
-        if (refused != 0) return refused;
-        PlanEntry entries[PLAN_RATE_CHANGE_CAPACITY + 1];
-        if (enter_command_rates(analysis, given, entries) > 0) {
-            return refuse_command_rates(given, entries, analysis.ws, shown);
-        }
-    }
-    if (given.whole_cents && analysis.plan.arithmetic != PLAN_WHOLE_CENTS) {
-        // The file's rate changes, in whole cents, must still be taken.
-        analysis.plan.arithmetic = PLAN_WHOLE_CENTS;
-        const RateCheck check = check_rate_changes(analysis);
-        if (check.problem != RATE_PROBLEM_NONE) {
-            char reason[128];
-            describe_rate_check(reason, sizeof reason, check);
-            std::fprintf(stderr, "tallyvista: --cents: %s\n", reason);
-            std::fputs(USAGE_HINT, stderr);
-            return EXIT_USAGE;
-        }
-    }
-    RowWalk walk = start_rows(analysis, plan_row_rules(analysis.plan, EXTRAS_OF_PLAN));
-    write_schedule_csv(walk, plan_table(analysis.plan), stdout);
+    const int status = write_analysis_csv(analysis, given, shown, stdout, stderr);
+    if (status != 0) return status;
     return finish_standard_output();
 }
 
