@@ -231,8 +231,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static_cast<void>(cents_of_amount(read.ws.amount_financed, financed));
     const int rows = check_csv(written.out, whole_cents, financed);
     // A loan with a schedule has rows; only one with nothing to amortize
-    // gives the header alone.
-    if (rows == 0 && has_schedule(read.ws)) fail("a header alone", written.out);
+    // (in whole cents, nothing financed as the screen shows it) gives the
+    // header alone.
+    if (rows == 0 && has_schedule(read.ws) && (!whole_cents || financed > 0)) {
+        fail("a header alone", written.out);
+    }
 
     // The same options with the rate changes in the other order.
     if (given.rate_count >= 2) {

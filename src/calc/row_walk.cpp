@@ -75,14 +75,19 @@ RowWalk start_rows(const Analysis& analysis, RowRules rules) {
 bool cents_payment_covers(const LoanWorksheet& ws, Cents& payment, Cents& interest) {
     payment = 0;
     interest = 0;
-    CentsWalk walk{};
-    if (!has_schedule(ws) || ws.term_months < 1 ||
-        !start_cents_walk(ws.amount_financed, ws.annual_rate, ws.monthly_payment, ws.term_months,
-                          walk)) {
+    Cents financed = 0;
+    Cents shown_payment = 0;
+    DecimalRate rate{};
+    if (!has_schedule(ws) || ws.term_months < 1 || !cents_of_amount(ws.amount_financed, financed) ||
+        !cents_of_amount(ws.monthly_payment, shown_payment) ||
+        !decimal_rate(ws.annual_rate, rate)) {
         return true;
     }
-    payment = walk.payment;
-    return payment_covers_interest(walk.balance, walk.rate, walk.payment, interest);
+    // Nothing financed as the screen shows it: no rows, as without a schedule.
+    if (financed <= 0 || financed > CENTS_LIMIT || shown_payment > CENTS_LIMIT) return true;
+    payment = shown_payment;
+    interest = month_interest_cents(financed, rate);
+    return payment > interest;
 }
 
 AmountText amount_text(RowAmount amount) {

@@ -153,8 +153,10 @@ RowAmount payment_in_force(const RowWalk& walk);
 // in whole cents, the amounts as the screen shows them. False, with both
 // set, where the payment is not above that interest (one the worksheet found
 // above it in single precision): in cents the balance would never fall, and
-// the loan has no rows in cents though it has a schedule. True for a loan
-// without a schedule or one whose amounts cents cannot hold, both then 0.
+// the loan has no rows in cents though it has a schedule; so where the
+// payment shows as 0.00. True for a loan without a schedule, one whose
+// amount financed shows as 0.00 or one whose amounts cents cannot hold,
+// both then 0.
 bool cents_payment_covers(const LoanWorksheet& ws, Cents& payment, Cents& interest);
 
 // A walk from the first row; one without a schedule has ended already.

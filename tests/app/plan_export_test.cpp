@@ -325,6 +325,11 @@ TEST(CentsExport, RowsInWholeCents) {
                                                                    {FIELD_PURCHASE_PRICE, 1000.5f},
                                                                    {FIELD_TERM_MONTHS, 32000},
                                                                    {FIELD_ANNUAL_RATE, 12}});
+    // 0.01 over 1,025 months at 0 %: the payment shows as 0.00, and pays nothing in cents.
+    const LoanWorksheet penny = test_support::entered_loan(
+        "penny",
+        {{FIELD_FIRST_PAYMENT, 13}, {FIELD_PURCHASE_PRICE, 0.01f}, {FIELD_TERM_MONTHS, 1025}});
+    ASSERT_EQ(save_analysis_as(analysis_of(penny), (folder / "penny").c_str(), today()), FILE_DONE);
     Analysis thin_plan = analysis_of(thin);
     thin_plan.plan.arithmetic = PLAN_WHOLE_CENTS;
     ASSERT_EQ(save_analysis_as(analysis_of(thin), (folder / "thin").c_str(), today()), FILE_DONE);
@@ -340,6 +345,11 @@ TEST(CentsExport, RowsInWholeCents) {
          "",
          "tallyvista: thin: in whole cents the payment 10.01 must be above the month's interest of "
          "10.01\n"},
+        {{"--csv", "penny", "--cents"},
+         1,
+         "",
+         "tallyvista: penny: in whole cents the payment 0.00 must be above the month's interest of "
+         "0.00\n"},
         {{"--csv", "thin_plan", "--plan"},
          1,
          "",
