@@ -139,18 +139,19 @@ inline void check_plan(const PrepaymentPlan& plan, const LoanWorksheet& ws,
         if (loan.payments != scheduled.payments || loan.total_interest != scheduled.total_interest)
             std::abort();
     }
-    if (!std::isfinite(amount_value(highest_payment(analysis, planned_rows)))) std::abort();
+    if (highest_payment(analysis, planned_rows) < 0) std::abort();
     const PlanComparison comparison = compare_plan(analysis);
     // A payment worked out again at a rate change is worked out on the
     // balance then owed, which the extras have lowered: rounded to the cent,
     // the lower payment may run to the term's end where the scheduled one,
     // rounded up, ends a few rows early. The term still bounds it.
     const bool reamortized = plan_has_rate_change(plan) && plan.payment_rule == PAYMENT_REAMORTIZED;
-    const int longest = reamortized ? ws.term_months : comparison.scheduled.payments;
+    const int longest =
+        reamortized ? ws.term_months : plan_figures(analysis, scheduled_rows).payments;
     if (comparison.planned.payments > longest || comparison.planned.total_extra < 0 ||
         comparison.planned.total_paid < 0) {
-        std::fprintf(stderr, "plan of %d payments against %d scheduled\n",
-                     comparison.planned.payments, comparison.scheduled.payments);
+        std::fprintf(stderr, "plan of %d payments against %d\n", comparison.planned.payments,
+                     longest);
         std::abort();
     }
     if (!plan_is_set(plan) &&

@@ -15,6 +15,7 @@ PlanFigures plan_figures(const Analysis& analysis, RowRules rules) {
         figures.total_extra += shown_cents(row.extra);
         figures.total_paid += shown_cents(row.payment) + shown_cents(row.extra);
         figures.last_payment = shown_cents(row.payment);
+        figures.last_paid = shown_cents(row.payment) + shown_cents(row.extra);
         figures.balance_left = shown_cents(row.balance);
         if (row.balloon) {
             figures.balloon = shown_cents(row.payment) - shown_cents(payment_in_force(walk));
@@ -28,10 +29,12 @@ PlanFigures plan_figures(const Analysis& analysis, RowRules rules) {
 
 PlanComparison compare_plan(const Analysis& analysis) {
     PlanComparison comparison{};
-    comparison.scheduled = plan_figures(analysis, plan_row_rules(analysis.plan, EXTRAS_NONE));
+    comparison.scheduled =
+        plan_figures(analysis, plan_row_rules(analysis.plan, EXTRAS_NONE, RATES_OF_WORKSHEET));
     comparison.planned = plan_figures(analysis, plan_row_rules(analysis.plan, EXTRAS_OF_PLAN));
     comparison.balloon_payment = balloon_payment_number(analysis.ws);
     comparison.whole_cents = analysis.plan.arithmetic == PLAN_WHOLE_CENTS;
+    comparison.rate_changes = plan_has_rate_change(analysis.plan);
     return comparison;
 }
 

@@ -162,13 +162,13 @@ RateChangePayments rate_change_payments(const Analysis& analysis, RowRules rules
     return payments;
 }
 
-RowAmount highest_payment(const Analysis& analysis, RowRules rules) {
+Cents highest_payment(const Analysis& analysis, RowRules rules) {
     RowWalk walk = start_rows(analysis, rules);
     ScheduleRow row;
-    RowAmount highest =
-        rules.arithmetic == ARITHMETIC_WHOLE_CENTS ? cents_amount(0) : stored_amount(0);
+    Cents highest = 0;
     while (next_row(walk, row)) {
-        if (amount_value(row.payment) > amount_value(highest)) highest = row.payment;
+        const Cents paid = shown_cents(row.payment) + shown_cents(row.extra);
+        if (paid > highest) highest = paid;
     }
     return highest;
 }

@@ -9,6 +9,7 @@
 #include "calc/plan_fields.h"
 #include "calc/refusals.h"
 #include "calc/row_walk.h"
+#include "calc/whole_cents.h"
 
 enum RateProblem : std::int8_t {
     RATE_PROBLEM_NONE,
@@ -48,9 +49,9 @@ struct RateChangePayments {
 };
 RateChangePayments rate_change_payments(const Analysis& analysis, RowRules rules);
 
-// The highest monthly payment of a walk's rows, the one that pays the loan
-// off included; 0 without rows.
-RowAmount highest_payment(const Analysis& analysis, RowRules rules);
+// The most a month of a walk's rows pays, its payment and its extra, the row
+// that pays the loan off included, in cents as the rows print; 0 without rows.
+Cents highest_payment(const Analysis& analysis, RowRules rules);
 
 // How a plan value was taken.
 struct PlanEntry {

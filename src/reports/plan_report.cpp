@@ -103,12 +103,32 @@ void write_plan_values(const Analysis& analysis, PlanFieldId marked, bool beyond
             write_text(dest, "%-*s  %c beyond the term of %d: not paid\n", WIDTH, text,
                        PLAN_BEYOND_MARK, plan_last_payment_number(ws));
         } else if (plan_has_rate_change(analysis.plan)) {
-            write_text(dest, "%-*s  Both columns at the plan's rates\n", WIDTH, text);
+            write_text(dest, "%-*s  Today's rate against the whole plan\n", WIDTH, text);
         } else {
             write_text(dest, "%-*s  Extra payments and what they save\n", WIDTH, text);
         }
     }
 }
+
+namespace {
+
+// What the plan's column holds: its rate changes, its extras, both, or
+// (a plan of whole cents alone) the plan.
+const char* plan_column_header(bool rate_changes, bool extras) {
+    if (rate_changes && extras) return "Rates + Extras";
+    if (rate_changes) return "Plan's Rates";
+    if (extras) return "With Extras";
+    return "With the Plan";
+}
+
+// Payments and interest the plan saves against the loan as it stands.
+void write_savings(int payments, Cents interest, TextSink dest) {
+    char saved[32];
+    format_cents(saved, sizeof saved, interest);
+    write_text(dest, "     %-20s%14d    Interest Saved %14s\n", "Payments Saved", payments, saved);
+}
+
+}  // namespace
 
 void write_plan_figures(const PlanComparison& c, TextSink dest) {
     const PlanFigures& s = c.scheduled;
@@ -120,8 +140,8 @@ void write_plan_figures(const PlanComparison& c, TextSink dest) {
         format_cents(texts[2], sizeof texts[2], planned - scheduled);
         write_text(dest, "     %-20s%14s %14s %14s\n", label, texts[0], texts[1], texts[2]);
     };
-    write_text(dest, "     %-20s%14s %14s %14s\n", "", "As Scheduled", "With the Plan",
-               "Difference");
+    write_text(dest, "     %-20s%14s %14s %14s\n", "", "Today's Rate",
+               plan_column_header(c.rate_changes, p.total_extra > 0), "Difference");
     write_text(dest, "     %-20s%14d %14d %14d\n", "Number of Payments", s.payments, p.payments,
                p.payments - s.payments);
     char scheduled_date[16];
@@ -141,17 +161,14 @@ void write_plan_figures(const PlanComparison& c, TextSink dest) {
         money_row(label, s.balloon, p.balloon);
     } else if (c.whole_cents) {
         // In whole cents the last payment settles the loan: it differs from
-        // the others, and nothing is left.
-        money_row("Last Payment", s.last_payment, p.last_payment);
+        // the others, and nothing is left. What that month pays, its extra in.
+        money_row("Paid in Last Month", s.last_paid, p.last_paid);
     } else if (s.balance_left != 0 || p.balance_left != 0) {
         money_row("Balance Left", s.balance_left, p.balance_left);
     } else {
         write_text(dest, "\n");
     }
-    char saved[32];
-    format_cents(saved, sizeof saved, interest_saved(c));
-    write_text(dest, "     %-20s%14d    Interest Saved %14s\n", "Payments Saved", payments_saved(c),
-               saved);
+    write_savings(payments_saved(c), interest_saved(c), dest);
     write_text(dest, "     %s\n",
                c.whole_cents
                    ? "To the cent, as a lender keeps it: interest rounded monthly, 0.00 left."
@@ -171,7 +188,7 @@ void write_plan_rates(const Analysis& analysis, PlanFieldId marked, TextSink des
         if (row == 0) {
             write_text(dest, "%s", text);
             write_text(dest, "     %-12s%40s%10s %10s\n", "Rate Changes",
-                       "New Payment:", "Scheduled", "With Plan");
+                       "New Payment:", "No Extra", "With Extra");
             continue;
         }
         // The row's line end gives way to the payments each change leaves.
@@ -200,27 +217,31 @@ void write_plan_rates(const Analysis& analysis, PlanFieldId marked, TextSink des
     const PlanFigures unchanged = plan_figures(analysis, unchanged_rows);
     const PlanFigures as_scheduled = plan_figures(analysis, scheduled_rows);
     const PlanFigures with_plan = plan_figures(analysis, planned_rows);
-    write_text(dest, "\n     %-20s%14s %14s %14s\n", "", "No Change", "As Scheduled",
-               "With the Plan");
+    write_text(dest, "\n     %-20s%14s %14s %14s\n", "", "Today's Rate", "Plan's Rates",
+               "Rates + Extras");
     write_text(dest, "     %-20s%14d %14d %14d\n", "Number of Payments", unchanged.payments,
                as_scheduled.payments, with_plan.payments);
-    write_text(dest, "     %-20s%14s %14s %14s\n", "Highest Payment",
-               amount_text(highest_payment(analysis, unchanged_rows)).text,
-               amount_text(highest_payment(analysis, scheduled_rows)).text,
-               amount_text(highest_payment(analysis, planned_rows)).text);
+    char highest[3][32];
+    format_cents(highest[0], sizeof highest[0], highest_payment(analysis, unchanged_rows));
+    format_cents(highest[1], sizeof highest[1], highest_payment(analysis, scheduled_rows));
+    format_cents(highest[2], sizeof highest[2], highest_payment(analysis, planned_rows));
+    write_text(dest, "     %-20s%14s %14s %14s\n", "Most Paid in a Month", highest[0], highest[1],
+               highest[2]);
     char interest[3][32];
     format_cents(interest[0], sizeof interest[0], unchanged.total_interest);
     format_cents(interest[1], sizeof interest[1], as_scheduled.total_interest);
     format_cents(interest[2], sizeof interest[2], with_plan.total_interest);
     write_text(dest, "     %-20s%14s %14s %14s\n", "Total Interest", interest[0], interest[1],
                interest[2]);
+    // What the whole plan saves against the loan as it stands, or why the
+    // plan cannot take its rate changes.
     const RateCheck check = check_rate_changes(analysis);
-    char note[128];
     if (check.problem != RATE_PROBLEM_NONE) {
+        char note[128];
         describe_rate_check(note, sizeof note, check);
+        write_text(dest, "     %s\n", note);
     } else {
-        format_text(note, sizeof note, "%s",
-                    "No Change: the worksheet's rate throughout and no extra.");
+        write_savings(unchanged.payments - with_plan.payments,
+                      unchanged.total_interest - with_plan.total_interest, dest);
     }
-    write_text(dest, "     %s\n", note);
 }

@@ -241,8 +241,8 @@ TEST(RateChanges, HouseGoingToEightPercent) {
     EXPECT_TRUE(payments.applies[0]);
     EXPECT_FALSE(payments.applies[1]);
     EXPECT_EQ(payments.payment[0].stored, rows[60].payment.stored);
-    EXPECT_EQ(highest_payment(analysis, SCHEDULED_ROWS).stored, rows[60].payment.stored);
-    EXPECT_EQ(highest_payment(analysis, UNCHANGED_ROWS).stored, ws.monthly_payment);
+    EXPECT_EQ(highest_payment(analysis, SCHEDULED_ROWS), 144501);
+    EXPECT_EQ(highest_payment(analysis, UNCHANGED_ROWS), 126414);
 
     analysis.plan.monthly_extra = 200.0f;
     const PlanComparison comparison = compare_plan(analysis);

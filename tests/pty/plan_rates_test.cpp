@@ -24,7 +24,7 @@ TEST(PlanRates, EightPercentFromPayment61) {
               "     Prepayment Plan            Worked    Monthly Payment        1264.14");
     EXPECT_EQ(term.row_text(5), "     At a rate change [X] re-amortize");
     EXPECT_EQ(term.row_text(6),
-              "     Rate Changes                            New Payment: Scheduled  With Plan");
+              "     Rate Changes                            New Payment:  No Extra With Extra");
     EXPECT_EQ(term.row_text(7), "     Change 1 at payment [ ]       rate [ ]");
     EXPECT_EQ(term.row_text(14), "     Change 8 at payment [ ]       rate [ ]");
     EXPECT_EQ(term.row_text(22),
@@ -40,14 +40,15 @@ TEST(PlanRates, EightPercentFromPayment61) {
     EXPECT_EQ(term.row_text(7),
               "     Change 1 at payment [ ]    61 rate [X]       8.00     1445.01    1445.01");
     EXPECT_EQ(term.row_text(16),
-              "                              No Change   As Scheduled  With the Plan");
+              "                           Today's Rate   Plan's Rates Rates + Extras");
     EXPECT_EQ(term.row_text(17),
               "     Number of Payments             360            360            360");
     EXPECT_EQ(term.row_text(18),
-              "     Highest Payment            1264.14        1445.01        1445.01");
+              "     Most Paid in a Month       1264.14        1445.01        1445.01");
     EXPECT_EQ(term.row_text(19),
               "     Total Interest           255089.06      309350.36      309350.36");
-    EXPECT_EQ(term.row_text(20), "     No Change: the worksheet's rate throughout and no extra.");
+    EXPECT_EQ(term.row_text(20),
+              "     Payments Saved                   0    Interest Saved      -54261.30");
 
     // Keeping the payment, the term grows to 718 payments; at 9 % the
     // payment no longer covers a month's interest and the change is refused.
@@ -76,10 +77,10 @@ TEST(PlanRates, EightPercentFromPayment61) {
     // Enter goes back to the extras, whose figures count the rate change.
     term.press("\r");
     EXPECT_EQ(term.row_text(5),
-              "     Arithmetic    [ ] unrounded    Both columns at the plan's rates");
+              "     Arithmetic    [ ] unrounded    Today's rate against the whole plan");
     EXPECT_EQ(term.row_text(6), "     Monthly Extra [X]       0.00  from payment [ ]     1");
     EXPECT_EQ(term.row_text(13),
-              "     Number of Payments             718            718              0");
+              "     Number of Payments             360            718            358");
     EXPECT_EQ(term.row_text(23), "     [a]mortize,[c]hange,[g]raph,[r]ates,[Enter] or [0] return:");
 }
 

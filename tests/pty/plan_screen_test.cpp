@@ -42,7 +42,7 @@ TEST(PlanScreen, ShowsWhatTwoHundredEachMonthSaves) {
     EXPECT_EQ(term.row_text(8),
               "     Once 1 [ ]       0.00 at [ ]     1  Once 2 [ ]       0.00 at [ ]     1");
     EXPECT_EQ(term.row_text(12),
-              "                           As Scheduled  With the Plan     Difference");
+              "                           Today's Rate    With Extras     Difference");
     EXPECT_EQ(term.row_text(13),
               "     Number of Payments             360            250           -110");
     EXPECT_EQ(term.row_text(14),
@@ -259,7 +259,7 @@ TEST(PlanScreen, WholeCents) {
     EXPECT_EQ(term.row_text(17),
               "     Total Paid               455085.82      365011.16      -90074.66");
     EXPECT_EQ(term.row_text(18),
-              "     Last Payment               1259.56         440.30        -819.26");
+              "     Paid in Last Month         1259.56         440.30        -819.26");
     EXPECT_EQ(term.row_text(19),
               "     Payments Saved                 110    Interest Saved       90074.66");
     EXPECT_EQ(term.row_text(20),

@@ -99,4 +99,73 @@ TEST(PlanReport, RatesShowAsTheirShortestDecimal) {
     EXPECT_EQ(rows[24].substr(0, 24), "    25-[ ] 1-2029  7.188");
 }
 
+// The loan of 200,000 at 6.5 % over 360 months from January 2027.
+LoanWorksheet plan_loan() {
+    LoanWorksheet ws{};
+    reset_worksheet(ws);
+    ws.first_payment = 2027 * 12 + 1;
+    ws.term_months = 360;
+    ws.amount_financed = 200000.0f;
+    ws.annual_rate = 6.5f;
+    ws.monthly_payment = 1264.14f;
+    return ws;
+}
+
+// Each column of the first page says what it holds, and the page sets the
+// whole plan against the loan as it stands: a rate cut alone with the
+// payment kept saves payments there. In whole cents the last month's line
+// and the rates page's most paid in a month count the extras.
+TEST(PlanReport, FiguresSayWhatEachColumnHolds) {
+    struct Case {
+        const char* name;
+        float rate_from_13;  // 0 for no rate change
+        float monthly_extra;
+        bool whole_cents;
+        int line;  // of the figures, from 0
+        const char* text;
+    };
+    const Case cases[] = {
+        {"rates alone, header", 3.0f, 0, false, 0,
+         "                           Today's Rate   Plan's Rates     Difference"},
+        {"rates alone, savings", 3.0f, 0, false, 7,
+         "     Payments Saved                 149    Interest Saved      188741.86"},
+        {"extras alone", 0, 200, false, 0,
+         "                           Today's Rate    With Extras     Difference"},
+        {"both", 3.0f, 200, false, 0,
+         "                           Today's Rate Rates + Extras     Difference"},
+        {"the last month with its extra", 0, 107, true, 6,
+         "     Paid in Last Month         1259.56        1349.79          90.23"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LoanWorksheet ws = plan_loan();
+        Analysis analysis{ws, no_plan(ws)};
+        analysis.plan.payment_rule = PAYMENT_KEPT;
+        if (c.rate_from_13 > 0) analysis.plan.rate_changes[0] = {13, c.rate_from_13};
+        analysis.plan.monthly_extra = c.monthly_extra;
+        if (c.whole_cents) analysis.plan.arithmetic = PLAN_WHOLE_CENTS;
+        const std::string text = capture_file([&](std::FILE* file) {
+            write_plan_figures(compare_plan(analysis), {file, LineEnds::AS_IS});
+        });
+        std::size_t at = 0;
+        for (int i = 0; i < c.line; ++i) at = text.find('\n', at) + 1;
+        EXPECT_EQ(text.substr(at, text.find('\n', at) - at), c.text);
+    }
+    // The rates page: the most a month pays, its extra in, and the savings line.
+    const LoanWorksheet ws = plan_loan();
+    Analysis analysis{ws, no_plan(ws)};
+    analysis.plan.monthly_extra = 107;
+    analysis.plan.arithmetic = PLAN_WHOLE_CENTS;
+    const std::string rates = capture_file([&](std::FILE* file) {
+        write_plan_rates(analysis, PLAN_FIELD_RULE, {file, LineEnds::AS_IS});
+    });
+    EXPECT_NE(
+        rates.find("\n     Most Paid in a Month       1264.14        1264.14        1371.14\n"),
+        std::string::npos)
+        << rates;
+    EXPECT_NE(rates.find("\n     Payments Saved                  71    Interest Saved       "),
+              std::string::npos)
+        << rates;
+}
+
 }  // namespace
