@@ -16,14 +16,16 @@
 #include "model/number_format.h"
 #include "reports/plan_report.h"
 #include "screens/amortization_screen.h"
+#include "screens/help.h"
 
 namespace {
 
 constexpr char PLAN_HINT[] = "[p]lan: arrow keys or space move the marker to the value to change.";
-constexpr char PLAN_PROMPT[] = "[a]mortize,[c]hange,[g]raph,[r]ates,[Enter] or [0] return: ";
+constexpr char PLAN_PROMPT[] = "[a]mortize,[c]hange,[g]raph,[h]elp,[r]ates,[Enter] or [0] return: ";
 constexpr char RATES_HINT[] =
     "[r]ates: arrow keys or space move the marker to the value to change.";
-constexpr char RATES_PROMPT[] = "[a]mortize,[c]hange,[g]raph,[Enter] or [0] back to the extras: ";
+constexpr char RATES_PROMPT[] =
+    "[a]mortize,[c]hange,[g]raph,[h]elp,[Enter] or [0] back to the extras: ";
 // Where the cursor rests after the prompt.
 constexpr int PLAN_PROMPT_ROW = 23;
 
@@ -196,6 +198,12 @@ void show_plan(Analysis& analysis, const ReplySource& next_reply) {
             case 'g':
             case 'G':
                 show_plan_chart(analysis, next_reply);
+                break;
+            case 'h':
+            case 'H':
+                // Each page's own help page.
+                show_help_page(page == PLAN_PAGE_RATES ? HELP_RATES_PAGE : HELP_PLAN_PAGE,
+                               next_reply);
                 break;
             case KEY_RESUMED:
                 break;

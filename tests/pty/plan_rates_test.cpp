@@ -30,9 +30,9 @@ TEST(PlanRates, EightPercentFromPayment61) {
     EXPECT_EQ(term.row_text(22),
               "     [r]ates: arrow keys or space move the marker to the value to change.");
     EXPECT_EQ(term.row_text(23),
-              "     [a]mortize,[c]hange,[g]raph,[Enter] or [0] back to the extras:");
+              "     [a]mortize,[c]hange,[g]raph,[h]elp,[Enter] or [0] back to the extras:");
     EXPECT_EQ(term.cursor_row(), 23);
-    EXPECT_EQ(term.cursor_column(), 69);
+    EXPECT_EQ(term.cursor_column(), 76);
 
     // The new payment is the annuity payment on the balance after payment
     // 60, 187222.00, over the 300 months left at 8 %.
@@ -81,7 +81,8 @@ TEST(PlanRates, EightPercentFromPayment61) {
     EXPECT_EQ(term.row_text(6), "     Monthly Extra [X]       0.00  from payment [ ]     1");
     EXPECT_EQ(term.row_text(13),
               "     Number of Payments             360            718            358");
-    EXPECT_EQ(term.row_text(23), "     [a]mortize,[c]hange,[g]raph,[r]ates,[Enter] or [0] return:");
+    EXPECT_EQ(term.row_text(23),
+              "     [a]mortize,[c]hange,[g]raph,[h]elp,[r]ates,[Enter] or [0] return:");
 }
 
 // The plan's schedule shows the rate of each row not at the worksheet's.
@@ -103,6 +104,34 @@ TEST(PlanRates, ScheduleShowsTheRateOfEachRow) {
               "    61-[ ] 1-2032   8.00    1445.01       0.00     196.86    1248.15  187025.14");
     term.press("0\r");
     EXPECT_EQ(term.row_text(5), "     At a rate change [ ] re-amortize");
+}
+
+// h on each of the plan's pages opens that page's help, and Enter comes
+// back to the page: the first page's says what whole cents are, the rates
+// page's what removes a change and what a new one starts at.
+TEST(PlanRates, EachPageOpensItsHelp) {
+    TerminalSession term;
+    ASSERT_TRUE(term.settle());
+    term.press(THIRTY_YEAR_LOAN);
+    term.press("ph");
+    EXPECT_EQ(term.row_text(4),
+              "     Help                                                   Prepayment Plan");
+    EXPECT_EQ(term.row_text(14),
+              "     cents, as a lender keeps a loan: each month's interest rounded to the");
+    EXPECT_EQ(term.row_text(23), "     Press [Enter] to return:");
+    term.press("\r");
+    EXPECT_EQ(term.row_text(23),
+              "     [a]mortize,[c]hange,[g]raph,[h]elp,[r]ates,[Enter] or [0] return:");
+    term.press("rh");
+    EXPECT_EQ(term.row_text(4),
+              "     Help                                                      Rate Changes");
+    EXPECT_EQ(term.row_text(10),
+              "     plan. A new change starts at the rate in force at its payment, so its");
+    EXPECT_EQ(term.row_text(11),
+              "     payment alone changes nothing; a payment of 0 removes a change. At a");
+    term.press("\r");
+    EXPECT_EQ(term.row_text(23),
+              "     [a]mortize,[c]hange,[g]raph,[h]elp,[Enter] or [0] back to the extras:");
 }
 
 }  // namespace

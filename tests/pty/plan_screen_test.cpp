@@ -63,10 +63,11 @@ TEST(PlanScreen, ShowsWhatTwoHundredEachMonthSaves) {
     EXPECT_EQ(term.row_text(21), RULE);
     EXPECT_EQ(term.row_text(22),
               "     [p]lan: arrow keys or space move the marker to the value to change.");
-    EXPECT_EQ(term.row_text(23), "     [a]mortize,[c]hange,[g]raph,[r]ates,[Enter] or [0] return:");
+    EXPECT_EQ(term.row_text(23),
+              "     [a]mortize,[c]hange,[g]raph,[h]elp,[r]ates,[Enter] or [0] return:");
     EXPECT_EQ(term.row_text(24), "");
     EXPECT_EQ(term.cursor_row(), 23);
-    EXPECT_EQ(term.cursor_column(), 65);
+    EXPECT_EQ(term.cursor_column(), 72);
     EXPECT_TRUE(term.cursor_visible());
 
     // Enter goes back to the worksheet, whose figures are untouched; p shows
@@ -102,7 +103,7 @@ TEST(PlanScreen, ChangesGoThroughTheFieldChecks) {
     // The refusal says why on row 24, as on the worksheet, until the next key.
     EXPECT_EQ(term.row_text(24), "     Not a number: x");
     EXPECT_EQ(term.cursor_row(), 23);
-    EXPECT_EQ(term.cursor_column(), 65);
+    EXPECT_EQ(term.cursor_column(), 72);
     term.press("8");
     EXPECT_EQ(term.row_text(24), "");
     term.press("2");
@@ -363,7 +364,8 @@ TEST(PlanScreen, BalanceChartFitsTheScreen) {
     ASSERT_NE(lowest.find('*'), std::string::npos);
     EXPECT_LT(lowest.rfind('+'), lowest.find('*'));
     term.press("\r");
-    EXPECT_EQ(term.row_text(23), "     [a]mortize,[c]hange,[g]raph,[r]ates,[Enter] or [0] return:");
+    EXPECT_EQ(term.row_text(23),
+              "     [a]mortize,[c]hange,[g]raph,[h]elp,[r]ates,[Enter] or [0] return:");
 }
 
 // The fields of one schedule row on the screen: payment, due date, payment,
@@ -424,11 +426,13 @@ TEST(PlanScreen, PagesMatchTheSavedPlansCsv) {
     ASSERT_EQ(shown.size(), 250u);
     EXPECT_EQ(shown[249], "250-[ ] 10-1-2047 442.30 0.00 439.91 2.38 0.00");
     // Back on the plan screen after the last page; 0 and Enter leave early.
-    EXPECT_EQ(term.row_text(23), "     [a]mortize,[c]hange,[g]raph,[r]ates,[Enter] or [0] return:");
+    EXPECT_EQ(term.row_text(23),
+              "     [a]mortize,[c]hange,[g]raph,[h]elp,[r]ates,[Enter] or [0] return:");
     term.press("a\r");
     EXPECT_EQ(term.row_text(7).substr(0, 13), "       16-[ ]");
     term.press("0\r");
-    EXPECT_EQ(term.row_text(23), "     [a]mortize,[c]hange,[g]raph,[r]ates,[Enter] or [0] return:");
+    EXPECT_EQ(term.row_text(23),
+              "     [a]mortize,[c]hange,[g]raph,[h]elp,[r]ates,[Enter] or [0] return:");
 
     term.press("\rs\r");
     term.press("ey\r");
