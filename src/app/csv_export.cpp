@@ -1,5 +1,6 @@
 #include "app/csv_export.h"
 
+#include "calc/commit.h"
 #include "calc/prepayment_plan.h"
 #include "calc/rate_changes.h"
 #include "calc/row_walk.h"
@@ -55,7 +56,7 @@ int refuse_command_rates(const CommandPlan& given, const PlanEntry* entries,
         const std::string option = at == given.rate_count
                                        ? "--keep-payment"
                                        : "--rate " + std::string(given.rate_text[at]);
-        if (entry.refusal != PLAN_VALUE_TAKEN) {
+        if (entry.refusal != REFUSAL_NONE) {
             complain_beyond_term(given.plan.rate_changes[at].payment, "rate", ws, shown, err);
         } else {
             char reason[128];
@@ -92,7 +93,7 @@ int write_analysis_csv(Analysis& analysis, const CommandPlan& given, const std::
         // The amortization table's rows, with no plan and no balloon.
         RowRules rules = AMORTIZATION_TABLE_ROWS;
         if (given.whole_cents) rules.arithmetic = ARITHMETIC_WHOLE_CENTS;
-        analysis.plan = no_plan(analysis.ws);
+        static_cast<void>(commit_analysis(analysis, analysis_of(analysis.ws), PLAN_AS_GIVEN));
         RowWalk walk = start_rows(analysis, rules);
         write_schedule_csv(walk, TABLE_AMORTIZATION, out);
         return 0;
@@ -102,9 +103,11 @@ int write_analysis_csv(Analysis& analysis, const CommandPlan& given, const std::
         return EXIT_TROUBLE;
     }
     if (given.source == PLAN_SOURCE_GIVEN) {
-        analysis.plan = command_plan_for(given, analysis.ws);
+        Analysis extras = {analysis.ws, command_plan_for(given, analysis.ws)};
         // Whole cents first: the rate changes are checked in the rows' own arithmetic.
-        if (given.whole_cents) analysis.plan.arithmetic = PLAN_WHOLE_CENTS;
+        if (given.whole_cents) extras.plan.arithmetic = PLAN_WHOLE_CENTS;
+        // Without a rate change yet, nothing here is refused.
+        static_cast<void>(commit_analysis(analysis, extras, PLAN_AS_GIVEN));
         const int refused = refuse_payment_outside_loan(analysis, given, shown, err);
         if (refused != 0) return refused;
         PlanEntry entries[PLAN_RATE_CHANGE_CAPACITY + 1];
@@ -114,9 +117,10 @@ int write_analysis_csv(Analysis& analysis, const CommandPlan& given, const std::
     }
     if (given.whole_cents && analysis.plan.arithmetic != PLAN_WHOLE_CENTS) {
         // The file's rate changes, in whole cents, must still be taken.
-        analysis.plan.arithmetic = PLAN_WHOLE_CENTS;
-        const RateCheck check = check_rate_changes(analysis);
-        if (check.problem != RATE_PROBLEM_NONE) {
+        Analysis in_cents = analysis;
+        in_cents.plan.arithmetic = PLAN_WHOLE_CENTS;
+        const RateCheck check = commit_analysis(analysis, in_cents, PLAN_AS_GIVEN);
+        if (!rate_check_passed(check)) {
             char reason[128];
             describe_rate_check(reason, sizeof reason, check);
             std::fprintf(err, "tallyvista: --cents: %s\n", reason);

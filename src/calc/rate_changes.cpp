@@ -1,30 +1,13 @@
 #include "calc/rate_changes.h"
 
+#include "calc/analysis_results.h"
+#include "calc/commit.h"
 #include "calc/field_rules.h"
 #include "calc/loan_math.h"
-#include "calc/plan_figures.h"
 #include "calc/recalculate.h"
 #include "model/number_format.h"
 
 namespace {
-
-// Largest cents a row's amount (10 columns, "9999999.99") and a figure of
-// the plan (14 columns, its difference with a sign) print within.
-constexpr Cents ROW_CENTS_LIMIT = 999'999'999;
-constexpr Cents FIGURE_CENTS_LIMIT = 999'999'999'999;
-
-bool amount_fits(RowAmount amount) {
-    return amount.in_cents ? amount.cents <= ROW_CENTS_LIMIT
-                           : fits_columns(amount.stored, VALUE_COLUMNS);
-}
-
-// The balloon's row pays the balance beside its payment, as the loan has it
-// without a plan: only its interest and extra are the rates' doing.
-bool row_fits(const RowWalk& walk, const ScheduleRow& row) {
-    return amount_fits(payment_in_force(walk)) &&
-           (row.balloon || (amount_fits(row.payment) && amount_fits(row.principal))) &&
-           amount_fits(row.extra) && amount_fits(row.interest) && amount_fits(row.balance);
-}
 
 // The Annual Rate field's refusal of `rate` on the worksheet, as the main
 // screen gives it, where it is about width or size: the other checks of
@@ -38,66 +21,24 @@ Refusal rate_field_refusal(const LoanWorksheet& ws, float rate) {
     return refusal == REFUSAL_TOO_WIDE || refusal == REFUSAL_NOT_FINITE ? refusal : REFUSAL_NONE;
 }
 
-// The payment of the change in force at row `k`: the latest at or before it.
-int change_in_force(const PrepaymentPlan& plan, int k) {
-    int found = 0;
-    for (const RateChange& change : plan.rate_changes) {
-        if (rate_change_is_set(change) && change.payment <= k && change.payment > found) {
-            found = change.payment;
-        }
-    }
-    return found;
-}
-
-RateCheck check_walk(const Analysis& analysis, RowRules rules) {
-    RateCheck check{};
-    RowWalk walk = start_rows(analysis, rules);
-    ScheduleRow row;
-    Cents interest = 0;
-    Cents paid = 0;
-    int too_wide_at = 0;
-    int first = INT16_MAX;
-    for (const RateChange& change : analysis.plan.rate_changes) {
-        if (rate_change_is_set(change) && change.payment < first) first = change.payment;
-    }
-    while (next_row(walk, row)) {
-        if (too_wide_at != 0) continue;
-        interest += shown_cents(row.interest);
-        paid += shown_cents(row.payment) + shown_cents(row.extra);
-        // Before the first change the rows are the loan's own.
-        if (row.payment_number < first) continue;
-        if (!row_fits(walk, row) || interest > FIGURE_CENTS_LIMIT || paid > FIGURE_CENTS_LIMIT) {
-            too_wide_at = row.payment_number;
-        }
-    }
-    if (too_wide_at != 0) {
-        check.problem = RATE_PROBLEM_TOO_WIDE;
-        check.refusal = REFUSAL_TOO_WIDE;
-        check.payment_number = change_in_force(analysis.plan, too_wide_at);
-    } else if (walk.uncovered_payment != 0) {
-        check.problem = RATE_PROBLEM_NOT_COVERED;
-        check.payment_number = walk.uncovered_payment;
-        check.payment = payment_in_force(walk);
-        check.interest = walk.uncovered_interest;
-    } else if (rows_hit_limit(walk)) {
-        check.problem = RATE_PROBLEM_TOO_LONG;
-        check.row_limit = walk.row_limit;
-        check.last_due = analysis.ws.first_payment + walk.row_limit - 1;
-    }
-    return check;
-}
-
 }  // namespace
 
 RateCheck check_rate_changes(const Analysis& analysis) {
     const PrepaymentPlan& plan = analysis.plan;
-    if (rate_changes_share_a_payment(plan)) {
-        RateCheck same{};
-        same.problem = RATE_PROBLEM_SAME_PAYMENT;
-        return same;
+    // The walks decide where there is a change.
+    if (rate_changes_share_a_payment(plan) || !plan_has_rate_change(plan)) {
+        return rate_check_of(analysis, {}, {});
     }
-    if (!plan_has_rate_change(plan)) return {};
-    for (const RateChange& change : plan.rate_changes) {
+    const RateCheck rates = rates_check(analysis);
+    if (rates.problem != RATE_PROBLEM_NONE) return rates;
+    const RateCheck scheduled = walk_results(analysis, plan_row_rules(plan, EXTRAS_NONE)).check;
+    if (scheduled.problem != RATE_PROBLEM_NONE) return rate_check_of(analysis, scheduled, {});
+    return rate_check_of(analysis, scheduled,
+                         walk_results(analysis, plan_row_rules(plan, EXTRAS_OF_PLAN)).check);
+}
+
+RateCheck rates_check(const Analysis& analysis) {
+    for (const RateChange& change : analysis.plan.rate_changes) {
         if (!rate_change_is_set(change) || change.annual_rate == analysis.ws.annual_rate) continue;
         const Refusal refusal = rate_field_refusal(analysis.ws, change.annual_rate);
         if (refusal != REFUSAL_NONE) {
@@ -108,9 +49,19 @@ RateCheck check_rate_changes(const Analysis& analysis) {
             return wide;
         }
     }
-    const RateCheck scheduled = check_walk(analysis, plan_row_rules(plan, EXTRAS_NONE));
-    if (scheduled.problem != RATE_PROBLEM_NONE) return scheduled;
-    return check_walk(analysis, plan_row_rules(plan, EXTRAS_OF_PLAN));
+    return {};
+}
+
+RateCheck rate_check_of(const Analysis& analysis, const RateCheck& scheduled,
+                        const RateCheck& planned) {
+    const PrepaymentPlan& plan = analysis.plan;
+    if (rate_changes_share_a_payment(plan)) {
+        RateCheck same{};
+        same.problem = RATE_PROBLEM_SAME_PAYMENT;
+        return same;
+    }
+    if (!plan_has_rate_change(plan)) return {};
+    return scheduled.problem != RATE_PROBLEM_NONE ? scheduled : planned;
 }
 
 int describe_rate_check(char* out, std::size_t capacity, const RateCheck& check) {
@@ -147,30 +98,11 @@ int describe_rate_check(char* out, std::size_t capacity, const RateCheck& check)
 }
 
 RateChangePayments rate_change_payments(const Analysis& analysis, RowRules rules) {
-    RateChangePayments payments{};
-    const PrepaymentPlan& plan = analysis.plan;
-    RowWalk walk = start_rows(analysis, rules);
-    ScheduleRow row;
-    while (next_row(walk, row)) {
-        for (int i = 0; i < PLAN_RATE_CHANGE_CAPACITY; ++i) {
-            if (!rate_change_is_set(plan.rate_changes[i])) continue;
-            if (plan.rate_changes[i].payment != row.payment_number) continue;
-            payments.applies[i] = true;
-            payments.payment[i] = payment_in_force(walk);
-        }
-    }
-    return payments;
+    return walk_results(analysis, rules).payments;
 }
 
 Cents highest_payment(const Analysis& analysis, RowRules rules) {
-    RowWalk walk = start_rows(analysis, rules);
-    ScheduleRow row;
-    Cents highest = 0;
-    while (next_row(walk, row)) {
-        const Cents paid = shown_cents(row.payment) + shown_cents(row.extra);
-        if (paid > highest) highest = paid;
-    }
-    return highest;
+    return walk_results(analysis, rules).highest;
 }
 
 namespace {
@@ -205,19 +137,14 @@ PlanEntry take_plan_value(Analysis& analysis, PlanFieldId field, const FieldValu
         }
     }
     entry.refusal = apply_plan_value(candidate.plan, candidate.ws, field, value, source);
-    if (entry.refusal != PLAN_VALUE_TAKEN) return entry;
+    if (entry.refusal != REFUSAL_NONE) return entry;
     if (is_rate_change_field(field)) {
         const int slot = order_rate_changes(candidate.plan, rate_change_of(field));
-        entry.moved_to = static_cast<PlanFieldId>(PLAN_FIELD_FIRST_CHANGE + 2 * slot +
-                                                  (field - PLAN_FIELD_FIRST_CHANGE) % 2);
+        entry.moved_to = plan_field_in_slot(field, slot);
     }
-    entry.check = check_rate_changes(candidate);
-    if (entry.check.problem != RATE_PROBLEM_NONE) {
-        entry.moved_to = field;
-        return entry;
-    }
-    analysis.plan = candidate.plan;
-    entry.stored = true;
+    entry.check = commit_analysis(analysis, candidate, PLAN_AS_GIVEN);
+    entry.stored = rate_check_passed(entry.check);
+    if (!entry.stored) entry.moved_to = field;
     return entry;
 }
 
@@ -265,7 +192,7 @@ int enter_rate_changes(Analysis& analysis, std::int16_t rule, const RateChange* 
     rule_entry.moved_to = PLAN_FIELD_RULE;
     rule_entry.refusal =
         apply_plan_value(candidate.plan, candidate.ws, PLAN_FIELD_RULE, rule_value, source);
-    rule_entry.stored = rule_entry.refusal == PLAN_VALUE_TAKEN;
+    rule_entry.stored = rule_entry.refusal == REFUSAL_NONE;
     if (!rule_entry.stored) ++refused;
     // The changes given take the place of the plan's; a slot left over is
     // none, its rate as it was.
@@ -277,9 +204,9 @@ int enter_rate_changes(Analysis& analysis, std::int16_t rule, const RateChange* 
     for (int i = 0; i < count; ++i) {
         PlanEntry& entry = entries[i];
         entry = PlanEntry{};
-        entry.moved_to = PLAN_FIELD_FIRST_CHANGE;
+        entry.moved_to = plan_field_id(PLAN_GROUP_CHANGE, 0, CHANGE_PAYMENT_PART);
         if (i >= PLAN_RATE_CHANGE_CAPACITY || changes[i].payment == 0) {
-            entry.refusal = PLAN_CHANGE_TOO_EARLY;
+            entry.refusal = REFUSAL_CHANGE_TOO_EARLY;
             ++refused;
             continue;
         }
@@ -289,12 +216,14 @@ int enter_rate_changes(Analysis& analysis, std::int16_t rule, const RateChange* 
         FieldValue number;
         number.n = changes[i].payment;
         entry.refusal =
-            apply_plan_value(scratch, candidate.ws, PLAN_FIELD_FIRST_CHANGE + 1, rate, source);
-        if (entry.refusal == PLAN_VALUE_TAKEN) {
-            entry.refusal =
-                apply_plan_value(scratch, candidate.ws, PLAN_FIELD_FIRST_CHANGE, number, source);
+            apply_plan_value(scratch, candidate.ws,
+                             plan_field_id(PLAN_GROUP_CHANGE, 0, CHANGE_RATE_PART), rate, source);
+        if (entry.refusal == REFUSAL_NONE) {
+            entry.refusal = apply_plan_value(
+                scratch, candidate.ws, plan_field_id(PLAN_GROUP_CHANGE, 0, CHANGE_PAYMENT_PART),
+                number, source);
         }
-        if (entry.refusal != PLAN_VALUE_TAKEN) {
+        if (entry.refusal != REFUSAL_NONE) {
             ++refused;
             continue;
         }
@@ -320,6 +249,7 @@ int enter_rate_changes(Analysis& analysis, std::int16_t rule, const RateChange* 
         ++refused;
     }
     for (int i = 0; i < given; ++i) entries[i].stored = taken[i];
-    analysis.plan = candidate.plan;
+    // Checked already: the commit takes it.
+    if (!rate_check_passed(commit_analysis(analysis, candidate, PLAN_AS_GIVEN))) return refused + 1;
     return refused;
 }

@@ -14,7 +14,8 @@
 enum RateProblem : std::int8_t {
     RATE_PROBLEM_NONE,
     RATE_PROBLEM_SAME_PAYMENT,  // two changes name one payment
-    RATE_PROBLEM_NOT_COVERED,   // the payment kept or worked out is not above a month's interest
+    RATE_PROBLEM_NOT_COVERED,   // a payment, kept or worked out again, not above a month's interest
+                                // at the new rate
     RATE_PROBLEM_TOO_LONG,      // a kept payment would not pay the loan off within row_limit rows
     // The rate is one the Annual Rate field refuses on the main screen, as
     // too wide or too large, or a figure of the plan at it would be wider
@@ -37,6 +38,17 @@ struct RateCheck {
 // RATE_PROBLEM_NONE when it can.
 RateCheck check_rate_changes(const Analysis& analysis);
 
+// The same from the checks of the passes as scheduled and with the plan
+// (walk_results), which decide where there is a change, once rates_check
+// has found every rate one the Annual Rate field takes.
+RateCheck rate_check_of(const Analysis& analysis, const RateCheck& scheduled,
+                        const RateCheck& planned);
+
+// The first rate change whose rate the Annual Rate field refuses for the
+// worksheet as too wide or too large (RATE_PROBLEM_TOO_WIDE, with the main
+// screen's reason), or none.
+RateCheck rates_check(const Analysis& analysis);
+
 // Why the plan cannot take its rate changes, in one line: the payment and
 // the interest where the payment does not cover it. Returns the length.
 int describe_rate_check(char* out, std::size_t capacity, const RateCheck& check);
@@ -55,15 +67,15 @@ Cents highest_payment(const Analysis& analysis, RowRules rules);
 
 // How a plan value was taken.
 struct PlanEntry {
-    bool stored;               // the value is the plan's now
-    PlanValueRefusal refusal;  // the field's own rule's (apply_plan_value), or PLAN_VALUE_TAKEN
-    RateCheck check;           // otherwise why the plan could not take it
-    PlanFieldId moved_to;      // where a rate change's field stands once the changes are in order
+    bool stored;           // the value is the plan's now
+    Refusal refusal;       // the field's own rule's (apply_plan_value), or REFUSAL_NONE
+    RateCheck check;       // otherwise why the plan could not take it
+    PlanFieldId moved_to;  // where a rate change's field stands once the changes are in order
 };
 
 // The value for `field` of the analysis's plan, taken as apply_plan_value
 // takes it from `source`, the rate changes then put in payment order and
-// checked (check_rate_changes). A value refused leaves the plan as it was.
+// committed (commit_analysis). A value refused leaves the plan as it was.
 PlanEntry take_plan_value(Analysis& analysis, PlanFieldId field, const FieldValue& value,
                           PlanValueSource source = PLAN_TYPED);
 

@@ -175,13 +175,11 @@ void write_plan_figures(const PlanComparison& c, TextSink dest) {
                    : "Unrounded, as the worksheet computes it; main screen totals may differ.");
 }
 
-void write_plan_rates(const Analysis& analysis, PlanFieldId marked, TextSink dest) {
+void write_plan_rates(const Analysis& analysis, const AnalysisResults& results, PlanFieldId marked,
+                      TextSink dest) {
     const PrepaymentPlan& plan = analysis.plan;
-    const RowRules unchanged_rows = plan_row_rules(plan, EXTRAS_NONE, RATES_OF_WORKSHEET);
-    const RowRules scheduled_rows = plan_row_rules(plan, EXTRAS_NONE);
-    const RowRules planned_rows = plan_row_rules(plan, EXTRAS_OF_PLAN);
-    const RateChangePayments scheduled = rate_change_payments(analysis, scheduled_rows);
-    const RateChangePayments planned = rate_change_payments(analysis, planned_rows);
+    const RateChangePayments& scheduled = results.scheduled.payments;
+    const RateChangePayments& planned = results.planned.payments;
     for (int row = 0; row < PLAN_RATE_ROWS; ++row) {
         char text[PLAN_ROW_CAPACITY];
         format_plan_value_row(text, sizeof text, row, plan, marked, 0, PLAN_PAGE_RATES);
@@ -214,17 +212,17 @@ void write_plan_rates(const Analysis& analysis, PlanFieldId marked, TextSink des
         }
         write_text(dest, "%s%s\n", text, payments);
     }
-    const PlanFigures unchanged = plan_figures(analysis, unchanged_rows);
-    const PlanFigures as_scheduled = plan_figures(analysis, scheduled_rows);
-    const PlanFigures with_plan = plan_figures(analysis, planned_rows);
+    const PlanFigures& unchanged = results.unchanged.figures;
+    const PlanFigures& as_scheduled = results.scheduled.figures;
+    const PlanFigures& with_plan = results.planned.figures;
     write_text(dest, "\n     %-20s%14s %14s %14s\n", "", "Today's Rate", "Plan's Rates",
                "Rates + Extras");
     write_text(dest, "     %-20s%14d %14d %14d\n", "Number of Payments", unchanged.payments,
                as_scheduled.payments, with_plan.payments);
     char highest[3][32];
-    format_cents(highest[0], sizeof highest[0], highest_payment(analysis, unchanged_rows));
-    format_cents(highest[1], sizeof highest[1], highest_payment(analysis, scheduled_rows));
-    format_cents(highest[2], sizeof highest[2], highest_payment(analysis, planned_rows));
+    format_cents(highest[0], sizeof highest[0], results.unchanged.highest);
+    format_cents(highest[1], sizeof highest[1], results.scheduled.highest);
+    format_cents(highest[2], sizeof highest[2], results.planned.highest);
     write_text(dest, "     %-20s%14s %14s %14s\n", "Most Paid in a Month", highest[0], highest[1],
                highest[2]);
     char interest[3][32];
@@ -235,7 +233,7 @@ void write_plan_rates(const Analysis& analysis, PlanFieldId marked, TextSink des
                interest[2]);
     // What the whole plan saves against the loan as it stands, or why the
     // plan cannot take its rate changes.
-    const RateCheck check = check_rate_changes(analysis);
+    const RateCheck& check = results.check;
     if (check.problem != RATE_PROBLEM_NONE) {
         char note[128];
         describe_rate_check(note, sizeof note, check);

@@ -1,17 +1,20 @@
 #include "screens/plan_screen.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "calc/plan_fields.h"
 #include "calc/schedule.h"
 #include "console/console_output.h"
 #include "console/keys.h"
-#include "console/reason_line.h"
 #include "console/screen.h"
 #include "console/terminal.h"
 #include "entry/plan_editor.h"
+#include "form/page.h"
+#include "form/reason_line.h"
 #include "model/banner.h"
 #include "model/number_format.h"
 #include "reports/plan_report.h"
@@ -20,7 +23,8 @@
 
 namespace {
 
-constexpr char PLAN_HINT[] = "[p]lan: arrow keys or space move the marker to the value to change.";
+constexpr char PLAN_PAGE_HINT[] =
+    "[p]lan: arrow keys or space move the marker to the value to change.";
 constexpr char PLAN_PROMPT[] = "[a]mortize,[c]hange,[g]raph,[h]elp,[r]ates,[Enter] or [0] return: ";
 constexpr char RATES_HINT[] =
     "[r]ates: arrow keys or space move the marker to the value to change.";
@@ -29,12 +33,27 @@ constexpr char RATES_PROMPT[] =
 // Where the cursor rests after the prompt.
 constexpr int PLAN_PROMPT_ROW = 23;
 
-int prompt_end(int page) {
-    const char* prompt = page == PLAN_PAGE_RATES ? RATES_PROMPT : PLAN_PROMPT;
-    return 5 + static_cast<int>(std::strlen(prompt)) + 1;
+template <std::size_t N>
+constexpr std::int16_t prompt_end(const char (&/*prompt*/)[N]) {
+    return static_cast<std::int16_t>(5 + (N - 1) + 1);
+}
+
+// The plan pages' figures, held beside the analysis they were worked out
+// for and worked out again only once it has changed: a draw walks no row.
+const AnalysisResults& held_results(const Analysis& analysis) {
+    static Analysis held_for{};
+    static AnalysisResults results{};
+    static bool held = false;
+    if (!held || !same_analysis(held_for, analysis)) {
+        held_for = analysis;
+        results = results_of(analysis);
+        held = true;
+    }
+    return results;
 }
 
 void draw_plan_screen(const Analysis& analysis, int page, PlanFieldId marked) {
+    const AnalysisResults& results = held_results(analysis);
     const LoanWorksheet& ws = analysis.ws;
     hide_cursor();
     clear_screen();
@@ -42,7 +61,7 @@ void draw_plan_screen(const Analysis& analysis, int page, PlanFieldId marked) {
     console_write("     %s", RULE_LINE);
     write_plan_heading(ws, console_sink());
     if (page == PLAN_PAGE_RATES) {
-        write_plan_rates(analysis, marked, console_sink());
+        write_plan_rates(analysis, results, marked, console_sink());
         console_write("     %s", RULE_LINE);
         console_write("     %s\n", RATES_HINT);
         console_write("     %s", RATES_PROMPT);
@@ -50,31 +69,11 @@ void draw_plan_screen(const Analysis& analysis, int page, PlanFieldId marked) {
         return;
     }
     write_plan_values(analysis, marked, true, console_sink());
-    write_plan_figures(compare_plan(analysis), console_sink());
+    write_plan_figures(results.comparison, console_sink());
     console_write("     %s", RULE_LINE);
-    console_write("     %s\n", PLAN_HINT);
+    console_write("     %s\n", PLAN_PAGE_HINT);
     console_write("     %s", PLAN_PROMPT);
     show_cursor();
-}
-
-// Up or down a row of the page, to the field in the same place or the last one there.
-PlanFieldId field_in_next_row(PlanFieldId current, int step) {
-    const PlanLayoutItem& item = PLAN_LAYOUT[static_cast<std::size_t>(current)];
-    const int rows = plan_page_rows(item.page);
-    const int place = current - plan_row_first_field(item.row, item.page);
-    const int next = (item.row + step + rows) % rows;
-    const int last = plan_row_field_count(next, item.page) - 1;
-    return static_cast<PlanFieldId>(plan_row_first_field(next, item.page) +
-                                    (place < last ? place : last));
-}
-
-// The next or the one before on the same page, round its end.
-PlanFieldId field_after(PlanFieldId current, int step) {
-    const auto page = PLAN_LAYOUT[static_cast<std::size_t>(current)].page;
-    const int first = plan_page_first_field(page);
-    const int count = plan_page_field_count(page);
-    if (count == 0) return current;  // every page holds a field; this keeps the modulo defined
-    return static_cast<PlanFieldId>(first + (current - first + step + count) % count);
 }
 
 // The balance after payment `payment` of each sample, as scheduled or with the plan.
@@ -144,80 +143,84 @@ void write_chart_levels(const ChartSeries& as_scheduled, const ChartSeries& with
 
 }  // namespace
 
-void show_plan(Analysis& analysis, const ReplySource& next_reply) {
-    int page = PLAN_PAGE_EXTRAS;
-    // The marker of each page, kept while the other page shows.
-    PlanFieldId marks[PLAN_PAGE_COUNT] = {PLAN_FIELD_MONTHLY, PLAN_FIELD_RULE};
-    // Why the last change was refused: row 24 until the next key, as on the worksheet.
-    ReasonLine reason;
-    bool redraw = true;
-    for (;;) {
-        PlanFieldId& marked = marks[page];
-        if (redraw) {
-            draw_plan_screen(analysis, page, marked);
-            reason_drawn_over(reason);
-        }
-        show_reason_unless_shown(reason, PLAN_PROMPT_ROW, prompt_end(page));
-        redraw = true;
-        const std::int16_t key = read_command_key();
-        if (key != KEY_RESUMED) clear_reason_line(reason, PLAN_PROMPT_ROW, prompt_end(page));
-        switch (key) {
-            case KEY_ENTER:
-            case '0':
-                if (page == PLAN_PAGE_EXTRAS) return;
-                page = PLAN_PAGE_EXTRAS;
-                break;
-            case KEY_END_OF_INPUT:
-                return;
-            case 'r':
-            case 'R':
-                if (page == PLAN_PAGE_RATES) redraw = false;
-                page = PLAN_PAGE_RATES;
-                break;
-            case 'c':
-            case 'C':
-                edit_plan_field(analysis, marked, reason);
-                break;
-            case ' ':
-            case '6':
-                marked = field_after(marked, 1);
-                break;
-            case '4':
-                marked = field_after(marked, -1);
-                break;
-            case '8':
-                marked = field_in_next_row(marked, -1);
-                break;
-            case '2':
-                marked = field_in_next_row(marked, 1);
-                break;
-            case 'a':
-            case 'A':
-                show_plan_schedule(analysis, next_reply);
-                break;
-            case 'g':
-            case 'G':
-                show_plan_chart(analysis, next_reply);
-                break;
-            case 'h':
-            case 'H':
-                // Each page's own help page.
-                show_help_page(page == PLAN_PAGE_RATES ? HELP_RATES_PAGE : HELP_PLAN_PAGE,
-                               next_reply);
-                break;
-            case KEY_RESUMED:
-                break;
-            case KEY_REPAINT:
-                // As on the worksheet: the screen drawn is sent whole again.
-                terminal_repaint_whole();
-                redraw = false;
-                break;
-            default:
-                redraw = false;
-                break;
-        }
-    }
+namespace {
+
+// The plan pages' own commands.
+enum PlanCommand : std::int8_t { PLAN_SCHEDULE, PLAN_CHART, PLAN_HELP };
+
+void draw_extras(Page& page, Analysis& analysis, LoopState& /*loop*/) {
+    draw_plan_screen(analysis, PLAN_PAGE_EXTRAS, page.marked);
 }
+
+void draw_rates(Page& page, Analysis& analysis, LoopState& /*loop*/) {
+    draw_plan_screen(analysis, PLAN_PAGE_RATES, page.marked);
+}
+
+PageStep act_on_plan(Page& page, Analysis& analysis, const PageKey& key, LoopState& /*loop*/) {
+    if (key.command == PLAN_SCHEDULE) {
+        show_plan_schedule(analysis, read_reply);
+    } else if (key.command == PLAN_HELP) {
+        // Each page's own help page.
+        show_help_page(page.kind == &PLAN_RATES_PAGE ? HELP_RATES_PAGE : HELP_PLAN_PAGE,
+                       read_reply);
+    } else {
+        show_plan_chart(analysis, held_results(analysis), read_reply);
+    }
+    return PAGE_REDRAW;
+}
+
+// The keys of the rates page; the extras page adds `r`.
+constexpr PageKey RATES_KEYS[] = {
+    {KEY_ENTER, PAGE_ACTION_CLOSE},
+    {'0', PAGE_ACTION_CLOSE},
+    {'c', PAGE_ACTION_CHANGE},
+    {'C', PAGE_ACTION_CHANGE},
+    {' ', PAGE_ACTION_MOVE, GUARD_NONE, REFUSAL_NONE, MOVE_NEXT},
+    {'6', PAGE_ACTION_MOVE, GUARD_NONE, REFUSAL_NONE, MOVE_NEXT},
+    {'4', PAGE_ACTION_MOVE, GUARD_NONE, REFUSAL_NONE, MOVE_PREVIOUS},
+    {'8', PAGE_ACTION_MOVE, GUARD_NONE, REFUSAL_NONE, MOVE_ROW_UP},
+    {'2', PAGE_ACTION_MOVE, GUARD_NONE, REFUSAL_NONE, MOVE_ROW_DOWN},
+    {'a', PAGE_ACTION_OWN, GUARD_NONE, REFUSAL_NONE, MOVE_NEXT, PLAN_SCHEDULE},
+    {'A', PAGE_ACTION_OWN, GUARD_NONE, REFUSAL_NONE, MOVE_NEXT, PLAN_SCHEDULE},
+    {'g', PAGE_ACTION_OWN, GUARD_NONE, REFUSAL_NONE, MOVE_NEXT, PLAN_CHART},
+    {'G', PAGE_ACTION_OWN, GUARD_NONE, REFUSAL_NONE, MOVE_NEXT, PLAN_CHART},
+    {'h', PAGE_ACTION_OWN, GUARD_NONE, REFUSAL_NONE, MOVE_NEXT, PLAN_HELP},
+    {'H', PAGE_ACTION_OWN, GUARD_NONE, REFUSAL_NONE, MOVE_NEXT, PLAN_HELP},
+    {KEY_REPAINT, PAGE_ACTION_REPAINT},
+};
+static_assert(page_keys_are_whole(RATES_KEYS, std::size(RATES_KEYS)));
+
+constexpr PageKey OPEN_RATES_KEYS[] = {
+    {'r', PAGE_ACTION_OPEN, GUARD_NONE, REFUSAL_NONE, MOVE_NEXT, 0, 0, &PLAN_RATES_PAGE},
+    {'R', PAGE_ACTION_OPEN, GUARD_NONE, REFUSAL_NONE, MOVE_NEXT, 0, 0, &PLAN_RATES_PAGE},
+};
+
+constexpr std::array<PageKey, std::size(RATES_KEYS) + std::size(OPEN_RATES_KEYS)> EXTRAS_KEYS =
+    joined_keys(RATES_KEYS, OPEN_RATES_KEYS);
+static_assert(page_keys_are_whole(EXTRAS_KEYS.data(), EXTRAS_KEYS.size()));
+
+}  // namespace
+
+extern const PageKind PLAN_EXTRAS_PAGE = {EXTRAS_KEYS.data(),
+                                          EXTRAS_KEYS.size(),
+                                          &PLAN_FORMS[PLAN_PAGE_EXTRAS],
+                                          PLAN_FIELD_MONTHLY,
+                                          false,
+                                          {PLAN_PROMPT_ROW, prompt_end(PLAN_PROMPT)},
+                                          draw_extras,
+                                          nullptr,
+                                          act_on_plan};
+
+// Its marker is kept while the extras page stays open.
+extern const PageKind PLAN_RATES_PAGE = {RATES_KEYS,
+                                         std::size(RATES_KEYS),
+                                         &PLAN_FORMS[PLAN_PAGE_RATES],
+                                         PLAN_FIELD_RULE,
+                                         true,
+                                         {PLAN_PROMPT_ROW, prompt_end(RATES_PROMPT)},
+                                         draw_rates,
+                                         nullptr,
+                                         act_on_plan};
 
 void show_plan_schedule(const Analysis& analysis, const ReplySource& next_reply) {
     RowWalk walk = start_rows(analysis, plan_row_rules(analysis.plan, EXTRAS_OF_PLAN));
@@ -225,14 +228,14 @@ void show_plan_schedule(const Analysis& analysis, const ReplySource& next_reply)
                     screen_pages(PLAN_ROWS_PER_SCREEN, next_reply));
 }
 
-void show_plan_chart(const Analysis& analysis, const ReplySource& next_reply) {
+void show_plan_chart(const Analysis& analysis, const AnalysisResults& results,
+                     const ReplySource& next_reply) {
     const LoanWorksheet& ws = analysis.ws;
     // One column for each payment of a short loan, else the term in equal
     // spans, each column showing the balance after its span's last payment.
     const RowRules scheduled_rows = plan_row_rules(analysis.plan, EXTRAS_NONE);
     const RowRules planned_rows = plan_row_rules(analysis.plan, EXTRAS_OF_PLAN);
-    const PlanFigures scheduled = plan_figures(analysis, scheduled_rows);
-    const int count = scheduled.payments;
+    const int count = results.scheduled.figures.payments;
     const int columns = count < CHART_COLUMNS ? count : CHART_COLUMNS;
     int payments[CHART_COLUMNS];
     for (int c = 0; c < columns; ++c) {

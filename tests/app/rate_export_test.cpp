@@ -8,7 +8,7 @@
 #include "file/analysis_writer.h"
 #include "model/clock.h"
 #include "program_run.h"
-#include "short_loan.h"
+#include "support/entered_loan.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -24,14 +24,14 @@ constexpr char RATES_HEADER[] =
 TEST(RateExport, StatusAndOutputOfEachForm) {
     ScratchFolder folder;
     // 1000 at 12 % over three months from January 2027: 340.02 a month.
-    const LoanWorksheet ws = app_test::short_loan();
+    const LoanWorksheet ws = test_support::short_car_loan();
     ASSERT_EQ(save_analysis_as(analysis_of(ws), (folder / "car").c_str(), today()), FILE_DONE);
     PrepaymentPlan plan = no_plan(ws);
     plan.rate_changes[0] = {3, 24.0f};
     ASSERT_EQ(save_analysis_as({ws, plan}, (folder / "changed").c_str(), today()), FILE_DONE);
-    ASSERT_EQ(
-        save_analysis_as(analysis_of(app_test::house_loan()), (folder / "house").c_str(), today()),
-        FILE_DONE);
+    ASSERT_EQ(save_analysis_as(analysis_of(test_support::house_loan()), (folder / "house").c_str(),
+                               today()),
+              FILE_DONE);
     // Re-amortized at 6 % from payment 2: the annuity payment on 669.98 over
     // two months; kept, the last row pays what is owed.
     const std::vector<ExpectedRun> runs = {
@@ -144,9 +144,9 @@ TEST(RateExport, StatusAndOutputOfEachForm) {
 // either order the plan is taken and gives the same rows.
 TEST(RateExport, TheOrderOfTheOptionsDecidesNothing) {
     ScratchFolder folder;
-    ASSERT_EQ(
-        save_analysis_as(analysis_of(app_test::house_loan()), (folder / "house").c_str(), today()),
-        FILE_DONE);
+    ASSERT_EQ(save_analysis_as(analysis_of(test_support::house_loan()), (folder / "house").c_str(),
+                               today()),
+              FILE_DONE);
     const app_test::ProgramRun in_order = app_test::run_program(
         {"--csv", "house", "--rate", "3@13", "--rate", "8.5@61", "--keep-payment"}, folder.path());
     const app_test::ProgramRun reversed = app_test::run_program(

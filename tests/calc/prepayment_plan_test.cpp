@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/commit.h"
 #include "calc/plan_fields.h"
 #include "calc/plan_figures.h"
 #include "calc/recalculate.h"
@@ -565,7 +566,7 @@ TEST(PrepaymentPlan, KeptAsTypedWhenTheTermShortens) {
     const std::vector<PlanRow> before = plan_rows(analysis.ws, analysis.plan);
 
     analysis.ws.term_months = 12;
-    ASSERT_EQ(recalculate_analysis(analysis, FIELD_TERM_MONTHS), REFUSAL_NONE);
+    ASSERT_EQ(recalculate_analysis(analysis, FIELD_TERM_MONTHS).recalculation, REFUSAL_NONE);
     EXPECT_TRUE(same_analysis(analysis, {analysis.ws, typed}));
     EXPECT_TRUE(plan_has_payment_beyond_term(analysis.plan, analysis.ws));
     std::vector<int> with_extra;
@@ -575,7 +576,7 @@ TEST(PrepaymentPlan, KeptAsTypedWhenTheTermShortens) {
     EXPECT_EQ(with_extra, (std::vector<int>{6}));
 
     analysis.ws.term_months = 24;
-    ASSERT_EQ(recalculate_analysis(analysis, FIELD_TERM_MONTHS), REFUSAL_NONE);
+    ASSERT_EQ(recalculate_analysis(analysis, FIELD_TERM_MONTHS).recalculation, REFUSAL_NONE);
     EXPECT_FALSE(plan_has_payment_beyond_term(analysis.plan, analysis.ws));
     const std::vector<PlanRow> after = plan_rows(analysis.ws, analysis.plan);
     ASSERT_EQ(after.size(), before.size());
@@ -587,7 +588,7 @@ TEST(PrepaymentPlan, KeptAsTypedWhenTheTermShortens) {
 TEST(PrepaymentPlan, NoPlanFollowsTheLoan) {
     Analysis analysis = analysis_of(interest_free(JANUARY_2027, 24));
     analysis.ws.payments_paid = 6;
-    ASSERT_EQ(recalculate_analysis(analysis, FIELD_PAYMENTS_PAID), REFUSAL_NONE);
+    ASSERT_EQ(recalculate_analysis(analysis, FIELD_PAYMENTS_PAID).recalculation, REFUSAL_NONE);
     EXPECT_EQ(analysis.plan.start_payment, 7);
 }
 
@@ -744,21 +745,21 @@ TEST(WholeCentsRows, NoneWhereThePaymentDoesNotCoverTheInterest) {
 TEST(PlanArithmetic, TakenByItsWords) {
     const struct {
         const char* text;
-        PlanValueRefusal refusal;
+        Refusal refusal;
         std::int16_t value;
     } cases[] = {
-        {"u", PLAN_VALUE_TAKEN, PLAN_WORKSHEET_ARITHMETIC},
-        {"Unrounded", PLAN_VALUE_TAKEN, PLAN_WORKSHEET_ARITHMETIC},
-        {"w", PLAN_VALUE_TAKEN, PLAN_WORKSHEET_ARITHMETIC},
-        {"worksheet", PLAN_VALUE_TAKEN, PLAN_WORKSHEET_ARITHMETIC},
-        {"C", PLAN_VALUE_TAKEN, PLAN_WHOLE_CENTS},
-        {"cents", PLAN_VALUE_TAKEN, PLAN_WHOLE_CENTS},
-        {"rounded", PLAN_NOT_A_CHOICE, 0},
+        {"u", REFUSAL_NONE, PLAN_WORKSHEET_ARITHMETIC},
+        {"Unrounded", REFUSAL_NONE, PLAN_WORKSHEET_ARITHMETIC},
+        {"w", REFUSAL_NONE, PLAN_WORKSHEET_ARITHMETIC},
+        {"worksheet", REFUSAL_NONE, PLAN_WORKSHEET_ARITHMETIC},
+        {"C", REFUSAL_NONE, PLAN_WHOLE_CENTS},
+        {"cents", REFUSAL_NONE, PLAN_WHOLE_CENTS},
+        {"rounded", REFUSAL_NOT_AN_ARITHMETIC, 0},
     };
     for (const auto& c : cases) {
         FieldValue value;
         EXPECT_EQ(convert_plan_text(c.text, PLAN_VALUE_CHOICE, value), c.refusal) << c.text;
-        if (c.refusal == PLAN_VALUE_TAKEN) {
+        if (c.refusal == REFUSAL_NONE) {
             EXPECT_EQ(value.n, c.value) << c.text;
         }
     }

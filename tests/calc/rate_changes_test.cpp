@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "calc/commit.h"
 #include "calc/plan_figures.h"
+#include "calc/recalculate.h"
 #include "calc/row_walk.h"
 #include "support/entered_loan.h"
 #include "support/worksheets.h"
@@ -21,17 +23,8 @@
 namespace {
 
 using calc_test::rows_of;
+using test_support::house_loan;
 using test_support::worked_loan;
-
-// The worked house loan: 250,000 with 50,000 down at 6.5 % over 360 months
-// from January 2027, 1264.14 a month.
-LoanWorksheet house_loan() {
-    return test_support::entered_loan("house", {{FIELD_FIRST_PAYMENT, 2027 * 12 + 1},
-                                                {FIELD_PURCHASE_PRICE, 250000},
-                                                {FIELD_DOWN_PAYMENT, 50000},
-                                                {FIELD_TERM_MONTHS, 360},
-                                                {FIELD_ANNUAL_RATE, 6.5f}});
-}
 
 // An interest-free loan of 1200 over 12 months, 100 a month.
 LoanWorksheet interest_free() {
@@ -112,9 +105,10 @@ TEST(RateChanges, AChangeToTheRateInForceChangesNothing) {
         EXPECT_FALSE(rate_change_payments(beyond, PLANNED_ROWS).applies[0]);
         FieldValue typed;
         typed.n = 13;
-        EXPECT_EQ(take_plan_value(beyond, PLAN_FIELD_FIRST_CHANGE, typed).refusal,
-                  PLAN_CHANGE_BEYOND);
-        EXPECT_TRUE(take_plan_value(beyond, PLAN_FIELD_FIRST_CHANGE, typed, PLAN_SAVED).stored);
+        EXPECT_EQ(take_plan_value(beyond, plan_field_id(PLAN_GROUP_CHANGE), typed).refusal,
+                  REFUSAL_CHANGE_BEYOND);
+        EXPECT_TRUE(
+            take_plan_value(beyond, plan_field_id(PLAN_GROUP_CHANGE), typed, PLAN_SAVED).stored);
     }
     // So is a second change to the rate the first one set.
     const LoanWorksheet ws = house_loan();
@@ -385,12 +379,49 @@ TEST(RateChanges, TheOrderGivenDecidesNothing) {
     EXPECT_GT(refused_plans, 10);
 }
 
+// Worked out again at a rate so high that, rounded, the payment is no more
+// than the month's interest, the balance would never fall (in whole cents
+// it grew 3568-fold a row until it overflowed). Such a rate is one the
+// Annual Rate field refuses as too wide, and the rule refuses the change in
+// either arithmetic; in single precision the rows stop before it, in whole
+// cents the payment worked out is a cent above the interest.
+TEST(RateChanges, AReamortizedPaymentBelowTheInterestIsRefused) {
+    const LoanWorksheet ws =
+        test_support::entered_loan("steep", {{FIELD_FIRST_PAYMENT, 2065 * 12 + 8},
+                                             {FIELD_PURCHASE_PRICE, 9740785},
+                                             {FIELD_TERM_MONTHS, 18}});
+    struct Case {
+        PlanArithmetic arithmetic;
+        const char* reason;
+        int rows;
+    };
+    const Case cases[] = {
+        {PLAN_WHOLE_CENTS, "A result would be too wide for its column on the screen", 7},
+        {PLAN_WORKSHEET_ARITHMETIC, "A result would be too wide for its column on the screen", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arithmetic);
+        Analysis analysis = {ws, no_plan(ws)};
+        analysis.plan.arithmetic = c.arithmetic;
+        analysis.plan.rate_changes[0] = {4, 4281336.0f};
+        const RateCheck check = check_rate_changes(analysis);
+        char reason[128];
+        describe_rate_check(reason, sizeof reason, check);
+        EXPECT_STREQ(reason, c.reason);
+        EXPECT_EQ(plan_figures(analysis, plan_row_rules(analysis.plan, EXTRAS_NONE)).payments,
+                  c.rows);
+        // A rate the payment worked out again still covers is taken.
+        analysis.plan.rate_changes[0].annual_rate = 400.0f;
+        EXPECT_EQ(check_rate_changes(analysis).problem, RATE_PROBLEM_NONE);
+    }
+}
+
 // Typed changes stand in payment order, the marker following the one typed.
 TEST(RateChanges, TypedChangesStandInPaymentOrder) {
     const LoanWorksheet ws = worked_loan();
     Analysis analysis = {ws, no_plan(ws)};
     const auto payment_of = [](int change) {
-        return static_cast<PlanFieldId>(PLAN_FIELD_FIRST_CHANGE + 2 * change);
+        return plan_field_id(PLAN_GROUP_CHANGE, change, CHANGE_PAYMENT_PART);
     };
     FieldValue value;
     value.n = 9;
@@ -404,7 +435,7 @@ TEST(RateChanges, TypedChangesStandInPaymentOrder) {
     // Its rate is the worksheet's until one is typed: no row changes yet.
     EXPECT_EQ(analysis.plan.rate_changes[0].annual_rate, ws.annual_rate);
     value.n = 1;
-    EXPECT_EQ(take_plan_value(analysis, payment_of(2), value).refusal, PLAN_CHANGE_TOO_EARLY);
+    EXPECT_EQ(take_plan_value(analysis, payment_of(2), value).refusal, REFUSAL_CHANGE_TOO_EARLY);
     value.n = 0;  // none: it goes after the set ones
     EXPECT_TRUE(take_plan_value(analysis, payment_of(0), value).stored);
     EXPECT_EQ(analysis.plan.rate_changes[0].payment, 9);
@@ -419,14 +450,16 @@ TEST(RateChanges, ANewChangeStartsAtTheRateInForce) {
     Analysis analysis = {ws, no_plan(ws)};
     analysis.plan.payment_rule = PAYMENT_KEPT;
     const auto payment_of = [](int change) {
-        return static_cast<PlanFieldId>(PLAN_FIELD_FIRST_CHANGE + 2 * change);
+        return plan_field_id(PLAN_GROUP_CHANGE, change, CHANGE_PAYMENT_PART);
     };
     FieldValue value;
     value.n = 13;
     ASSERT_TRUE(take_plan_value(analysis, payment_of(0), value).stored);
     FieldValue rate;
     rate.x = 3.0f;
-    ASSERT_TRUE(take_plan_value(analysis, payment_of(0) + 1, rate).stored);
+    ASSERT_TRUE(
+        take_plan_value(analysis, plan_field_id(PLAN_GROUP_CHANGE, 0, CHANGE_RATE_PART), rate)
+            .stored);
     const PlanFigures before = plan_figures(analysis, PLANNED_ROWS);
     value.n = 61;
     ASSERT_TRUE(take_plan_value(analysis, payment_of(1), value).stored);
@@ -444,6 +477,57 @@ TEST(RateChanges, ANewChangeStartsAtTheRateInForce) {
     ASSERT_TRUE(take_plan_value(analysis, payment_of(2), value).stored);
     EXPECT_EQ(analysis.plan.rate_changes[2].payment, 100);
     EXPECT_EQ(analysis.plan.rate_changes[2].annual_rate, 3.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Every change of the loan comes through the commit, which refuses one that
+// would leave a rate change unable to work, whichever field it came from:
+// the house loan keeping its payment with 8 % from payment 61.
+TEST(RateChanges, ALoanChangeTheRateChangesCannotTakeIsRefused) {
+    struct Case {
+        const char* name;
+        FieldId field;
+        float value;
+        const char* reason;  // "" where the change is taken
+    };
+    const Case cases[] = {
+        {"rate 2 %", FIELD_ANNUAL_RATE, 2.0f,
+         "Payment 739.24 must be above the interest 1162.72 at payment 61."},
+        {"rate 7 %", FIELD_ANNUAL_RATE, 7.0f, ""},
+        {"payment 1200", FIELD_MONTHLY_PAYMENT, 1200.0f,
+         "Payment 1200.32 must be above the interest 1278.21 at payment 61."},
+        {"term of 480 months", FIELD_TERM_MONTHS, 480.0f,
+         "Payment 1170.91 must be above the interest 1292.07 at payment 61."},
+        {"down payment 60,000", FIELD_DOWN_PAYMENT, 60000.0f, ""},
+    };
+    const LoanWorksheet ws = house_loan();
+    Analysis kept = {ws, no_plan(ws)};
+    kept.plan.payment_rule = PAYMENT_KEPT;
+    kept.plan.rate_changes[0] = {61, 8.0f};
+    ASSERT_EQ(check_rate_changes(kept).problem, RATE_PROBLEM_NONE);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoanWorksheet candidate = kept.ws;
+        const WorksheetField& member = WORKSHEET_FIELDS[c.field];
+        if (member.real != nullptr) {
+            candidate.*member.real = c.value;
+        } else {
+            candidate.*member.whole = static_cast<std::int16_t>(c.value);
+        }
+        ASSERT_TRUE(recalculate(candidate, c.field));
+        Analysis analysis = kept;
+        const RateCheck check = commit_worksheet(analysis, candidate);
+        char reason[128];
+        describe_rate_check(reason, sizeof reason, check);
+        EXPECT_STREQ(reason, c.reason);
+        const Analysis& expected = *c.reason != '\0' ? kept : Analysis{candidate, kept.plan};
+        EXPECT_TRUE(same_analysis(analysis, expected));
+        // What is held, the rule takes: a save of it reads back whole.
+        EXPECT_EQ(check_rate_changes(analysis).problem, RATE_PROBLEM_NONE);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The plan's text: every field's marker cell where the value rows show it,
 // and the schedule's widest row within 80 columns.
 #include "reports/plan_report.h"
+#include "calc/analysis_results.h"
 #include "reports/row_pages.h"
 
 #include <gtest/gtest.h>
@@ -157,7 +158,7 @@ TEST(PlanReport, FiguresSayWhatEachColumnHolds) {
     analysis.plan.monthly_extra = 107;
     analysis.plan.arithmetic = PLAN_WHOLE_CENTS;
     const std::string rates = capture_file([&](std::FILE* file) {
-        write_plan_rates(analysis, PLAN_FIELD_RULE, {file, LineEnds::AS_IS});
+        write_plan_rates(analysis, results_of(analysis), PLAN_FIELD_RULE, {file, LineEnds::AS_IS});
     });
     EXPECT_NE(
         rates.find("\n     Most Paid in a Month       1264.14        1264.14        1371.14\n"),
