@@ -170,9 +170,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fprintf(stderr, "an analysis whose rate changes cannot work was committed\n");
         std::abort();
     }
-    // The plan entered, over every term: a plan of 1,200 months or more is
-    // where whole cents meet a payment within a hair of the interest.
-    check_plan(plan, ws, INT16_MAX);
+    // The plan entered, over a term of more than 1,200 months, where whole
+    // cents meet a payment within a hair of the interest; a shorter one is
+    // checked as it reads back, below.
+    if (ws.term_months > 1200) check_plan(plan, ws, INT16_MAX);
 
     // The whole file for loans of up to fifty years; beyond that the block
     // and the saved values alone, since writing thousands of schedule rows
