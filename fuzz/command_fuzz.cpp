@@ -1,7 +1,7 @@
 // The command line and the CSV export: a loan built from the input as the
 // worksheet takes it, then `--csv loan` and arguments from the input, the
 // plan options (--rate, --keep-payment, --cents, --plan, --extra, --yearly,
-// --once) among them, parsed and the schedule written as the program writes
+// --once) and the costs' among them, parsed and the schedule written as the program writes
 // it. Every run ends with rows or with a reason, never a header alone for a
 // loan that has a schedule; every row of whole cents adds up and the balance
 // steps down to 0; and the order of the --rate options decides nothing.
@@ -9,8 +9,9 @@
 //          2 bytes term in months, month and 2 bytes year of the first
 //          payment, one byte for the file's plan (bit 0 whole cents, the rest
 //          a monthly extra in tens), then the arguments, each ended by a 0
-//          byte. An argument whose first byte is 1 to 8 is an option by that
-//          number, the rest of it the option's value where it takes one.
+//          byte. An argument whose first byte is 1 to 16 is an option by that
+//          number (the plan's, then the costs'), the rest of it the option's
+//          value where it takes one.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -27,6 +28,7 @@
 #include "calc/row_walk.h"
 #include "entry/field_editor.h"
 #include "fuzz_checks.h"
+#include "reports/schedule_csv.h"
 
 namespace {
 
@@ -35,8 +37,10 @@ struct OptionCode {
     bool takes_value;
 };
 constexpr OptionCode OPTION_CODES[] = {
-    {"--rate", true},  {"--keep-payment", false}, {"--cents", false}, {"--plan", false},
-    {"--extra", true}, {"--yearly", true},        {"--once", true},   {"--", false},
+    {"--rate", true},   {"--keep-payment", false}, {"--cents", false},  {"--plan", false},
+    {"--extra", true},  {"--yearly", true},        {"--once", true},    {"--", false},
+    {"--tax", true},    {"--insurance", true},     {"--dues", true},    {"--pmi", true},
+    {"--points", true}, {"--fees", true},          {"--closing", true}, {"--day-count", true},
 };
 
 std::uint32_t bytes_of(const std::uint8_t* at, int count) {
@@ -127,7 +131,13 @@ bool cents_of_cell(std::string_view cell, long long& cents) {
 int check_csv(const std::string& csv, bool whole_cents, long long financed) {
     const std::size_t header_end = csv.find("\r\n");
     if (header_end == std::string::npos) fail("no header", csv);
-    const std::string header = csv.substr(0, header_end);
+    std::string header = csv.substr(0, header_end);
+    // With costs, two columns more at the end of every record.
+    const std::string cost_columns = CSV_COST_COLUMNS;
+    const bool costs =
+        header.size() > cost_columns.size() &&
+        header.compare(header.size() - cost_columns.size(), std::string::npos, cost_columns) == 0;
+    if (costs) header.resize(header.size() - cost_columns.size());
     const bool rates = header ==
                        "payment,due_date,annual_rate,monthly_payment,extra,principal,"
                        "interest,balance";
@@ -137,7 +147,7 @@ int check_csv(const std::string& csv, bool whole_cents, long long financed) {
     if (!plan && header != "payment,due_date,monthly_payment,principal,interest,balance") {
         fail("an unknown header", csv);
     }
-    const std::size_t cells = rates ? 8 : plan ? 7 : 6;
+    const std::size_t cells = (rates ? 8 : plan ? 7 : 6) + (costs ? 2 : 0);
     const std::size_t money = rates ? 3 : 2;  // the first amount's cell
     long long balance = financed;
     int rows = 0;
@@ -156,7 +166,7 @@ int check_csv(const std::string& csv, bool whole_cents, long long financed) {
         ++rows;
         if (cell[0] != std::to_string(rows)) fail("a payment out of turn", csv.substr(at, 80));
         long long amounts[5] = {};
-        const std::size_t count = cells - money;
+        const std::size_t count = cells - money - (costs ? 2 : 0);
         for (std::size_t i = 0; i < count; ++i) {
             if (!cents_of_cell(cell[money + i], amounts[i]))
                 fail("an amount", std::string(cell[i]));

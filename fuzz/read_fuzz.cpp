@@ -1,9 +1,9 @@
 // Reading: the input is an analysis file given to the reader, which runs the
-// nine recalculations as it goes, then its plan block, which must hold only
-// values a plan takes whatever the file holds. What was read is then saved
-// and read again: the second read takes every value and gives back the
-// worksheet bit for bit and the plan exactly, so that read, save, read is
-// stable whatever the first file held.
+// nine recalculations as it goes, then its plan block and its costs, which
+// must hold only values a plan and the costs take whatever the file holds.
+// What was read is then saved and read again: the second read takes every
+// value and gives back the worksheet bit for bit and the plan exactly, so
+// that read, save, read is stable whatever the first file held.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +12,7 @@
 
 #include "file/analysis_reader.h"
 #include "file/analysis_writer.h"
+#include "file/cost_block.h"
 #include "file/plan_block.h"
 #include "fuzz_checks.h"
 #include "screens/read_messages.h"
@@ -25,9 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const AnalysisRecord record = parse_analysis(source);
     static_cast<void>(take_analysis(ws, record));
     const PrepaymentPlan plan = take_plan_block(record.plan, ws).plan;
+    const LoanCosts costs = take_cost_lines(record.costs, ws).costs;
     std::fclose(source);
     check_worksheet(ws);
     check_plan(plan, ws);
+    const Analysis analysis = {ws, plan, costs};
+    check_costs(costs, &analysis);
 
     // Saved as the program saves it: the whole file for loans of up to fifty
     // years, beyond that the block and the saved values without the plan,
@@ -38,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const CalendarDate date{2026, 12, 20};
     const bool whole = ws.term_months <= 600;
     if (whole) {
-        if (!write_analysis({ws, plan}, file, date)) std::abort();
+        if (!write_analysis(analysis, file, date)) std::abort();
     } else {
         write_worksheet_block(ws, {file, LineEnds::CR_LF}, date);
         write_saved_values({ws, no_plan(ws)}, {file, LineEnds::CR_LF});

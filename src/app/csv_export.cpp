@@ -1,6 +1,8 @@
 #include "app/csv_export.h"
 
+#include "app/cost_options.h"
 #include "calc/commit.h"
+#include "calc/cost_figures.h"
 #include "calc/prepayment_plan.h"
 #include "calc/rate_changes.h"
 #include "calc/row_walk.h"
@@ -69,41 +71,50 @@ int refuse_command_rates(const CommandPlan& given, const PlanEntry* entries,
     return EXIT_USAGE;
 }
 
+// The costs given in place of the file's; EXIT_USAGE after the message where
+// the loan read does not take them, else 0.
+int take_costs_given(Analysis& analysis, const CommandCosts& given, std::FILE* err) {
+    const Refusal refusal = take_command_costs(analysis, given);
+    if (refusal == REFUSAL_NONE) return 0;
+    char reason[128];
+    format_refusal(reason, sizeof reason, refusal, analysis.ws, {});
+    std::fprintf(err, "tallyvista: --closing %s: %s\n", given.closing_text, reason);
+    std::fputs(USAGE_HINT, err);
+    return EXIT_USAGE;
+}
+
+// The CSV's cost columns for the rows written, where the analysis has costs:
+// the mortgage insurance as the costs page has it for those rows.
+const CsvCostColumns* cost_columns(const Analysis& analysis, CsvCostColumns& columns) {
+    if (!costs_are_set(analysis.costs)) return nullptr;
+    const CostFigures figures = cost_figures(analysis);
+    columns.mortgage_insurance = figures.monthly_mortgage_insurance;
+    columns.last_insured =
+        figures.has_plan ? figures.planned.last_paid : figures.scheduled.last_paid;
+    columns.escrow = figures.escrow;
+    return &columns;
+}
+
 }  // namespace
 
-int write_analysis_csv(Analysis& analysis, const CommandPlan& given, const std::string& shown,
-                       std::FILE* out, std::FILE* err) {
-    // In whole cents a loan whose payment does not cover a month's interest
-    // has no rows, though it has a schedule: not a header alone, but why.
-    const bool in_cents = given.whole_cents || (given.source == PLAN_SOURCE_FILE &&
-                                                analysis.plan.arithmetic == PLAN_WHOLE_CENTS);
-    Cents payment = 0;
-    Cents interest = 0;
-    if (in_cents && !cents_payment_covers(analysis.ws, payment, interest)) {
-        char texts[2][32];
-        format_cents(texts[0], sizeof texts[0], payment);
-        format_cents(texts[1], sizeof texts[1], interest);
-        std::fprintf(err,
-                     "tallyvista: %s: in whole cents the payment %s must be above the month's "
-                     "interest of %s\n",
-                     shown.c_str(), texts[0], texts[1]);
-        return EXIT_TROUBLE;
-    }
-    if (given.source == PLAN_SOURCE_NONE) {
-        // The amortization table's rows, with no plan and no balloon.
-        RowRules rules = AMORTIZATION_TABLE_ROWS;
-        if (given.whole_cents) rules.arithmetic = ARITHMETIC_WHOLE_CENTS;
-        static_cast<void>(commit_analysis(analysis, analysis_of(analysis.ws), PLAN_AS_GIVEN));
-        RowWalk walk = start_rows(analysis, rules);
-        write_schedule_csv(walk, TABLE_AMORTIZATION, out);
-        return 0;
+int prepare_export(Analysis& analysis, const CommandPlan& given, bool with_plan,
+                   const std::string& shown, std::FILE* err) {
+    const int refused_costs = take_costs_given(analysis, given.costs, err);
+    if (refused_costs != 0) return refused_costs;
+    if (!with_plan) {
+        // The amortization table's rows: no plan.
+        Analysis without_plan = analysis;
+        without_plan.plan = no_plan(analysis.ws);
+        static_cast<void>(commit_analysis(analysis, without_plan, PLAN_AS_GIVEN));
+        return -1;
     }
     if (given.source == PLAN_SOURCE_FILE && !plan_is_set(analysis.plan)) {
         std::fprintf(err, "tallyvista: %s: no prepayment plan\n", shown.c_str());
         return EXIT_TROUBLE;
     }
     if (given.source == PLAN_SOURCE_GIVEN) {
-        Analysis extras = {analysis.ws, command_plan_for(given, analysis.ws)};
+        Analysis extras = analysis;
+        extras.plan = command_plan_for(given, analysis.ws);
         // Whole cents first: the rate changes are checked in the rows' own arithmetic.
         if (given.whole_cents) extras.plan.arithmetic = PLAN_WHOLE_CENTS;
         // Without a rate change yet, nothing here is refused.
@@ -121,14 +132,49 @@ int write_analysis_csv(Analysis& analysis, const CommandPlan& given, const std::
         in_cents.plan.arithmetic = PLAN_WHOLE_CENTS;
         const RateCheck check = commit_analysis(analysis, in_cents, PLAN_AS_GIVEN);
         if (!rate_check_passed(check)) {
-            char reason[128];
-            describe_rate_check(reason, sizeof reason, check);
-            std::fprintf(err, "tallyvista: --cents: %s\n", reason);
+            char text[128];
+            describe_rate_check(text, sizeof text, check);
+            std::fprintf(err, "tallyvista: --cents: %s\n", text);
             std::fputs(USAGE_HINT, err);
             return EXIT_USAGE;
         }
     }
+    return -1;
+}
+
+int write_analysis_csv(Analysis& analysis, const CommandPlan& given, const std::string& shown,
+                       std::FILE* out, std::FILE* err) {
+    const int status =
+        prepare_export(analysis, given, given.source != PLAN_SOURCE_NONE, shown, err);
+    if (status >= 0) return status;
+    // In whole cents a loan whose payment does not cover a month's interest
+    // has no rows, though it has a schedule: not a header alone, but why.
+    const bool in_cents = given.source == PLAN_SOURCE_NONE
+                              ? given.whole_cents
+                              : analysis.plan.arithmetic == PLAN_WHOLE_CENTS;
+    Cents payment = 0;
+    Cents interest = 0;
+    if (in_cents && !cents_payment_covers(analysis.ws, payment, interest)) {
+        char texts[2][32];
+        format_cents(texts[0], sizeof texts[0], payment);
+        format_cents(texts[1], sizeof texts[1], interest);
+        std::fprintf(err,
+                     "tallyvista: %s: in whole cents the payment %s must be above the month's "
+                     "interest of %s\n",
+                     shown.c_str(), texts[0], texts[1]);
+        return EXIT_TROUBLE;
+    }
+    CsvCostColumns columns{};
+    const CsvCostColumns* costs = cost_columns(analysis, columns);
+    if (given.source == PLAN_SOURCE_NONE) {
+        // The amortization table's rows, with no plan and no balloon.
+        RowRules rules = AMORTIZATION_TABLE_ROWS;
+        if (given.whole_cents) rules.arithmetic = ARITHMETIC_WHOLE_CENTS;
+        RowWalk walk = start_rows(analysis, rules);
+        write_schedule_csv(walk, TABLE_AMORTIZATION, out, costs);
+        return 0;
+    }
     RowWalk walk = start_rows(analysis, plan_row_rules(analysis.plan, EXTRAS_OF_PLAN));
-    write_schedule_csv(walk, plan_table(analysis.plan), out);
+    write_schedule_csv(walk, plan_table(analysis.plan), out, costs);
     return 0;
 }

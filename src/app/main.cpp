@@ -11,22 +11,33 @@
 
 #include "app/command_line.h"
 #include "app/command_loop.h"
+#include "app/cost_options.h"
 #include "app/csv_export.h"
+#include "calc/commit.h"
+#include "calc/cost_figures.h"
 #include "console/terminal.h"
 #include "file/analysis_reader.h"
 #include "file/analysis_writer.h"
 #include "model/clock.h"
-#include "model/number_format.h"
 #include "model/worksheet.h"
+#include "reports/cost_report.h"
 #include "reports/schedule_csv.h"
 #include "screens/file_commands.h"
 #include "screens/read_messages.h"
 
 namespace {
 
+// Standard output was closed when the program started: it was opened on
+// /dev/null, and what went there was not written anywhere.
+bool output_was_closed = false;
+
 // Output that goes to a full disk or a closed pipe must not end in silence
 // with status 0: the last buffered writes only fail here, at the flush.
 int finish_standard_output() {
+    if (output_was_closed) {
+        std::fprintf(stderr, "tallyvista: write error: %s\n", std::strerror(EBADF));
+        return EXIT_TROUBLE;
+    }
     errno = 0;
     bool failed = std::fflush(stdout) != 0;
     int reason = errno;
@@ -100,6 +111,18 @@ int show_usage_error(const CommandLine& command) {
             std::fprintf(stderr, "tallyvista: invalid payment number %s for --%s (2 or more)\n",
                          option_quoted(subject).c_str(), command.option);
             break;
+        case USAGE_INVALID_PERCENT:
+            std::fprintf(stderr, "tallyvista: invalid percentage %s for --%s (0 to 100)\n",
+                         option_quoted(subject).c_str(), command.option);
+            break;
+        case USAGE_INVALID_DATE:
+            std::fprintf(stderr, "tallyvista: invalid date %s for --%s (M-D-YYYY, or 0)\n",
+                         option_quoted(subject).c_str(), command.option);
+            break;
+        case USAGE_INVALID_DAY_COUNT:
+            std::fprintf(stderr, "tallyvista: invalid day count %s for --%s (365 or 360)\n",
+                         option_quoted(subject).c_str(), command.option);
+            break;
         case USAGE_TOO_MANY_RATES:
             std::fprintf(stderr, "tallyvista: option '--%s' given more than %d times\n",
                          command.option, PLAN_RATE_CHANGE_CAPACITY);
@@ -125,12 +148,10 @@ void name_values_not_taken(const std::string& shown, const ReadReport& report) {
     }
 }
 
-// Reads the analysis as the worksheet would, starting from the first screen's
-// values, and writes its schedule. No terminal is touched.
-// With a plan asked for, the plan's schedule instead: the file's, or the one
-// given, checked against the loan the file holds.
-int export_schedule_csv(const char* name, const CommandPlan& given) {
-    static Analysis analysis{};
+// The analysis read from `name` as the worksheet would read it, starting
+// from the first screen's values. No terminal is touched. Returns -1 when
+// the export may go on, else the status to end with, after its message.
+int read_for_export(const char* name, Analysis& analysis) {
     start_worksheet(analysis.ws, today());
     static ReadReport report;
     FileOutcome outcome = read_analysis_named(analysis, name, &report);
@@ -146,20 +167,54 @@ int export_schedule_csv(const char* name, const CommandPlan& given) {
         }
         return EXIT_TROUBLE;
     }
-    if (outcome == FILE_NOT_ANALYSIS) {
-        std::fprintf(stderr, "tallyvista: %s: not an analysis file\n", shown.c_str());
+    if (outcome == FILE_CANNOT_READ) {
+        std::fprintf(stderr, "tallyvista: %s: %s\n", shown.c_str(), std::strerror(reason));
         return EXIT_TROUBLE;
     }
     char copy[PATH_MAX];
-    if (report_names_cut(report) && whole_copy_beside(name, copy, sizeof copy)) {
+    const bool cut = outcome == FILE_CUT_SHORT || report_names_cut(report);
+    if (outcome != FILE_DONE && !(cut && whole_copy_beside(name, copy, sizeof copy))) {
+        std::fprintf(stderr, "tallyvista: %s: not an analysis file\n", shown.c_str());
+        return EXIT_TROUBLE;
+    }
+    if (cut && whole_copy_beside(name, copy, sizeof copy)) {
         char text[2 * PATH_MAX + 64];
         describe_incomplete(text, sizeof text, shown.c_str(), shell_quoted(copy).c_str());
         std::fprintf(stderr, "tallyvista: %s\n", text);
         return EXIT_TROUBLE;
     }
     name_values_not_taken(shown, report);
-    const int status = write_analysis_csv(analysis, given, shown, stdout, stderr);
-    if (status != 0) return status;
+    return -1;
+}
+
+// Writes the schedule of the analysis read from `name` as CSV: the
+// amortization table's rows, or with a plan asked for the plan's.
+int export_schedule_csv(const char* name, const CommandPlan& given) {
+    static Analysis analysis{};
+    const int status = read_for_export(name, analysis);
+    if (status >= 0) return status;
+    const int written = write_analysis_csv(analysis, given, shell_quoted(name), stdout, stderr);
+    if (written != 0) return written;
+    return finish_standard_output();
+}
+
+// Writes the costs page's values and figures of the analysis read from
+// `name` as text, with its plan, or the plan given.
+int export_costs(const char* name, const CommandPlan& given) {
+    static Analysis analysis{};
+    int status = read_for_export(name, analysis);
+    if (status >= 0) return status;
+    // With the plan and the costs given in place of the file's.
+    status = prepare_export(analysis, given, true, shell_quoted(name), stderr);
+    if (status >= 0) return status;
+    const TextSink sink{stdout, LineEnds::AS_IS};
+    if (!has_schedule(analysis.ws) || !cost_figures(analysis).has_rows) {
+        write_costs_heading(analysis.ws, sink);
+        write_cost_values(analysis, COST_NO_FIELD, sink);
+        write_text(sink, "     %s\n", "Nothing to cost yet: nothing is financed with a payment.");
+        return finish_standard_output();
+    }
+    write_costs_text(analysis, sink);
     return finish_standard_output();
 }
 
@@ -169,6 +224,7 @@ int export_schedule_csv(const char* name, const CommandPlan& given) {
 void open_closed_standard_descriptors() {
     for (int fd = 0; fd <= 2; ++fd) {
         if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+        if (fd == 1) output_was_closed = true;
         // The lowest free descriptor is the closed one.
         int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
         if (opened >= 0 && opened != fd) close(opened);
@@ -202,6 +258,8 @@ int main(int argc, char** argv) {
             return show_usage_error(command);
         case REQUEST_CSV:
             return export_schedule_csv(command.name, command.plan);
+        case REQUEST_COSTS:
+            return export_costs(command.name, command.plan);
         case REQUEST_WORKSHEET:
             break;
     }

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "calc/field_rules.h"
+#include "file/cost_block.h"
 #include "file/plan_block.h"
 #include "file/saved_values.h"
 #include "model/worksheet.h"
@@ -19,16 +20,18 @@ constexpr int ANALYSIS_VALUE_COUNT = 9;
 
 // Why a value of a file was not taken.
 enum NotTakenReason : std::int8_t {
-    NOT_TAKEN_NOT_FOUND,          // the line does not show the value's label
-    NOT_TAKEN_NOT_A_NUMBER,       // the label is there, but no number after it
-    NOT_TAKEN_REFUSED,            // the field's rule refuses the value
-    NOT_TAKEN_DOES_NOT_FIT,       // the recalculation refused the results
-    NOT_TAKEN_NOT_AS_PRINTED,     // a saved value its printed line does not show
-    NOT_TAKEN_DOES_NOT_FOLLOW,    // a saved value the values read cannot have given
-    NOT_TAKEN_NOT_A_SAVED_VALUE,  // a line among the saved values that holds none
-    NOT_TAKEN_HOLDS_NUL,          // a line with a NUL byte, which would hide what follows it
-    NOT_TAKEN_TOO_LONG,           // a line too long to read whole
-    NOT_TAKEN_CUT_SHORT,          // the file ends before all the writer writes
+    NOT_TAKEN_NOT_FOUND,           // the line does not show the value's label
+    NOT_TAKEN_NOT_A_NUMBER,        // the label is there, but no number after it
+    NOT_TAKEN_REFUSED,             // the field's rule refuses the value
+    NOT_TAKEN_DOES_NOT_FIT,        // the recalculation refused the results
+    NOT_TAKEN_NOT_AS_PRINTED,      // a saved value its printed line does not show
+    NOT_TAKEN_DOES_NOT_FOLLOW,     // a saved value the values read cannot have given
+    NOT_TAKEN_NOT_A_SAVED_VALUE,   // a line among the saved values that holds none
+    NOT_TAKEN_HOLDS_NUL,           // a line with a NUL byte, which would hide what follows it
+    NOT_TAKEN_TOO_LONG,            // a line too long to read whole
+    NOT_TAKEN_CUT_SHORT,           // the file ends before all the writer writes
+    NOT_TAKEN_BEYOND_LIMIT,        // the file goes on past the reader's search limit
+    NOT_TAKEN_SAVED_LINE_MISSING,  // the plan page prints a setting its saved line lacks
 };
 
 // Where a file ends that ends before everything the writer writes.
@@ -36,7 +39,10 @@ enum FileCut : std::int8_t {
     FILE_WHOLE,               // as the writer ends a file, or where a cut cannot be told
     CUT_IN_BLOCK,             // inside the worksheet block
     CUT_BEFORE_SAVED_VALUES,  // in the graph or the schedule
+    CUT_IN_SCHEDULE,          // after a page of a schedule shorter than the block's term
     CUT_IN_SAVED_VALUES,      // before the saved values' end line
+    CUT_BEFORE_COSTS,         // the saved values hold costs, and no costs page follows
+    CUT_IN_COSTS,             // before the rule line that closes the costs page
     CUT_BEFORE_PLAN,          // the saved values hold a plan, and no plan block follows
     CUT_IN_PLAN,              // before the rule line that closes the plan's last page
     CUT_IN_LINE,              // inside the last line: no line end after it
@@ -59,6 +65,7 @@ struct NotTaken {
     // the terminal raw.
     char text[NOT_TAKEN_TEXT_CAPACITY] = {};
     FileCut cut = FILE_WHOLE;  // for a file cut short: where
+    std::int32_t term = 0;     // for CUT_IN_SCHEDULE: the payments the block's term gives
 };
 
 // What a read did not take, in line order: the first NOT_TAKEN_CAPACITY of
@@ -94,6 +101,7 @@ struct AnalysisRecord {
     ReadReport section_lines;           // lines of the section that hold no value
     PlanBlockRecord plan;               // the plan block, where the file holds one
     bool plan_in_saved_values = false;  // the saved values hold a plan's amounts
+    CostBlockRecord costs;              // the costs among the saved values and their page
     std::int32_t lines = 0;             // how many lines the file holds
     FileCut cut = FILE_WHOLE;           // whether, and where, the file is cut short
 };

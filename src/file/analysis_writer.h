@@ -17,18 +17,20 @@
 void write_worksheet_block(const LoanWorksheet& ws, TextSink dest, CalendarDate date);
 
 // The saved values section (see file/saved_values.h), the plan's amounts
-// in it when a plan is set.
+// in it when a plan is set, and each cost that is set.
 void write_saved_values(const Analysis& analysis, TextSink dest);
 
 // The whole file: the block, then the graph and the schedule under their
-// conditions, then the saved values, then the plan block when a plan is set.
+// conditions, then the saved values, then the costs page when costs are set,
+// then the plan block when a plan is set.
 // False when the stream has met a write error.
 [[nodiscard]] bool write_analysis(const Analysis& analysis, std::FILE* stream, CalendarDate date);
 
 // Saves the whole file under `name` through the safe save, so that a failed
 // save leaves a file saved before as it was. An existing non-empty regular
 // file in which no value line of an analysis is found is FILE_NOT_ANALYSIS
-// and stays untouched; the file checked is the one replaced. `kept`, when not
-// null, names where the new content stays on FILE_WRITE_KEPT_COPY.
+// and stays untouched; the file checked is the one replaced. `detail`, when
+// not null, names the backup or the link a failure concerns (see
+// save_file_safely).
 [[nodiscard]] FileOutcome save_analysis_as(const Analysis& analysis, const char* name,
-                                           CalendarDate date, KeptCopy* kept = nullptr);
+                                           CalendarDate date, SaveDetail* detail = nullptr);
