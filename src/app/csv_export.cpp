@@ -1,6 +1,7 @@
 #include "app/csv_export.h"
 
 #include "app/cost_options.h"
+#include "calc/analysis_results.h"
 #include "calc/commit.h"
 #include "calc/cost_figures.h"
 #include "calc/prepayment_plan.h"
@@ -73,8 +74,9 @@ int refuse_command_rates(const CommandPlan& given, const PlanEntry* entries,
 
 // The costs given in place of the file's; EXIT_USAGE after the message where
 // the loan read does not take them, else 0.
-int take_costs_given(Analysis& analysis, const CommandCosts& given, std::FILE* err) {
-    const Refusal refusal = take_command_costs(analysis, given);
+int take_costs_given(Analysis& analysis, AnalysisResults& results, const CommandCosts& given,
+                     std::FILE* err) {
+    const Refusal refusal = take_command_costs(analysis, results, given);
     if (refusal == REFUSAL_NONE) return 0;
     char reason[128];
     format_refusal(reason, sizeof reason, refusal, analysis.ws, {});
@@ -99,13 +101,16 @@ const CsvCostColumns* cost_columns(const Analysis& analysis, CsvCostColumns& col
 
 int prepare_export(Analysis& analysis, const CommandPlan& given, bool with_plan,
                    const std::string& shown, std::FILE* err) {
-    const int refused_costs = take_costs_given(analysis, given.costs, err);
+    // The results are held beside the analysis, as every commit keeps them,
+    // for the checks of the rate changes.
+    AnalysisResults results = results_of(analysis);
+    const int refused_costs = take_costs_given(analysis, results, given.costs, err);
     if (refused_costs != 0) return refused_costs;
     if (!with_plan) {
         // The amortization table's rows: no plan.
         Analysis without_plan = analysis;
         without_plan.plan = no_plan(analysis.ws);
-        static_cast<void>(commit_analysis(analysis, without_plan, PLAN_AS_GIVEN));
+        static_cast<void>(commit_analysis(analysis, results, without_plan, PLAN_AS_GIVEN));
         return -1;
     }
     if (given.source == PLAN_SOURCE_FILE && !plan_is_set(analysis.plan)) {
@@ -118,11 +123,11 @@ int prepare_export(Analysis& analysis, const CommandPlan& given, bool with_plan,
         // Whole cents first: the rate changes are checked in the rows' own arithmetic.
         if (given.whole_cents) extras.plan.arithmetic = PLAN_WHOLE_CENTS;
         // Without a rate change yet, nothing here is refused.
-        static_cast<void>(commit_analysis(analysis, extras, PLAN_AS_GIVEN));
+        static_cast<void>(commit_analysis(analysis, results, extras, PLAN_AS_GIVEN));
         const int refused = refuse_payment_outside_loan(analysis, given, shown, err);
         if (refused != 0) return refused;
         PlanEntry entries[PLAN_RATE_CHANGE_CAPACITY + 1];
-        if (enter_command_rates(analysis, given, entries) > 0) {
+        if (enter_command_rates(analysis, results, given, entries) > 0) {
             return refuse_command_rates(given, entries, analysis.ws, shown, err);
         }
     }
@@ -130,7 +135,7 @@ int prepare_export(Analysis& analysis, const CommandPlan& given, bool with_plan,
         // The file's rate changes, in whole cents, must still be taken.
         Analysis in_cents = analysis;
         in_cents.plan.arithmetic = PLAN_WHOLE_CENTS;
-        const RateCheck check = commit_analysis(analysis, in_cents, PLAN_AS_GIVEN);
+        const RateCheck check = commit_analysis(analysis, results, in_cents, PLAN_AS_GIVEN);
         if (!rate_check_passed(check)) {
             char text[128];
             describe_rate_check(text, sizeof text, check);

@@ -55,84 +55,84 @@ int finish_standard_output() {
     return EXIT_TROUBLE;
 }
 
+// What a usage error's line names besides its words.
+enum UsageNames : std::int8_t {
+    NAMES_NOTHING,
+    NAMES_SUBJECT,             // the option or operand as given, quoted
+    NAMES_LONG_OPTION,         // the option's long name, quoted with its dashes
+    NAMES_SUBJECT_AND_OPTION,  // the value as given, quoted, and its option
+    NAMES_OPTION_AND_LIMIT,    // the option and how many times it may be given
+};
+
+struct UsageMessage {
+    UsageError error;
+    const char* format;
+    UsageNames names;
+    int limit;  // NAMES_OPTION_AND_LIMIT
+};
+
+constexpr UsageMessage USAGE_MESSAGES[] = {
+    {USAGE_UNRECOGNIZED_OPTION, "tallyvista: unrecognized option %s\n", NAMES_SUBJECT, 0},
+    {USAGE_INVALID_OPTION, "tallyvista: invalid option -- %s\n", NAMES_SUBJECT, 0},
+    {USAGE_MISSING_NAME, "tallyvista: option %s requires an argument\n", NAMES_LONG_OPTION, 0},
+    {USAGE_NAME_NOT_ALLOWED, "tallyvista: option %s doesn't allow an argument\n", NAMES_LONG_OPTION,
+     0},
+    {USAGE_EXTRA_NAME, "tallyvista: extra operand %s\n", NAMES_SUBJECT, 0},
+    {USAGE_INVALID_AMOUNT, "tallyvista: invalid amount %s for --%s\n", NAMES_SUBJECT_AND_OPTION, 0},
+    {USAGE_INVALID_PAYMENT, "tallyvista: invalid payment number %s for --%s\n",
+     NAMES_SUBJECT_AND_OPTION, 0},
+    {USAGE_INVALID_MONTH, "tallyvista: invalid month %s for --%s\n", NAMES_SUBJECT_AND_OPTION, 0},
+    {USAGE_CENTS_WITHOUT_CSV, "tallyvista: option '--cents' goes with --csv\n", NAMES_NOTHING, 0},
+    {USAGE_TOO_MANY_ONCE, "tallyvista: option '--%s' given more than %d times\n",
+     NAMES_OPTION_AND_LIMIT, PLAN_ONE_TIME_CAPACITY},
+    {USAGE_INVALID_RATE, "tallyvista: invalid rate %s for --%s\n", NAMES_SUBJECT_AND_OPTION, 0},
+    {USAGE_RATE_FORM,
+     "tallyvista: invalid rate change %s for --%s: give R@K, the annual rate R from payment K\n",
+     NAMES_SUBJECT_AND_OPTION, 0},
+    {USAGE_INVALID_CHANGE, "tallyvista: invalid payment number %s for --%s (2 or more)\n",
+     NAMES_SUBJECT_AND_OPTION, 0},
+    {USAGE_INVALID_PERCENT, "tallyvista: invalid percentage %s for --%s (0 to 100)\n",
+     NAMES_SUBJECT_AND_OPTION, 0},
+    {USAGE_INVALID_DATE, "tallyvista: invalid date %s for --%s (M-D-YYYY, or 0)\n",
+     NAMES_SUBJECT_AND_OPTION, 0},
+    {USAGE_INVALID_DAY_COUNT, "tallyvista: invalid day count %s for --%s (365 or 360)\n",
+     NAMES_SUBJECT_AND_OPTION, 0},
+    {USAGE_TOO_MANY_RATES, "tallyvista: option '--%s' given more than %d times\n",
+     NAMES_OPTION_AND_LIMIT, PLAN_RATE_CHANGE_CAPACITY},
+};
+
+// The format is the message's entry, which says what it names.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
 int show_usage_error(const CommandLine& command) {
     std::string_view subject(command.subject == nullptr ? "" : command.subject,
                              static_cast<std::size_t>(command.subject_length));
-    switch (command.error) {
-        case USAGE_UNRECOGNIZED_OPTION:
-            std::fprintf(stderr, "tallyvista: unrecognized option %s\n",
-                         option_quoted(subject).c_str());
-            break;
-        case USAGE_INVALID_OPTION:
-            std::fprintf(stderr, "tallyvista: invalid option -- %s\n",
-                         option_quoted(subject).c_str());
-            break;
-        case USAGE_MISSING_NAME:
-            std::fprintf(stderr, "tallyvista: option %s requires an argument\n",
-                         option_quoted("--" + std::string(subject)).c_str());
-            break;
-        case USAGE_NAME_NOT_ALLOWED:
-            std::fprintf(stderr, "tallyvista: option %s doesn't allow an argument\n",
-                         option_quoted("--" + std::string(subject)).c_str());
-            break;
-        case USAGE_EXTRA_NAME:
-            std::fprintf(stderr, "tallyvista: extra operand %s\n", option_quoted(subject).c_str());
-            break;
-        case USAGE_INVALID_AMOUNT:
-            std::fprintf(stderr, "tallyvista: invalid amount %s for --%s\n",
-                         option_quoted(subject).c_str(), command.option);
-            break;
-        case USAGE_INVALID_PAYMENT:
-            std::fprintf(stderr, "tallyvista: invalid payment number %s for --%s\n",
-                         option_quoted(subject).c_str(), command.option);
-            break;
-        case USAGE_INVALID_MONTH:
-            std::fprintf(stderr, "tallyvista: invalid month %s for --%s\n",
-                         option_quoted(subject).c_str(), command.option);
-            break;
-        case USAGE_CENTS_WITHOUT_CSV:
-            std::fprintf(stderr, "tallyvista: option '--cents' goes with --csv\n");
-            break;
-        case USAGE_TOO_MANY_ONCE:
-            std::fprintf(stderr, "tallyvista: option '--%s' given more than %d times\n",
-                         command.option, PLAN_ONE_TIME_CAPACITY);
-            break;
-        case USAGE_INVALID_RATE:
-            std::fprintf(stderr, "tallyvista: invalid rate %s for --%s\n",
-                         option_quoted(subject).c_str(), command.option);
-            break;
-        case USAGE_RATE_FORM:
-            std::fprintf(stderr,
-                         "tallyvista: invalid rate change %s for --%s: give R@K, the annual rate "
-                         "R from payment K\n",
-                         option_quoted(subject).c_str(), command.option);
-            break;
-        case USAGE_INVALID_CHANGE:
-            std::fprintf(stderr, "tallyvista: invalid payment number %s for --%s (2 or more)\n",
-                         option_quoted(subject).c_str(), command.option);
-            break;
-        case USAGE_INVALID_PERCENT:
-            std::fprintf(stderr, "tallyvista: invalid percentage %s for --%s (0 to 100)\n",
-                         option_quoted(subject).c_str(), command.option);
-            break;
-        case USAGE_INVALID_DATE:
-            std::fprintf(stderr, "tallyvista: invalid date %s for --%s (M-D-YYYY, or 0)\n",
-                         option_quoted(subject).c_str(), command.option);
-            break;
-        case USAGE_INVALID_DAY_COUNT:
-            std::fprintf(stderr, "tallyvista: invalid day count %s for --%s (365 or 360)\n",
-                         option_quoted(subject).c_str(), command.option);
-            break;
-        case USAGE_TOO_MANY_RATES:
-            std::fprintf(stderr, "tallyvista: option '--%s' given more than %d times\n",
-                         command.option, PLAN_RATE_CHANGE_CAPACITY);
-            break;
-        case USAGE_NONE:
-            break;
+    for (const UsageMessage& message : USAGE_MESSAGES) {
+        if (message.error != command.error) continue;
+        switch (message.names) {
+            case NAMES_NOTHING:
+                std::fputs(message.format, stderr);
+                break;
+            case NAMES_SUBJECT:
+                std::fprintf(stderr, message.format, option_quoted(subject).c_str());
+                break;
+            case NAMES_LONG_OPTION:
+                std::fprintf(stderr, message.format,
+                             option_quoted("--" + std::string(subject)).c_str());
+                break;
+            case NAMES_SUBJECT_AND_OPTION:
+                std::fprintf(stderr, message.format, option_quoted(subject).c_str(),
+                             command.option);
+                break;
+            case NAMES_OPTION_AND_LIMIT:
+                std::fprintf(stderr, message.format, command.option, message.limit);
+                break;
+        }
     }
     std::fputs(USAGE_HINT, stderr);
     return EXIT_USAGE;
 }
+#pragma GCC diagnostic pop
 
 // Names every value the read did not take; the schedule follows from the rest.
 void name_values_not_taken(const std::string& shown, const ReadReport& report) {
@@ -154,7 +154,10 @@ void name_values_not_taken(const std::string& shown, const ReadReport& report) {
 int read_for_export(const char* name, Analysis& analysis) {
     start_worksheet(analysis.ws, today());
     static ReadReport report;
-    FileOutcome outcome = read_analysis_named(analysis, name, &report);
+    // The rows are written from the analysis; its results are held beside
+    // it, as every commit keeps them, for the checks of the rate changes.
+    AnalysisResults results = results_of(analysis);
+    FileOutcome outcome = read_analysis_named(analysis, results, name, &report);
     int reason = errno;
     std::string shown = shell_quoted(name);
     if (outcome == FILE_CANNOT_OPEN) {

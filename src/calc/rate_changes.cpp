@@ -123,8 +123,8 @@ float rate_in_force(const Analysis& analysis, int k) {
 
 }  // namespace
 
-PlanEntry take_plan_value(Analysis& analysis, PlanFieldId field, const FieldValue& value,
-                          PlanValueSource source) {
+PlanEntry take_plan_value(Analysis& analysis, AnalysisResults& results, PlanFieldId field,
+                          const FieldValue& value, PlanValueSource source) {
     PlanEntry entry{};
     entry.moved_to = field;
     Analysis candidate = analysis;
@@ -142,7 +142,7 @@ PlanEntry take_plan_value(Analysis& analysis, PlanFieldId field, const FieldValu
         const int slot = order_rate_changes(candidate.plan, rate_change_of(field));
         entry.moved_to = plan_field_in_slot(field, slot);
     }
-    entry.check = commit_analysis(analysis, candidate, PLAN_AS_GIVEN);
+    entry.check = commit_analysis(analysis, results, candidate, PLAN_AS_GIVEN);
     entry.stored = rate_check_passed(entry.check);
     if (!entry.stored) entry.moved_to = field;
     return entry;
@@ -181,8 +181,9 @@ int blamed_change(const RateCheck& check, const RateChange* changes, const bool*
 
 }  // namespace
 
-int enter_rate_changes(Analysis& analysis, std::int16_t rule, const RateChange* changes, int count,
-                       PlanEntry* entries, PlanValueSource source) {
+int enter_rate_changes(Analysis& analysis, AnalysisResults& results, std::int16_t rule,
+                       const RateChange* changes, int count, PlanEntry* entries,
+                       PlanValueSource source) {
     int refused = 0;
     Analysis candidate = analysis;
     FieldValue rule_value;
@@ -250,6 +251,8 @@ int enter_rate_changes(Analysis& analysis, std::int16_t rule, const RateChange* 
     }
     for (int i = 0; i < given; ++i) entries[i].stored = taken[i];
     // Checked already: the commit takes it.
-    if (!rate_check_passed(commit_analysis(analysis, candidate, PLAN_AS_GIVEN))) return refused + 1;
+    if (!rate_check_passed(commit_analysis(analysis, results, candidate, PLAN_AS_GIVEN))) {
+        return refused + 1;
+    }
     return refused;
 }

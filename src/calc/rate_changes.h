@@ -11,6 +11,8 @@
 #include "calc/row_walk.h"
 #include "calc/whole_cents.h"
 
+struct AnalysisResults;  // calc/analysis_results.h
+
 enum RateProblem : std::int8_t {
     RATE_PROBLEM_NONE,
     RATE_PROBLEM_SAME_PAYMENT,  // two changes name one payment
@@ -75,17 +77,20 @@ struct PlanEntry {
 
 // The value for `field` of the analysis's plan, taken as apply_plan_value
 // takes it from `source`, the rate changes then put in payment order and
-// committed (commit_analysis). A value refused leaves the plan as it was.
-PlanEntry take_plan_value(Analysis& analysis, PlanFieldId field, const FieldValue& value,
-                          PlanValueSource source = PLAN_TYPED);
+// committed (commit_analysis) with the results held beside the analysis. A
+// value refused leaves the plan as it was.
+PlanEntry take_plan_value(Analysis& analysis, AnalysisResults& results, PlanFieldId field,
+                          const FieldValue& value, PlanValueSource source = PLAN_TYPED);
 
 // Enters `rule` and `count` rate changes into the analysis's plan in place
 // of its own, each by its field rules (apply_plan_value, from `source`), then
 // checks the plan as one whole in payment order, whatever the order given: a
 // change the check blames (the later given of two at one payment, the one
-// whose interest is not covered, the last in payment order where keeping the
-// payment takes too long) is left out and the rest checked again.
+// whose interest is not covered or whose figures are too wide, the last in
+// payment order where keeping the payment takes too long) is left out and
+// the rest checked again; what stands is committed with `results`.
 // `entries[i]` says how change i was taken, and `entries[count]` how the rule
 // was. Returns how many were refused.
-int enter_rate_changes(Analysis& analysis, std::int16_t rule, const RateChange* changes, int count,
-                       PlanEntry* entries, PlanValueSource source = PLAN_TYPED);
+int enter_rate_changes(Analysis& analysis, AnalysisResults& results, std::int16_t rule,
+                       const RateChange* changes, int count, PlanEntry* entries,
+                       PlanValueSource source = PLAN_TYPED);

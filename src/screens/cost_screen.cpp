@@ -1,5 +1,6 @@
 #include "screens/cost_screen.h"
 
+#include <array>
 #include <cstddef>
 #include <iterator>
 
@@ -22,7 +23,7 @@ constexpr std::int16_t COSTS_PROMPT_END = 5 + (std::size(COSTS_PROMPT) - 1) + 1;
 
 // Rows 4 to 7 the values, the figures below them to row 22, the prompt on
 // row 23 and row 24 for the reason.
-void draw_costs(Page& page, Analysis& analysis, LoopState& /*loop*/) {
+void draw_costs(Page& page, Analysis& analysis, AnalysisResults& /*results*/, LoopState& /*loop*/) {
     hide_cursor();
     clear_screen();
     console_write("\n     %s", BANNER_LINE);
@@ -36,34 +37,31 @@ void draw_costs(Page& page, Analysis& analysis, LoopState& /*loop*/) {
 // The page's own command: its help page.
 enum CostCommand : std::int8_t { COSTS_HELP };
 
-PageStep act_on_costs(Page& /*page*/, Analysis& /*analysis*/, const PageKey& /*key*/,
-                      LoopState& /*loop*/) {
+PageStep act_on_costs(Page& /*page*/, Analysis& /*analysis*/, AnalysisResults& /*results*/,
+                      const PageKey& /*key*/, LoopState& /*loop*/) {
     show_help_page(HELP_COSTS_PAGE, read_reply);
     return PAGE_REDRAW;
 }
 
-// Space and the arrows of the keypad's digits read the values as the page
-// shows them, two to a row.
-constexpr PageKey COSTS_KEYS[] = {
-    {KEY_ENTER, PAGE_ACTION_CLOSE},
-    {'0', PAGE_ACTION_CLOSE},
-    {'c', PAGE_ACTION_CHANGE},
-    {'C', PAGE_ACTION_CHANGE},
-    {' ', PAGE_ACTION_MOVE, GUARD_NONE, REFUSAL_NONE, MOVE_NEXT},
-    {'6', PAGE_ACTION_MOVE, GUARD_NONE, REFUSAL_NONE, MOVE_NEXT},
-    {'4', PAGE_ACTION_MOVE, GUARD_NONE, REFUSAL_NONE, MOVE_PREVIOUS},
-    {'8', PAGE_ACTION_MOVE, GUARD_NONE, REFUSAL_NONE, MOVE_ROW_UP},
-    {'2', PAGE_ACTION_MOVE, GUARD_NONE, REFUSAL_NONE, MOVE_ROW_DOWN},
+constexpr PageKey COSTS_OWN_KEYS[] = {
     {'h', PAGE_ACTION_OWN, GUARD_NONE, REFUSAL_NONE, MOVE_NEXT, COSTS_HELP},
     {'H', PAGE_ACTION_OWN, GUARD_NONE, REFUSAL_NONE, MOVE_NEXT, COSTS_HELP},
-    {KEY_REPAINT, PAGE_ACTION_REPAINT},
 };
-static_assert(page_keys_are_whole(COSTS_KEYS, std::size(COSTS_KEYS)));
+
+// A form's keys and h: space and the arrows of the keypad's digits read the
+// values as the page shows them, two to a row.
+constexpr std::array<PageKey, std::size(FORM_PAGE_KEYS) + std::size(COSTS_OWN_KEYS)> COSTS_KEYS =
+    joined_keys(FORM_PAGE_KEYS, COSTS_OWN_KEYS);
+static_assert(page_keys_are_whole(COSTS_KEYS.data(), COSTS_KEYS.size()));
 
 }  // namespace
 
-extern const PageKind COSTS_PAGE = {COSTS_KEYS,  std::size(COSTS_KEYS),
-                                    &COST_FORM,  COST_FIELD_TAX,
-                                    false,       {COSTS_PROMPT_ROW, COSTS_PROMPT_END},
-                                    draw_costs,  nullptr,
+extern const PageKind COSTS_PAGE = {COSTS_KEYS.data(),
+                                    COSTS_KEYS.size(),
+                                    &COST_FORM,
+                                    COST_FIELD_TAX,
+                                    false,
+                                    {COSTS_PROMPT_ROW, COSTS_PROMPT_END},
+                                    draw_costs,
+                                    nullptr,
                                     act_on_costs};

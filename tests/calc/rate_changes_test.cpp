@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/analysis_results.h"
 #include "calc/commit.h"
 #include "calc/plan_figures.h"
 #include "calc/recalculate.h"
@@ -105,10 +106,12 @@ TEST(RateChanges, AChangeToTheRateInForceChangesNothing) {
         EXPECT_FALSE(rate_change_payments(beyond, PLANNED_ROWS).applies[0]);
         FieldValue typed;
         typed.n = 13;
-        EXPECT_EQ(take_plan_value(beyond, plan_field_id(PLAN_GROUP_CHANGE), typed).refusal,
+        AnalysisResults results = results_of(beyond);
+        EXPECT_EQ(take_plan_value(beyond, results, plan_field_id(PLAN_GROUP_CHANGE), typed).refusal,
                   REFUSAL_CHANGE_BEYOND);
         EXPECT_TRUE(
-            take_plan_value(beyond, plan_field_id(PLAN_GROUP_CHANGE), typed, PLAN_SAVED).stored);
+            take_plan_value(beyond, results, plan_field_id(PLAN_GROUP_CHANGE), typed, PLAN_SAVED)
+                .stored);
     }
     // So is a second change to the rate the first one set.
     const LoanWorksheet ws = house_loan();
@@ -305,7 +308,8 @@ TEST(RateChanges, RefusedPlans) {
         // plan stays as it was.
         Analysis typed = {ws, no_plan(ws)};
         PlanEntry entries[PLAN_RATE_CHANGE_CAPACITY + 1];
-        EXPECT_EQ(enter_rate_changes(typed, c.rule, c.changes.data(),
+        AnalysisResults results = results_of(typed);
+        EXPECT_EQ(enter_rate_changes(typed, results, c.rule, c.changes.data(),
                                      static_cast<int>(c.changes.size()), entries),
                   1);
         EXPECT_FALSE(entries[c.changes.size() - 1].stored);
@@ -355,9 +359,13 @@ TEST(RateChanges, TheOrderGivenDecidesNothing) {
         }
         PlanEntry entries[PLAN_RATE_CHANGE_CAPACITY + 1];
         PlanEntry back_entries[PLAN_RATE_CHANGE_CAPACITY + 1];
-        const int refused = enter_rate_changes(given, rule, changes.data(), count, entries);
-        EXPECT_EQ(enter_rate_changes(backwards, rule, reversed.data(), count, back_entries),
-                  refused);
+        AnalysisResults given_results = results_of(given);
+        AnalysisResults back_results = results_of(backwards);
+        const int refused =
+            enter_rate_changes(given, given_results, rule, changes.data(), count, entries);
+        EXPECT_EQ(
+            enter_rate_changes(backwards, back_results, rule, reversed.data(), count, back_entries),
+            refused);
         refused_plans += refused > 0 ? 1 : 0;
         for (int i = 0; i < PLAN_RATE_CHANGE_CAPACITY; ++i) {
             EXPECT_EQ(given.plan.rate_changes[i].payment, backwards.plan.rate_changes[i].payment);
@@ -425,9 +433,10 @@ TEST(RateChanges, TypedChangesStandInPaymentOrder) {
     };
     FieldValue value;
     value.n = 9;
-    EXPECT_TRUE(take_plan_value(analysis, payment_of(0), value).stored);
+    AnalysisResults results = results_of(analysis);
+    EXPECT_TRUE(take_plan_value(analysis, results, payment_of(0), value).stored);
     value.n = 4;
-    const PlanEntry second = take_plan_value(analysis, payment_of(1), value);
+    const PlanEntry second = take_plan_value(analysis, results, payment_of(1), value);
     EXPECT_TRUE(second.stored);
     EXPECT_EQ(second.moved_to, payment_of(0));
     EXPECT_EQ(analysis.plan.rate_changes[0].payment, 4);
@@ -435,9 +444,10 @@ TEST(RateChanges, TypedChangesStandInPaymentOrder) {
     // Its rate is the worksheet's until one is typed: no row changes yet.
     EXPECT_EQ(analysis.plan.rate_changes[0].annual_rate, ws.annual_rate);
     value.n = 1;
-    EXPECT_EQ(take_plan_value(analysis, payment_of(2), value).refusal, REFUSAL_CHANGE_TOO_EARLY);
+    EXPECT_EQ(take_plan_value(analysis, results, payment_of(2), value).refusal,
+              REFUSAL_CHANGE_TOO_EARLY);
     value.n = 0;  // none: it goes after the set ones
-    EXPECT_TRUE(take_plan_value(analysis, payment_of(0), value).stored);
+    EXPECT_TRUE(take_plan_value(analysis, results, payment_of(0), value).stored);
     EXPECT_EQ(analysis.plan.rate_changes[0].payment, 9);
     EXPECT_FALSE(rate_change_is_set(analysis.plan.rate_changes[1]));
 }
@@ -449,32 +459,33 @@ TEST(RateChanges, ANewChangeStartsAtTheRateInForce) {
     const LoanWorksheet ws = house_loan();
     Analysis analysis = {ws, no_plan(ws)};
     analysis.plan.payment_rule = PAYMENT_KEPT;
+    AnalysisResults results = results_of(analysis);
     const auto payment_of = [](int change) {
         return plan_field_id(PLAN_GROUP_CHANGE, change, CHANGE_PAYMENT_PART);
     };
     FieldValue value;
     value.n = 13;
-    ASSERT_TRUE(take_plan_value(analysis, payment_of(0), value).stored);
+    ASSERT_TRUE(take_plan_value(analysis, results, payment_of(0), value).stored);
     FieldValue rate;
     rate.x = 3.0f;
-    ASSERT_TRUE(
-        take_plan_value(analysis, plan_field_id(PLAN_GROUP_CHANGE, 0, CHANGE_RATE_PART), rate)
-            .stored);
+    ASSERT_TRUE(take_plan_value(analysis, results,
+                                plan_field_id(PLAN_GROUP_CHANGE, 0, CHANGE_RATE_PART), rate)
+                    .stored);
     const PlanFigures before = plan_figures(analysis, PLANNED_ROWS);
     value.n = 61;
-    ASSERT_TRUE(take_plan_value(analysis, payment_of(1), value).stored);
+    ASSERT_TRUE(take_plan_value(analysis, results, payment_of(1), value).stored);
     EXPECT_EQ(analysis.plan.rate_changes[1].payment, 61);
     EXPECT_EQ(analysis.plan.rate_changes[1].annual_rate, 3.0f);
     EXPECT_EQ(plan_figures(analysis, PLANNED_ROWS).payments, before.payments);
     value.n = 7;
-    ASSERT_TRUE(take_plan_value(analysis, payment_of(2), value).stored);
+    ASSERT_TRUE(take_plan_value(analysis, results, payment_of(2), value).stored);
     EXPECT_EQ(analysis.plan.rate_changes[0].payment, 7);
     EXPECT_EQ(analysis.plan.rate_changes[0].annual_rate, 6.5f);
     // Taken out and given a payment again, a change starts afresh.
     value.n = 0;
-    ASSERT_TRUE(take_plan_value(analysis, payment_of(2), value).stored);
+    ASSERT_TRUE(take_plan_value(analysis, results, payment_of(2), value).stored);
     value.n = 100;
-    ASSERT_TRUE(take_plan_value(analysis, payment_of(2), value).stored);
+    ASSERT_TRUE(take_plan_value(analysis, results, payment_of(2), value).stored);
     EXPECT_EQ(analysis.plan.rate_changes[2].payment, 100);
     EXPECT_EQ(analysis.plan.rate_changes[2].annual_rate, 3.0f);
 }
@@ -519,12 +530,19 @@ TEST(RateChanges, ALoanChangeTheRateChangesCannotTakeIsRefused) {
         }
         ASSERT_TRUE(recalculate(candidate, c.field));
         Analysis analysis = kept;
-        const RateCheck check = commit_worksheet(analysis, candidate);
+        AnalysisResults results = results_of(analysis);
+        const RateCheck check = commit_worksheet(analysis, results, candidate);
         char reason[128];
         describe_rate_check(reason, sizeof reason, check);
         EXPECT_STREQ(reason, c.reason);
         const Analysis& expected = *c.reason != '\0' ? kept : Analysis{candidate, kept.plan};
         EXPECT_TRUE(same_analysis(analysis, expected));
+        // The results held beside it are its own: those it had where the
+        // change is refused, the candidate's where it is taken.
+        EXPECT_TRUE(same_results(results, results_of(expected)));
+        if (*c.reason == '\0') {
+            EXPECT_FALSE(same_results(results, results_of(kept)));
+        }
         // What is held, the rule takes: a save of it reads back whole.
         EXPECT_EQ(check_rate_changes(analysis).problem, RATE_PROBLEM_NONE);
     }
