@@ -12,6 +12,7 @@
 #include "app/command_line.h"
 #include "app/command_loop.h"
 #include "app/cost_options.h"
+#include "app/csv_export.h"
 #include "calc/commit.h"
 #include "calc/cost_figures.h"
 #include "console/terminal.h"
@@ -20,15 +21,11 @@
 #include "model/clock.h"
 #include "model/worksheet.h"
 #include "reports/cost_report.h"
-#include "reports/journal.h"
 #include "reports/schedule_csv.h"
 #include "screens/file_commands.h"
 #include "screens/read_messages.h"
 
 namespace {
-
-constexpr int EXIT_TROUBLE = 1;  // a file could not be read, or the output not written
-constexpr int EXIT_USAGE = 2;
 
 // Standard output was closed when the program started: it was opened on
 // /dev/null, and what went there was not written anywhere.
@@ -93,6 +90,9 @@ constexpr UsageMessage USAGE_MESSAGES[] = {
     {USAGE_TOO_MANY_ONCE, "tallyvista: option '--%s' given more than %d times\n",
      NAMES_OPTION_AND_LIMIT, PLAN_ONE_TIME_CAPACITY},
     {USAGE_INVALID_RATE, "tallyvista: invalid rate %s for --%s\n", NAMES_SUBJECT_AND_OPTION, 0},
+    {USAGE_RATE_FORM,
+     "tallyvista: invalid rate change %s for --%s: give R@K, the annual rate R from payment K\n",
+     NAMES_SUBJECT_AND_OPTION, 0},
     {USAGE_INVALID_CHANGE, "tallyvista: invalid payment number %s for --%s (2 or more)\n",
      NAMES_SUBJECT_AND_OPTION, 0},
     {USAGE_INVALID_PERCENT, "tallyvista: invalid percentage %s for --%s (0 to 100)\n",
@@ -157,86 +157,10 @@ void name_values_not_taken(const std::string& shown, const ReadReport& report) {
     }
 }
 
-// A payment number given with --`option` that lies beyond the loan read.
-void complain_beyond_term(int number, const char* option, const LoanWorksheet& ws,
-                          const std::string& shown) {
-    std::fprintf(stderr, "tallyvista: payment number %d for --%s is beyond the %d payments of %s\n",
-                 number, option, plan_last_payment_number(ws), shown.c_str());
-}
-
-// The first payment number given that the loan read does not take, named
-// with the option it came with: beyond the term or among the payments made.
-// EXIT_USAGE after the message, or 0 when every one is taken.
-int refuse_payment_outside_loan(const Analysis& analysis, const CommandPlan& given,
-                                const std::string& shown) {
-    const PrepaymentPlan& plan = analysis.plan;
-    const LoanWorksheet& ws = analysis.ws;
-    const char* option = "extra";
-    int number = plan.start_payment;
-    PlanPaymentCheck check = given.start_given ? check_plan_payment(ws, number) : PAYMENT_IN_RANGE;
-    for (int i = 0; i < given.one_time_count && check == PAYMENT_IN_RANGE; ++i) {
-        option = "once";
-        number = plan.one_time[i].payment;
-        check = check_plan_payment(ws, number);
-    }
-    if (check == PAYMENT_IN_RANGE) return 0;
-    if (check == PAYMENT_BEYOND_TERM) {
-        complain_beyond_term(number, option, ws, shown);
-    } else {
-        std::fprintf(stderr,
-                     "tallyvista: payment number %d for --%s is among the %d payments already "
-                     "made of %s\n",
-                     number, option, ws.payments_paid, shown.c_str());
-    }
-    std::fputs(USAGE_HINT, stderr);
-    return EXIT_USAGE;
-}
-
-// Why a rate change given, or --keep-payment, could not be taken for the
-// loan read: the first refused, by its option and value.
-int refuse_command_rates(const CommandPlan& given, const PlanEntry* entries,
-                         const LoanWorksheet& ws, const std::string& shown) {
-    for (int i = 0; i <= given.rate_count; ++i) {
-        // The rule first, as it was entered first.
-        const int at = i == 0 ? given.rate_count : i - 1;
-        const PlanEntry& entry = entries[at];
-        if (entry.stored) continue;
-        const std::string option = at == given.rate_count
-                                       ? "--keep-payment"
-                                       : "--rate " + std::string(given.rate_text[at]);
-        if (entry.refusal != REFUSAL_NONE) {
-            complain_beyond_term(given.plan.rate_changes[at].payment, "rate", ws, shown);
-        } else {
-            char reason[128];
-            describe_rate_check(reason, sizeof reason, entry.check);
-            std::fprintf(stderr, "tallyvista: %s: %s\n", option.c_str(), reason);
-        }
-        break;
-    }
-    std::fputs(USAGE_HINT, stderr);
-    return EXIT_USAGE;
-}
-
-// The costs given in place of the file's; EXIT_USAGE after the message where
-// the loan read does not take them, else 0.
-int take_costs_given(Analysis& analysis, AnalysisResults& results, const CommandCosts& given) {
-    const Refusal refusal = take_command_costs(analysis, results, given);
-    if (refusal == REFUSAL_NONE) return 0;
-    char reason[128];
-    format_refusal(reason, sizeof reason, refusal, analysis.ws, {});
-    std::fprintf(stderr, "tallyvista: --closing %s: %s\n", given.closing_text, reason);
-    std::fputs(USAGE_HINT, stderr);
-    return EXIT_USAGE;
-}
-
 // The analysis read from `name` as the worksheet would read it, starting
-// from the first screen's values, with the plan and the costs given in place
-// of the file's. No terminal is touched. Returns -1 when the export may go
-// on, else the status to end with, after its message. `with_plan` asks for
-// the plan's rows: the file's, or the one given, checked against the loan
-// the file holds; otherwise the plan is none.
-int read_for_export(const char* name, const CommandPlan& given, bool with_plan, Analysis& analysis,
-                    const char* cents_option = "--cents") {
+// from the first screen's values. No terminal is touched. Returns -1 when
+// the export may go on, else the status to end with, after its message.
+int read_for_export(const char* name, Analysis& analysis) {
     start_worksheet(analysis.ws, today());
     static ReadReport report;
     // The rows are written from the analysis; its results are held beside
@@ -272,63 +196,9 @@ int read_for_export(const char* name, const CommandPlan& given, bool with_plan, 
         return EXIT_TROUBLE;
     }
     name_values_not_taken(shown, report);
-    const int refused_costs = take_costs_given(analysis, results, given.costs);
-    if (refused_costs != 0) return refused_costs;
-    if (!with_plan) {
-        // The amortization table's rows: no plan.
-        Analysis without_plan = analysis;
-        without_plan.plan = no_plan(analysis.ws);
-        static_cast<void>(commit_analysis(analysis, results, without_plan, PLAN_AS_GIVEN));
-        return -1;
-    }
-    if (given.source == PLAN_SOURCE_FILE && !plan_is_set(analysis.plan)) {
-        std::fprintf(stderr, "tallyvista: %s: no prepayment plan\n", shown.c_str());
-        return EXIT_TROUBLE;
-    }
-    if (given.source == PLAN_SOURCE_GIVEN) {
-        Analysis extras = analysis;
-        extras.plan = command_plan_for(given, analysis.ws);
-        // Whole cents first: the rate changes are checked in the rows' own arithmetic.
-        if (given.whole_cents) extras.plan.arithmetic = PLAN_WHOLE_CENTS;
-        // Without a rate change yet, nothing here is refused.
-        static_cast<void>(commit_analysis(analysis, results, extras, PLAN_AS_GIVEN));
-        const int refused = refuse_payment_outside_loan(analysis, given, shown);
-        if (refused != 0) return refused;
-        PlanEntry entries[PLAN_RATE_CHANGE_CAPACITY + 1];
-        if (enter_command_rates(analysis, results, given, entries) > 0) {
-            return refuse_command_rates(given, entries, analysis.ws, shown);
-        }
-    }
-    if (given.whole_cents && analysis.plan.arithmetic != PLAN_WHOLE_CENTS) {
-        // The file's rate changes, in whole cents, must still be taken.
-        Analysis in_cents = analysis;
-        in_cents.plan.arithmetic = PLAN_WHOLE_CENTS;
-        const RateCheck check = commit_analysis(analysis, results, in_cents, PLAN_AS_GIVEN);
-        if (!rate_check_passed(check)) {
-            char text[128];
-            describe_rate_check(text, sizeof text, check);
-            std::fprintf(stderr, "tallyvista: %s: %s\n", cents_option, text);
-            std::fputs(USAGE_HINT, stderr);
-            return EXIT_USAGE;
-        }
-    }
     return -1;
 }
 
-// The CSV's cost columns for the rows written, where the analysis has costs:
-// the mortgage insurance as the costs page has it for those rows.
-const CsvCostColumns* cost_columns(const Analysis& analysis, CsvCostColumns& columns) {
-    if (!costs_are_set(analysis.costs)) return nullptr;
-    const CostFigures figures = cost_figures(analysis);
-    columns.mortgage_insurance = figures.monthly_mortgage_insurance;
-    columns.last_insured =
-        figures.has_plan ? figures.planned.last_paid : figures.scheduled.last_paid;
-    columns.escrow = figures.escrow;
-    return &columns;
-}
-
-// Writes the schedule of the analysis read from `name` as CSV: the
-// amortization table's rows, or with a plan asked for the plan's.
 // The title the worksheet shows once `name` is read: the name, where it
 // fits the title's column, else its last component, else none. The title is
 // never read from the file.
@@ -339,57 +209,36 @@ void title_from_name(LoanWorksheet& ws, const char* name) {
     std::memcpy(ws.title, shown, std::strlen(shown) + 1);
 }
 
-// The rows as CSV, or with `journal` as its journal; then the output is
-// finished. `costs` are the cost columns, or null.
-int write_rows(RowWalk& walk, RowTable table, const CsvCostColumns* costs,
-               const JournalOptions* journal, const char* name) {
-    if (journal == nullptr) {
-        write_schedule_csv(walk, table, stdout, costs);
-        return finish_standard_output();
-    }
-    const JournalLoan loan =
-        journal_loan_for(*journal, *walk.analysis, walk.analysis->ws.title, costs);
-    if (!journal_dates_fit(loan)) {
-        const JournalFormatEntry& format = JOURNAL_FORMATS[loan.format];
-        std::fprintf(stderr,
-                     "tallyvista: %s: the loan is made on %04d-%02d-%02d, and %s takes no date "
-                     "before the year %d\n",
-                     shell_quoted(name).c_str(), loan.made.year, loan.made.month, loan.made.day,
-                     format.tool, format.first_year);
-        return EXIT_TROUBLE;
-    }
-    return finish_standard_output(write_journal(walk, loan, stdout));
-}
-
-// The schedule of the analysis read from `name` as CSV, or with `journal` as
-// a journal of its rows in whole cents.
+// The schedule of the analysis read from `name` as CSV: the amortization
+// table's rows, or with a plan asked for the plan's; or with `journal` as a
+// journal of those rows in whole cents.
 int export_schedule(const char* name, const CommandPlan& given, const JournalOptions* journal) {
     static Analysis analysis{};
-    CommandPlan taken = given;
-    if (journal != nullptr) taken.whole_cents = true;
-    const int status = read_for_export(name, taken, taken.source != PLAN_SOURCE_NONE, analysis,
-                                       journal != nullptr ? "--journal" : "--cents");
+    const int status = read_for_export(name, analysis);
     if (status >= 0) return status;
-    // The payee and the loan's account are the title.
-    if (journal != nullptr) title_from_name(analysis.ws, name);
-    CsvCostColumns columns{};
-    const CsvCostColumns* costs = cost_columns(analysis, columns);
-    if (taken.source == PLAN_SOURCE_NONE) {
-        // The amortization table's rows, with no plan and no balloon.
-        RowRules rules = AMORTIZATION_TABLE_ROWS;
-        if (taken.whole_cents) rules.arithmetic = ARITHMETIC_WHOLE_CENTS;
-        RowWalk walk = start_rows(analysis, rules);
-        return write_rows(walk, TABLE_AMORTIZATION, costs, journal, name);
+    const std::string shown = shell_quoted(name);
+    if (journal == nullptr) {
+        const int written = write_analysis_csv(analysis, given, shown, stdout, stderr);
+        if (written != 0) return written;
+        return finish_standard_output();
     }
-    RowWalk walk = start_rows(analysis, plan_row_rules(analysis.plan, EXTRAS_OF_PLAN));
-    return write_rows(walk, plan_table(analysis.plan), costs, journal, name);
+    // The payee and the loan's account are the title.
+    title_from_name(analysis.ws, name);
+    int write_error = 0;
+    const int written =
+        write_analysis_journal(analysis, given, *journal, shown, stdout, stderr, write_error);
+    if (written != 0) return written;
+    return finish_standard_output(write_error);
 }
 
 // Writes the costs page's values and figures of the analysis read from
 // `name` as text, with its plan, or the plan given.
 int export_costs(const char* name, const CommandPlan& given) {
     static Analysis analysis{};
-    const int status = read_for_export(name, given, true, analysis);
+    int status = read_for_export(name, analysis);
+    if (status >= 0) return status;
+    // With the plan and the costs given in place of the file's.
+    status = prepare_export(analysis, given, true, shell_quoted(name), stderr);
     if (status >= 0) return status;
     title_from_name(analysis.ws, name);
     const TextSink sink{stdout, LineEnds::AS_IS};

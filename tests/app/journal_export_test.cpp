@@ -523,6 +523,13 @@ TEST(JournalExport, StatusAndOutputOfEachForm) {
                                              {FIELD_TERM_MONTHS, 3},
                                              {FIELD_ANNUAL_RATE, 12}});
     ASSERT_EQ(save_analysis_as(analysis_of(early), (folder / "early").c_str(), today()), FILE_DONE);
+    // 1000.50 at 12 % over 32,000 months: the payment, 10.01, is the month's
+    // interest to the cent, so in whole cents the balance would never fall.
+    const LoanWorksheet thin = test_support::entered_loan("thin", {{FIELD_FIRST_PAYMENT, 13},
+                                                                   {FIELD_PURCHASE_PRICE, 1000.5f},
+                                                                   {FIELD_TERM_MONTHS, 32000},
+                                                                   {FIELD_ANNUAL_RATE, 12}});
+    ASSERT_EQ(save_analysis_as(analysis_of(thin), (folder / "thin").c_str(), today()), FILE_DONE);
     test_support::write_all(folder / "notes", "Shopping list\r\nmilk\r\n");
     const std::string hledger_car = std::string(CAR_LEDGER);
 
@@ -550,6 +557,17 @@ TEST(JournalExport, StatusAndOutputOfEachForm) {
          "",
          "tallyvista: early: the loan is made on 1399-12-01, and Ledger takes no date before the "
          "year 1400\n"},
+        // Not the declarations alone, but why there are no rows.
+        {{"--journal", "hledger", "thin"},
+         1,
+         "",
+         "tallyvista: thin: in whole cents the payment 10.01 must be above the month's interest of "
+         "10.01\n"},
+        {{"--journal", "beancount", "thin", "--extra", "1"},
+         1,
+         "",
+         "tallyvista: thin: in whole cents the payment 10.01 must be above the month's interest of "
+         "10.01\n"},
         {{"--journal", "hledger", "missing"},
          1,
          "",

@@ -46,12 +46,12 @@ TEST(HelpPages, LinesCommonToEveryPage) {
         EXPECT_EQ(line(page, 2), rule);
         // The five pages of the worksheet count themselves; the plan's and
         // the costs' are named.
-        EXPECT_EQ(line(page, 3),
-                  page <= HELP_WORKSHEET_PAGES
-                      ? "Help" + std::string(55, ' ') + "Page " + std::to_string(page) + " of 5"
-                  : page == HELP_WORKSHEET_PAGES + 1
-                      ? "Help" + std::string(51, ' ') + "Prepayment Plan"
-                      : "Help" + std::string(56, ' ') + "Loan Costs");
+        std::string title =
+            "Help" + std::string(55, ' ') + "Page " + std::to_string(page) + " of 5";
+        if (page == HELP_PLAN_PAGE + 1) title = "Help" + std::string(51, ' ') + "Prepayment Plan";
+        if (page == HELP_RATES_PAGE + 1) title = "Help" + std::string(54, ' ') + "Rate Changes";
+        if (page == HELP_COSTS_PAGE + 1) title = "Help" + std::string(56, ' ') + "Loan Costs";
+        EXPECT_EQ(line(page, 3), title);
         EXPECT_EQ(trimmed(line(page, 4)), "");
         EXPECT_EQ(line(page, 21), rule);
     }
@@ -185,14 +185,14 @@ TEST_P(HelpFlow, PagesShownForReplies) {
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, HelpFlow,
-    ::testing::Values(FlowCase{"EnterThroughout", {'\n', '\n', '\n', '\n', '\n', '\n', '\n'}, 7},
-                      FlowCase{"ZeroAfterPageOne", {'0'}, 1},
-                      FlowCase{"ZeroAfterPageFour", {'\n', 'x', ' ', '0'}, 4},
-                      FlowCase{"ZeroAfterPageFive", {'\n', '\n', '\n', '\n', '0'}, 5},
-                      FlowCase{"ZeroAfterThePlansPage", {'\n', '\n', '\n', '\n', 'x', '0'}, 6},
-                      FlowCase{
-                          "ZeroAfterTheCostsPage", {'\n', '\n', '\n', '\n', '\n', '\n', '0'}, 7},
-                      FlowCase{"EndOfInput", {}, 7}),
+    ::testing::Values(
+        FlowCase{"EnterThroughout", {'\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n'}, 8},
+        FlowCase{"ZeroAfterPageOne", {'0'}, 1},
+        FlowCase{"ZeroAfterPageFour", {'\n', 'x', ' ', '0'}, 4},
+        FlowCase{"ZeroAfterPageFive", {'\n', '\n', '\n', '\n', '0'}, 5},
+        FlowCase{"ZeroAfterThePlansPage", {'\n', '\n', '\n', '\n', 'x', '0'}, 6},
+        FlowCase{"ZeroAfterTheRatesPage", {'\n', '\n', '\n', '\n', '\n', '\n', '0'}, 7},
+        FlowCase{"EndOfInput", {}, 8}),
     [](const ::testing::TestParamInfo<FlowCase>& info) { return std::string(info.param.name); });
 
 TEST(HelpFlow, PageLayout) {

@@ -1,0 +1,42 @@
+// The schedule of an analysis read for --csv, written as CSV, or for
+// --journal as a journal of its rows in whole cents: the amortization
+// table's rows, or with a plan asked for the plan's, the file's or the one
+// given on the command line, checked against the loan read.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "app/command_line.h"
+#include "app/journal_options.h"
+#include "calc/analysis.h"
+
+constexpr int EXIT_TROUBLE = 1;  // a file could not be read, or the output not written
+constexpr int EXIT_USAGE = 2;
+
+// The analysis read from the file shown as `shown`, with the costs and the
+// plan given in place of the file's: the plan given checked against the
+// loan read, or with `with_plan` false no plan. Returns -1 when the export
+// may go on, else the status to end with after its message on `err`.
+// `cents_option` is named where the file's rate changes are refused in the
+// whole cents it asked for.
+int prepare_export(Analysis& analysis, const CommandPlan& given, bool with_plan,
+                   const std::string& shown, std::FILE* err, const char* cents_option = "--cents");
+
+// prepare_export with the plan asked for where `given` asks for one, then
+// the schedule of `analysis` written to `out`, or on `err` why there is none:
+// EXIT_USAGE for a plan given that the loan does not take, EXIT_TROUBLE for a
+// file without the plan asked for or a loan that has no rows in whole cents;
+// 0 once written.
+int write_analysis_csv(Analysis& analysis, const CommandPlan& given, const std::string& shown,
+                       std::FILE* out, std::FILE* err);
+
+// The rows write_analysis_csv writes with --cents, whatever `given` says of
+// whole cents, written to `out` as the journal `journal` asks for, with the
+// worksheet's title as payee. Returns as write_analysis_csv does, and
+// EXIT_TROUBLE for a loan made before the first year the format's tool
+// reads; `write_error` is then the errno of the first write to `out` that
+// failed, or 0.
+int write_analysis_journal(Analysis& analysis, const CommandPlan& given,
+                           const JournalOptions& journal, const std::string& shown, std::FILE* out,
+                           std::FILE* err, int& write_error);
