@@ -1,0 +1,231 @@
+#include "calc/comparison.h"
+
+#include <cstring>
+
+#include "calc/field_rules.h"
+#include "calc/prepayment_plan.h"
+#include "calc/recalculate.h"
+#include "calc/row_walk.h"
+#include "calc/schedule.h"
+
+namespace {
+
+constexpr char REFINANCE_TITLE[] = "Refinance";
+static_assert(sizeof REFINANCE_TITLE <= TITLE_MAX_BYTES + 1, "the title fits the worksheet's");
+
+// Stores one value in its field's member, as the field editor would, and
+// recalculates the field.
+bool enter_value(LoanWorksheet& ws, FieldId field, float value) {
+    const FieldMember& member = FIELD_MEMBERS[field];
+    if (member.real != nullptr) {
+        ws.*member.real = value;
+    } else {
+        ws.*member.whole = static_cast<std::int16_t>(value);
+    }
+    return recalculate(ws, field);
+}
+
+}  // namespace
+
+RefinanceProblem refinance_analysis(const LoanWorksheet& ws, const RefinanceTerms& terms,
+                                    Analysis& out) {
+    if (!(ws.remaining_balance > 0) || ws.payments_paid >= ws.term_months || !has_schedule(ws)) {
+        return REFINANCE_NOTHING_OWED;
+    }
+    if (!plan_rate_fits(terms.annual_rate)) return REFINANCE_BAD_RATE;
+    if (terms.term_months < 1) return REFINANCE_BAD_TERM;
+    if (!plan_amount_fits(terms.closing_costs)) return REFINANCE_BAD_COSTS;
+    // The next payment of the loan refinanced is the new loan's first.
+    const int first = ws.first_payment + (ws.payments_paid > 0 ? ws.payments_paid : 0);
+    if (first + terms.term_months - 1 > INT16_MAX) return REFINANCE_TOO_LATE;
+    Cents owed = cents_shown(ws.remaining_balance);
+    if (terms.paid == COSTS_FINANCED) owed += cents_shown(terms.closing_costs);
+    const auto price = static_cast<float>(static_cast<long double>(owed) / 100);
+
+    LoanWorksheet refinanced{};
+    reset_worksheet(refinanced);
+    std::memcpy(refinanced.title, REFINANCE_TITLE, sizeof REFINANCE_TITLE);
+    const auto first_month = static_cast<MonthIndex>(first);
+    const bool entered =
+        enter_value(refinanced, FIELD_FIRST_PAYMENT, static_cast<float>(first_month)) &&
+        enter_value(refinanced, FIELD_PURCHASE_PRICE, price) &&
+        enter_value(refinanced, FIELD_DOWN_PAYMENT, 0) &&
+        enter_value(refinanced, FIELD_TERM_MONTHS, static_cast<float>(terms.term_months)) &&
+        enter_value(refinanced, FIELD_ANNUAL_RATE, terms.annual_rate) &&
+        enter_value(refinanced, FIELD_INTEREST_YEAR,
+                    static_cast<float>(decode_month_index(first_month).year));
+    if (!entered || !has_schedule(refinanced)) return REFINANCE_REFUSED;
+    out = analysis_of(refinanced);
+    return REFINANCE_TAKEN;
+}
+
+const char* describe_refinance_problem(RefinanceProblem problem) {
+    switch (problem) {
+        case REFINANCE_TAKEN:
+            return "";
+        case REFINANCE_NOTHING_OWED:
+            return "Nothing is left owing to refinance";
+        case REFINANCE_BAD_RATE:
+            return "The new rate must be 0 or more and fit its column";
+        case REFINANCE_BAD_TERM:
+            return "The new term must be 1 month or more";
+        case REFINANCE_BAD_COSTS:
+            return "The closing costs must be 0 or more and fit their column";
+        case REFINANCE_TOO_LATE:
+            return "The new loan would end past the last date a worksheet holds";
+        case REFINANCE_REFUSED:
+            return "The new loan's figures do not fit the worksheet";
+    }
+    return "";
+}
+
+namespace {
+
+// The rows of the CSV's --cents for the loan as scheduled, without a plan.
+constexpr RowRules COMPARED_ROWS = {ROWS_UNTIL_PAID, EXTRAS_NONE, ARITHMETIC_WHOLE_CENTS,
+                                    RATES_OF_WORKSHEET};
+
+// One loan's rows from its first payment counted.
+struct CountedRows {
+    Analysis analysis;  // the column's, with no plan: the walk points here
+    RowWalk walk;
+    bool running;  // a counted row is left
+    ScheduleRow row;
+};
+
+// The next counted row into `rows.row`; false once the loan is paid.
+bool next_counted(CountedRows& rows) {
+    if (!rows.running) return false;
+    rows.running = next_row(rows.walk, rows.row);
+    return rows.running;
+}
+
+// The month's mortgage insurance of a counted row: none until a loan holds it.
+Cents insurance_of(const CountedRows& /*rows*/) { return 0; }
+
+std::int64_t rounded_ratio(std::int64_t num, std::int64_t den) {
+    // Both above 0: halves upwards.
+    return (2 * num + den) / (2 * den);
+}
+
+// Starts `rows` at the first payment not yet made and fills in what the
+// column shows above its sums.
+void start_counted(const ComparisonColumn& column, CountedRows& rows, ColumnFigures& figures) {
+    rows.analysis = *column.analysis;
+    rows.analysis.plan = no_plan(rows.analysis.ws);
+    const LoanWorksheet& ws = rows.analysis.ws;
+    rows.walk = start_rows(rows.analysis, COMPARED_ROWS);
+    figures.annual_rate = ws.annual_rate;
+    const int paid = ws.payments_paid > 0 ? ws.payments_paid : 0;
+    figures.from_payment = paid + 1;
+    figures.from_date = payment_due_date(ws.first_payment, figures.from_payment);
+    figures.monthly_payment = cents_shown(ws.monthly_payment);
+    figures.amount_financed = rows.walk.ended ? 0 : rows.walk.cents.balance;
+    rows.running = !rows.walk.ended;
+    // The payments made are past: the rows begin after them.
+    for (int k = 0; k < paid && rows.running; ++k) {
+        rows.running = next_row(rows.walk, rows.row);
+        if (rows.running) figures.amount_financed = rows.row.balance.cents;
+    }
+    rows.running = rows.running && !rows.walk.ended;
+    figures.has_loan = rows.running;
+    figures.loan_costs = paid == 0 ? column.loan_costs : 0;
+    if (!figures.has_loan) figures.amount_financed = 0;
+}
+
+struct BreakEvenCount {
+    Cents target;  // loan costs less the first column's
+    Cents saved;   // payments saved so far
+    Cents first_saving;
+    bool found;
+    int month;
+};
+
+}  // namespace
+
+void compare_columns(const ComparisonColumn* columns, int count, int horizon_years,
+                     ComparisonFigures& figures) {
+    CountedRows rows[COMPARISON_CAPACITY];
+    figures = ComparisonFigures{};
+    figures.count = count < COMPARISON_CAPACITY ? count : COMPARISON_CAPACITY;
+    figures.horizon_years = horizon_years;
+    const int horizon_months = horizon_years * 12;
+    BreakEvenCount counts[COMPARISON_CAPACITY]{};
+    for (int c = 0; c < figures.count; ++c) {
+        ColumnFigures& column = figures.columns[c];
+        start_counted(columns[c], rows[c], column);
+        column.from_other_month =
+            c > 0 && (column.from_date.year != figures.columns[0].from_date.year ||
+                      column.from_date.month != figures.columns[0].from_date.month);
+        column.horizon_paid = columns[c].costs_financed || !column.has_loan ? 0 : column.loan_costs;
+        column.horizon_cost = column.loan_costs;
+        column.total_cost = column.loan_costs;
+        counts[c].target = column.loan_costs - figures.columns[0].loan_costs;
+    }
+    // Month by month, every loan beside the first: a loan paid off pays nothing more.
+    bool any_running = true;
+    for (int month = 1; any_running; ++month) {
+        any_running = false;
+        Cents paid[COMPARISON_CAPACITY] = {};
+        bool running[COMPARISON_CAPACITY] = {};
+        for (int c = 0; c < figures.count; ++c) {
+            ColumnFigures& column = figures.columns[c];
+            if (!next_counted(rows[c])) continue;
+            running[c] = true;
+            any_running = true;
+            const ScheduleRow& row = rows[c].row;
+            const Cents insurance = insurance_of(rows[c]);
+            paid[c] = row.payment.cents + insurance;
+            ++column.payments;
+            column.total_interest += row.interest.cents;
+            column.total_cost += row.interest.cents + insurance;
+            if (month <= horizon_months) {
+                column.horizon_paid += paid[c];
+                column.horizon_principal += row.principal.cents;
+                column.horizon_cost += row.interest.cents + insurance;
+            }
+        }
+        for (int c = 1; c < figures.count; ++c) {
+            if (!running[0] && !running[c]) continue;
+            BreakEvenCount& counted = counts[c];
+            const Cents saving = paid[0] - paid[c];
+            if (month == 1) counted.first_saving = saving;
+            counted.saved += saving;
+            if (!counted.found && counted.saved >= counted.target) {
+                counted.found = true;
+                counted.month = month;
+            }
+        }
+    }
+    const ColumnFigures& first = figures.columns[0];
+    for (int c = 0; c < figures.count; ++c) {
+        ColumnFigures& column = figures.columns[c];
+        if (column.amount_financed > 0) {
+            column.interest_percentage_hundredths =
+                rounded_ratio(column.total_interest * 10000, column.amount_financed);
+        }
+        column.horizon_saving = first.horizon_cost - column.horizon_cost;
+        column.total_saving = first.total_cost - column.total_cost;
+        BreakEven& even = column.break_even;
+        const BreakEvenCount& counted = counts[c];
+        if (c == 0) {
+            even.kind = BREAK_EVEN_FIRST;
+        } else if (!first.has_loan || !column.has_loan) {
+            even.kind = BREAK_EVEN_NO_LOAN;
+        } else if (counted.target <= 0) {
+            even.kind = BREAK_EVEN_NOT_NEEDED;
+        } else if (!counted.found) {
+            even.kind = BREAK_EVEN_NEVER;
+        } else {
+            even.kind = BREAK_EVEN_MONTH;
+            even.month = counted.month;
+            if (counted.first_saving > 0) {
+                // The classic figure: what it costs more over what it saves a month.
+                even.ratio_hundredths = rounded_ratio(counted.target * 100, counted.first_saving);
+                const std::int64_t whole =
+                    (counted.target + counted.first_saving - 1) / counted.first_saving;
+                even.has_ratio = whole == counted.month;
+            }
+        }
+    }
+}

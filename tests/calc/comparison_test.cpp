@@ -1,0 +1,279 @@
+#include "calc/comparison.h"
+
+#include <gtest/gtest.h>
+
+#include "calc/recalculate.h"
+#include "support/entered_loan.h"
+
+namespace {
+
+constexpr MonthIndex FIRST_DUE_2027 = 2027 * 12 + 1;
+
+// A new loan of `amount` over `months` at `rate` from January 2027.
+LoanWorksheet compared_loan(const char* title, float amount, int months, float rate) {
+    return test_support::entered_loan(title, {{FIELD_FIRST_PAYMENT, FIRST_DUE_2027},
+                                              {FIELD_PURCHASE_PRICE, amount},
+                                              {FIELD_TERM_MONTHS, months},
+                                              {FIELD_ANNUAL_RATE, rate}});
+}
+
+// What one column shows, every amount in cents; the walked figures below
+// come from an independent walk in whole cents (a short Python script with
+// exact decimals: each month's interest rounded half up, the last payment
+// settling the loan).
+struct ColumnCase {
+    Cents monthly_payment;
+    int payments;
+    std::int64_t interest_percentage_hundredths;
+    Cents horizon_paid;
+    Cents horizon_principal;
+    Cents horizon_cost;
+    Cents total_interest;
+    Cents total_cost;
+};
+
+void expect_column(const ColumnFigures& got, const ColumnCase& want, const char* name) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(got.has_loan);
+    EXPECT_EQ(got.monthly_payment, want.monthly_payment);
+    EXPECT_EQ(got.payments, want.payments);
+    EXPECT_EQ(got.interest_percentage_hundredths, want.interest_percentage_hundredths);
+    EXPECT_EQ(got.horizon_paid, want.horizon_paid);
+    EXPECT_EQ(got.horizon_principal, want.horizon_principal);
+    EXPECT_EQ(got.horizon_cost, want.horizon_cost);
+    EXPECT_EQ(got.total_interest, want.total_interest);
+    EXPECT_EQ(got.total_cost, want.total_cost);
+}
+
+// Two loans of the same amount at two rates, the second with loan costs.
+struct PairCase {
+    const char* name;
+    float amount;
+    int months;
+    float first_rate;
+    float second_rate;
+    Cents second_costs;
+    ColumnCase first;
+    ColumnCase second;
+    BreakEvenKind kind;
+    int month;
+    std::int64_t ratio_hundredths;  // 0 for none shown
+    Cents total_saving;
+    Cents horizon_saving;
+};
+
+const PairCase PAIRS[] = {
+    // The published refinance: 250,000 left at 6.8 % with 300 payments to go,
+    // refinanced at 5.8 % over 300 months with 5,000 paid up front. The
+    // published saving, 154.85 × 300 − 5,000 = 41,455.00, takes every payment
+    // as equal; walked, each last payment settles its loan, giving 41,456.17.
+    {"published refinance",
+     250000,
+     300,
+     6.8f,
+     5.8f,
+     500000,
+     {173518, 300, 10822, 10411080, 2268559, 8142521, 27055431, 27055431},
+     {158033, 300, 8964, 9981980, 2582124, 7399856, 22409814, 22909814},
+     BREAK_EVEN_MONTH,
+     33,
+     3229,
+     4145617,
+     742665},
+    // A state's consumer worksheet: 150,000 over 30 years at 8.25 % against
+    // 7 %, 3,750 of costs: 29.08 months of savings pay them, so month 30.
+    {"state worksheet",
+     150000,
+     360,
+     8.25f,
+     7.0f,
+     375000,
+     {112690, 360, 17046, 6761400, 707408, 6053992, 25568383, 25568383},
+     {99795, 360, 13951, 6362700, 880236, 5482464, 20926634, 21301634},
+     BREAK_EVEN_MONTH,
+     30,
+     2908,
+     4266749,
+     571528},
+    // The worked loan's two offers: 200,000 at 6.5 % with no points against
+    // 6.125 % with 1.5 points (3,000).
+    {"two purchase offers",
+     200000,
+     360,
+     6.5f,
+     6.125f,
+     300000,
+     {126414, 360, 12754, 7584840, 1277836, 6307004, 25508582, 25508582},
+     {121522, 360, 11874, 7591320, 1360603, 6230717, 23748040, 24048040},
+     BREAK_EVEN_MONTH,
+     62,
+     6132,
+     1460542,
+     76287},
+    // Three points (6,000) for an eighth of a point: 16.40 a month saved
+    // would take 365.85 months to pay them, past the 360 of the loan, which
+    // then costs 100.24 more.
+    {"never breaks even",
+     200000,
+     360,
+     6.5f,
+     6.375f,
+     600000,
+     {126414, 360, 12754, 7584840, 1277836, 6307004, 25508582, 25508582},
+     {124774, 360, 12459, 8086440, 1304954, 6781486, 24918606, 25518606},
+     BREAK_EVEN_NEVER,
+     0,
+     0,
+     -10024,
+     -474482},
+};
+
+TEST(CompareColumns, PairsOfLoansAgreeWithAnIndependentWalk) {
+    for (const PairCase& c : PAIRS) {
+        SCOPED_TRACE(c.name);
+        const Analysis first =
+            analysis_of(compared_loan("first", c.amount, c.months, c.first_rate));
+        const Analysis second =
+            analysis_of(compared_loan("second", c.amount, c.months, c.second_rate));
+        const ComparisonColumn columns[] = {{&first, 0, false}, {&second, c.second_costs, false}};
+        ComparisonFigures figures;
+        compare_columns(columns, 2, DEFAULT_HORIZON_YEARS, figures);
+        ASSERT_EQ(figures.count, 2);
+        expect_column(figures.columns[0], c.first, "first");
+        expect_column(figures.columns[1], c.second, "second");
+        EXPECT_EQ(figures.columns[0].break_even.kind, BREAK_EVEN_FIRST);
+        const BreakEven& even = figures.columns[1].break_even;
+        EXPECT_EQ(even.kind, c.kind);
+        EXPECT_EQ(even.month, c.month);
+        EXPECT_EQ(even.has_ratio, c.ratio_hundredths != 0);
+        if (even.has_ratio) {
+            EXPECT_EQ(even.ratio_hundredths, c.ratio_hundredths);
+        }
+        EXPECT_EQ(figures.columns[1].total_saving, c.total_saving);
+        EXPECT_EQ(figures.columns[1].horizon_saving, c.horizon_saving);
+        EXPECT_EQ(figures.columns[1].amount_financed, cents_shown(c.amount));
+        EXPECT_FALSE(figures.columns[1].from_other_month);
+        EXPECT_FALSE(figures.columns[1].apr_known);
+        EXPECT_FALSE(figures.columns[1].housing_payment.known);
+    }
+}
+
+TEST(CompareColumns, AColumnCheaperUpFrontNeedsNoBreakEven) {
+    const Analysis first = analysis_of(compared_loan("points", 200000, 360, 6.125f));
+    const Analysis second = analysis_of(compared_loan("none", 200000, 360, 6.5f));
+    const ComparisonColumn columns[] = {{&first, 300000, false}, {&second, 0, false}};
+    ComparisonFigures figures;
+    compare_columns(columns, 2, DEFAULT_HORIZON_YEARS, figures);
+    EXPECT_EQ(figures.columns[1].break_even.kind, BREAK_EVEN_NOT_NEEDED);
+    EXPECT_EQ(figures.columns[1].total_saving, -1460542);
+}
+
+TEST(CompareColumns, TheHorizonCountsItsMonthsAndStopsAtTheLoansEnd) {
+    const Analysis first = analysis_of(compared_loan("first", 250000, 300, 6.8f));
+    const Analysis second = analysis_of(compared_loan("second", 250000, 300, 5.8f));
+    const ComparisonColumn columns[] = {{&first, 0, false}, {&second, 500000, false}};
+    ComparisonFigures figures;
+    // One year: twelve payments; beyond the loan: the whole loan.
+    compare_columns(columns, 2, 1, figures);
+    EXPECT_EQ(figures.columns[0].horizon_paid, 12 * 173518);
+    EXPECT_EQ(figures.columns[1].horizon_paid, 12 * 158033 + 500000);
+    compare_columns(columns, 2, 40, figures);
+    EXPECT_EQ(figures.columns[0].horizon_cost, figures.columns[0].total_cost);
+    EXPECT_EQ(figures.columns[1].horizon_cost, figures.columns[1].total_cost);
+    EXPECT_EQ(figures.columns[1].horizon_principal, 25000000);
+}
+
+// The worksheet's loan five years on, refinanced: its column counts from
+// payment 61, as the refinance does, and its costs are past.
+TEST(CompareColumns, ALoanUnderWayCountsFromItsNextPayment) {
+    LoanWorksheet ws = compared_loan("house", 200000, 360, 6.5f);
+    ws.payments_paid = 60;
+    ASSERT_TRUE(recalculate(ws, FIELD_PAYMENTS_PAID));
+    const Analysis under_way = analysis_of(ws);
+    Analysis refinance{};
+    ASSERT_EQ(refinance_analysis(ws, {5.5f, 300, 4000, COSTS_PAID_UP_FRONT}, refinance),
+              REFINANCE_TAKEN);
+    EXPECT_STREQ(refinance.ws.title, "Refinance");
+    EXPECT_EQ(refinance.ws.first_payment, FIRST_DUE_2027 + 60);
+    EXPECT_EQ(refinance.ws.amount_financed, ws.remaining_balance);
+    EXPECT_EQ(refinance.ws.term_months, 300);
+    const Analysis new_offer = analysis_of(compared_loan("offer", 180000, 300, 5.5f));
+    const ComparisonColumn columns[] = {
+        {&under_way, 250000, false}, {&refinance, 400000, false}, {&new_offer, 0, false}};
+    ComparisonFigures figures;
+    compare_columns(columns, 3, DEFAULT_HORIZON_YEARS, figures);
+    const ColumnFigures& kept = figures.columns[0];
+    EXPECT_EQ(kept.from_payment, 61);
+    EXPECT_EQ(kept.from_date.year, 2032);
+    EXPECT_EQ(kept.from_date.month, 1);
+    EXPECT_EQ(kept.loan_costs, 0);  // paid five years ago
+    EXPECT_EQ(kept.payments, 300);
+    // The balance in whole cents after 60 rows, and what the 300 rows left pay.
+    EXPECT_EQ(kept.amount_financed, 18722164);
+    EXPECT_EQ(kept.total_interest, 19201578);
+    const ColumnFigures& refinanced = figures.columns[1];
+    EXPECT_EQ(refinanced.from_payment, 1);
+    EXPECT_FALSE(refinanced.from_other_month);
+    EXPECT_EQ(refinanced.amount_financed, cents_shown(ws.remaining_balance));
+    EXPECT_EQ(ws.remaining_balance, 187222.0f);
+    EXPECT_EQ(refinanced.monthly_payment, 114971);
+    EXPECT_EQ(refinanced.loan_costs, 400000);
+    EXPECT_EQ(refinanced.break_even.kind, BREAK_EVEN_MONTH);
+    EXPECT_EQ(refinanced.break_even.month, 35);
+    // The new offer starts in 2027, not in 2032 with the loan kept.
+    EXPECT_TRUE(figures.columns[2].from_other_month);
+}
+
+TEST(CompareColumns, ALoanWithNothingLeftHasNoFiguresToBreakEvenWith) {
+    LoanWorksheet ws = compared_loan("paid", 1000, 3, 12);
+    ws.payments_paid = 3;
+    ASSERT_TRUE(recalculate(ws, FIELD_PAYMENTS_PAID));
+    const Analysis paid = analysis_of(ws);
+    const Analysis other = analysis_of(compared_loan("other", 1000, 3, 6));
+    const ComparisonColumn columns[] = {{&paid, 0, false}, {&other, 1000, false}};
+    ComparisonFigures figures;
+    compare_columns(columns, 2, DEFAULT_HORIZON_YEARS, figures);
+    EXPECT_FALSE(figures.columns[0].has_loan);
+    EXPECT_EQ(figures.columns[0].payments, 0);
+    EXPECT_EQ(figures.columns[1].break_even.kind, BREAK_EVEN_NO_LOAN);
+    Analysis refinance{};
+    EXPECT_EQ(refinance_analysis(ws, {5, 12, 0, COSTS_PAID_UP_FRONT}, refinance),
+              REFINANCE_NOTHING_OWED);
+}
+
+TEST(RefinanceAnalysis, FinancedCostsGoIntoTheNewLoan) {
+    const LoanWorksheet ws = compared_loan("old", 250000, 300, 6.8f);
+    Analysis refinance{};
+    ASSERT_EQ(refinance_analysis(ws, {5.8f, 300, 5000, COSTS_FINANCED}, refinance),
+              REFINANCE_TAKEN);
+    EXPECT_EQ(refinance.ws.amount_financed, 255000.0f);
+    const Analysis old = analysis_of(ws);
+    const ComparisonColumn columns[] = {{&old, 0, false}, {&refinance, 500000, true}};
+    ComparisonFigures figures;
+    compare_columns(columns, 2, DEFAULT_HORIZON_YEARS, figures);
+    const ColumnFigures& column = figures.columns[1];
+    // Nothing is paid at closing; the costs are a cost all the same.
+    EXPECT_EQ(column.horizon_paid, 60 * column.monthly_payment);
+    EXPECT_EQ(column.total_cost, column.total_interest + 500000);
+}
+
+TEST(RefinanceAnalysis, RefusesTermsNoWorksheetHolds) {
+    const LoanWorksheet ws = compared_loan("old", 250000, 300, 6.8f);
+    struct Case {
+        RefinanceTerms terms;
+        RefinanceProblem problem;
+    };
+    const Case cases[] = {
+        {{-1, 300, 0, COSTS_PAID_UP_FRONT}, REFINANCE_BAD_RATE},
+        {{5, 0, 0, COSTS_PAID_UP_FRONT}, REFINANCE_BAD_TERM},
+        {{5, 300, -1, COSTS_PAID_UP_FRONT}, REFINANCE_BAD_COSTS},
+        {{5, 32767, 0, COSTS_PAID_UP_FRONT}, REFINANCE_TOO_LATE},
+    };
+    for (const Case& c : cases) {
+        Analysis refinance{};
+        EXPECT_EQ(refinance_analysis(ws, c.terms, refinance), c.problem);
+        EXPECT_STRNE(describe_refinance_problem(c.problem), "");
+    }
+}
+
+}  // namespace
