@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/compare_options.h"
 #include "calc/analysis.h"
 #include "calc/prepayment_plan.h"
 #include "calc/rate_changes.h"
@@ -16,6 +17,7 @@ enum CommandRequest : std::int16_t {
     REQUEST_CSV,          // the schedule of the analysis file `name` as CSV
     REQUEST_HELP,         // the usage text
     REQUEST_VERSION,      // the version line
+    REQUEST_COMPARE,      // the loans of `compare` side by side
     REQUEST_USAGE_ERROR,  // `error` says what is wrong
 };
 
@@ -34,6 +36,7 @@ enum UsageError : std::int16_t {
     USAGE_INVALID_CHANGE,       // a rate change's payment number that is no number from 2
     USAGE_TOO_MANY_RATES,       // more rate changes than a plan holds
     USAGE_CENTS_WITHOUT_CSV,    // --cents names how --csv writes its rows
+    USAGE_COMPARE,              // `compare.problem` says what is wrong
 };
 
 // Which part of a prepayment plan an option gives.
@@ -103,6 +106,7 @@ struct CommandLine {
     int subject_length;
     const char* option;  // the long option a plan's value was given with, or nullptr
     CommandPlan plan;
+    CompareRequest compare;  // --compare and its options
 };
 
 // Options may stand before or after the name, as GNU programs take them. An

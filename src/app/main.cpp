@@ -11,6 +11,8 @@
 
 #include "app/command_line.h"
 #include "app/command_loop.h"
+#include "app/compare_options.h"
+#include "app/export_read.h"
 #include "console/terminal.h"
 #include "file/analysis_reader.h"
 #include "file/analysis_writer.h"
@@ -21,29 +23,6 @@
 #include "screens/read_messages.h"
 
 namespace {
-
-constexpr int EXIT_TROUBLE = 1;  // a file could not be read, or the output not written
-constexpr int EXIT_USAGE = 2;
-
-// Output that goes to a full disk or a closed pipe must not end in silence
-// with status 0: the last buffered writes only fail here, at the flush.
-int finish_standard_output() {
-    errno = 0;
-    bool failed = std::fflush(stdout) != 0;
-    int reason = errno;
-    if (std::ferror(stdout)) failed = true;
-    if (std::fclose(stdout) != 0 && !failed) {
-        failed = true;
-        reason = errno;
-    }
-    if (!failed) return 0;
-    if (reason != 0) {
-        std::fprintf(stderr, "tallyvista: write error: %s\n", std::strerror(reason));
-    } else {
-        std::fprintf(stderr, "tallyvista: write error\n");
-    }
-    return EXIT_TROUBLE;
-}
 
 int show_usage_error(const CommandLine& command) {
     std::string_view subject(command.subject == nullptr ? "" : command.subject,
@@ -99,25 +78,14 @@ int show_usage_error(const CommandLine& command) {
             std::fprintf(stderr, "tallyvista: option '--%s' given more than %d times\n",
                          command.option, PLAN_RATE_CHANGE_CAPACITY);
             break;
+        case USAGE_COMPARE:
+            show_compare_problem(command.compare);
+            break;
         case USAGE_NONE:
             break;
     }
     std::fputs(USAGE_HINT, stderr);
     return EXIT_USAGE;
-}
-
-// Names every value the read did not take; the schedule follows from the rest.
-void name_values_not_taken(const std::string& shown, const ReadReport& report) {
-    for (int i = 0; i < report.kept; ++i) {
-        char described[128];
-        describe_not_taken(described, sizeof described, report.items[i]);
-        std::fprintf(stderr, "tallyvista: %s: line %d: %s\n", shown.c_str(), report.items[i].line,
-                     described);
-    }
-    if (report.total > report.kept) {
-        std::fprintf(stderr, "tallyvista: %s: %d more values not read\n", shown.c_str(),
-                     report.total - report.kept);
-    }
 }
 
 // A payment number given with --`option` that lies beyond the loan read.
@@ -186,33 +154,9 @@ int refuse_command_rates(const CommandPlan& given, const PlanEntry* entries,
 // given, checked against the loan the file holds.
 int export_schedule_csv(const char* name, const CommandPlan& given) {
     static Analysis analysis{};
-    start_worksheet(analysis.ws, today());
-    static ReadReport report;
-    FileOutcome outcome = read_analysis_named(analysis, name, &report);
-    int reason = errno;
-    std::string shown = shell_quoted(name);
-    if (outcome == FILE_CANNOT_OPEN) {
-        // Looked at only once the open failed: a FIFO is never opened to wait.
-        struct stat found {};
-        if (stat(name, &found) == 0 && !S_ISREG(found.st_mode) && !S_ISDIR(found.st_mode)) {
-            std::fprintf(stderr, "tallyvista: %s: not a regular file\n", shown.c_str());
-        } else {
-            std::fprintf(stderr, "tallyvista: %s: %s\n", shown.c_str(), std::strerror(reason));
-        }
-        return EXIT_TROUBLE;
-    }
-    if (outcome == FILE_NOT_ANALYSIS) {
-        std::fprintf(stderr, "tallyvista: %s: not an analysis file\n", shown.c_str());
-        return EXIT_TROUBLE;
-    }
-    char copy[PATH_MAX];
-    if (report_names_cut(report) && whole_copy_beside(name, copy, sizeof copy)) {
-        char text[2 * PATH_MAX + 64];
-        describe_incomplete(text, sizeof text, shown.c_str(), shell_quoted(copy).c_str());
-        std::fprintf(stderr, "tallyvista: %s\n", text);
-        return EXIT_TROUBLE;
-    }
-    name_values_not_taken(shown, report);
+    const int unread = read_for_export(name, analysis);
+    if (unread != 0) return unread;
+    const std::string shown = shell_quoted(name);
     if (given.source == PLAN_SOURCE_NONE) {
         // The amortization table's rows, with no plan and no balloon.
         RowRules rules = AMORTIZATION_TABLE_ROWS;
@@ -293,6 +237,8 @@ int main(int argc, char** argv) {
             return show_usage_error(command);
         case REQUEST_CSV:
             return export_schedule_csv(command.name, command.plan);
+        case REQUEST_COMPARE:
+            return run_compare(command.compare);
         case REQUEST_WORKSHEET:
             break;
     }

@@ -79,6 +79,15 @@ const char* describe_refinance_problem(RefinanceProblem problem) {
     return "";
 }
 
+ComparisonColumn column_of(const Analysis& analysis) {
+    // An analysis holds no loan costs of its own yet.
+    return {&analysis, 0, false};
+}
+
+ComparisonColumn refinance_column(const Analysis& refinance, const RefinanceTerms& terms) {
+    return {&refinance, cents_shown(terms.closing_costs), terms.paid == COSTS_FINANCED};
+}
+
 namespace {
 
 // The rows of the CSV's --cents for the loan as scheduled, without a plan.

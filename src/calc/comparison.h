@@ -64,6 +64,13 @@ struct ComparisonColumn {
     bool costs_financed;
 };
 
+// The column of an analysis as it stands, its loan costs those it holds.
+ComparisonColumn column_of(const Analysis& analysis);
+
+// The column of a refinance made by refinance_analysis with `terms`: its
+// closing costs are its loan costs.
+ComparisonColumn refinance_column(const Analysis& refinance, const RefinanceTerms& terms);
+
 enum BreakEvenKind : std::int8_t {
     BREAK_EVEN_FIRST,       // the first column, which the others are measured against
     BREAK_EVEN_NOT_NEEDED,  // its loan costs are no more than the first's
