@@ -48,8 +48,8 @@ struct KeptCopy {
 // the sticky bit (/tmp), only a link of the saver's own or of the folder's
 // owner, as the kernel follows them (FILE_LINK_REFUSED, the link in `kept`).
 // Temporary names an earlier save of the name left, killed, are removed. A
-// that exists and is not a regular file (a device, a FIFO) is written in
-// place and never replaced or removed; one that cannot be opened without
+// target that exists and is not a regular file (a device, a FIFO) is written
+// in place and never replaced or removed; one that cannot be opened without
 // waiting (a FIFO no one reads) is not opened at all.
 FileOutcome save_file_safely(const char* name, const SaveRequest& request, KeptCopy* kept);
 
