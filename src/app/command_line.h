@@ -161,6 +161,7 @@ static_assert(PLAN_RATE_CHANGE_CAPACITY == 8, "the help text says --rate up to 8
 constexpr char HELP_TEXT[] =
     "Usage: tallyvista [NAME] [PLAN...]\n"
     "  or:  tallyvista --csv NAME [--cents] [--plan | PLAN...]\n"
+    "  or:  tallyvista --compare NAME... [COMPARE...] [--csv]\n"
     "A full-screen loan-analysis worksheet for a text terminal.\n"
     "\n"
     "With NAME, the worksheet starts with the analysis file NAME read, as if\n"
@@ -194,6 +195,17 @@ constexpr char HELP_TEXT[] =
     "      --keep-payment            keep the payment at a rate change instead: the\n"
     "                                number of payments moves\n"
     "With a rate change, the --plan CSV gains annual_rate after due_date.\n"
+    "\n"
+    "Loans side by side: --compare writes the figures of 2 to 4 analysis files\n"
+    "to standard output, a column each, and exits; with --csv, as CSV records.\n"
+    "      --compare                 payments, APR, costs over the horizon and\n"
+    "                                the whole loan, break-even month\n"
+    "A COMPARE option adds to it:\n"
+    "      --refinance R@MONTHS      a column refinancing the first NAME's balance\n"
+    "                                left at R % over MONTHS months\n"
+    "      --costs-paid AMOUNT       its closing costs, paid up front\n"
+    "      --costs-financed AMOUNT   its closing costs, added to the new loan\n"
+    "      --horizon YEARS           the years of the costs' horizon (default 5)\n"
     "\n"
     "Keys, the analysis file and examples: man tallyvista\n";
 
