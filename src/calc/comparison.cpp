@@ -139,7 +139,11 @@ void start_counted(const ComparisonColumn& column, CountedRows& rows, ColumnFigu
     rows.running = rows.running && !rows.walk.ended;
     figures.has_loan = rows.running;
     figures.loan_costs = paid == 0 ? column.loan_costs : 0;
-    if (!figures.has_loan) figures.amount_financed = 0;
+    // Without rows in cents (nothing left, or a payment that to the cent does
+    // not cover the month's interest) the balance is the worksheet's.
+    if (!figures.has_loan) {
+        figures.amount_financed = cents_shown(paid > 0 ? ws.remaining_balance : ws.amount_financed);
+    }
 }
 
 struct BreakEvenCount {

@@ -37,9 +37,18 @@ Cell no_cell() { return {CELL_NONE, 0, {}, false, 0, {}}; }
 
 using CellOf = Cell (*)(const ComparisonFigures& figures, int column);
 
+// What a row's figure is formed from: a loan without rows in whole cents
+// has none of those formed from its rows.
+enum RowSource : std::int8_t {
+    FROM_LOAN,       // the loan's own values
+    FROM_ROWS,       // its rows
+    FROM_BOTH_ROWS,  // its rows and the first column's
+};
+
 struct ComparisonRow {
     const char* label;
     bool horizon;  // the label goes on with the horizon: "Cost in 5 Years"
+    RowSource source;
     CellOf cell;
 };
 
@@ -52,58 +61,68 @@ Cell saving_cell(int c, Cents saving) {
 }
 
 constexpr ComparisonRow COMPARISON_ROWS[] = {
-    {"Counts From", false,
+    {"Counts From", false, FROM_LOAN,
      [](const ComparisonFigures& f, int c) {
          return Cell{CELL_DATE, 0, at(f, c).from_date, at(f, c).from_other_month, 0, {}};
      }},
-    {"From Payment", false,
+    {"From Payment", false, FROM_LOAN,
      [](const ComparisonFigures& f, int c) { return count_cell(at(f, c).from_payment); }},
-    {"Amount Financed", false,
+    {"Amount Financed", false, FROM_LOAN,
      [](const ComparisonFigures& f, int c) { return amount_cell(at(f, c).amount_financed); }},
-    {"Annual Rate (%)", false,
+    {"Annual Rate (%)", false, FROM_LOAN,
      [](const ComparisonFigures& f, int c) {
          return Cell{CELL_RATE, 0, {}, false, at(f, c).annual_rate, {}};
      }},
-    {"Payments", false,
+    {"Payments", false, FROM_ROWS,
      [](const ComparisonFigures& f, int c) { return count_cell(at(f, c).payments); }},
-    {"Monthly Payment", false,
+    {"Monthly Payment", false, FROM_LOAN,
      [](const ComparisonFigures& f, int c) { return amount_cell(at(f, c).monthly_payment); }},
-    {"Housing Payment", false,
+    {"Housing Payment", false, FROM_LOAN,
      [](const ComparisonFigures& f, int c) {
          const KnownCents& housing = at(f, c).housing_payment;
          return housing.known ? amount_cell(housing.cents) : no_cell();
      }},
-    {"Loan Costs", false,
+    {"Loan Costs", false, FROM_LOAN,
      [](const ComparisonFigures& f, int c) { return amount_cell(at(f, c).loan_costs); }},
-    {"APR", false,
+    {"APR", false, FROM_LOAN,
      [](const ComparisonFigures& f, int c) {
          if (!at(f, c).apr_known) return no_cell();
          return Cell{CELL_THOUSANDTHS, at(f, c).apr_thousandths, {}, false, 0, {}};
      }},
-    {"Total Interest %", false,
+    {"Total Interest %", false, FROM_ROWS,
      [](const ComparisonFigures& f, int c) {
          return Cell{CELL_HUNDREDTHS, at(f, c).interest_percentage_hundredths, {}, false, 0, {}};
      }},
-    {"Paid in", true,
+    {"Paid in", true, FROM_ROWS,
      [](const ComparisonFigures& f, int c) { return amount_cell(at(f, c).horizon_paid); }},
-    {"Principal in", true,
+    {"Principal in", true, FROM_ROWS,
      [](const ComparisonFigures& f, int c) { return amount_cell(at(f, c).horizon_principal); }},
-    {"Cost in", true,
+    {"Cost in", true, FROM_ROWS,
      [](const ComparisonFigures& f, int c) { return amount_cell(at(f, c).horizon_cost); }},
-    {"Saving in", true,
+    {"Saving in", true, FROM_BOTH_ROWS,
      [](const ComparisonFigures& f, int c) { return saving_cell(c, at(f, c).horizon_saving); }},
-    {"Total Interest", false,
+    {"Total Interest", false, FROM_ROWS,
      [](const ComparisonFigures& f, int c) { return amount_cell(at(f, c).total_interest); }},
-    {"Total Cost", false,
+    {"Total Cost", false, FROM_ROWS,
      [](const ComparisonFigures& f, int c) { return amount_cell(at(f, c).total_cost); }},
-    {"Total Saving", false,
+    {"Total Saving", false, FROM_BOTH_ROWS,
      [](const ComparisonFigures& f, int c) { return saving_cell(c, at(f, c).total_saving); }},
-    {"Break-even Month", false,
+    {"Break-even Month", false, FROM_LOAN,
      [](const ComparisonFigures& f, int c) {
          return Cell{CELL_BREAK_EVEN, 0, {}, false, 0, at(f, c).break_even};
      }},
 };
 static_assert(std::size(COMPARISON_ROWS) == COMPARISON_ROW_COUNT, "the line count says so");
+
+// The row's cell for column `c`; a figure of rows a loan has not, none.
+// A saving needs the first column's rows as well.
+Cell cell_of(const ComparisonRow& row, const ComparisonFigures& figures, int c) {
+    const bool own_missing = row.source != FROM_LOAN && !figures.columns[c].has_loan;
+    const bool first_missing =
+        row.source == FROM_BOTH_ROWS && c > 0 && !figures.columns[0].has_loan;
+    if (own_missing || first_missing) return no_cell();
+    return row.cell(figures, c);
+}
 
 // "Cost in 5 Years", "Cost in 1 Year".
 std::string row_label(const ComparisonRow& row, int horizon_years) {
@@ -246,20 +265,26 @@ std::string csv_field(const std::string& text) {
 void write_notes(const ComparisonFigures& figures, TextSink dest) {
     bool other_month = false;
     bool not_formed = false;
+    bool without_rows = false;
     for (int c = 0; c < figures.count; ++c) {
+        without_rows = without_rows || !figures.columns[c].has_loan;
         other_month = other_month || figures.columns[c].from_other_month;
         not_formed = not_formed || !figures.columns[c].apr_known ||
                      !figures.columns[c].housing_payment.known;
     }
     write_text(dest, "%s\n",
-               "Whole cents, each loan at its own rate without a plan, from its next payment.");
+               "In whole cents, at each loan's own rate, no plan, from its first payment left.");
     write_text(dest, "%s\n",
                other_month ? "* counts from another month than the first: savings are month by "
                              "month of each."
                            : "Savings and the break-even month are against the first column.");
-    write_text(dest, "%s\n",
-               not_formed ? "n/a: not formed; housing payment and APR need the loan's own costs."
-                          : "Costs added to a loan count in full; a loan under way paid its own.");
+    const char* last = "Costs added to a loan count in full; a loan under way paid its own.";
+    if (without_rows) {
+        last = "n/a: not formed; no payment is left, or none covers its interest in cents.";
+    } else if (not_formed) {
+        last = "n/a: not formed; housing payment and APR need the loan's own costs.";
+    }
+    write_text(dest, "%s\n", last);
 }
 
 }  // namespace
@@ -286,7 +311,7 @@ void write_comparison_text(const ComparisonFigures& figures, const ComparisonTit
         for (int c = 0; c < figures.count; ++c) {
             char value[64];
             format_text(value, sizeof value, "%*s", COMPARISON_VALUE_COLUMNS,
-                        shown_text(row.cell(figures, c), value_room).c_str());
+                        shown_text(cell_of(row, figures, c), value_room).c_str());
             line += value;
         }
         write_text(dest, "%s\n", line.c_str());
@@ -307,7 +332,7 @@ void write_comparison_csv(const ComparisonFigures& figures, const ComparisonTitl
         record = csv_field(row_label(row, figures.horizon_years));
         for (int c = 0; c < figures.count; ++c) {
             record += ',';
-            record += csv_field(csv_text(row.cell(figures, c)));
+            record += csv_field(csv_text(cell_of(row, figures, c)));
         }
         write_text(sink, "%s\r\n", record.c_str());
     }
