@@ -16,6 +16,7 @@
 #include "entry/field_editor.h"
 #include "model/clock.h"
 #include "screens/amortization_screen.h"
+#include "screens/comparison_screen.h"
 #include "screens/file_commands.h"
 #include "screens/graph_screen.h"
 #include "screens/help.h"
@@ -170,6 +171,15 @@ LoopStep perform(const CommandKey& command, Analysis& analysis, Marker& marker, 
                 show_plan(analysis, read_reply);
             } else {
                 set_refusal_reason(reason, REFUSAL_NOTHING_TO_PLAN, ws, {});
+            }
+            return STEP_REDRAW;
+        case ACTION_COMPARE:
+            if (has_schedule(ws)) {
+                // The files read and the refinance typed stay for the next visit.
+                static ComparisonPage page;
+                show_comparison(analysis, page, read_reply);
+            } else {
+                set_refusal_reason(reason, REFUSAL_NOTHING_TO_COMPARE, ws, {});
             }
             return STEP_REDRAW;
         case ACTION_REPAINT:

@@ -24,6 +24,7 @@ enum KeyAction : std::int8_t {
     ACTION_SAVE,
     ACTION_REPAINT,  // send the whole screen to the terminal again
     ACTION_PLAN,     // the prepayment plan screen
+    ACTION_COMPARE,  // loans side by side
 };
 
 struct CommandKey {
@@ -68,6 +69,8 @@ constexpr CommandKey COMMAND_KEYS[] = {
     {'R', ACTION_READ},
     {'s', ACTION_SAVE},
     {'S', ACTION_SAVE},
+    {'v', ACTION_COMPARE},
+    {'V', ACTION_COMPARE},
     {KEY_REPAINT, ACTION_REPAINT},
 };
 

@@ -70,6 +70,7 @@ constexpr RefusalReason REFUSAL_REASONS[] = {
     {REFUSAL_NOTHING_TO_AMORTIZE, "Nothing to amortize yet: n starts a new loan", FIGURE_NONE},
     {REFUSAL_NOTHING_TO_GRAPH, "Nothing to graph yet: n starts a new loan", FIGURE_NONE},
     {REFUSAL_NOTHING_TO_PLAN, "Nothing to plan yet: n starts a new loan", FIGURE_NONE},
+    {REFUSAL_NOTHING_TO_COMPARE, "Nothing to compare yet: n starts a new loan", FIGURE_NONE},
 };
 
 // The conversions each figure passes, in order.

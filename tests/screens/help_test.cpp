@@ -44,11 +44,15 @@ TEST(HelpPages, LinesCommonToEveryPage) {
     for (int page = 1; page <= HELP_PAGE_COUNT; ++page) {
         EXPECT_EQ(line(page, 1), banner);
         EXPECT_EQ(line(page, 2), rule);
-        // The five pages of the worksheet count themselves; the plan's is named.
+        // The five pages of the worksheet count themselves; the plan's and
+        // the comparison's are named.
+        const std::string named = page == HELP_WORKSHEET_PAGES + 1
+                                      ? "Help" + std::string(51, ' ') + "Prepayment Plan"
+                                      : "Help" + std::string(48, ' ') + "Loans Side by Side";
         EXPECT_EQ(line(page, 3),
                   page <= HELP_WORKSHEET_PAGES
                       ? "Help" + std::string(55, ' ') + "Page " + std::to_string(page) + " of 5"
-                      : "Help" + std::string(51, ' ') + "Prepayment Plan");
+                      : named);
         EXPECT_EQ(trimmed(line(page, 4)), "");
         EXPECT_EQ(line(page, 21), rule);
     }
@@ -182,12 +186,14 @@ TEST_P(HelpFlow, PagesShownForReplies) {
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, HelpFlow,
-    ::testing::Values(FlowCase{"EnterThroughout", {'\n', '\n', '\n', '\n', '\n', '\n'}, 6},
-                      FlowCase{"ZeroAfterPageOne", {'0'}, 1},
-                      FlowCase{"ZeroAfterPageFour", {'\n', 'x', ' ', '0'}, 4},
-                      FlowCase{"ZeroAfterPageFive", {'\n', '\n', '\n', '\n', '0'}, 5},
-                      FlowCase{"ZeroAfterThePlansPage", {'\n', '\n', '\n', '\n', 'x', '0'}, 6},
-                      FlowCase{"EndOfInput", {}, 6}),
+    ::testing::Values(
+        FlowCase{"EnterThroughout", {'\n', '\n', '\n', '\n', '\n', '\n', '\n'}, 7},
+        FlowCase{"ZeroAfterPageOne", {'0'}, 1},
+        FlowCase{"ZeroAfterPageFour", {'\n', 'x', ' ', '0'}, 4},
+        FlowCase{"ZeroAfterPageFive", {'\n', '\n', '\n', '\n', '0'}, 5},
+        FlowCase{"ZeroAfterThePlansPage", {'\n', '\n', '\n', '\n', 'x', '0'}, 6},
+        FlowCase{"ZeroAfterTheComparisonsPage", {'\n', '\n', '\n', '\n', '\n', '\n', '0'}, 7},
+        FlowCase{"EndOfInput", {}, 7}),
     [](const ::testing::TestParamInfo<FlowCase>& info) { return std::string(info.param.name); });
 
 TEST(HelpFlow, PageLayout) {
