@@ -32,7 +32,7 @@ void name_values_not_taken(const std::string& shown, const ReadReport& report) {
 
 }  // namespace
 
-int read_for_export(const char* name, Analysis& analysis) {
+int read_analysis_file(const char* name, Analysis& analysis) {
     start_worksheet(analysis.ws, today());
     static ReadReport report;
     FileOutcome outcome = read_analysis_named(analysis, name, &report);

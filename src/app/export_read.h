@@ -13,7 +13,7 @@ constexpr int EXIT_USAGE = 2;
 // not taken. A file that cannot be opened, is no regular file, is not an
 // analysis or was found cut short where a whole copy lies beside it says so
 // on standard error: EXIT_TROUBLE; otherwise 0. No terminal is touched.
-int read_for_export(const char* name, Analysis& analysis);
+int read_analysis_file(const char* name, Analysis& analysis);
 
 // Output that goes to a full disk or a closed pipe must not end in silence
 // with status 0: the last buffered writes only fail here, at the flush.

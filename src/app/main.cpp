@@ -154,7 +154,7 @@ int refuse_command_rates(const CommandPlan& given, const PlanEntry* entries,
 // given, checked against the loan the file holds.
 int export_schedule_csv(const char* name, const CommandPlan& given) {
     static Analysis analysis{};
-    const int unread = read_for_export(name, analysis);
+    const int unread = read_analysis_file(name, analysis);
     if (unread != 0) return unread;
     const std::string shown = shell_quoted(name);
     if (given.source == PLAN_SOURCE_NONE) {
