@@ -193,7 +193,7 @@ int run_compare(const CompareRequest& request) {
     }
     if (request.refinance) {
         const RefinanceProblem problem =
-            refinance_analysis(analyses[0].ws, request.terms, analyses[count]);
+            refinance_analysis(analyses[0], request.terms, analyses[count]);
         if (problem != REFINANCE_TAKEN) {
             std::fprintf(stderr, "tallyvista: %s: %s\n", shell_quoted(request.names[0]).c_str(),
                          describe_refinance_problem(problem));

@@ -27,8 +27,9 @@ bool enter_value(LoanWorksheet& ws, FieldId field, float value) {
 
 }  // namespace
 
-RefinanceProblem refinance_analysis(const LoanWorksheet& ws, const RefinanceTerms& terms,
+RefinanceProblem refinance_analysis(const Analysis& from, const RefinanceTerms& terms,
                                     Analysis& out) {
+    const LoanWorksheet& ws = from.ws;
     if (!(ws.remaining_balance > 0) || ws.payments_paid >= ws.term_months || !has_schedule(ws)) {
         return REFINANCE_NOTHING_OWED;
     }

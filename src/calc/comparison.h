@@ -43,12 +43,12 @@ enum RefinanceProblem : std::int8_t {
     REFINANCE_REFUSED,       // the new worksheet's figures do not fit its screen
 };
 
-// What the refinance of `ws` holds: its next payment as the first, the
+// What the refinance of the analysis `from` holds: its next payment as the first, the
 // Remaining Balance (with the costs when they are financed) as the price,
 // nothing down, the rate and the term; the title "Refinance". Every value is
 // entered as typed, each followed by its recalculation, so the worksheet is
 // one the program can show and save. `out` is left alone unless taken.
-RefinanceProblem refinance_analysis(const LoanWorksheet& ws, const RefinanceTerms& terms,
+RefinanceProblem refinance_analysis(const Analysis& from, const RefinanceTerms& terms,
                                     Analysis& out);
 
 // The message for a problem, for the page and the command line.

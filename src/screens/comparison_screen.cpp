@@ -138,7 +138,7 @@ int page_columns(const ComparisonPage& page, const Analysis& analysis, Analysis&
     }
     problem = REFINANCE_TAKEN;
     if (!page.refinance_set) return count;
-    problem = refinance_analysis(analysis.ws, page.terms, refinance);
+    problem = refinance_analysis(analysis, page.terms, refinance);
     if (problem != REFINANCE_TAKEN) return count;
     std::memcpy(refinance.ws.title, page.refinance_title, sizeof refinance.ws.title);
     columns[count] = refinance_column(refinance, page.terms);

@@ -191,8 +191,9 @@ TEST(CompareColumns, ALoanUnderWayCountsFromItsNextPayment) {
     ASSERT_TRUE(recalculate(ws, FIELD_PAYMENTS_PAID));
     const Analysis under_way = analysis_of(ws);
     Analysis refinance{};
-    ASSERT_EQ(refinance_analysis(ws, {5.5f, 300, 4000, COSTS_PAID_UP_FRONT}, refinance),
-              REFINANCE_TAKEN);
+    ASSERT_EQ(
+        refinance_analysis(analysis_of(ws), {5.5f, 300, 4000, COSTS_PAID_UP_FRONT}, refinance),
+        REFINANCE_TAKEN);
     EXPECT_STREQ(refinance.ws.title, "Refinance");
     EXPECT_EQ(refinance.ws.first_payment, FIRST_DUE_2027 + 60);
     EXPECT_EQ(refinance.ws.amount_financed, ws.remaining_balance);
@@ -237,14 +238,14 @@ TEST(CompareColumns, ALoanWithNothingLeftHasNoFiguresToBreakEvenWith) {
     EXPECT_EQ(figures.columns[0].payments, 0);
     EXPECT_EQ(figures.columns[1].break_even.kind, BREAK_EVEN_NO_LOAN);
     Analysis refinance{};
-    EXPECT_EQ(refinance_analysis(ws, {5, 12, 0, COSTS_PAID_UP_FRONT}, refinance),
+    EXPECT_EQ(refinance_analysis(analysis_of(ws), {5, 12, 0, COSTS_PAID_UP_FRONT}, refinance),
               REFINANCE_NOTHING_OWED);
 }
 
 TEST(RefinanceAnalysis, FinancedCostsGoIntoTheNewLoan) {
     const LoanWorksheet ws = compared_loan("old", 250000, 300, 6.8f);
     Analysis refinance{};
-    ASSERT_EQ(refinance_analysis(ws, {5.8f, 300, 5000, COSTS_FINANCED}, refinance),
+    ASSERT_EQ(refinance_analysis(analysis_of(ws), {5.8f, 300, 5000, COSTS_FINANCED}, refinance),
               REFINANCE_TAKEN);
     EXPECT_EQ(refinance.ws.amount_financed, 255000.0f);
     const Analysis old = analysis_of(ws);
@@ -271,7 +272,7 @@ TEST(RefinanceAnalysis, RefusesTermsNoWorksheetHolds) {
     };
     for (const Case& c : cases) {
         Analysis refinance{};
-        EXPECT_EQ(refinance_analysis(ws, c.terms, refinance), c.problem);
+        EXPECT_EQ(refinance_analysis(analysis_of(ws), c.terms, refinance), c.problem);
         EXPECT_STRNE(describe_refinance_problem(c.problem), "");
     }
 }
