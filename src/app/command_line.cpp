@@ -27,18 +27,20 @@ CommandLine usage_error(UsageError error, const char* subject, std::size_t subje
 // `fits` plan_rate_fits.
 bool read_amount(std::string_view text, float& amount, bool (*fits)(float) = plan_amount_fits) {
     FieldValue value;
-    if (convert_plan_text(text, PLAN_VALUE_AMOUNT, value) != PLAN_VALUE_TAKEN || !fits(value.x)) {
+    if (convert_plan_text(text, PLAN_VALUE_AMOUNT, value) != REFUSAL_NONE || !fits(value.x)) {
         return false;
     }
     amount = value.x == 0 ? 0.0f : value.x;  // -0 is 0
     return true;
 }
 
-// A whole number from `low` to `high`, the whole text.
-bool read_whole(std::string_view text, int low, int high, std::int16_t& number) {
+// A whole number a value of `kind` may be (plan_whole_range), the whole text.
+bool read_whole(std::string_view text, PlanValueKind kind, std::int16_t& number) {
     FieldValue value;
-    if (convert_plan_text(text, PLAN_VALUE_PAYMENT, value) != PLAN_VALUE_TAKEN) return false;
-    if (value.n < low || value.n > high) return false;
+    if (convert_plan_text(text, PLAN_VALUE_PAYMENT, value) != REFUSAL_NONE) return false;
+    if (value.n < plan_whole_range(kind).low || value.n > plan_whole_range(kind).high) {
+        return false;
+    }
     number = value.n;
     return true;
 }
@@ -62,7 +64,7 @@ CommandLine read_plan_value(const CommandOption& option, const char* value, Comm
     std::int16_t number = 0;
     switch (option.plan_option) {
         case PLAN_OPTION_EXTRA:
-            if (has_number && !read_whole(number_text, 1, INT16_MAX, number)) {
+            if (has_number && !read_whole(number_text, PLAN_VALUE_PAYMENT, number)) {
                 return refuse(USAGE_INVALID_PAYMENT, number_start, number_text.size());
             }
             plan.plan.monthly_extra = amount;
@@ -70,14 +72,14 @@ CommandLine read_plan_value(const CommandOption& option, const char* value, Comm
             plan.plan.start_payment = has_number ? number : std::int16_t{0};
             break;
         case PLAN_OPTION_YEARLY:
-            if (!read_whole(number_text, 1, 12, number)) {
+            if (!read_whole(number_text, PLAN_VALUE_MONTH, number)) {
                 return refuse(USAGE_INVALID_MONTH, number_start, number_text.size());
             }
             plan.plan.yearly_extra = amount;
             plan.plan.yearly_month = number;
             break;
         case PLAN_OPTION_ONCE:
-            if (!read_whole(number_text, 1, INT16_MAX, number)) {
+            if (!read_whole(number_text, PLAN_VALUE_PAYMENT, number)) {
                 return refuse(USAGE_INVALID_PAYMENT, number_start, number_text.size());
             }
             if (plan.one_time_count == PLAN_ONE_TIME_CAPACITY) {
@@ -86,7 +88,7 @@ CommandLine read_plan_value(const CommandOption& option, const char* value, Comm
             plan.plan.one_time[plan.one_time_count++] = {amount, number};
             break;
         case PLAN_OPTION_RATE:
-            if (!read_whole(number_text, 2, INT16_MAX, number)) {
+            if (!read_whole(number_text, PLAN_VALUE_CHANGE_PAYMENT, number)) {
                 return refuse(USAGE_INVALID_CHANGE, number_start, number_text.size());
             }
             if (plan.rate_count == PLAN_RATE_CHANGE_CAPACITY) {

@@ -8,15 +8,14 @@
 #include "calc/row_walk.h"
 #include "console/console_output.h"
 #include "console/input.h"
-#include "console/main_screen.h"
-#include "console/marker.h"
-#include "console/reason_line.h"
 #include "console/screen.h"
 #include "console/terminal.h"
 #include "entry/field_editor.h"
+#include "form/main_screen.h"
+#include "form/page.h"
+#include "form/reason_line.h"
 #include "model/clock.h"
 #include "screens/amortization_screen.h"
-#include "screens/comparison_screen.h"
 #include "screens/file_commands.h"
 #include "screens/graph_screen.h"
 #include "screens/help.h"
@@ -59,19 +58,19 @@ void start_worksheet(LoanWorksheet& ws, CalendarDate date) {
     apply_clock_defaults(ws, date.year, date.month);
 }
 
-namespace {
-
-// Where the marker stands and how it moves.
-struct Marker {
-    FieldId field = FIELD_TITLE;
-    MarkerMode mode = MARKER_FORWARD;
-};
-
 // The analysis as the last save or read left it, and the file's name.
 struct SavedAnalysis {
     Analysis as_saved;
     SaveState state;
 };
+
+// What the loop holds beside the analysis: the main screen needs it to tell
+// unsaved work.
+struct LoopState {
+    SavedAnalysis saved;
+};
+
+namespace {
 
 // After a successful save or read the file holds the analysis.
 void mark_saved(SavedAnalysis& saved, const Analysis& analysis) {
@@ -80,139 +79,113 @@ void mark_saved(SavedAnalysis& saved, const Analysis& analysis) {
     std::memcpy(saved.state.name, analysis.ws.title, sizeof saved.state.name);
 }
 
-// What the screen needs once an action is done.
-enum LoopStep : std::int8_t {
-    STEP_KEEP_SCREEN,  // nothing changed, or the action drew its change itself
-    STEP_REDRAW,       // the main screen must be drawn again
-    STEP_EXIT,         // the exit is confirmed
-};
-
 // Draws the main screen. A worksheet without a first payment date (none was
 // ever entered or read) shows the dates that follow from today's.
-void show_main_screen(LoanWorksheet& ws, const Marker& marker) {
+void show_main_screen(LoanWorksheet& ws, FieldId marked, MarkerMode mode) {
     CalendarDate date = today();
     if (ws.first_payment == 0) apply_clock_defaults(ws, date.year, date.month);
-    draw_main_screen(ws, marker.field, date);
-    show_marker_mode(marker.mode);
-}
-
-// One marker step in `mode`, which stays in force. The step redraws the two
-// cells and the mode word itself.
-LoopStep step_marker(Marker& marker, MarkerMode mode) {
-    marker.mode = mode;
-    marker.field = move_marker(marker.field, mode);
-    return STEP_KEEP_SCREEN;
-}
-
-LoopStep perform(const CommandKey& command, Analysis& analysis, Marker& marker, ReasonLine& reason,
-                 SavedAnalysis& saved) {
-    LoanWorksheet& ws = analysis.ws;
-    switch (command.action) {
-        case ACTION_CHANGE: {
-            // A refused recalculation changes nothing, and row 24 says why.
-            const FieldEdit edit = edit_field(ws, marker.field, reason);
-            take_worksheet(analysis, edit.candidate);
-            if (!has_reason(reason)) set_refusal_reason(reason, edit.recalculation, ws, {});
-            return STEP_REDRAW;
-        }
-        case ACTION_STEP:
-            return step_marker(marker, marker.mode);
-        case ACTION_MODE:
-            return step_marker(marker, command.mode);
-        case ACTION_LEFTRIGHT:
-            return step_marker(marker,
-                               marker.mode == MARKER_FORWARD || marker.mode == MARKER_LEFTRIGHT
-                                   ? MARKER_LEFTRIGHT
-                                   : MARKER_LEFTRIGHT_BACK);
-        case ACTION_EXIT:
-            // Any other reply goes back to the worksheet; at the end of input
-            // the next key ends the loop.
-            return confirm_exit(read_reply, !same_analysis(analysis, saved.as_saved)) == '0'
-                       ? STEP_EXIT
-                       : STEP_REDRAW;
-        case ACTION_AMORTIZE:
-            if (has_schedule(ws)) {
-                show_amortization(analysis, read_reply);
-            } else {
-                set_refusal_reason(reason, REFUSAL_NOTHING_TO_AMORTIZE, ws, {});
-            }
-            return STEP_REDRAW;
-        case ACTION_DISPLAY:
-            // A refused recalculation changes nothing, and row 24 says why.
-            set_refusal_reason(reason, recalculate_analysis(analysis, FIELD_PERCENT_DOWN), ws, {});
-            // Display also refreshes: whatever the terminal shows is drawn over.
-            terminal_repaint_whole();
-            return STEP_REDRAW;
-        case ACTION_GRAPH:
-            if (ws.purchase_price > 0) {
-                show_graph(ws, today(), read_reply);
-            } else {
-                set_refusal_reason(reason, REFUSAL_NOTHING_TO_GRAPH, ws, {});
-            }
-            return STEP_REDRAW;
-        case ACTION_HELP:
-            show_help(read_reply);
-            return STEP_REDRAW;
-        case ACTION_NEW_LOAN: {
-            const bool had_plan = plan_is_set(analysis.plan);
-            analysis = analysis_of(enter_new_loan(ws, reason));
-            // A refused last step says why first; the plan is gone all the same.
-            if (had_plan && !has_reason(reason)) set_reason(reason, "%s", PLAN_CLEARED_NOTE);
-            return STEP_REDRAW;
-        }
-        case ACTION_READ:
-            if (read_analysis(analysis, read_reply, reason)) mark_saved(saved, analysis);
-            return STEP_REDRAW;
-        case ACTION_SAVE:
-            if (save_analysis(analysis, today(), read_reply, reason)) mark_saved(saved, analysis);
-            return STEP_REDRAW;
-        case ACTION_PLAN:
-            if (has_schedule(ws)) {
-                show_plan(analysis, read_reply);
-            } else {
-                set_refusal_reason(reason, REFUSAL_NOTHING_TO_PLAN, ws, {});
-            }
-            return STEP_REDRAW;
-        case ACTION_COMPARE:
-            if (has_schedule(ws)) {
-                // The files read and the refinance typed stay for the next visit.
-                static ComparisonPage page;
-                show_comparison(analysis, page, read_reply);
-            } else {
-                set_refusal_reason(reason, REFUSAL_NOTHING_TO_COMPARE, ws, {});
-            }
-            return STEP_REDRAW;
-        case ACTION_REPAINT:
-            terminal_repaint_whole();
-            return STEP_KEEP_SCREEN;
-    }
-    return STEP_REDRAW;
+    draw_main_screen(ws, marked, date);
+    show_marker_mode(mode);
 }
 
 // The calendar's dates on a worksheet without any are no work of the user's:
 // drawn on an unchanged worksheet, they leave it unchanged.
-void show_main_screen(LoanWorksheet& ws, const Marker& marker, SavedAnalysis& saved) {
-    const bool unchanged = same_worksheet(ws, saved.as_saved.ws);
-    show_main_screen(ws, marker);
-    if (unchanged) saved.as_saved.ws = ws;
+void draw_main_page(Page& page, Analysis& analysis, LoopState& loop) {
+    LoanWorksheet& ws = analysis.ws;
+    const bool unchanged = same_worksheet(ws, loop.saved.as_saved.ws);
+    show_main_screen(ws, page.marked, page.mode);
+    if (unchanged) loop.saved.as_saved.ws = ws;
 }
+
+// Row 24 names the plan, which nothing else on the main screen does, while no
+// reason or note stands there; the next key clears it too.
+void name_the_plan(Page& page) {
+    if (!has_reason(page.reason)) set_reason(page.reason, "%s", PLAN_HINT);
+}
+
+// One marker step in `mode`, which stays in force. The step redraws the two
+// cells and the mode word itself.
+PageStep step_marker(Page& page, MarkerMode mode) {
+    page.mode = mode;
+    page.marked = move_marker(page.marked, mode);
+    return PAGE_KEEP_SCREEN;
+}
+
+PageStep act_on_main(Page& page, Analysis& analysis, const PageKey& key, LoopState& loop) {
+    LoanWorksheet& ws = analysis.ws;
+    ReasonLine& reason = page.reason;
+    SavedAnalysis& saved = loop.saved;
+    switch (static_cast<MainCommand>(key.command)) {
+        case MAIN_STEP:
+            return step_marker(page, page.mode);
+        case MAIN_MODE:
+            return step_marker(page, key.argument);
+        case MAIN_LEFTRIGHT:
+            return step_marker(page, page.mode == MARKER_FORWARD || page.mode == MARKER_LEFTRIGHT
+                                         ? MARKER_LEFTRIGHT
+                                         : MARKER_LEFTRIGHT_BACK);
+        case MAIN_EXIT:
+            // Any other reply goes back to the worksheet; at the end of input
+            // the next key ends the loop.
+            return confirm_exit(read_reply, !same_analysis(analysis, saved.as_saved)) == '0'
+                       ? PAGE_EXIT
+                       : PAGE_REDRAW;
+        case MAIN_AMORTIZE:
+            show_amortization(analysis, read_reply);
+            return PAGE_REDRAW;
+        case MAIN_DISPLAY:
+            // A refused recalculation changes nothing, and row 24 says why.
+            set_refusal_reason(reason, recalculate_analysis(analysis, FIELD_PERCENT_DOWN), ws, {});
+            // Display also refreshes: whatever the terminal shows is drawn over.
+            terminal_repaint_whole();
+            return PAGE_REDRAW;
+        case MAIN_GRAPH:
+            show_graph(ws, today(), read_reply);
+            return PAGE_REDRAW;
+        case MAIN_HELP:
+            show_help(read_reply);
+            return PAGE_REDRAW;
+        case MAIN_NEW_LOAN: {
+            const bool had_plan = plan_is_set(analysis.plan);
+            analysis = analysis_of(enter_new_loan(ws, reason));
+            // A refused last step says why first; the plan is gone all the same.
+            if (had_plan && !has_reason(reason)) set_reason(reason, "%s", PLAN_CLEARED_NOTE);
+            return PAGE_REDRAW;
+        }
+        case MAIN_READ:
+            if (read_analysis(analysis, read_reply, reason)) mark_saved(saved, analysis);
+            return PAGE_REDRAW;
+        case MAIN_SAVE:
+            if (save_analysis(analysis, today(), read_reply, reason)) mark_saved(saved, analysis);
+            return PAGE_REDRAW;
+    }
+    return PAGE_REDRAW;
+}
+
+// The main screen: the worksheet's fields, the cursor at rest after its prompt.
+const PageKind MAIN_PAGE = {MAIN_KEYS,   std::size(MAIN_KEYS), &WORKSHEET_FORM, FIELD_TITLE, false,
+                            CURSOR_REST, draw_main_page,       name_the_plan,   act_on_main};
 
 SaveState finish(const Analysis& analysis, SavedAnalysis& saved) {
     saved.state.changed = !same_analysis(analysis, saved.as_saved);
     return saved.state;
 }
 
-}  // namespace
+// The pages open, the main screen at the bottom.
+constexpr int PAGE_STACK_CAPACITY = 8;
 
-SaveState run_command_loop(Analysis& analysis, const char* first_read, const CommandPlan& given) {
+// The start of the loop on the main page: with `first_read`, the first
+// screen and the read of that name; a plan given on the command line then
+// takes the place of the file's, within the loan read.
+void start_loop(Analysis& analysis, const char* first_read, const CommandPlan& given, Page& main,
+                LoopState& loop) {
     LoanWorksheet& ws = analysis.ws;
-    Marker marker;
-    SavedAnalysis saved{analysis, {}};
+    SavedAnalysis& saved = loop.saved;
     // Why the last command was refused, or what a read did not take: row 24,
     // until the next key.
-    ReasonLine reason;
+    ReasonLine& reason = main.reason;
     if (first_read != nullptr) {
-        show_main_screen(ws, marker, saved);
+        draw_main_page(main, analysis, loop);
         // Part of the start: a name that could not be read leaves its title,
         // which is no work of the user's either.
         if (read_analysis_as_typed(analysis, first_read, read_reply, reason)) {
@@ -221,49 +194,74 @@ SaveState run_command_loop(Analysis& analysis, const char* first_read, const Com
             saved.as_saved = analysis;
         }
     }
-    // A plan given takes the place of the file's, within the loan read.
-    if (given.source == PLAN_SOURCE_GIVEN) {
-        analysis.plan = command_plan_for(given, ws);
-        keep_plan_within_loan(analysis);
-        // A rate change the loan read cannot take is left out, and says why.
-        PlanEntry entries[PLAN_RATE_CHANGE_CAPACITY + 1];
-        if (enter_command_rates(analysis, given, entries) > 0) {
-            for (int i = 0; i <= given.rate_count; ++i) {
-                if (entries[i].stored) continue;
-                if (entries[i].refusal != PLAN_VALUE_TAKEN) {
-                    set_reason(reason, "A rate change's payment must be 2 to %d.",
-                               plan_last_payment_number(ws));
-                } else {
-                    char text[128];
-                    describe_rate_check(text, sizeof text, entries[i].check);
-                    set_reason(reason, "%s", text);
-                }
-                break;
-            }
+    if (given.source != PLAN_SOURCE_GIVEN) return;
+    analysis.plan = command_plan_for(given, ws);
+    keep_plan_within_loan(analysis);
+    // A rate change the loan read cannot take is left out, and says why.
+    PlanEntry entries[PLAN_RATE_CHANGE_CAPACITY + 1];
+    if (enter_command_rates(analysis, given, entries) == 0) return;
+    for (int i = 0; i <= given.rate_count; ++i) {
+        if (entries[i].stored) continue;
+        if (entries[i].refusal != REFUSAL_NONE) {
+            set_reason(reason, "A rate change's payment must be 2 to %d.",
+                       plan_last_payment_number(ws));
+        } else {
+            char text[128];
+            describe_rate_check(text, sizeof text, entries[i].check);
+            set_reason(reason, "%s", text);
         }
+        break;
     }
-    LoopStep step = STEP_REDRAW;
+}
+
+}  // namespace
+
+SaveState run_command_loop(Analysis& analysis, const char* first_read, const CommandPlan& given) {
+    LoopState loop{{analysis, {}}};
+    SavedAnalysis& saved = loop.saved;
+    Page pages[PAGE_STACK_CAPACITY];
+    int depth = 1;
+    pages[0] = open_page(MAIN_PAGE, nullptr);
+    start_loop(analysis, first_read, given, pages[0], loop);
+    PageStep step = PAGE_REDRAW;
     for (;;) {
-        if (step == STEP_REDRAW) {
-            show_main_screen(ws, marker, saved);
-            reason_drawn_over(reason);
+        Page& page = pages[depth - 1];
+        const ScreenCell rest = page.kind->rest;
+        if (step == PAGE_REDRAW) {
+            page.kind->draw(page, analysis, loop);
+            reason_drawn_over(page.reason);
         }
-        // Row 24 names the plan, which nothing else on the main screen does,
-        // while no reason or note stands there; the next key clears it too.
-        if (!has_reason(reason)) set_reason(reason, "%s", PLAN_HINT);
-        show_reason_unless_shown(reason, CURSOR_REST.row, CURSOR_REST.column);
-        std::int16_t key = read_command_key();
+        if (page.kind->before_key != nullptr) page.kind->before_key(page);
+        show_reason_unless_shown(page.reason, rest.row, rest.column);
+        const std::int16_t key = read_command_key();
         // Once input has ended nothing more can be typed: end as a confirmed
-        // exit. Back from a stop, the screen is repainted.
-        if (key == KEY_END_OF_INPUT) return finish(analysis, saved);
+        // exit, each page above the main screen closing first. Back from a
+        // stop, the screen is repainted.
+        if (key == KEY_END_OF_INPUT && depth == 1) return finish(analysis, saved);
         if (key == KEY_RESUMED) {
-            step = STEP_REDRAW;
+            step = PAGE_REDRAW;
             continue;
         }
-        clear_reason_line(reason, CURSOR_REST.row, CURSOR_REST.column);
-        const CommandKey* command = find_command_key(key);
-        step = command == nullptr ? STEP_KEEP_SCREEN
-                                  : perform(*command, analysis, marker, reason, saved);
-        if (step == STEP_EXIT) return finish(analysis, saved);
+        clear_reason_line(page.reason, rest.row, rest.column);
+        if (key == KEY_END_OF_INPUT) {
+            for (; depth > 1; --depth) close_page(pages[depth - 1], pages[depth - 2]);
+            step = PAGE_REDRAW;
+            continue;
+        }
+        step = take_page_key(page, analysis, key, loop);
+        if (step == PAGE_EXIT) return finish(analysis, saved);
+        if (step == PAGE_OPEN) {
+            if (depth < PAGE_STACK_CAPACITY) {
+                pages[depth] = open_page(*page.opens, &page);
+                ++depth;
+            }
+            step = PAGE_REDRAW;
+        } else if (step == PAGE_CLOSE) {
+            if (depth > 1) {
+                close_page(page, pages[depth - 2]);
+                --depth;
+            }
+            step = PAGE_REDRAW;
+        }
     }
 }

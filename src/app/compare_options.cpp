@@ -23,7 +23,7 @@ bool note_problem(CompareRequest& request, CompareProblem problem, const char* s
 // An amount or a rate as the editor reads one, the whole text being the number.
 bool read_float(std::string_view text, bool (*fits)(float), float& number) {
     FieldValue value;
-    if (convert_plan_text(text, PLAN_VALUE_AMOUNT, value) != PLAN_VALUE_TAKEN || !fits(value.x)) {
+    if (convert_plan_text(text, PLAN_VALUE_AMOUNT, value) != REFUSAL_NONE || !fits(value.x)) {
         return false;
     }
     number = value.x == 0 ? 0.0f : value.x;  // -0 is 0
@@ -32,7 +32,7 @@ bool read_float(std::string_view text, bool (*fits)(float), float& number) {
 
 bool read_whole(std::string_view text, int low, int high, int& number) {
     FieldValue value;
-    if (convert_plan_text(text, PLAN_VALUE_PAYMENT, value) != PLAN_VALUE_TAKEN) return false;
+    if (convert_plan_text(text, PLAN_VALUE_PAYMENT, value) != REFUSAL_NONE) return false;
     if (value.n < low || value.n > high) return false;
     number = value.n;
     return true;
@@ -192,11 +192,10 @@ int run_compare(const CompareRequest& request) {
         ++count;
     }
     if (request.refinance) {
-        const RefinanceProblem problem =
-            refinance_analysis(analyses[0], request.terms, analyses[count]);
-        if (problem != REFINANCE_TAKEN) {
+        const Refusal problem = refinance_analysis(analyses[0], request.terms, analyses[count]);
+        if (problem != REFUSAL_NONE) {
             std::fprintf(stderr, "tallyvista: %s: %s\n", shell_quoted(request.names[0]).c_str(),
-                         describe_refinance_problem(problem));
+                         refusal_reason(problem).format);
             std::fputs(USAGE_HINT, stderr);
             return EXIT_USAGE;
         }

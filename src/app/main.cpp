@@ -135,7 +135,7 @@ int refuse_command_rates(const CommandPlan& given, const PlanEntry* entries,
         const std::string option = at == given.rate_count
                                        ? "--keep-payment"
                                        : "--rate " + std::string(given.rate_text[at]);
-        if (entry.refusal != PLAN_VALUE_TAKEN) {
+        if (entry.refusal != REFUSAL_NONE) {
             complain_beyond_term(given.plan.rate_changes[at].payment, "rate", ws, shown);
         } else {
             char reason[128];

@@ -3,10 +3,12 @@
 #include <cstring>
 
 #include "calc/field_rules.h"
+#include "calc/plan_fields.h"
 #include "calc/prepayment_plan.h"
 #include "calc/recalculate.h"
 #include "calc/row_walk.h"
 #include "calc/schedule.h"
+#include "model/number_format.h"
 
 namespace {
 
@@ -16,7 +18,7 @@ static_assert(sizeof REFINANCE_TITLE <= TITLE_MAX_BYTES + 1, "the title fits the
 // Stores one value in its field's member, as the field editor would, and
 // recalculates the field.
 bool enter_value(LoanWorksheet& ws, FieldId field, float value) {
-    const FieldMember& member = FIELD_MEMBERS[field];
+    const WorksheetField& member = WORKSHEET_FIELDS[field];
     if (member.real != nullptr) {
         ws.*member.real = value;
     } else {
@@ -27,18 +29,17 @@ bool enter_value(LoanWorksheet& ws, FieldId field, float value) {
 
 }  // namespace
 
-RefinanceProblem refinance_analysis(const Analysis& from, const RefinanceTerms& terms,
-                                    Analysis& out) {
+Refusal refinance_analysis(const Analysis& from, const RefinanceTerms& terms, Analysis& out) {
     const LoanWorksheet& ws = from.ws;
     if (!(ws.remaining_balance > 0) || ws.payments_paid >= ws.term_months || !has_schedule(ws)) {
-        return REFINANCE_NOTHING_OWED;
+        return REFUSAL_REFINANCE_NOTHING_OWED;
     }
-    if (!plan_rate_fits(terms.annual_rate)) return REFINANCE_BAD_RATE;
-    if (terms.term_months < 1) return REFINANCE_BAD_TERM;
-    if (!plan_amount_fits(terms.closing_costs)) return REFINANCE_BAD_COSTS;
+    if (!plan_rate_fits(terms.annual_rate)) return REFUSAL_REFINANCE_RATE;
+    if (terms.term_months < 1) return REFUSAL_REFINANCE_TERM;
+    if (!plan_amount_fits(terms.closing_costs)) return REFUSAL_REFINANCE_COSTS;
     // The next payment of the loan refinanced is the new loan's first.
     const int first = ws.first_payment + (ws.payments_paid > 0 ? ws.payments_paid : 0);
-    if (first + terms.term_months - 1 > INT16_MAX) return REFINANCE_TOO_LATE;
+    if (first + terms.term_months - 1 > INT16_MAX) return REFUSAL_REFINANCE_TOO_LATE;
     Cents owed = cents_shown(ws.remaining_balance);
     if (terms.paid == COSTS_FINANCED) owed += cents_shown(terms.closing_costs);
     const auto price = static_cast<float>(static_cast<long double>(owed) / 100);
@@ -55,29 +56,9 @@ RefinanceProblem refinance_analysis(const Analysis& from, const RefinanceTerms& 
         enter_value(refinanced, FIELD_ANNUAL_RATE, terms.annual_rate) &&
         enter_value(refinanced, FIELD_INTEREST_YEAR,
                     static_cast<float>(decode_month_index(first_month).year));
-    if (!entered || !has_schedule(refinanced)) return REFINANCE_REFUSED;
+    if (!entered || !has_schedule(refinanced)) return REFUSAL_REFINANCE_NOT_FITTING;
     out = analysis_of(refinanced);
-    return REFINANCE_TAKEN;
-}
-
-const char* describe_refinance_problem(RefinanceProblem problem) {
-    switch (problem) {
-        case REFINANCE_TAKEN:
-            return "";
-        case REFINANCE_NOTHING_OWED:
-            return "Nothing is left owing to refinance";
-        case REFINANCE_BAD_RATE:
-            return "The new rate must be 0 or more and fit its column";
-        case REFINANCE_BAD_TERM:
-            return "The new term must be 1 month or more";
-        case REFINANCE_BAD_COSTS:
-            return "The closing costs must be 0 or more and fit their column";
-        case REFINANCE_TOO_LATE:
-            return "The new loan would end past the last date a worksheet holds";
-        case REFINANCE_REFUSED:
-            return "The new loan's figures do not fit the worksheet";
-    }
-    return "";
+    return REFUSAL_NONE;
 }
 
 ComparisonColumn column_of(const Analysis& analysis) {
@@ -242,4 +223,97 @@ void compare_columns(const ComparisonColumn* columns, int count, int horizon_yea
             }
         }
     }
+}
+
+int page_column_count(const ComparisonPage& page) {
+    return 1 + page.file_count + (page.refinance_set ? 1 : 0);
+}
+
+KeptText comparison_kept_text(const ComparisonPage& page, ComparisonValue value) {
+    KeptText kept{};
+    switch (value) {
+        case COMPARISON_RATE:
+            format_text(kept.text, sizeof kept.text, "%.2f",
+                        static_cast<double>(page.terms.annual_rate));
+            break;
+        case COMPARISON_MONTHS:
+            format_text(kept.text, sizeof kept.text, "%d", page.terms.term_months);
+            break;
+        case COMPARISON_COSTS:
+            format_text(kept.text, sizeof kept.text, "%.2f",
+                        static_cast<double>(page.terms.closing_costs));
+            break;
+        case COMPARISON_PAID:
+            format_text(kept.text, sizeof kept.text, "%s",
+                        page.terms.paid == COSTS_FINANCED ? "f" : "p");
+            break;
+        case COMPARISON_HORIZON:
+            format_text(kept.text, sizeof kept.text, "%d", page.horizon_years);
+            break;
+        case COMPARISON_REMOVE:
+        case COMPARISON_VALUE_COUNT:
+            format_text(kept.text, sizeof kept.text, "%d", page_column_count(page));
+            break;
+    }
+    return kept;
+}
+
+namespace {
+
+// The column `number` (from 2) goes; the ones after it move up.
+Refusal remove_column(ComparisonPage& page, int number) {
+    const int columns = page_column_count(page);
+    if (number < 2 || number > columns) return REFUSAL_NO_SUCH_COLUMN;
+    if (page.refinance_set && number == columns) {
+        page.refinance_set = false;
+        return REFUSAL_NONE;
+    }
+    for (int k = number - 2; k + 1 < page.file_count; ++k) page.files[k] = page.files[k + 1];
+    --page.file_count;
+    return REFUSAL_NONE;
+}
+
+}  // namespace
+
+Refusal take_comparison_line(ComparisonPage& page, ComparisonValue value, std::string_view line) {
+    if (line.empty() || line.front() == ' ') return REFUSAL_NONE;
+    if (value == COMPARISON_PAID) {
+        if (line == "p" || line == "P") {
+            page.terms.paid = COSTS_PAID_UP_FRONT;
+        } else if (line == "f" || line == "F") {
+            page.terms.paid = COSTS_FINANCED;
+        } else {
+            return REFUSAL_NOT_PAID_OR_FINANCED;
+        }
+        return REFUSAL_NONE;
+    }
+    const bool amount = value == COMPARISON_RATE || value == COMPARISON_COSTS;
+    FieldValue typed{};
+    const Refusal unread =
+        convert_plan_text(line, amount ? PLAN_VALUE_AMOUNT : PLAN_VALUE_PAYMENT, typed);
+    if (unread != REFUSAL_NONE) return unread;
+    switch (value) {
+        case COMPARISON_RATE:
+            if (!plan_rate_fits(typed.x)) return REFUSAL_REFINANCE_RATE;
+            page.terms.annual_rate = typed.x == 0 ? 0.0f : typed.x;
+            return REFUSAL_NONE;
+        case COMPARISON_MONTHS:
+            if (typed.n < 1) return REFUSAL_REFINANCE_TERM;
+            page.terms.term_months = typed.n;
+            return REFUSAL_NONE;
+        case COMPARISON_COSTS:
+            if (!plan_amount_fits(typed.x)) return REFUSAL_REFINANCE_COSTS;
+            page.terms.closing_costs = typed.x == 0 ? 0.0f : typed.x;
+            return REFUSAL_NONE;
+        case COMPARISON_HORIZON:
+            if (typed.n < 1 || typed.n > HORIZON_YEARS_LIMIT) return REFUSAL_HORIZON;
+            page.horizon_years = typed.n;
+            return REFUSAL_NONE;
+        case COMPARISON_REMOVE:
+            return remove_column(page, typed.n);
+        case COMPARISON_PAID:
+        case COMPARISON_VALUE_COUNT:
+            break;
+    }
+    return REFUSAL_NONE;
 }

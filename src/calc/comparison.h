@@ -6,8 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
+#include <string_view>
 
 #include "calc/analysis.h"
+#include "calc/refusals.h"
 #include "calc/whole_cents.h"
 #include "model/worksheet.h"
 
@@ -33,26 +36,14 @@ struct RefinanceTerms {
     CostsPaid paid;
 };
 
-enum RefinanceProblem : std::int8_t {
-    REFINANCE_TAKEN,
-    REFINANCE_NOTHING_OWED,  // no balance is left after the payments made
-    REFINANCE_BAD_RATE,      // below 0 or beyond the rate column
-    REFINANCE_BAD_TERM,      // below 1 month
-    REFINANCE_BAD_COSTS,     // below 0 or beyond the money column
-    REFINANCE_TOO_LATE,      // its last payment falls past the dates a worksheet holds
-    REFINANCE_REFUSED,       // the new worksheet's figures do not fit its screen
-};
-
 // What the refinance of the analysis `from` holds: its next payment as the first, the
 // Remaining Balance (with the costs when they are financed) as the price,
 // nothing down, the rate and the term; the title "Refinance". Every value is
 // entered as typed, each followed by its recalculation, so the worksheet is
 // one the program can show and save. `out` is left alone unless taken.
-RefinanceProblem refinance_analysis(const Analysis& from, const RefinanceTerms& terms,
-                                    Analysis& out);
-
-// The message for a problem, for the page and the command line.
-const char* describe_refinance_problem(RefinanceProblem problem);
+// REFUSAL_NONE, or why not: REFUSAL_REFINANCE_NOTHING_OWED, _RATE, _TERM,
+// _COSTS, _TOO_LATE or _NOT_FITTING.
+Refusal refinance_analysis(const Analysis& from, const RefinanceTerms& terms, Analysis& out);
 
 // One loan to compare. Its loan costs are what taking it costs besides
 // interest (points, fees, a refinance's closing costs); financed ones are
@@ -141,3 +132,64 @@ struct ComparisonFigures {
 // HORIZON_YEARS_LIMIT.
 void compare_columns(const ComparisonColumn* columns, int count, int horizon_years,
                      ComparisonFigures& figures);
+
+// What the comparison page holds between visits: the files read beside the
+// worksheet's loan and the refinance as typed, which follows the worksheet's
+// loan each time it is shown, and the horizon.
+constexpr int PAGE_FILE_CAPACITY = COMPARISON_CAPACITY - 2;
+static_assert(PAGE_FILE_CAPACITY == 3, "REFUSAL_PAGE_FULL's line says 3 files");
+static_assert(HORIZON_YEARS_LIMIT == 2731, "REFUSAL_HORIZON's line says 2731 years");
+
+struct ComparisonPage {
+    Analysis files[PAGE_FILE_CAPACITY];
+    int file_count = 0;
+    bool refinance_set = false;
+    RefinanceTerms terms{};
+    char refinance_title[TITLE_MAX_BYTES + 1] = "Refinance";  // its name once saved
+    int horizon_years = DEFAULT_HORIZON_YEARS;
+};
+
+// The columns the page shows: the worksheet's, the files' and the refinance's.
+int page_column_count(const ComparisonPage& page);
+
+// The values the page prompts for, one line each.
+enum ComparisonValue : std::int16_t {
+    COMPARISON_RATE,     // the refinance's annual rate
+    COMPARISON_MONTHS,   // its term in months
+    COMPARISON_COSTS,    // its closing costs
+    COMPARISON_PAID,     // p(aid up front) or f(inanced)
+    COMPARISON_HORIZON,  // the horizon in years
+    COMPARISON_REMOVE,   // the number of a column to remove, from 2
+    COMPARISON_VALUE_COUNT,
+};
+
+struct ComparisonValueRule {
+    ComparisonValue value;
+    // The prompt, a printf format of the value kept (a string, or a number
+    // for the column to remove: the last column's).
+    const char* prompt;
+};
+
+constexpr ComparisonValueRule COMPARISON_VALUES[] = {
+    {COMPARISON_RATE, "Enter the new annual rate (%%) (%s) : "},
+    {COMPARISON_MONTHS, "Enter the new term in months (%s) : "},
+    {COMPARISON_COSTS, "Enter the closing costs (%s) : "},
+    {COMPARISON_PAID, "Enter p if they are paid up front, f if added to the new loan (%s) : "},
+    {COMPARISON_HORIZON, "Enter the horizon in years, 1 to 2731 (%s) : "},
+    {COMPARISON_REMOVE, "Enter the column to remove, 2 to %s : "},
+};
+static_assert(std::size(COMPARISON_VALUES) == COMPARISON_VALUE_COUNT);
+
+// The value kept, as its prompt shows it: the rate and the costs with two
+// decimals, the term, p or f, the horizon, the last column's number.
+struct KeptText {
+    char text[32];
+};
+KeptText comparison_kept_text(const ComparisonPage& page, ComparisonValue value);
+
+// Takes one typed line for `value` into `page`, as the plan's values are
+// taken: the whole line is the value (amounts and rates as money is read,
+// grouping included); an empty line or one that begins with a blank keeps
+// it. A column removed goes, and those after it move up. REFUSAL_NONE, or
+// why the line was refused and nothing changed.
+Refusal take_comparison_line(ComparisonPage& page, ComparisonValue value, std::string_view line);

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr bool members_fit_their_forms() {
-    for (const FieldMember& field : FIELD_MEMBERS) {
+    for (const WorksheetField& field : WORKSHEET_FIELDS) {
         if ((field.real != nullptr) != (field.form == SCAN_FLOAT)) return false;
         bool whole = field.form == SCAN_INTEGER || field.form == SCAN_DATE;
         if ((field.whole != nullptr) != whole) return false;
@@ -18,6 +18,14 @@ constexpr bool members_fit_their_forms() {
     return true;
 }
 static_assert(members_fit_their_forms(), "a field's member does not fit its form");
+
+constexpr bool fields_in_order() {
+    for (FieldId field = 0; field < FIELD_COUNT; ++field) {
+        if (WORKSHEET_FIELDS[field].id != field) return false;
+    }
+    return true;
+}
+static_assert(fields_in_order(), "a field's entry is not at its FieldId");
 
 // The price an adjustment makes: the entry plus another member, rounded to
 // single precision where it is stored. It is made only where the price field
@@ -51,89 +59,94 @@ Refusal typed_month_index(const FieldValue& value, MonthIndex& index) {
     return REFUSAL_NONE;
 }
 
-// The first check of `checks` that fails, in order: each check with the
-// refusal it gives.
-struct Check {
-    bool passes;
-    Refusal refusal;
-};
-
-template <std::size_t N>
-Refusal first_failing(const Check (&checks)[N]) {
-    for (const Check& check : checks) {
-        if (!check.passes) return check.refusal;
+// The bound of a check on `ws`, exactly: every bound is a float, a 16-bit
+// count, a double or the unrounded interest, each held exactly in a long
+// double, so that comparing there gives what comparing in its own type does.
+long double bound_value(const LoanWorksheet& ws, CheckBound bound) {
+    switch (bound) {
+        case BOUND_ZERO:
+            return 0;
+        case BOUND_PRICE:
+            return ws.purchase_price;
+        case BOUND_TERM_YEARS:
+            return ws.term_years;
+        case BOUND_TERM_MONTHS:
+            return ws.term_months;
+        case BOUND_MONTH_INTEREST:
+            return month_interest(ws.remaining_balance, ws.annual_rate);
+        case BOUND_REMAINING_BALANCE:
+            return ws.remaining_balance;
+        case BOUND_FIRST_YEAR:
+            return decode_month_index(ws.first_payment).year;
+        case BOUND_LAST_YEAR:
+            return decode_month_index(ws.last_payment).year;
+        case BOUND_FIRST_PAYMENT:
+            return ws.first_payment;
+        case BOUND_FINANCED:
+            return ws.amount_financed;
+        case BOUND_PERCENT_SCALE:
+            return PERCENT_SCALE;
+        case BOUND_MIN_TERM_YEARS:
+            return MIN_TERM_YEARS;
     }
-    return REFUSAL_NONE;
+    return 0;
+}
+
+bool passes_check(const LoanWorksheet& ws, const FieldCheck& check, long double value) {
+    const long double bound = bound_value(ws, check.bound);
+    switch (check.comparison) {
+        case CHECK_NONE:
+            return true;
+        case CHECK_ABOVE:
+            return value > bound;
+        case CHECK_AT_LEAST:
+            return value >= bound;
+        case CHECK_AT_MOST:
+            return value <= bound;
+        case CHECK_PRICE_SET:
+            return ws.purchase_price > 0;
+    }
+    return true;
 }
 
 // The field's adjustment and its checks in order, on `ws`. The adjustments
 // of the down payment and the amount financed are made before the checks and
 // stay when a check then fails. A date's `index` has passed its own checks.
-Refusal passes_field_rule(LoanWorksheet& ws, FieldId field, const FieldValue& value,
+Refusal passes_field_rule(LoanWorksheet& ws, const WorksheetField& field, const FieldValue& value,
                           MonthIndex index) {
     const float x = value.x;
-    const std::int16_t n = value.n;
-    switch (field) {
-        case FIELD_FIRST_PAYMENT:
-            return REFUSAL_NONE;
-        case FIELD_PURCHASE_PRICE:
-            return first_failing({{x > 0, REFUSAL_PRICE_NOT_POSITIVE}});
-        case FIELD_DOWN_PAYMENT:
+    switch (field.adjustment) {
+        case ADJUST_NONE:
+            break;
+        case ADJUST_PRICE_FROM_FINANCED:
             if (!(ws.purchase_price > 0)) adjust_price(ws, x, ws.amount_financed);
-            return first_failing({{x >= 0, REFUSAL_DOWN_NEGATIVE},
-                                  {x <= ws.purchase_price, REFUSAL_DOWN_ABOVE_PRICE}});
-        case FIELD_TERM_MONTHS:
-            return first_failing({{n > 0, REFUSAL_TERM_NOT_POSITIVE}});
-        case FIELD_ANNUAL_RATE:
-            return first_failing({{x >= 0, REFUSAL_RATE_NEGATIVE}});
-        case FIELD_BALLOON_YEARS:
-            return first_failing({{x <= ws.term_years, REFUSAL_BALLOON_AFTER_TERM}});
-        case FIELD_PAYMENTS_PAID:
-            return first_failing(
-                {{n >= 0, REFUSAL_PAID_NEGATIVE}, {n <= ws.term_months, REFUSAL_PAID_BEYOND_TERM}});
-        case FIELD_REMAINING_PAYMENT:
-            // The typed payment against the unrounded interest: an entry equal
-            // to the interest in single precision may still lie above it.
-            return first_failing({{x > month_interest(ws.remaining_balance, ws.annual_rate),
-                                   REFUSAL_REMAINING_NOT_ABOVE_INTEREST},
-                                  {x <= ws.remaining_balance, REFUSAL_REMAINING_ABOVE_BALANCE}});
-        case FIELD_INTEREST_YEAR:
-            return first_failing(
-                {{n >= decode_month_index(ws.first_payment).year, REFUSAL_INTEREST_YEAR_BEFORE},
-                 {n <= decode_month_index(ws.last_payment).year, REFUSAL_INTEREST_YEAR_AFTER}});
-        case FIELD_LAST_PAYMENT:
-            return first_failing({{index >= ws.first_payment, REFUSAL_LAST_BEFORE_FIRST}});
-        case FIELD_AMOUNT_FINANCED:
+            break;
+        case ADJUST_PRICE_FROM_DOWN:
             if (!(ws.purchase_price > x)) adjust_price(ws, x, ws.down_payment);
-            return first_failing({{x >= 0, REFUSAL_FINANCED_NEGATIVE},
-                                  {x <= ws.purchase_price, REFUSAL_FINANCED_ABOVE_PRICE}});
-        case FIELD_PERCENT_DOWN:
-            return first_failing({{ws.purchase_price > 0, REFUSAL_PERCENT_WITHOUT_PRICE},
-                                  {x >= 0, REFUSAL_PERCENT_NEGATIVE},
-                                  {x <= PERCENT_SCALE, REFUSAL_PERCENT_ABOVE_100}});
-        case FIELD_TERM_YEARS:
-            // Single-precision 0.08 lies below the double 0.08 and so fails.
-            return first_failing({{x > MIN_TERM_YEARS, REFUSAL_TERM_YEARS_TOO_SHORT}});
-        case FIELD_MONTHLY_PAYMENT:
-            // The bound is the interest on the remaining balance, even though
-            // the payment is for the whole amount financed.
-            return first_failing({{x > month_interest(ws.remaining_balance, ws.annual_rate),
-                                   REFUSAL_PAYMENT_NOT_ABOVE_INTEREST},
-                                  {x <= ws.amount_financed, REFUSAL_PAYMENT_ABOVE_FINANCED}});
-        default:
-            return REFUSAL_NOT_A_NUMBER;  // no field of numbers takes it
+            break;
     }
+    const long double compared = field.form == SCAN_DATE      ? index
+                                 : field.form == SCAN_INTEGER ? value.n
+                                                              : static_cast<long double>(x);
+    for (const FieldCheck& check : field.checks) {
+        if (check.comparison == CHECK_NONE) break;
+        if (!passes_check(ws, check, compared)) return check.refusal;
+    }
+    return REFUSAL_NONE;
 }
 
 // The field's rule, then the store into its member, all on `ws`.
 Refusal apply_typed_rule(LoanWorksheet& ws, FieldId field, const FieldValue& value) {
-    const FieldMember& form = FIELD_MEMBERS[field];
+    if (field < 0 || field >= FIELD_COUNT) return REFUSAL_NOT_A_NUMBER;
+    const WorksheetField& form = WORKSHEET_FIELDS[field];
+    // No field of numbers takes it.
+    if (form.form == SCAN_LINE) return REFUSAL_NOT_A_NUMBER;
     MonthIndex index = 0;
     if (form.form == SCAN_DATE) {
         Refusal date = typed_month_index(value, index);
         if (date != REFUSAL_NONE) return date;
     }
-    Refusal refusal = passes_field_rule(ws, field, value, index);
+    Refusal refusal = passes_field_rule(ws, form, value, index);
     if (refusal != REFUSAL_NONE) return refusal;
     switch (form.form) {
         case SCAN_DATE:

@@ -7,21 +7,35 @@
 
 namespace {
 
-constexpr std::int16_t DECEMBER = 12;
-
+// The member a field stands for: an amount or a rate, or a number.
 float* amount_of(PrepaymentPlan& plan, PlanFieldId field) {
-    if (is_rate_change_field(field)) return &plan.rate_changes[rate_change_of(field)].annual_rate;
-    if (field == PLAN_FIELD_MONTHLY) return &plan.monthly_extra;
-    if (field == PLAN_FIELD_YEARLY) return &plan.yearly_extra;
-    return &plan.one_time[(field - PLAN_FIELD_FIRST_ONCE) / 2].amount;
+    const PlanField& at = plan_field(field);
+    switch (at.group) {
+        case PLAN_GROUP_MONTHLY:
+            return &plan.monthly_extra;
+        case PLAN_GROUP_YEARLY:
+            return &plan.yearly_extra;
+        case PLAN_GROUP_ONCE:
+            return &plan.one_time[at.slot].amount;
+        default:
+            return &plan.rate_changes[at.slot].annual_rate;
+    }
 }
 
 std::int16_t* number_of(PrepaymentPlan& plan, PlanFieldId field) {
-    if (field == PLAN_FIELD_START) return &plan.start_payment;
-    if (field == PLAN_FIELD_MONTH) return &plan.yearly_month;
-    if (field == PLAN_FIELD_RULE) return &plan.payment_rule;
-    if (is_rate_change_field(field)) return &plan.rate_changes[rate_change_of(field)].payment;
-    return &plan.one_time[(field - PLAN_FIELD_FIRST_ONCE) / 2].payment;
+    const PlanField& at = plan_field(field);
+    switch (at.group) {
+        case PLAN_GROUP_MONTHLY:
+            return &plan.start_payment;
+        case PLAN_GROUP_YEARLY:
+            return &plan.yearly_month;
+        case PLAN_GROUP_ONCE:
+            return &plan.one_time[at.slot].payment;
+        case PLAN_GROUP_RULE:
+            return &plan.payment_rule;
+        default:
+            return &plan.rate_changes[at.slot].payment;
+    }
 }
 
 // The words the arithmetic is given by.
@@ -58,44 +72,44 @@ ScanForm plan_field_form(PlanFieldId field) {
     return plan_field_is_float(field) ? SCAN_FLOAT : SCAN_INTEGER;
 }
 
-PlanValueRefusal convert_plan_text(std::string_view text, PlanValueKind kind, FieldValue& value) {
+Refusal convert_plan_text(std::string_view text, PlanValueKind kind, FieldValue& value) {
     if (kind == PLAN_VALUE_CHOICE) {
         for (const ChoiceWord& word : CHOICE_WORDS) {
             if (same_letters(text, word.text)) {
                 value.n = word.value;
-                return PLAN_VALUE_TAKEN;
+                return REFUSAL_NONE;
             }
         }
-        return PLAN_NOT_A_CHOICE;
+        return REFUSAL_NOT_AN_ARITHMETIC;
     }
-    if (text.empty() || is_scan_space(text.front())) return PLAN_NOT_A_NUMBER;
+    if (text.empty() || is_scan_space(text.front())) return REFUSAL_NOT_A_NUMBER;
     char plain[PLAN_TEXT_CAPACITY];
     const std::ptrdiff_t length = drop_digit_grouping(text, plain, sizeof plain);
     if (length < 0) {
         return text.size() < sizeof plain && std::memchr(text.data(), ',', text.size()) != nullptr
-                   ? PLAN_GROUPING
-                   : PLAN_NOT_A_NUMBER;
+                   ? REFUSAL_GROUPING
+                   : REFUSAL_NOT_A_NUMBER;
     }
     const char* end = plain + length;
     const char* at = plain;
     float amount = 0;
     if (kind == PLAN_VALUE_AMOUNT || kind == PLAN_VALUE_RATE) {
-        if (!scan_float(at, amount) || at != end) return PLAN_NOT_A_NUMBER;
+        if (!scan_float(at, amount) || at != end) return REFUSAL_NOT_A_NUMBER;
         value.x = amount;
-        return PLAN_VALUE_TAKEN;
+        return REFUSAL_NONE;
     }
     std::int16_t whole = 0;
     if (scan_int16(at, whole) && at == end) {
         value.n = whole;
-        return PLAN_VALUE_TAKEN;
+        return REFUSAL_NONE;
     }
     // A number all the same: a whole one too large for 16 bits, or one in
     // any other form ("1.5", "13.7").
     at = plain;
-    if (!scan_float(at, amount) || at != end) return PLAN_NOT_A_NUMBER;
+    if (!scan_float(at, amount) || at != end) return REFUSAL_NOT_A_NUMBER;
     const bool whole_number = std::isfinite(amount) && amount == std::trunc(amount);
-    return whole_number && (amount > INT16_MAX || amount < INT16_MIN) ? PLAN_BEYOND_16_BITS
-                                                                      : PLAN_NOT_WHOLE;
+    return whole_number && (amount > INT16_MAX || amount < INT16_MIN) ? REFUSAL_BEYOND_16_BITS
+                                                                      : REFUSAL_NOT_WHOLE;
 }
 
 FieldValue plan_field_value(const PrepaymentPlan& plan, PlanFieldId field) {
@@ -119,53 +133,58 @@ bool plan_field_counts(const PrepaymentPlan& plan, PlanFieldId field) {
     return true;
 }
 
-PlanValueRefusal apply_plan_value(PrepaymentPlan& plan, const LoanWorksheet& ws, PlanFieldId field,
-                                  const FieldValue& value, PlanValueSource source) {
-    if (field < 0 || field >= PLAN_FIELD_COUNT) return PLAN_NOT_A_NUMBER;
+Refusal apply_plan_value(PrepaymentPlan& plan, const LoanWorksheet& ws, PlanFieldId field,
+                         const FieldValue& value, PlanValueSource source) {
+    if (!is_plan_field(field)) return REFUSAL_NOT_A_NUMBER;
     switch (plan_field_kind(field)) {
         case PLAN_VALUE_AMOUNT:
-            if (value.x < 0) return PLAN_AMOUNT_NEGATIVE;
-            if (!plan_amount_fits(value.x)) return PLAN_AMOUNT_TOO_WIDE;
+            if (value.x < 0) return REFUSAL_EXTRA_NEGATIVE;
+            if (!plan_amount_fits(value.x)) return REFUSAL_EXTRA_TOO_WIDE;
             *amount_of(plan, field) = value.x == 0 ? 0.0f : value.x;
-            return PLAN_VALUE_TAKEN;
+            return REFUSAL_NONE;
         case PLAN_VALUE_PAYMENT:
             if (source == PLAN_SAVED) {
                 // 16 bits hold nothing above PLAN_PAYMENT_LIMIT.
-                if (value.n < 1) return PLAN_PAYMENT_NOT_HELD;
+                if (value.n < 1) return REFUSAL_PLAN_PAYMENT_NOT_HELD;
             } else if (check_plan_payment(ws, value.n) == PAYMENT_ALREADY_MADE) {
-                return PLAN_PAYMENT_MADE;
+                return REFUSAL_PLAN_PAYMENT_MADE;
             } else if (check_plan_payment(ws, value.n) == PAYMENT_BEYOND_TERM) {
-                return PLAN_PAYMENT_BEYOND;
+                return REFUSAL_PLAN_PAYMENT_BEYOND;
             }
             break;
         case PLAN_VALUE_MONTH:
-            if (value.n < 1 || value.n > DECEMBER) return PLAN_MONTH_NOT_A_MONTH;
+            if (value.n < plan_whole_range(PLAN_VALUE_MONTH).low ||
+                value.n > plan_whole_range(PLAN_VALUE_MONTH).high) {
+                return REFUSAL_NOT_A_MONTH;
+            }
             break;
         case PLAN_VALUE_RULE:
             if (value.n != PAYMENT_REAMORTIZED && value.n != PAYMENT_KEPT) {
-                return PLAN_RULE_NOT_A_CHOICE;
+                return REFUSAL_NOT_A_RULE;
             }
             break;
         case PLAN_VALUE_CHANGE_PAYMENT:
             // 0 is no change; a file may hold one the term has left behind.
             if (value.n == 0) break;
-            if (value.n < 2) return PLAN_CHANGE_TOO_EARLY;
+            if (value.n < plan_whole_range(PLAN_VALUE_CHANGE_PAYMENT).low) {
+                return REFUSAL_CHANGE_TOO_EARLY;
+            }
             if (source == PLAN_TYPED && plan_payment_beyond_term(ws, value.n)) {
-                return PLAN_CHANGE_BEYOND;
+                return REFUSAL_CHANGE_BEYOND;
             }
             break;
         case PLAN_VALUE_RATE:
-            if (value.x < 0) return PLAN_RATE_NEGATIVE;
-            if (!plan_rate_fits(value.x)) return PLAN_RATE_TOO_WIDE;
+            if (value.x < 0) return REFUSAL_CHANGE_RATE_NEGATIVE;
+            if (!plan_rate_fits(value.x)) return REFUSAL_CHANGE_RATE_TOO_WIDE;
             *amount_of(plan, field) = value.x == 0 ? 0.0f : value.x;
-            return PLAN_VALUE_TAKEN;
+            return REFUSAL_NONE;
         case PLAN_VALUE_CHOICE:
             if (value.n != PLAN_WORKSHEET_ARITHMETIC && value.n != PLAN_WHOLE_CENTS) {
-                return PLAN_NOT_A_CHOICE;
+                return REFUSAL_NOT_AN_ARITHMETIC;
             }
             plan.arithmetic = static_cast<PlanArithmetic>(value.n);
-            return PLAN_VALUE_TAKEN;
+            return REFUSAL_NONE;
     }
     *number_of(plan, field) = value.n;
-    return PLAN_VALUE_TAKEN;
+    return REFUSAL_NONE;
 }

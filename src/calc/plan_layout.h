@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 #include "calc/plan_fields.h"
 
@@ -76,35 +77,41 @@ constexpr int plan_lead_columns(const PlanLayoutItem& item) {
     return columns - 2 + (item.number >= 10 ? 2 : 1);
 }
 
+// Where each group's fields stand: its page, the row of its first slot, how
+// many slots share a row, and the lead of each part; a slot that is not the
+// first in its row has `later_lead` before its first part.
+struct PlanGroupLayout {
+    PlanGroup group;
+    std::int8_t page;
+    std::int8_t first_row;
+    std::int8_t slots_per_row;
+    const char* lead[PLAN_PART_CAPACITY];
+    const char* later_lead;
+};
+
+inline constexpr PlanGroupLayout PLAN_GROUP_LAYOUT[] = {
+    {PLAN_GROUP_ARITHMETIC, PLAN_PAGE_EXTRAS, PLAN_CHOICE_ROW, 1, {"Arithmetic    ", ""}, ""},
+    {PLAN_GROUP_MONTHLY, PLAN_PAGE_EXTRAS, 1, 1, {"Monthly Extra ", "  from payment "}, ""},
+    {PLAN_GROUP_YEARLY, PLAN_PAGE_EXTRAS, 2, 1, {"Yearly Extra  ", "  in month     "}, ""},
+    {PLAN_GROUP_ONCE, PLAN_PAGE_EXTRAS, 3, 2, {"Once %d ", " at "}, "  Once %d "},
+    {PLAN_GROUP_RULE, PLAN_PAGE_RATES, 0, 1, {"At a rate change ", ""}, ""},
+    {PLAN_GROUP_CHANGE, PLAN_PAGE_RATES, 1, 1, {"Change %d at payment ", " rate "}, ""},
+};
+static_assert(std::size(PLAN_GROUP_LAYOUT) == PLAN_GROUP_COUNT);
+
 constexpr std::array<PlanLayoutItem, PLAN_FIELD_COUNT> plan_layout() {
     std::array<PlanLayoutItem, PLAN_FIELD_COUNT> items{};
-    items[PLAN_FIELD_ARITHMETIC] = {PLAN_FIELD_ARITHMETIC, PLAN_CHOICE_ROW, "Arithmetic    ", 0, 0,
-                                    PLAN_PAGE_EXTRAS};
-    items[PLAN_FIELD_MONTHLY] = {PLAN_FIELD_MONTHLY, 1, "Monthly Extra ", 0, 0, PLAN_PAGE_EXTRAS};
-    items[PLAN_FIELD_START] = {PLAN_FIELD_START, 1, "  from payment ", 0, 0, PLAN_PAGE_EXTRAS};
-    items[PLAN_FIELD_YEARLY] = {PLAN_FIELD_YEARLY, 2, "Yearly Extra  ", 0, 0, PLAN_PAGE_EXTRAS};
-    items[PLAN_FIELD_MONTH] = {PLAN_FIELD_MONTH, 2, "  in month     ", 0, 0, PLAN_PAGE_EXTRAS};
-    for (int once = 0; once < PLAN_ONE_TIME_CAPACITY; ++once) {
-        const auto amount = static_cast<PlanFieldId>(PLAN_FIELD_FIRST_ONCE + 2 * once);
-        const auto row = static_cast<std::int8_t>(3 + once / 2);
-        items[amount] = {amount,
-                         row,
-                         once % 2 == 0 ? "Once %d " : "  Once %d ",
-                         static_cast<std::int8_t>(once + 1),
-                         0,
-                         PLAN_PAGE_EXTRAS};
-        items[amount + 1] = {
-            static_cast<PlanFieldId>(amount + 1), row, " at ", 0, 0, PLAN_PAGE_EXTRAS};
-    }
-    items[PLAN_FIELD_RULE] = {PLAN_FIELD_RULE, 0, "At a rate change ", 0, 0, PLAN_PAGE_RATES};
-    for (int change = 0; change < PLAN_RATE_CHANGE_CAPACITY; ++change) {
-        const auto payment = static_cast<PlanFieldId>(PLAN_FIELD_FIRST_CHANGE + 2 * change);
-        const auto row = static_cast<std::int8_t>(1 + change);
-        items[payment] = {
-            payment,        row, "Change %d at payment ", static_cast<std::int8_t>(change + 1), 0,
-            PLAN_PAGE_RATES};
-        items[payment + 1] = {
-            static_cast<PlanFieldId>(payment + 1), row, " rate ", 0, 0, PLAN_PAGE_RATES};
+    for (const PlanField& field : PLAN_FIELDS) {
+        const PlanGroupLayout& group = PLAN_GROUP_LAYOUT[field.group];
+        const bool later = field.slot % group.slots_per_row != 0;
+        const bool first_part = field.part == 0;
+        items[static_cast<std::size_t>(field.id)] = {
+            field.id,
+            static_cast<std::int8_t>(group.first_row + field.slot / group.slots_per_row),
+            first_part && later ? group.later_lead : group.lead[field.part],
+            static_cast<std::int8_t>(field.numbered && first_part ? field.slot + 1 : 0),
+            0,
+            group.page};
     }
     // Each cell after the items before it in its row.
     int used = 0;

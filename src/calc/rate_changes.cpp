@@ -89,11 +89,10 @@ PlanEntry take_plan_value(Analysis& analysis, PlanFieldId field, const FieldValu
     entry.moved_to = field;
     Analysis candidate = analysis;
     entry.refusal = apply_plan_value(candidate.plan, candidate.ws, field, value, source);
-    if (entry.refusal != PLAN_VALUE_TAKEN) return entry;
+    if (entry.refusal != REFUSAL_NONE) return entry;
     if (is_rate_change_field(field)) {
         const int slot = order_rate_changes(candidate.plan, rate_change_of(field));
-        entry.moved_to = static_cast<PlanFieldId>(PLAN_FIELD_FIRST_CHANGE + 2 * slot +
-                                                  (field - PLAN_FIELD_FIRST_CHANGE) % 2);
+        entry.moved_to = plan_field_in_slot(field, slot);
     }
     entry.check = check_rate_changes(candidate);
     if (entry.check.problem != RATE_PROBLEM_NONE) {
@@ -122,19 +121,20 @@ int enter_rate_changes(Analysis& analysis, std::int16_t rule, const RateChange* 
             ++free;
         }
         if (free == PLAN_RATE_CHANGE_CAPACITY || changes[i].payment == 0) {
-            entry.refusal = PLAN_CHANGE_TOO_EARLY;
+            entry.refusal = REFUSAL_CHANGE_TOO_EARLY;
             ++refused;
             continue;
         }
-        const auto payment = static_cast<PlanFieldId>(PLAN_FIELD_FIRST_CHANGE + 2 * free);
+        const PlanFieldId payment = plan_field_id(PLAN_GROUP_CHANGE, free, CHANGE_PAYMENT_PART);
         const PrepaymentPlan before = analysis.plan;
         FieldValue rate;
         rate.x = changes[i].annual_rate;
         FieldValue number;
         number.n = changes[i].payment;
         entry.refusal = apply_plan_value(analysis.plan, analysis.ws,
-                                         static_cast<PlanFieldId>(payment + 1), rate, source);
-        if (entry.refusal == PLAN_VALUE_TAKEN) {
+                                         plan_field_id(PLAN_GROUP_CHANGE, free, CHANGE_RATE_PART),
+                                         rate, source);
+        if (entry.refusal == REFUSAL_NONE) {
             entry = take_plan_value(analysis, payment, number, source);
         }
         if (!entry.stored) {

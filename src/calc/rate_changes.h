@@ -47,10 +47,10 @@ RowAmount highest_payment(const Analysis& analysis, RowRules rules);
 
 // How a plan value was taken.
 struct PlanEntry {
-    bool stored;               // the value is the plan's now
-    PlanValueRefusal refusal;  // the field's own rule's (apply_plan_value), or PLAN_VALUE_TAKEN
-    RateCheck check;           // otherwise why the plan could not take it
-    PlanFieldId moved_to;      // where a rate change's field stands once the changes are in order
+    bool stored;           // the value is the plan's now
+    Refusal refusal;       // the field's own rule's (apply_plan_value), or REFUSAL_NONE
+    RateCheck check;       // otherwise why the plan could not take it
+    PlanFieldId moved_to;  // where a rate change's field stands once the changes are in order
 };
 
 // The value for `field` of the analysis's plan, taken as apply_plan_value

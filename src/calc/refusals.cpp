@@ -3,6 +3,7 @@
 #include <string>
 
 #include "calc/loan_math.h"
+#include "calc/prepayment_plan.h"
 #include "model/number_format.h"
 
 namespace {
@@ -58,6 +59,25 @@ constexpr RefusalReason REFUSAL_REASONS[] = {
     {REFUSAL_PAYMENT_ABOVE_FINANCED, "The payment cannot be above the amount financed of %.2f",
      FIGURE_FINANCED},
 
+    {REFUSAL_EXTRA_NEGATIVE, "An extra payment cannot be negative.", FIGURE_NONE},
+    {REFUSAL_EXTRA_TOO_WIDE, "An extra payment must fit its column: at most 9999999.00.",
+     FIGURE_NONE},
+    {REFUSAL_PLAN_PAYMENT_MADE, "The payment number must be %d to %d.", FIGURE_PLAN_PAYMENTS},
+    {REFUSAL_PLAN_PAYMENT_BEYOND, "The payment number must be %d to %d.", FIGURE_PLAN_PAYMENTS},
+    {REFUSAL_PLAN_PAYMENT_NOT_HELD, "The payment number must be %d to %d.", FIGURE_PLAN_PAYMENTS},
+    {REFUSAL_NOT_A_MONTH, "The month must be 1 to 12.", FIGURE_NONE},
+    {REFUSAL_NOT_A_RULE, "Enter 1 to re-amortize or 2 to keep the payment.", FIGURE_NONE},
+    {REFUSAL_CHANGE_TOO_EARLY, "A rate change's payment number must be 2 to %d, or 0 for none.",
+     FIGURE_CHANGE_PAYMENTS},
+    {REFUSAL_CHANGE_BEYOND, "A rate change's payment number must be 2 to %d, or 0 for none.",
+     FIGURE_CHANGE_PAYMENTS},
+    {REFUSAL_NO_CHANGE_PAYMENT, "A loan of one payment has no payment for a rate change.",
+     FIGURE_NONE},
+    {REFUSAL_CHANGE_RATE_NEGATIVE, "A rate cannot be negative.", FIGURE_NONE},
+    {REFUSAL_CHANGE_RATE_TOO_WIDE, "A rate must fit its column: at most 9999999.00.", FIGURE_NONE},
+    {REFUSAL_NOT_AN_ARITHMETIC, "Type w for worksheet arithmetic or c for whole cents.",
+     FIGURE_NONE},
+
     {REFUSAL_LAST_PAYMENT_BEYOND, "The last payment would fall after %d-%d",
      FIGURE_LAST_MONTH_INDEX},
     {REFUSAL_TERM_BEYOND, "The term would be longer than %d months", FIGURE_COUNT_LIMIT},
@@ -71,11 +91,28 @@ constexpr RefusalReason REFUSAL_REASONS[] = {
     {REFUSAL_NOTHING_TO_GRAPH, "Nothing to graph yet: n starts a new loan", FIGURE_NONE},
     {REFUSAL_NOTHING_TO_PLAN, "Nothing to plan yet: n starts a new loan", FIGURE_NONE},
     {REFUSAL_NOTHING_TO_COMPARE, "Nothing to compare yet: n starts a new loan", FIGURE_NONE},
+
+    {REFUSAL_REFINANCE_NOTHING_OWED, "Nothing is left owing to refinance", FIGURE_NONE},
+    {REFUSAL_REFINANCE_RATE, "The new rate must be 0 or more and fit its column", FIGURE_NONE},
+    {REFUSAL_REFINANCE_TERM, "The new term must be 1 month or more", FIGURE_NONE},
+    {REFUSAL_REFINANCE_COSTS, "The closing costs must be 0 or more and fit their column",
+     FIGURE_NONE},
+    {REFUSAL_REFINANCE_TOO_LATE, "The new loan would end past the last date a worksheet holds",
+     FIGURE_NONE},
+    {REFUSAL_REFINANCE_NOT_FITTING, "The new loan's figures do not fit the worksheet", FIGURE_NONE},
+    {REFUSAL_NOT_PAID_OR_FINANCED,
+     "Enter p for costs paid up front or f for costs added to the loan", FIGURE_NONE},
+    {REFUSAL_HORIZON, "The horizon must be 1 to 2731 years", FIGURE_NONE},
+    {REFUSAL_NO_SUCH_COLUMN, "No such column to remove", FIGURE_NONE},
+    {REFUSAL_PAGE_FULL, "The page holds 3 files: x removes one", FIGURE_NONE},
+    {REFUSAL_NOTHING_TO_REMOVE, "Only the worksheet's loan is here: r reads a file", FIGURE_NONE},
+    {REFUSAL_NO_REFINANCE, "No refinance to save: f types one", FIGURE_NONE},
 };
 
 // The conversions each figure passes, in order.
 constexpr std::string_view FIGURE_CONVERSIONS[] = {
-    "", "%s", "%.2f", "%.2f", "%d", "%.2f", "%.2f", "%.2f", "%d%d", "%d%d", "%d%d", "%d",
+    "",     "%s",   "%.2f", "%.2f", "%d", "%.2f", "%.2f",
+    "%.2f", "%d%d", "%d%d", "%d%d", "%d", "%d%d", "%d",
 };
 
 // True when the conversions of `format`, in order and joined, are
@@ -108,7 +145,7 @@ constexpr bool every_refusal_has_its_reason() {
         if (i != REFUSAL_NONE && std::string_view(reason.format).empty()) return false;
         if (!takes_conversions(reason.format, FIGURE_CONVERSIONS[reason.figure])) return false;
     }
-    return std::size(FIGURE_CONVERSIONS) == FIGURE_COUNT_LIMIT + 1;
+    return std::size(FIGURE_CONVERSIONS) == FIGURE_CHANGE_PAYMENTS + 1;
 }
 static_assert(every_refusal_has_its_reason(), "a refusal lacks its reason, or a reason its figure");
 
@@ -169,6 +206,17 @@ void format_refusal(char* out, std::size_t capacity, Refusal refusal, const Loan
             break;
         case FIGURE_COUNT_LIMIT:
             format_text(out, capacity, format, COUNT_LIMIT);
+            break;
+        case FIGURE_PLAN_PAYMENTS:
+            format_text(out, capacity, format, plan_first_payment_number(ws),
+                        plan_last_payment_number(ws));
+            break;
+        case FIGURE_CHANGE_PAYMENTS:
+            if (plan_last_payment_number(ws) < 2) {
+                format_text(out, capacity, "%s", refusal_reason(REFUSAL_NO_CHANGE_PAYMENT).format);
+            } else {
+                format_text(out, capacity, format, plan_last_payment_number(ws));
+            }
             break;
     }
 }

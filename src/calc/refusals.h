@@ -1,6 +1,7 @@
-// Why an entry, a step of a new loan or a command was refused: every check
-// of the field rules, every refusal of the recalculation, what a typed line
-// may fail before its rule, and the guards of the commands. Each has one line
+// Why an entry, a step of a new loan, a plan value or a command was refused:
+// every check of the field rules and of the plan's, every refusal of the
+// recalculation, what a typed line may fail before its rule, and the guards
+// of the commands. Each has one line
 // of text, shown on row 24 below the main screen.
 #pragma once
 
@@ -52,6 +53,21 @@ enum Refusal : std::int8_t {
     REFUSAL_PAYMENT_NOT_ABOVE_INTEREST,
     REFUSAL_PAYMENT_ABOVE_FINANCED,
 
+    // The checks of the plan's values.
+    REFUSAL_EXTRA_NEGATIVE,
+    REFUSAL_EXTRA_TOO_WIDE,         // wider than the money column
+    REFUSAL_PLAN_PAYMENT_MADE,      // typed: among the payments already made
+    REFUSAL_PLAN_PAYMENT_BEYOND,    // typed: after the term's last payment
+    REFUSAL_PLAN_PAYMENT_NOT_HELD,  // from a file: below 1 or beyond PLAN_PAYMENT_LIMIT
+    REFUSAL_NOT_A_MONTH,            // a month outside 1 to 12
+    REFUSAL_NOT_A_RULE,             // a payment rule other than 1 or 2
+    REFUSAL_CHANGE_TOO_EARLY,       // a rate change's payment number 1 or below 0
+    REFUSAL_CHANGE_BEYOND,          // typed: a rate change after the term's last payment
+    REFUSAL_NO_CHANGE_PAYMENT,      // either of the two above, for a loan of one payment
+    REFUSAL_CHANGE_RATE_NEGATIVE,
+    REFUSAL_CHANGE_RATE_TOO_WIDE,  // wider than the rate column
+    REFUSAL_NOT_AN_ARITHMETIC,     // neither w(orksheet) nor c(ents)
+
     // The recalculation's refusals.
     REFUSAL_LAST_PAYMENT_BEYOND,  // last_payment beyond a MonthIndex
     REFUSAL_TERM_BEYOND,          // term_months beyond 16 bits
@@ -66,6 +82,20 @@ enum Refusal : std::int8_t {
     REFUSAL_NOTHING_TO_GRAPH,
     REFUSAL_NOTHING_TO_PLAN,
     REFUSAL_NOTHING_TO_COMPARE,
+
+    // The comparison page's.
+    REFUSAL_REFINANCE_NOTHING_OWED,  // no balance left after the payments made
+    REFUSAL_REFINANCE_RATE,          // below 0 or wider than the rate column
+    REFUSAL_REFINANCE_TERM,          // below 1 month
+    REFUSAL_REFINANCE_COSTS,         // below 0 or wider than the money column
+    REFUSAL_REFINANCE_TOO_LATE,      // its last payment past the dates a worksheet holds
+    REFUSAL_REFINANCE_NOT_FITTING,   // the new worksheet's figures do not fit its screen
+    REFUSAL_NOT_PAID_OR_FINANCED,    // neither p nor f
+    REFUSAL_HORIZON,                 // not 1 to HORIZON_YEARS_LIMIT years
+    REFUSAL_NO_SUCH_COLUMN,          // a column to remove that the page does not show
+    REFUSAL_PAGE_FULL,               // every file column taken
+    REFUSAL_NOTHING_TO_REMOVE,       // only the worksheet's column
+    REFUSAL_NO_REFINANCE,            // nothing to save
 
     REFUSAL_COUNT
 };
@@ -84,6 +114,9 @@ enum ReasonFigure : std::int8_t {
     FIGURE_FIRST_PAYMENT,      // "%d-%d": month and year of first_payment
     FIGURE_LAST_MONTH_INDEX,   // "%d-%d": the last date a MonthIndex holds
     FIGURE_COUNT_LIMIT,        // "%d": the most months a count holds
+    FIGURE_PLAN_PAYMENTS,      // "%d", "%d": the first and last payment a plan value may name
+    FIGURE_CHANGE_PAYMENTS,    // "%d": the last payment a rate change may name; a loan of one
+                               // payment is given REFUSAL_NO_CHANGE_PAYMENT's line instead
 };
 
 struct RefusalReason {

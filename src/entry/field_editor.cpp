@@ -11,30 +11,11 @@
 #include "console/console_output.h"
 #include "console/screen.h"
 #include "console/terminal.h"
-#include "console/terminal_input.h"
+#include "form/main_screen.h"
 #include "model/number_scan.h"
 #include "model/utf8_text.h"
 
 namespace {
-
-// The prompt of each field, by FieldId; each shows the current value.
-constexpr const char* FIELD_PROMPTS[FIELD_COUNT] = {
-    "Enter analysis title (10 char max) (%s) : ",
-    "Enter first payment date (%d-%d) : ",
-    "Enter purchase price (af + dp) (%.2f) : ",
-    "Enter down payment (%.2f) : ",
-    "Enter the length of loan in months (%d) : ",
-    "Enter annual interest percentage rate (%.2f) : ",
-    "Enter balloon due in years (%.2f) : ",
-    "Enter total number of payments paid (%d) : ",
-    "Enter remaining monthly payment amount (%.2f) : ",
-    "Enter loan year to calculate interest (%d) : ",
-    "Enter last payment date (%d-%d) : ",
-    "Enter amount to finance. (%.2f) : ",
-    "Enter down payment percentage of purchase price (%.2f) : ",
-    "Enter the length of loan in years (%.2f) : ",
-    "Enter monthly payment for loan. (%.2f) : ",
-};
 
 // The prompts are printed from the table, where the compiler cannot match
 // them with their arguments. Each ends with the one conversion its field's
@@ -43,8 +24,8 @@ constexpr const char* PROMPT_ENDS[] = {"(%s) : ", "(%d-%d) : ", "(%.2f) : ", "(%
 
 constexpr bool fields_fit_their_forms() {
     for (FieldId field = 0; field < FIELD_COUNT; ++field) {
-        std::string_view prompt = FIELD_PROMPTS[field];
-        std::string_view end = PROMPT_ENDS[FIELD_MEMBERS[field].form];
+        std::string_view prompt = WORKSHEET_FIELDS[field].prompt;
+        std::string_view end = PROMPT_ENDS[WORKSHEET_FIELDS[field].form];
         if (!prompt.ends_with(end) || prompt.find('%') != prompt.size() - end.size() + 1) {
             return false;
         }
@@ -54,8 +35,8 @@ constexpr bool fields_fit_their_forms() {
 static_assert(fields_fit_their_forms(), "a field's prompt does not fit its form");
 
 void print_field_prompt(const LoanWorksheet& ws, FieldId id) {
-    const FieldMember& field = FIELD_MEMBERS[id];
-    const char* prompt = FIELD_PROMPTS[id];
+    const WorksheetField& field = WORKSHEET_FIELDS[id];
+    const char* prompt = field.prompt;
     switch (field.form) {
         case SCAN_LINE:
             console_write(prompt, ws.title);
@@ -147,7 +128,7 @@ Entry try_entry(const LoanWorksheet& ws, FieldId field, std::string_view line) {
     // An empty reply, or one that begins with a blank, keeps the value.
     if (line.empty() || line.front() == ' ') return entry;
 
-    if (FIELD_MEMBERS[field].form == SCAN_LINE) {
+    if (WORKSHEET_FIELDS[field].form == SCAN_LINE) {
         // The title is also a file name: a longer one is refused, not cut.
         if (!title_fits(line)) {
             entry.outcome = {false, title_refusal(line)};
@@ -160,7 +141,7 @@ Entry try_entry(const LoanWorksheet& ws, FieldId field, std::string_view line) {
     }
 
     FieldValue value;
-    Refusal refusal = convert_typed_line(line, FIELD_MEMBERS[field].form, value);
+    Refusal refusal = convert_typed_line(line, WORKSHEET_FIELDS[field].form, value);
     if (refusal != REFUSAL_NONE) {
         entry.outcome = {false, refusal};
         return entry;
@@ -195,29 +176,46 @@ Entry try_entry(const LoanWorksheet& ws, FieldId field, std::string_view line) {
     return entry;
 }
 
-// Shows the field's prompt, reads one line and takes it on a copy of `ws`.
-// A refused line leaves its reason in `reason`.
-Entry read_entry(const LoanWorksheet& ws, FieldId field, ReasonLine& reason) {
-    // Row 24 is blanked first: open_prompt_area would move it up into the
-    // prompt area.
-    ReasonLine pending = reason;
-    clear_reason_line(reason, 22, 1);
-    open_prompt_area();
-    if (field < 0 || field >= FIELD_COUNT) return {{}, ws, false, ws};
-    if (has_reason(pending)) {
-        show_reason_line(pending, 22, 1);
-        reason_stands(reason);  // it stays below the prompt until the next one
-    }
-    console_write("\n     ");
-    print_field_prompt(ws, field);
+// The worksheet with the entry taken and the field recalculated, and why
+// that recalculation was refused (REFUSAL_NONE when it was taken).
+struct FieldEdit {
+    LoanWorksheet candidate;
+    Refusal recalculation = REFUSAL_NONE;
+};
 
-    char line[TYPED_LINE_CAPACITY];
-    const Refusal too_long = field == FIELD_TITLE ? REFUSAL_TITLE_TOO_LONG : REFUSAL_LINE_TOO_LONG;
-    if (!read_typed_line(line, too_long, ws, reason)) return {{}, ws, false, ws};
-    std::string_view typed(line, std::strlen(line));
-    Entry entry = try_entry(ws, field, typed);
-    set_refusal_reason(reason, entry.outcome.refusal, entry.edited, typed);
-    return entry;
+// The edit of `field` of `ws` from the typed `line`, or from none: the entry
+// taken on a copy, then the field recalculated whether or not a value was
+// stored. A refused line leaves its reason in `reason`.
+
+FieldEdit edit_of(const LoanWorksheet& ws, FieldId field, const char* line, ReasonLine& reason) {
+    Entry entry{{}, ws, false, ws};
+    if (line != nullptr) {
+        const std::string_view typed(line, std::strlen(line));
+        entry = try_entry(ws, field, typed);
+        set_refusal_reason(reason, entry.outcome.refusal, entry.edited, typed);
+    }
+    // A value stored was recalculated when it was checked.
+    if (entry.checked) return {entry.recalculated, REFUSAL_NONE};
+    // A refused value leaves the field as it was, and the field is
+    // recalculated all the same.
+    FieldEdit edit{entry.edited, REFUSAL_NONE};
+    edit.recalculation = recalculate_or_refuse(edit.candidate, field);
+    return edit;
+}
+
+void print_prompt(const Analysis& analysis, std::int16_t field) {
+    print_field_prompt(analysis.ws, field);
+}
+
+Refusal too_long_for(std::int16_t field) {
+    return field == FIELD_TITLE ? REFUSAL_TITLE_TOO_LONG : REFUSAL_LINE_TOO_LONG;
+}
+
+// A refused recalculation changes nothing, and row 24 says why.
+void take_line(Analysis& analysis, std::int16_t& field, const char* line, ReasonLine& reason) {
+    const FieldEdit edit = edit_of(analysis.ws, field, line, reason);
+    take_worksheet(analysis, edit.candidate);
+    if (!has_reason(reason)) set_refusal_reason(reason, edit.recalculation, analysis.ws, {});
 }
 
 }  // namespace
@@ -232,43 +230,21 @@ bool enter_field_value(LoanWorksheet& ws, FieldId field, std::string_view line) 
     return take_field_entry(ws, field, line).stored;
 }
 
-void set_refusal_reason(ReasonLine& reason, Refusal refusal, const LoanWorksheet& ws,
-                        std::string_view reply) {
-    if (refusal == REFUSAL_NONE) return;
-    char text[sizeof reason.text];
-    format_refusal(text, sizeof text, refusal, ws, reply);
-    set_reason(reason, "%s", text);
-}
-
-bool read_typed_line(char (&line)[TYPED_LINE_CAPACITY], Refusal too_long, const LoanWorksheet& ws,
-                     ReasonLine& reason) {
-    bool longer = false;
-    if (!terminal_read_line(line, sizeof line, &longer)) return false;
-    if (!longer) return true;
-    // A blank first keeps the value, however long.
-    if (line[0] != ' ') set_refusal_reason(reason, too_long, ws, {});
-    return false;
-}
-
-FieldEdit edit_field(const LoanWorksheet& ws, FieldId field, ReasonLine& reason) {
-    const Entry entry = read_entry(ws, field, reason);
-    // A value stored was recalculated when it was checked.
-    if (entry.checked) return {entry.recalculated, REFUSAL_NONE};
-    // A refused value leaves the field as it was, and the field is
-    // recalculated all the same.
-    FieldEdit edit{entry.edited, REFUSAL_NONE};
-    if (field >= 0 && field < FIELD_COUNT)
-        edit.recalculation = recalculate_or_refuse(edit.candidate, field);
-    return edit;
-}
+const FormFields WORKSHEET_FORM = {WORKSHEET_CELLS, print_prompt, too_long_for, take_line};
 
 LoanWorksheet enter_new_loan(const LoanWorksheet& ws, ReasonLine& reason) {
-    LoanWorksheet loan = read_entry(ws, FIELD_TITLE, reason).edited;
+    Analysis loan{ws, no_plan(ws)};
+    // The title is taken as typed, without a recalculation.
+    char line[TYPED_LINE_CAPACITY];
+    if (read_form_line(WORKSHEET_FORM, loan, FIELD_TITLE, reason, line)) {
+        const std::string_view typed(line, std::strlen(line));
+        const Entry entry = try_entry(loan.ws, FIELD_TITLE, typed);
+        set_refusal_reason(reason, entry.outcome.refusal, entry.edited, typed);
+        loan.ws = entry.edited;
+    }
     for (FieldId field = FIELD_FIRST_PAYMENT; field <= FIELD_ANNUAL_RATE; ++field) {
         // As after a change: a refused recalculation changes nothing.
-        const FieldEdit edit = edit_field(loan, field, reason);
-        loan = edit.candidate;
-        if (!has_reason(reason)) set_refusal_reason(reason, edit.recalculation, loan, {});
+        edit_form_field(WORKSHEET_FORM, loan, field, reason);
     }
-    return loan;
+    return loan.ws;
 }

@@ -6,8 +6,10 @@
 
 #include "calc/analysis.h"
 #include "calc/plan_fields.h"
+#include "calc/plan_layout.h"
 #include "calc/prepayment_plan.h"
-#include "console/reason_line.h"
+#include "form/editor.h"
+#include "form/reason_line.h"
 #include "model/worksheet.h"
 
 // Converts and checks one typed line for `field` of the analysis's plan and
@@ -21,10 +23,6 @@
 bool enter_plan_value(Analysis& analysis, PlanFieldId& field, std::string_view line,
                       ReasonLine* reason = nullptr);
 
-// The line row 24 shows for `refusal` of the typed `line`.
-void set_plan_reason(ReasonLine& reason, PlanValueRefusal refusal, const LoanWorksheet& ws,
-                     std::string_view line);
-
-// Shows the field's prompt in the prompt area, reads one line and enters it.
-// A refused line leaves its reason in `reason`, as the worksheet's editor does.
-void edit_plan_field(Analysis& analysis, PlanFieldId& field, ReasonLine& reason);
+// The fields of each page of the plan screen for the one editor: a line
+// taken as enter_plan_value takes it, the marker following the value.
+extern const FormFields PLAN_FORMS[PLAN_PAGE_COUNT];

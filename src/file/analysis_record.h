@@ -130,10 +130,32 @@ struct ReadLine {
     ValueKind kind;
 };
 
-constexpr FieldId FIRST_READ_FIELD = FIELD_FIRST_PAYMENT;
-constexpr int READ_LINE_COUNT = FIELD_INTEREST_YEAR - FIRST_READ_FIELD + 1;
+// The fields read from the block's lines: those the field table says stand
+// in_block, one after another from the first.
+constexpr int read_line_count() {
+    int count = 0;
+    for (const WorksheetField& field : WORKSHEET_FIELDS) count += field.in_block ? 1 : 0;
+    return count;
+}
+constexpr int READ_LINE_COUNT = read_line_count();
 
-// The input fields 1 to 9 where the worksheet block shows them.
+constexpr FieldId first_read_field() {
+    for (const WorksheetField& field : WORKSHEET_FIELDS) {
+        if (field.in_block) return field.id;
+    }
+    return NO_FIELD;
+}
+constexpr FieldId FIRST_READ_FIELD = first_read_field();
+
+constexpr bool read_fields_follow_one_another() {
+    for (int i = 0; i < READ_LINE_COUNT; ++i) {
+        if (!WORKSHEET_FIELDS[FIRST_READ_FIELD + i].in_block) return false;
+    }
+    return true;
+}
+static_assert(read_fields_follow_one_another());
+
+// The input fields where the worksheet block shows them.
 constexpr std::array<ReadLine, READ_LINE_COUNT> read_lines() {
     std::array<ReadLine, READ_LINE_COUNT> lines{};
     for (int i = 0; i < READ_LINE_COUNT; ++i) {

@@ -134,7 +134,9 @@ void write_plan_saved_values(const PrepaymentPlan& plan, TextSink dest) {
         for (int i = 0; i < PLAN_RATE_CHANGE_CAPACITY; ++i) {
             const RateChange& change = plan.rate_changes[i];
             if (!rate_change_is_set(change)) continue;
-            plan_lead_text(label, sizeof label, PLAN_LAYOUT[PLAN_FIELD_FIRST_CHANGE + 2 * i], true);
+            plan_lead_text(
+                label, sizeof label,
+                PLAN_LAYOUT[static_cast<std::size_t>(plan_field_id(PLAN_GROUP_CHANGE, i))], true);
             char rate[64];
             std::snprintf(rate, sizeof rate, SAVED_FLOAT_FORMAT,
                           static_cast<double>(change.annual_rate));
@@ -154,14 +156,14 @@ namespace {
 // A saved line of the rule ("# ") or of a rate change ("# #").
 bool read_rate_saved_line(PlanBlockRecord& record, const char* start, std::int32_t line_number) {
     // The rule's field, then each change's payment field; its rate follows it.
-    for (PlanFieldId field = PLAN_FIELD_RULE; field < PLAN_FIELD_COUNT;
-         field = static_cast<PlanFieldId>(field == PLAN_FIELD_RULE ? PLAN_FIELD_FIRST_CHANGE
-                                                                   : field + 2)) {
+    for (int slot = -1; slot < PLAN_RATE_CHANGE_CAPACITY; ++slot) {
+        const bool change = slot >= 0;
+        const PlanFieldId field =
+            change ? plan_field_id(PLAN_GROUP_CHANGE, slot, CHANGE_PAYMENT_PART) : PLAN_FIELD_RULE;
         char label[PLAN_ROW_CAPACITY];
         plan_lead_text(label, sizeof label, PLAN_LAYOUT[static_cast<std::size_t>(field)], true);
         const char* at = start;
         if (!match_label(at, label)) continue;
-        const bool change = field != PLAN_FIELD_RULE;
         std::string_view words[2];
         FieldValue number;
         FieldValue rate;
@@ -174,8 +176,9 @@ bool read_rate_saved_line(PlanBlockRecord& record, const char* start, std::int32
         record.exact[field] = number;
         record.have_exact[field] = true;
         if (change) {
-            record.exact[field + 1] = rate;
-            record.have_exact[field + 1] = true;
+            const PlanFieldId rate_field = plan_field_id(PLAN_GROUP_CHANGE, slot, CHANGE_RATE_PART);
+            record.exact[rate_field] = rate;
+            record.have_exact[rate_field] = true;
         }
         // The values after the label, for a message should the plan not take them.
         record.line[field] = line_number;
@@ -205,7 +208,7 @@ bool read_plan_saved_line(PlanBlockRecord& record, const char* line, std::int32_
             record.row_matched[item.field] = true;
             keep_word(record.text[item.field], word[0]);
             record.found[item.field] =
-                convert_plan_text(word[0], kind, record.shown[item.field]) == PLAN_VALUE_TAKEN;
+                convert_plan_text(word[0], kind, record.shown[item.field]) == REFUSAL_NONE;
             return true;
         }
         if (record.have_exact[item.field] || !match_pattern(at, " #", word, 1) ||
@@ -246,7 +249,7 @@ bool feed_plan_block_line(PlanBlockRecord& record, const char* line, std::int32_
             }
             keep_word(record.text[field], words[i]);
             record.found[field] = convert_plan_text(words[i], plan_field_kind(field),
-                                                    record.shown[field]) == PLAN_VALUE_TAKEN;
+                                                    record.shown[field]) == REFUSAL_NONE;
         }
         return true;
     }
@@ -284,7 +287,7 @@ PlanTaken take_plan_block(const PlanBlockRecord& record, const LoanWorksheet& ws
         if (record.have_exact[field] && same_in_two_decimals(record.exact[field].x, value.x)) {
             value.x = record.exact[field].x;
         }
-        if (apply_plan_value(taken.plan, ws, field, value, PLAN_SAVED) != PLAN_VALUE_TAKEN) {
+        if (apply_plan_value(taken.plan, ws, field, value, PLAN_SAVED) != REFUSAL_NONE) {
             note(field, PLAN_LINE_REFUSED);
         }
     }
@@ -292,10 +295,13 @@ PlanTaken take_plan_block(const PlanBlockRecord& record, const LoanWorksheet& ws
     RateChange changes[PLAN_RATE_CHANGE_CAPACITY] = {};
     PlanFieldId change_fields[PLAN_RATE_CHANGE_CAPACITY] = {};
     int count = 0;
-    for (PlanFieldId field = PLAN_FIELD_FIRST_CHANGE; field < PLAN_FIELD_COUNT; field += 2) {
+    for (int slot = 0; slot < PLAN_RATE_CHANGE_CAPACITY; ++slot) {
+        const PlanFieldId field = plan_field_id(PLAN_GROUP_CHANGE, slot, CHANGE_PAYMENT_PART);
         if (!record.have_exact[field]) continue;
         change_fields[count] = field;
-        changes[count++] = {record.exact[field].n, record.exact[field + 1].x};
+        changes[count++] = {
+            record.exact[field].n,
+            record.exact[plan_field_id(PLAN_GROUP_CHANGE, slot, CHANGE_RATE_PART)].x};
     }
     if (!record.have_exact[PLAN_FIELD_RULE] && count == 0) return taken;
     const std::int16_t rule =
@@ -315,18 +321,18 @@ PlanTaken take_plan_block(const PlanBlockRecord& record, const LoanWorksheet& ws
 
 const char* plan_field_label(PlanFieldId field) {
     // An amount, the rule and a change by their own lead; a payment number or
-    // month by the amount it belongs to, a rate by its change, then its own
-    // lead.
+    // month by the amount it belongs to, a rate by its change (the first part
+    // of its slot), then its own lead.
     static const auto labels = [] {
         std::array<std::array<char, PLAN_ROW_CAPACITY>, PLAN_FIELD_COUNT> built{};
         for (const PlanLayoutItem& item : PLAN_LAYOUT) {
             char* out = built[static_cast<std::size_t>(item.field)].data();
             int used = 0;
-            const PlanValueKind kind = plan_field_kind(item.field);
-            if ((kind == PLAN_VALUE_PAYMENT || kind == PLAN_VALUE_MONTH ||
-                 kind == PLAN_VALUE_RATE) &&
-                item.field > 0) {
-                used = plan_lead_text(out, PLAN_ROW_CAPACITY, PLAN_LAYOUT[item.field - 1], true);
+            const PlanField& field = plan_field(item.field);
+            if (field.part > 0) {
+                const PlanFieldId first_part = plan_field_id(field.group, field.slot);
+                used = plan_lead_text(out, PLAN_ROW_CAPACITY,
+                                      PLAN_LAYOUT[static_cast<std::size_t>(first_part)], true);
                 out[used++] = ' ';
             }
             plan_lead_text(out + used, PLAN_ROW_CAPACITY - static_cast<std::size_t>(used), item,

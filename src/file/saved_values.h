@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 
+#include "calc/field_rules.h"
 #include "model/worksheet.h"
 #include "model/worksheet_layout.h"
 
@@ -24,26 +25,30 @@ constexpr const LayoutItem* layout_item_showing(std::int16_t LoanWorksheet::*who
     return nullptr;
 }
 
-// The nine input values in FieldId order, then the members the nine do not
-// fix, since each keeps what was typed or counted before: a term in years
-// typed with a fraction of a month, an amount financed or a percentage down
-// typed rather than derived from the down payment, and a count of remaining
-// payments that a later change could not count again.
-inline constexpr std::array<const LayoutItem*, 13> SAVED_VALUE_ITEMS = {
-    layout_item_of(FIELD_FIRST_PAYMENT),
-    layout_item_of(FIELD_PURCHASE_PRICE),
-    layout_item_of(FIELD_DOWN_PAYMENT),
-    layout_item_of(FIELD_TERM_MONTHS),
-    layout_item_of(FIELD_ANNUAL_RATE),
-    layout_item_of(FIELD_BALLOON_YEARS),
-    layout_item_of(FIELD_PAYMENTS_PAID),
-    layout_item_of(FIELD_REMAINING_PAYMENT),
-    layout_item_of(FIELD_INTEREST_YEAR),
-    layout_item_of(FIELD_AMOUNT_FINANCED),
-    layout_item_of(FIELD_PERCENT_DOWN),
-    layout_item_of(FIELD_TERM_YEARS),
-    layout_item_showing(&LoanWorksheet::remaining_payments),
-};
+// The fields the field table marks `saved`, in FieldId order: the nine
+// input values, then the members the nine do not fix, since each keeps what
+// was typed before (a term in years typed with a fraction of a month, an
+// amount financed or a percentage down typed rather than derived from the
+// down payment); last the count of remaining payments, which a later change
+// could not count again.
+constexpr std::size_t saved_value_item_count() {
+    std::size_t count = 1;
+    for (const WorksheetField& field : WORKSHEET_FIELDS) count += field.saved ? 1 : 0;
+    return count;
+}
+
+constexpr std::array<const LayoutItem*, saved_value_item_count()> saved_value_items() {
+    std::array<const LayoutItem*, saved_value_item_count()> items{};
+    std::size_t at = 0;
+    for (const WorksheetField& field : WORKSHEET_FIELDS) {
+        if (field.saved) items[at++] = layout_item_of(field.id);
+    }
+    items[at] = layout_item_showing(&LoanWorksheet::remaining_payments);
+    return items;
+}
+
+inline constexpr std::array<const LayoutItem*, saved_value_item_count()> SAVED_VALUE_ITEMS =
+    saved_value_items();
 constexpr int SAVED_VALUE_COUNT = static_cast<int>(SAVED_VALUE_ITEMS.size());
 
 // Where `item` stands among the saved values, or -1. Items are told apart

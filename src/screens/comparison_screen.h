@@ -1,55 +1,23 @@
 // The comparison page behind `v`: the worksheet's loan beside up to three
-// analysis files and a refinance typed on the page, the rows of
-// `--compare` for each, and a horizon the page sets.
+// analysis files and a refinance typed on the page, the rows of `--compare`
+// for each, and a horizon the page sets.
 #pragma once
-
-#include <cstdint>
-#include <string_view>
 
 #include "calc/analysis.h"
 #include "calc/comparison.h"
-#include "console/input.h"
-#include "console/reason_line.h"
-#include "model/worksheet.h"
+#include "calc/refusals.h"
+#include "form/page.h"
 
-// Files the page reads beside the worksheet's loan.
-constexpr int PAGE_FILE_CAPACITY = COMPARISON_CAPACITY - 2;
+// The page, opened from the main screen. `r` reads a file into a column as
+// the worksheet's `r` reads one, `x` removes a column, `f` types the
+// refinance, `s` saves it as an analysis of its own, `y` sets the horizon;
+// Enter or 0 goes back. What it holds stays for the next visit
+// (comparison_page).
+extern const PageKind COMPARISON_PAGE;
 
-// What the page holds between visits: the files read and the refinance as
-// typed, which follows the worksheet's loan each time it is shown.
-struct ComparisonPage {
-    Analysis files[PAGE_FILE_CAPACITY];
-    int file_count = 0;
-    bool refinance_set = false;
-    RefinanceTerms terms{};
-    char refinance_title[TITLE_MAX_BYTES + 1] = "Refinance";  // its name once saved
-    int horizon_years = DEFAULT_HORIZON_YEARS;
-};
-
-// The values the page prompts for, one line each.
-enum PageValue : std::int8_t {
-    PAGE_VALUE_RATE,     // the refinance's annual rate
-    PAGE_VALUE_MONTHS,   // its term in months
-    PAGE_VALUE_COSTS,    // its closing costs
-    PAGE_VALUE_PAID,     // p(aid up front) or f(inanced)
-    PAGE_VALUE_HORIZON,  // the horizon in years
-    PAGE_VALUE_REMOVE,   // the number of a column to remove, 2 on
-};
-
-// Takes one typed line for `value` into `page`, as the plan's values are
-// taken: the whole line is the value, and an empty line or one that begins
-// with a blank keeps it. Returns the reason it was refused, for row 24, or
-// nullptr when it was taken (or kept). A column removed goes; one after it
-// moves up. `ws` is the worksheet's, for the columns the page shows.
-const char* take_page_value(ComparisonPage& page, PageValue value, std::string_view line);
-
-// The columns the page shows for `ws`: the worksheet's analysis, the files
-// and the refinance when one is typed and its loan can be made. Returns the
-// count; `refinance` holds the refinance's analysis, `problem` why it could
-// not be made.
+// The columns the page shows for the analysis on the worksheet: its own, the
+// files and the refinance when one is typed and its loan can be made. Returns
+// the count; `refinance` holds the refinance's analysis, `problem` why it
+// could not be made (REFUSAL_NONE when it was, or none is typed).
 int page_columns(const ComparisonPage& page, const Analysis& analysis, Analysis& refinance,
-                 ComparisonColumn* columns, const char** titles, RefinanceProblem& problem);
-
-// Runs the page until Enter or 0 (or the end of input). `next_reply` holds
-// the messages of a read or a save, as on the worksheet.
-void show_comparison(const Analysis& analysis, ComparisonPage& page, const ReplySource& next_reply);
+                 ComparisonColumn* columns, const char** titles, Refusal& problem);

@@ -7,7 +7,7 @@
 
 #include "calc/analysis.h"
 #include "console/input.h"
-#include "console/reason_line.h"
+#include "form/reason_line.h"
 #include "model/clock.h"
 #include "model/worksheet.h"
 

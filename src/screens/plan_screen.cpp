@@ -1,17 +1,20 @@
 #include "screens/plan_screen.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "calc/plan_fields.h"
 #include "calc/schedule.h"
 #include "console/console_output.h"
 #include "console/keys.h"
-#include "console/reason_line.h"
 #include "console/screen.h"
 #include "console/terminal.h"
 #include "entry/plan_editor.h"
+#include "form/page.h"
+#include "form/reason_line.h"
 #include "model/banner.h"
 #include "model/number_format.h"
 #include "reports/plan_report.h"
@@ -27,9 +30,9 @@ constexpr char RATES_PROMPT[] = "[a]mortize,[c]hange,[g]raph,[Enter] or [0] back
 // Where the cursor rests after the prompt.
 constexpr int PLAN_PROMPT_ROW = 23;
 
-int prompt_end(int page) {
-    const char* prompt = page == PLAN_PAGE_RATES ? RATES_PROMPT : PLAN_PROMPT;
-    return 5 + static_cast<int>(std::strlen(prompt)) + 1;
+template <std::size_t N>
+constexpr std::int16_t prompt_end(const char (&/*prompt*/)[N]) {
+    return static_cast<std::int16_t>(5 + (N - 1) + 1);
 }
 
 void draw_plan_screen(const Analysis& analysis, int page, PlanFieldId marked) {
@@ -53,26 +56,6 @@ void draw_plan_screen(const Analysis& analysis, int page, PlanFieldId marked) {
     console_write("     %s\n", PLAN_HINT);
     console_write("     %s", PLAN_PROMPT);
     show_cursor();
-}
-
-// Up or down a row of the page, to the field in the same place or the last one there.
-PlanFieldId field_in_next_row(PlanFieldId current, int step) {
-    const PlanLayoutItem& item = PLAN_LAYOUT[static_cast<std::size_t>(current)];
-    const int rows = plan_page_rows(item.page);
-    const int place = current - plan_row_first_field(item.row, item.page);
-    const int next = (item.row + step + rows) % rows;
-    const int last = plan_row_field_count(next, item.page) - 1;
-    return static_cast<PlanFieldId>(plan_row_first_field(next, item.page) +
-                                    (place < last ? place : last));
-}
-
-// The next or the one before on the same page, round its end.
-PlanFieldId field_after(PlanFieldId current, int step) {
-    const auto page = PLAN_LAYOUT[static_cast<std::size_t>(current)].page;
-    const int first = plan_page_first_field(page);
-    const int count = plan_page_field_count(page);
-    if (count == 0) return current;  // every page holds a field; this keeps the modulo defined
-    return static_cast<PlanFieldId>(first + (current - first + step + count) % count);
 }
 
 // The balance after payment `payment` of each sample, as scheduled or with the plan.
@@ -142,74 +125,78 @@ void write_chart_levels(const ChartSeries& as_scheduled, const ChartSeries& with
 
 }  // namespace
 
-void show_plan(Analysis& analysis, const ReplySource& next_reply) {
-    int page = PLAN_PAGE_EXTRAS;
-    // The marker of each page, kept while the other page shows.
-    PlanFieldId marks[PLAN_PAGE_COUNT] = {PLAN_FIELD_MONTHLY, PLAN_FIELD_RULE};
-    // Why the last change was refused: row 24 until the next key, as on the worksheet.
-    ReasonLine reason;
-    bool redraw = true;
-    for (;;) {
-        PlanFieldId& marked = marks[page];
-        if (redraw) {
-            draw_plan_screen(analysis, page, marked);
-            reason_drawn_over(reason);
-        }
-        show_reason_unless_shown(reason, PLAN_PROMPT_ROW, prompt_end(page));
-        redraw = true;
-        const std::int16_t key = read_command_key();
-        if (key != KEY_RESUMED) clear_reason_line(reason, PLAN_PROMPT_ROW, prompt_end(page));
-        switch (key) {
-            case KEY_ENTER:
-            case '0':
-                if (page == PLAN_PAGE_EXTRAS) return;
-                page = PLAN_PAGE_EXTRAS;
-                break;
-            case KEY_END_OF_INPUT:
-                return;
-            case 'r':
-            case 'R':
-                if (page == PLAN_PAGE_RATES) redraw = false;
-                page = PLAN_PAGE_RATES;
-                break;
-            case 'c':
-            case 'C':
-                edit_plan_field(analysis, marked, reason);
-                break;
-            case ' ':
-            case '6':
-                marked = field_after(marked, 1);
-                break;
-            case '4':
-                marked = field_after(marked, -1);
-                break;
-            case '8':
-                marked = field_in_next_row(marked, -1);
-                break;
-            case '2':
-                marked = field_in_next_row(marked, 1);
-                break;
-            case 'a':
-            case 'A':
-                show_plan_schedule(analysis, next_reply);
-                break;
-            case 'g':
-            case 'G':
-                show_plan_chart(analysis, next_reply);
-                break;
-            case KEY_RESUMED:
-                break;
-            case KEY_REPAINT:
-                // As on the worksheet: the screen drawn is sent whole again.
-                terminal_repaint_whole();
-                redraw = false;
-                break;
-            default:
-                redraw = false;
-                break;
-        }
-    }
+namespace {
+
+// The plan pages' own commands.
+enum PlanCommand : std::int8_t { PLAN_SCHEDULE, PLAN_CHART };
+
+void draw_extras(Page& page, Analysis& analysis, LoopState& /*loop*/) {
+    draw_plan_screen(analysis, PLAN_PAGE_EXTRAS, page.marked);
 }
+
+void draw_rates(Page& page, Analysis& analysis, LoopState& /*loop*/) {
+    draw_plan_screen(analysis, PLAN_PAGE_RATES, page.marked);
+}
+
+PageStep act_on_plan(Page& /*page*/, Analysis& analysis, const PageKey& key, LoopState& /*loop*/) {
+    if (key.command == PLAN_SCHEDULE) {
+        show_plan_schedule(analysis, read_reply);
+    } else {
+        show_plan_chart(analysis, read_reply);
+    }
+    return PAGE_REDRAW;
+}
+
+// The keys of the rates page; the extras page adds `r`.
+constexpr PageKey RATES_KEYS[] = {
+    {KEY_ENTER, PAGE_ACTION_CLOSE},
+    {'0', PAGE_ACTION_CLOSE},
+    {'c', PAGE_ACTION_CHANGE},
+    {'C', PAGE_ACTION_CHANGE},
+    {' ', PAGE_ACTION_MOVE, GUARD_NONE, REFUSAL_NONE, MOVE_NEXT},
+    {'6', PAGE_ACTION_MOVE, GUARD_NONE, REFUSAL_NONE, MOVE_NEXT},
+    {'4', PAGE_ACTION_MOVE, GUARD_NONE, REFUSAL_NONE, MOVE_PREVIOUS},
+    {'8', PAGE_ACTION_MOVE, GUARD_NONE, REFUSAL_NONE, MOVE_ROW_UP},
+    {'2', PAGE_ACTION_MOVE, GUARD_NONE, REFUSAL_NONE, MOVE_ROW_DOWN},
+    {'a', PAGE_ACTION_OWN, GUARD_NONE, REFUSAL_NONE, MOVE_NEXT, PLAN_SCHEDULE},
+    {'A', PAGE_ACTION_OWN, GUARD_NONE, REFUSAL_NONE, MOVE_NEXT, PLAN_SCHEDULE},
+    {'g', PAGE_ACTION_OWN, GUARD_NONE, REFUSAL_NONE, MOVE_NEXT, PLAN_CHART},
+    {'G', PAGE_ACTION_OWN, GUARD_NONE, REFUSAL_NONE, MOVE_NEXT, PLAN_CHART},
+    {KEY_REPAINT, PAGE_ACTION_REPAINT},
+};
+static_assert(page_keys_are_whole(RATES_KEYS, std::size(RATES_KEYS)));
+
+constexpr PageKey OPEN_RATES_KEYS[] = {
+    {'r', PAGE_ACTION_OPEN, GUARD_NONE, REFUSAL_NONE, MOVE_NEXT, 0, 0, &PLAN_RATES_PAGE},
+    {'R', PAGE_ACTION_OPEN, GUARD_NONE, REFUSAL_NONE, MOVE_NEXT, 0, 0, &PLAN_RATES_PAGE},
+};
+
+constexpr std::array<PageKey, std::size(RATES_KEYS) + std::size(OPEN_RATES_KEYS)> EXTRAS_KEYS =
+    joined_keys(RATES_KEYS, OPEN_RATES_KEYS);
+static_assert(page_keys_are_whole(EXTRAS_KEYS.data(), EXTRAS_KEYS.size()));
+
+}  // namespace
+
+extern const PageKind PLAN_EXTRAS_PAGE = {EXTRAS_KEYS.data(),
+                                          EXTRAS_KEYS.size(),
+                                          &PLAN_FORMS[PLAN_PAGE_EXTRAS],
+                                          PLAN_FIELD_MONTHLY,
+                                          false,
+                                          {PLAN_PROMPT_ROW, prompt_end(PLAN_PROMPT)},
+                                          draw_extras,
+                                          nullptr,
+                                          act_on_plan};
+
+// Its marker is kept while the extras page stays open.
+extern const PageKind PLAN_RATES_PAGE = {RATES_KEYS,
+                                         std::size(RATES_KEYS),
+                                         &PLAN_FORMS[PLAN_PAGE_RATES],
+                                         PLAN_FIELD_RULE,
+                                         true,
+                                         {PLAN_PROMPT_ROW, prompt_end(RATES_PROMPT)},
+                                         draw_rates,
+                                         nullptr,
+                                         act_on_plan};
 
 void show_plan_schedule(const Analysis& analysis, const ReplySource& next_reply) {
     RowWalk walk = start_rows(analysis, plan_row_rules(analysis.plan, EXTRAS_OF_PLAN));

@@ -4,15 +4,18 @@
 
 #include "calc/analysis.h"
 #include "console/input.h"
+#include "form/page.h"
 #include "model/worksheet.h"
 
 // Rows of the plan's schedule a page of the screen shows, as the table's.
 constexpr int PLAN_ROWS_PER_SCREEN = 15;
 
-// Runs the plan screen until Enter or 0 (or the end of input). The plan
-// changes as values are typed; the worksheet does not. `next_reply` holds
-// the schedule's pages and the chart.
-void show_plan(Analysis& analysis, const ReplySource& next_reply);
+// The plan screen's two pages: the extras, opened from the main screen, and
+// the rate changes with the payment rule, opened from the extras with `r`.
+// Enter or 0 goes back. The plan changes as values are typed; the worksheet
+// does not. `a` shows the plan's schedule, `g` the chart.
+extern const PageKind PLAN_EXTRAS_PAGE;
+extern const PageKind PLAN_RATES_PAGE;
 
 // The plan's schedule, 15 rows to a screen: Enter shows the next page, 0 and
 // Enter go back.

@@ -17,8 +17,8 @@
 #include "file/analysis_writer.h"
 #include "program_run.h"
 #include "screens/file_commands.h"
-#include "short_loan.h"
 #include "support/direction_controls.h"
+#include "support/entered_loan.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -247,7 +247,7 @@ TEST(CommandLine, PlanForTheAnalysisRead) {
 // A small loan saved by the program's own writer: 1000 over three months at
 // 12 % from January 2027.
 void save_short_loan(const std::string& path) {
-    LoanWorksheet ws = app_test::short_loan();
+    LoanWorksheet ws = test_support::short_car_loan();
     ASSERT_EQ(save_analysis_as(analysis_of(ws), path.c_str(), today()), FILE_DONE);
 }
 

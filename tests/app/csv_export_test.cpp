@@ -17,7 +17,6 @@
 #include "file/analysis_writer.h"
 #include "program_run.h"
 #include "screens/file_commands.h"
-#include "short_loan.h"
 #include "support/captured_text.h"
 #include "support/entered_loan.h"
 #include "support/scratch_folder.h"

@@ -155,7 +155,7 @@ std::string page_name(char key) {
 TEST(ManPage, CommandLoopActsOnNoKeyThePageLeavesOut) {
     std::set<std::string> tags = key_section_tags(read_all(MAN_PAGE));
     ASSERT_FALSE(tags.empty()) << "no KEYS section with .TP items in " << MAN_PAGE;
-    for (const CommandKey& command : COMMAND_KEYS) {
+    for (const PageKey& command : MAIN_KEYS) {
         std::string name = command.key == KEY_ENTER     ? "Enter"
                            : command.key == KEY_REPAINT ? "Ctrl\\-L"
                                                         : page_name(static_cast<char>(command.key));

@@ -12,7 +12,7 @@
 #include "file/analysis_writer.h"
 #include "model/clock.h"
 #include "program_run.h"
-#include "short_loan.h"
+#include "support/entered_loan.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -29,7 +29,7 @@ constexpr char PLAN_HEADER[] =
 
 // 1000 at 12 % over three months from January 2027, saved with `plan` when given.
 void save_car(const std::string& path, bool with_plan) {
-    LoanWorksheet ws = app_test::short_loan();
+    LoanWorksheet ws = test_support::short_car_loan();
     PrepaymentPlan plan = no_plan(ws);
     plan.one_time[0] = {100, 1};
     ASSERT_EQ(save_analysis_as({ws, with_plan ? plan : no_plan(ws)}, path.c_str(), today()),
@@ -38,7 +38,7 @@ void save_car(const std::string& path, bool with_plan) {
 
 // The same loan with its first payment made.
 void save_car_under_way(const std::string& path) {
-    LoanWorksheet ws = app_test::short_loan();
+    LoanWorksheet ws = test_support::short_car_loan();
     ws.payments_paid = 1;
     ASSERT_TRUE(recalculate(ws, FIELD_PAYMENTS_PAID));
     ASSERT_EQ(save_analysis_as(analysis_of(ws), path.c_str(), today()), FILE_DONE);
@@ -206,11 +206,11 @@ TEST(PlanExport, FiguresAreTheSumsOfTheCsvColumns) {
         int rows;
     };
     const Case cases[] = {
-        {"house, 200 a month", app_test::house_loan(), 200, 250},
-        {"house as scheduled", app_test::house_loan(), 0, 360},
-        {"house, 7-year balloon", app_test::house_loan(7), 0, 84},
-        {"house, 7-year balloon, 200 a month", app_test::house_loan(7), 200, 84},
-        {"car", app_test::short_loan(), 100, 3},
+        {"house, 200 a month", test_support::house_loan(), 200, 250},
+        {"house as scheduled", test_support::house_loan(), 0, 360},
+        {"house, 7-year balloon", test_support::house_loan(7), 0, 84},
+        {"house, 7-year balloon, 200 a month", test_support::house_loan(7), 200, 84},
+        {"car", test_support::short_car_loan(), 100, 3},
     };
     ScratchFolder folder;
     for (const Case& c : cases) {
@@ -248,9 +248,9 @@ namespace {
 // amortization table's alone, the plan's with --plan or plan options.
 TEST(CentsExport, RowsInWholeCents) {
     ScratchFolder folder;
-    Analysis house = analysis_of(app_test::house_loan());
+    Analysis house = analysis_of(test_support::house_loan());
     ASSERT_EQ(save_analysis_as(house, (folder / "house").c_str(), today()), FILE_DONE);
-    Analysis balloon = analysis_of(app_test::house_loan(7));
+    Analysis balloon = analysis_of(test_support::house_loan(7));
     balloon.plan.monthly_extra = 200;
     ASSERT_EQ(save_analysis_as(balloon, (folder / "balloon").c_str(), today()), FILE_DONE);
     struct Case {
@@ -330,9 +330,9 @@ TEST(CentsExport, RowsInWholeCents) {
 // it no longer covers the interest.
 TEST(CentsExport, RateChanges) {
     ScratchFolder folder;
-    ASSERT_EQ(
-        save_analysis_as(analysis_of(app_test::house_loan()), (folder / "house").c_str(), today()),
-        FILE_DONE);
+    ASSERT_EQ(save_analysis_as(analysis_of(test_support::house_loan()), (folder / "house").c_str(),
+                               today()),
+              FILE_DONE);
     const ProgramRun reamortized =
         run_program({"--csv", "house", "--cents", "--rate", "8@61"}, folder.path());
     ASSERT_EQ(reamortized.status, 0) << reamortized.err;
@@ -369,7 +369,7 @@ TEST(CentsExport, RateChanges) {
 // its CSV is the loan's own schedule in cents.
 TEST(CentsExport, APlanOfWholeCentsAlone) {
     ScratchFolder folder;
-    Analysis analysis = analysis_of(app_test::house_loan());
+    Analysis analysis = analysis_of(test_support::house_loan());
     analysis.plan.arithmetic = PLAN_WHOLE_CENTS;
     ASSERT_EQ(save_analysis_as(analysis, (folder / "cents").c_str(), today()), FILE_DONE);
     const std::string text = test_support::read_all(folder / "cents");
@@ -377,7 +377,7 @@ TEST(CentsExport, APlanOfWholeCentsAlone) {
               std::string::npos);
     EXPECT_NE(text.find("     Arithmetic    [ ] whole cents  Extra payments and what they save"),
               std::string::npos);
-    Analysis back = analysis_of(app_test::short_loan());
+    Analysis back = analysis_of(test_support::short_car_loan());
     ASSERT_EQ(read_analysis_named(back, (folder / "cents").c_str()), FILE_DONE);
     EXPECT_TRUE(plan_is_set(back.plan));
     EXPECT_EQ(back.plan.arithmetic, PLAN_WHOLE_CENTS);

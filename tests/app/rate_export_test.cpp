@@ -7,7 +7,7 @@
 #include "file/analysis_writer.h"
 #include "model/clock.h"
 #include "program_run.h"
-#include "short_loan.h"
+#include "support/entered_loan.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -23,7 +23,7 @@ constexpr char RATES_HEADER[] =
 TEST(RateExport, StatusAndOutputOfEachForm) {
     ScratchFolder folder;
     // 1000 at 12 % over three months from January 2027: 340.02 a month.
-    const LoanWorksheet ws = app_test::short_loan();
+    const LoanWorksheet ws = test_support::short_car_loan();
     ASSERT_EQ(save_analysis_as(analysis_of(ws), (folder / "car").c_str(), today()), FILE_DONE);
     PrepaymentPlan plan = no_plan(ws);
     plan.rate_changes[0] = {3, 24.0f};

@@ -193,7 +193,7 @@ TEST(CompareColumns, ALoanUnderWayCountsFromItsNextPayment) {
     Analysis refinance{};
     ASSERT_EQ(
         refinance_analysis(analysis_of(ws), {5.5f, 300, 4000, COSTS_PAID_UP_FRONT}, refinance),
-        REFINANCE_TAKEN);
+        REFUSAL_NONE);
     EXPECT_STREQ(refinance.ws.title, "Refinance");
     EXPECT_EQ(refinance.ws.first_payment, FIRST_DUE_2027 + 60);
     EXPECT_EQ(refinance.ws.amount_financed, ws.remaining_balance);
@@ -239,14 +239,14 @@ TEST(CompareColumns, ALoanWithNothingLeftHasNoFiguresToBreakEvenWith) {
     EXPECT_EQ(figures.columns[1].break_even.kind, BREAK_EVEN_NO_LOAN);
     Analysis refinance{};
     EXPECT_EQ(refinance_analysis(analysis_of(ws), {5, 12, 0, COSTS_PAID_UP_FRONT}, refinance),
-              REFINANCE_NOTHING_OWED);
+              REFUSAL_REFINANCE_NOTHING_OWED);
 }
 
 TEST(RefinanceAnalysis, FinancedCostsGoIntoTheNewLoan) {
     const LoanWorksheet ws = compared_loan("old", 250000, 300, 6.8f);
     Analysis refinance{};
     ASSERT_EQ(refinance_analysis(analysis_of(ws), {5.8f, 300, 5000, COSTS_FINANCED}, refinance),
-              REFINANCE_TAKEN);
+              REFUSAL_NONE);
     EXPECT_EQ(refinance.ws.amount_financed, 255000.0f);
     const Analysis old = analysis_of(ws);
     const ComparisonColumn columns[] = {{&old, 0, false}, {&refinance, 500000, true}};
@@ -262,18 +262,17 @@ TEST(RefinanceAnalysis, RefusesTermsNoWorksheetHolds) {
     const LoanWorksheet ws = compared_loan("old", 250000, 300, 6.8f);
     struct Case {
         RefinanceTerms terms;
-        RefinanceProblem problem;
+        Refusal problem;
     };
     const Case cases[] = {
-        {{-1, 300, 0, COSTS_PAID_UP_FRONT}, REFINANCE_BAD_RATE},
-        {{5, 0, 0, COSTS_PAID_UP_FRONT}, REFINANCE_BAD_TERM},
-        {{5, 300, -1, COSTS_PAID_UP_FRONT}, REFINANCE_BAD_COSTS},
-        {{5, 32767, 0, COSTS_PAID_UP_FRONT}, REFINANCE_TOO_LATE},
+        {{-1, 300, 0, COSTS_PAID_UP_FRONT}, REFUSAL_REFINANCE_RATE},
+        {{5, 0, 0, COSTS_PAID_UP_FRONT}, REFUSAL_REFINANCE_TERM},
+        {{5, 300, -1, COSTS_PAID_UP_FRONT}, REFUSAL_REFINANCE_COSTS},
+        {{5, 32767, 0, COSTS_PAID_UP_FRONT}, REFUSAL_REFINANCE_TOO_LATE},
     };
     for (const Case& c : cases) {
         Analysis refinance{};
         EXPECT_EQ(refinance_analysis(analysis_of(ws), c.terms, refinance), c.problem);
-        EXPECT_STRNE(describe_refinance_problem(c.problem), "");
     }
 }
 

@@ -20,17 +20,8 @@
 namespace {
 
 using calc_test::rows_of;
+using test_support::house_loan;
 using test_support::worked_loan;
-
-// The worked house loan: 250,000 with 50,000 down at 6.5 % over 360 months
-// from January 2027, 1264.14 a month.
-LoanWorksheet house_loan() {
-    return test_support::entered_loan("house", {{FIELD_FIRST_PAYMENT, 2027 * 12 + 1},
-                                                {FIELD_PURCHASE_PRICE, 250000},
-                                                {FIELD_DOWN_PAYMENT, 50000},
-                                                {FIELD_TERM_MONTHS, 360},
-                                                {FIELD_ANNUAL_RATE, 6.5f}});
-}
 
 // An interest-free loan of 1200 over 12 months, 100 a month.
 LoanWorksheet interest_free() {
@@ -111,9 +102,10 @@ TEST(RateChanges, AChangeToTheRateInForceChangesNothing) {
         EXPECT_FALSE(rate_change_payments(beyond, PLANNED_ROWS).applies[0]);
         FieldValue typed;
         typed.n = 13;
-        EXPECT_EQ(take_plan_value(beyond, PLAN_FIELD_FIRST_CHANGE, typed).refusal,
-                  PLAN_CHANGE_BEYOND);
-        EXPECT_TRUE(take_plan_value(beyond, PLAN_FIELD_FIRST_CHANGE, typed, PLAN_SAVED).stored);
+        EXPECT_EQ(take_plan_value(beyond, plan_field_id(PLAN_GROUP_CHANGE), typed).refusal,
+                  REFUSAL_CHANGE_BEYOND);
+        EXPECT_TRUE(
+            take_plan_value(beyond, plan_field_id(PLAN_GROUP_CHANGE), typed, PLAN_SAVED).stored);
     }
     // So is a second change to the rate the first one set.
     const LoanWorksheet ws = house_loan();
@@ -317,7 +309,7 @@ TEST(RateChanges, TypedChangesStandInPaymentOrder) {
     const LoanWorksheet ws = worked_loan();
     Analysis analysis = {ws, no_plan(ws)};
     const auto payment_of = [](int change) {
-        return static_cast<PlanFieldId>(PLAN_FIELD_FIRST_CHANGE + 2 * change);
+        return plan_field_id(PLAN_GROUP_CHANGE, change, CHANGE_PAYMENT_PART);
     };
     FieldValue value;
     value.n = 9;
@@ -331,7 +323,7 @@ TEST(RateChanges, TypedChangesStandInPaymentOrder) {
     // Its rate is the worksheet's until one is typed: no row changes yet.
     EXPECT_EQ(analysis.plan.rate_changes[0].annual_rate, ws.annual_rate);
     value.n = 1;
-    EXPECT_EQ(take_plan_value(analysis, payment_of(2), value).refusal, PLAN_CHANGE_TOO_EARLY);
+    EXPECT_EQ(take_plan_value(analysis, payment_of(2), value).refusal, REFUSAL_CHANGE_TOO_EARLY);
     value.n = 0;  // none: it goes after the set ones
     EXPECT_TRUE(take_plan_value(analysis, payment_of(0), value).stored);
     EXPECT_EQ(analysis.plan.rate_changes[0].payment, 9);

@@ -79,7 +79,7 @@ TEST(Refusals, MinusZeroIsStoredAsZero) {
             FieldValue value;
             value.x = -0.0f;
             const bool stored = apply_field_rule(ws, field, value, source);
-            float LoanWorksheet::*member = FIELD_MEMBERS[field].real;
+            float LoanWorksheet::*member = WORKSHEET_FIELDS[field].real;
             if (field == FIELD_REMAINING_PAYMENT && source == VALUE_TYPED) {
                 EXPECT_FALSE(stored);  // 0 is not above the month's interest
                 continue;

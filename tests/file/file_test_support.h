@@ -39,7 +39,7 @@ constexpr CalendarDate FIXED_DATE = {2026, 12, 20};
 // once its grouping commas are gone.
 inline bool scan_typed(FieldId field, const char* text, FieldValue& value) {
     const char* at = text;
-    const ScanForm form = FIELD_MEMBERS[field].form;
+    const ScanForm form = WORKSHEET_FIELDS[field].form;
     return form == SCAN_DATE    ? scan_month_year(at, value.month, value.year)
            : form == SCAN_FLOAT ? scan_float(at, value.x)
                                 : scan_int16(at, value.n);

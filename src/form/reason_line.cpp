@@ -1,4 +1,4 @@
-#include "console/reason_line.h"
+#include "form/reason_line.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "console/marker.h"
+#include "form/main_screen.h"
 #include "model/worksheet_layout.h"
 #include "terminal_session.h"
 
