@@ -277,3 +277,56 @@ TEST(RefinanceAnalysis, RefusesTermsNoWorksheetHolds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ComparisonPageValues, EachLineIsTakenOrRefusedAsTyped) {
+    struct Case {
+        ComparisonValue value;
+        const char* line;
+        Refusal refusal;
+        const char* kept;  // the value as its prompt then shows it
+    };
+    const Case cases[] = {
+        {COMPARISON_RATE, "5.8", REFUSAL_NONE, "5.80"},
+        {COMPARISON_RATE, "", REFUSAL_NONE, "5.80"},    // Enter keeps it
+        {COMPARISON_RATE, " 9", REFUSAL_NONE, "5.80"},  // so does a blank first
+        {COMPARISON_RATE, "-1", REFUSAL_REFINANCE_RATE, "5.80"},
+        {COMPARISON_RATE, "12abc", REFUSAL_NOT_A_NUMBER, "5.80"},
+        {COMPARISON_MONTHS, "300", REFUSAL_NONE, "300"},
+        {COMPARISON_MONTHS, "0", REFUSAL_REFINANCE_TERM, "300"},
+        {COMPARISON_MONTHS, "1.5", REFUSAL_NOT_WHOLE, "300"},
+        {COMPARISON_COSTS, "5,000", REFUSAL_NONE, "5000.00"},
+        {COMPARISON_COSTS, "5,00", REFUSAL_GROUPING, "5000.00"},
+        {COMPARISON_PAID, "f", REFUSAL_NONE, "f"},
+        {COMPARISON_PAID, "x", REFUSAL_NOT_PAID_OR_FINANCED, "f"},
+        {COMPARISON_PAID, "P", REFUSAL_NONE, "p"},
+        {COMPARISON_HORIZON, "10", REFUSAL_NONE, "10"},
+        {COMPARISON_HORIZON, "2732", REFUSAL_HORIZON, "10"},
+    };
+    ComparisonPage page;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(take_comparison_line(page, c.value, c.line), c.refusal);
+        EXPECT_STREQ(comparison_kept_text(page, c.value).text, c.kept);
+    }
+}
+
+TEST(ComparisonPageValues, AColumnRemovedMovesTheOnesAfterItUp) {
+    ComparisonPage page;
+    page.file_count = 3;
+    for (int k = 0; k < 3; ++k) page.files[k].ws.term_months = static_cast<std::int16_t>(k + 1);
+    page.refinance_set = true;
+    EXPECT_EQ(page_column_count(page), 5);
+    EXPECT_STREQ(comparison_kept_text(page, COMPARISON_REMOVE).text, "5");
+    EXPECT_EQ(take_comparison_line(page, COMPARISON_REMOVE, "1"), REFUSAL_NO_SUCH_COLUMN);
+    EXPECT_EQ(take_comparison_line(page, COMPARISON_REMOVE, "6"), REFUSAL_NO_SUCH_COLUMN);
+    EXPECT_EQ(take_comparison_line(page, COMPARISON_REMOVE, "5"), REFUSAL_NONE);  // the refinance
+    EXPECT_FALSE(page.refinance_set);
+    EXPECT_EQ(take_comparison_line(page, COMPARISON_REMOVE, "3"), REFUSAL_NONE);
+    ASSERT_EQ(page.file_count, 2);
+    EXPECT_EQ(page.files[0].ws.term_months, 1);
+    EXPECT_EQ(page.files[1].ws.term_months, 3);
+}
+
+}  // namespace
