@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "calc/analysis.h"
+#include "calc/commit.h"
 #include "calc/rate_changes.h"
 #include "calc/recalculate.h"
 #include "entry/field_editor.h"
@@ -49,17 +50,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (length > size - at) length = size - at;
             std::string_view line(reinterpret_cast<const char*>(data + at), length);
             at += length;
-            // Refused values and recalculations change nothing; the checks below hold either way.
-            static_cast<void>(enter_field_value(ws, field, line));
-            static_cast<void>(recalculate(ws, field));
+            // As the command loop takes an edit: on a copy, committed with
+            // the plan. Refused values, recalculations and commits change
+            // nothing; the checks below hold either way.
+            LoanWorksheet candidate = ws;
+            static_cast<void>(enter_field_value(candidate, field, line));
+            static_cast<void>(recalculate(candidate, field));
+            static_cast<void>(commit_worksheet(analysis, candidate));
         } else {
             if (at >= size) break;
-            static_cast<void>(
-                recalculate(ws, static_cast<FieldId>(static_cast<std::int8_t>(data[at++]))));
+            static_cast<void>(recalculate_analysis(
+                analysis, static_cast<FieldId>(static_cast<std::int8_t>(data[at++]))));
         }
         check_worksheet(ws);
-        // As the command loop does after every command.
-        keep_plan_within_loan(analysis);
+        // The commit holds no analysis whose rate changes the rule refuses.
+        if (check_rate_changes(analysis).problem != RATE_PROBLEM_NONE) std::abort();
         check_plan(plan, ws);
     }
     return 0;

@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "calc/analysis.h"
+#include "calc/commit.h"
 #include "calc/plan_fields.h"
 #include "calc/rate_changes.h"
 #include "calc/recalculate.h"
@@ -188,12 +189,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::snprintf(line, sizeof line, "%s%lld.%02d", cents < 0 && whole == 0 ? "-" : "",
                           whole, part);
         }
-        // Refused values and recalculations change nothing; the checks below hold either way.
-        static_cast<void>(enter_field_value(ws, field, line));
-        static_cast<void>(recalculate(ws, field));
-        keep_plan_within_loan(analysis);
+        // As the command loop takes an edit: on a copy, committed with the
+        // plan. Refused values, recalculations and commits change nothing;
+        // the checks below hold either way.
+        LoanWorksheet candidate = ws;
+        static_cast<void>(enter_field_value(candidate, field, line));
+        static_cast<void>(recalculate(candidate, field));
+        static_cast<void>(commit_worksheet(analysis, candidate));
     }
     check_worksheet(ws);
+    // The commit holds no analysis whose rate changes the rule refuses.
+    if (check_rate_changes(analysis).problem != RATE_PROBLEM_NONE) {
+        std::fprintf(stderr, "an analysis whose rate changes cannot work was committed\n");
+        std::abort();
+    }
 
     // The whole file for loans of up to fifty years; beyond that the block
     // and the saved values alone, since writing thousands of schedule rows
@@ -224,10 +233,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static_cast<void>(take_analysis(back, record, &report));
     const PlanTaken taken = take_plan_block(record.plan, back);
     const PrepaymentPlan& plan_back = taken.plan;
-    // A file whose worksheet changed after its rate changes were typed can
-    // hold changes the rule no longer takes, and they are refused on reading.
-    const bool rates_hold = check_rate_changes(analysis).problem == RATE_PROBLEM_NONE;
-    if (taken.note_count != 0 && rates_hold) {
+    // Every plan value saved reads back.
+    if (taken.note_count != 0) {
         std::fprintf(stderr, "plan line %d not read\n", taken.notes[0].line);
         std::abort();
     }
@@ -244,9 +251,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The same loan reads back the plan exactly, or no plan when none was set;
     // the rule and the rates of changes not set are no part of the plan.
     const PrepaymentPlan expected = plan_is_set(plan) ? plan : no_plan(back);
-    const bool plan_whole = whole && rates_hold;
-    if (plan_whole) expect_same_plan(expected, plan_back);
-    check_cut_read(buffer, length, cut_point(data, size, length), ws,
-                   plan_whole ? &expected : nullptr);
+    if (whole) expect_same_plan(expected, plan_back);
+    check_cut_read(buffer, length, cut_point(data, size, length), ws, whole ? &expected : nullptr);
     return 0;
 }

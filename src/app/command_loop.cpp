@@ -5,6 +5,7 @@
 
 #include "app/key_table.h"
 #include "calc/analysis.h"
+#include "calc/commit.h"
 #include "calc/row_walk.h"
 #include "console/console_output.h"
 #include "console/input.h"
@@ -133,12 +134,14 @@ PageStep act_on_main(Page& page, Analysis& analysis, const PageKey& key, LoopSta
         case MAIN_AMORTIZE:
             show_amortization(analysis, read_reply);
             return PAGE_REDRAW;
-        case MAIN_DISPLAY:
+        case MAIN_DISPLAY: {
             // A refused recalculation changes nothing, and row 24 says why.
-            set_refusal_reason(reason, recalculate_analysis(analysis, FIELD_PERCENT_DOWN), ws, {});
+            const ChangeRefusal refused = recalculate_analysis(analysis, FIELD_PERCENT_DOWN);
+            set_change_reason(reason, refused.recalculation, ws, refused.check);
             // Display also refreshes: whatever the terminal shows is drawn over.
             terminal_repaint_whole();
             return PAGE_REDRAW;
+        }
         case MAIN_GRAPH:
             show_graph(ws, today(), read_reply);
             return PAGE_REDRAW;
@@ -147,7 +150,9 @@ PageStep act_on_main(Page& page, Analysis& analysis, const PageKey& key, LoopSta
             return PAGE_REDRAW;
         case MAIN_NEW_LOAN: {
             const bool had_plan = plan_is_set(analysis.plan);
-            analysis = analysis_of(enter_new_loan(ws, reason));
+            // Without a plan, nothing of a new loan's can be refused.
+            static_cast<void>(commit_analysis(analysis, analysis_of(enter_new_loan(ws, reason)),
+                                              PLAN_FOLLOWS_LOAN));
             // A refused last step says why first; the plan is gone all the same.
             if (had_plan && !has_reason(reason)) set_reason(reason, "%s", PLAN_CLEARED_NOTE);
             return PAGE_REDRAW;
@@ -195,8 +200,9 @@ void start_loop(Analysis& analysis, const char* first_read, const CommandPlan& g
         }
     }
     if (given.source != PLAN_SOURCE_GIVEN) return;
-    analysis.plan = command_plan_for(given, ws);
-    keep_plan_within_loan(analysis);
+    // Its extras first: without a rate change, nothing there is refused.
+    static_cast<void>(
+        commit_analysis(analysis, {ws, command_plan_for(given, ws)}, PLAN_FOLLOWS_LOAN));
     // A rate change the loan read cannot take is left out, and says why.
     PlanEntry entries[PLAN_RATE_CHANGE_CAPACITY + 1];
     if (enter_command_rates(analysis, given, entries) == 0) return;
@@ -206,9 +212,7 @@ void start_loop(Analysis& analysis, const char* first_read, const CommandPlan& g
             set_reason(reason, "A rate change's payment must be 2 to %d.",
                        plan_last_payment_number(ws));
         } else {
-            char text[128];
-            describe_rate_check(text, sizeof text, entries[i].check);
-            set_reason(reason, "%s", text);
+            set_rate_check_reason(reason, entries[i].check);
         }
         break;
     }

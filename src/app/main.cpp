@@ -13,6 +13,7 @@
 #include "app/command_loop.h"
 #include "app/compare_options.h"
 #include "app/export_read.h"
+#include "calc/commit.h"
 #include "console/terminal.h"
 #include "file/analysis_reader.h"
 #include "file/analysis_writer.h"
@@ -161,7 +162,7 @@ int export_schedule_csv(const char* name, const CommandPlan& given) {
         // The amortization table's rows, with no plan and no balloon.
         RowRules rules = AMORTIZATION_TABLE_ROWS;
         if (given.whole_cents) rules.arithmetic = ARITHMETIC_WHOLE_CENTS;
-        analysis.plan = no_plan(analysis.ws);
+        static_cast<void>(commit_analysis(analysis, analysis_of(analysis.ws), PLAN_AS_GIVEN));
         RowWalk walk = start_rows(analysis, rules);
         write_schedule_csv(walk, TABLE_AMORTIZATION, stdout);
         return finish_standard_output();
@@ -171,9 +172,11 @@ int export_schedule_csv(const char* name, const CommandPlan& given) {
         return EXIT_TROUBLE;
     }
     if (given.source == PLAN_SOURCE_GIVEN) {
-        analysis.plan = command_plan_for(given, analysis.ws);
+        Analysis extras = {analysis.ws, command_plan_for(given, analysis.ws)};
         // Whole cents first: the rate changes are checked in the rows' own arithmetic.
-        if (given.whole_cents) analysis.plan.arithmetic = PLAN_WHOLE_CENTS;
+        if (given.whole_cents) extras.plan.arithmetic = PLAN_WHOLE_CENTS;
+        // Without a rate change yet, nothing here is refused.
+        static_cast<void>(commit_analysis(analysis, extras, PLAN_AS_GIVEN));
         const int refused = refuse_payment_outside_loan(analysis, given, shown);
         if (refused != 0) return refused;
         PlanEntry entries[PLAN_RATE_CHANGE_CAPACITY + 1];
@@ -183,9 +186,10 @@ int export_schedule_csv(const char* name, const CommandPlan& given) {
     }
     if (given.whole_cents && analysis.plan.arithmetic != PLAN_WHOLE_CENTS) {
         // The file's rate changes, in whole cents, must still be taken.
-        analysis.plan.arithmetic = PLAN_WHOLE_CENTS;
-        const RateCheck check = check_rate_changes(analysis);
-        if (check.problem != RATE_PROBLEM_NONE) {
+        Analysis in_cents = analysis;
+        in_cents.plan.arithmetic = PLAN_WHOLE_CENTS;
+        const RateCheck check = commit_analysis(analysis, in_cents, PLAN_AS_GIVEN);
+        if (!rate_check_passed(check)) {
             char reason[128];
             describe_rate_check(reason, sizeof reason, check);
             std::fprintf(stderr, "tallyvista: --cents: %s\n", reason);

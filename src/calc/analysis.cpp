@@ -46,15 +46,3 @@ void keep_plan_within_loan(Analysis& analysis) {
     // now stands, at its first payment not yet made.
     if (!plan_is_set(analysis.plan)) analysis.plan = no_plan(analysis.ws);
 }
-
-void take_worksheet(Analysis& analysis, const LoanWorksheet& candidate) {
-    analysis.ws = candidate;
-    keep_plan_within_loan(analysis);
-}
-
-Refusal recalculate_analysis(Analysis& analysis, FieldId changed) {
-    LoanWorksheet candidate = analysis.ws;
-    const Refusal refusal = recalculate_or_refuse(candidate, changed);
-    take_worksheet(analysis, candidate);
-    return refusal;
-}

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "calc/prepayment_plan.h"
-#include "calc/recalculate.h"
 #include "model/worksheet.h"
 
 struct Analysis {
@@ -26,13 +25,6 @@ bool same_analysis(const Analysis& a, const Analysis& b);
 // The loan's own rule for its plan, beside its rule for the balloon: after a
 // change of the loan a plan set keeps its values as typed (a payment number
 // past the term names no row until the term grows again), and a plan not set
-// starts at the loan's first payment not yet made.
+// starts at the loan's first payment not yet made. commit_analysis applies
+// it to every change of the loan.
 void keep_plan_within_loan(Analysis& analysis);
-
-// Takes `candidate`, a worksheet brought into step, as the analysis's, and
-// keeps the plan within the loan it holds.
-void take_worksheet(Analysis& analysis, const LoanWorksheet& candidate);
-
-// The recalculation after `changed`, taken as take_worksheet takes it.
-// REFUSAL_NONE when it was taken; otherwise nothing changed.
-[[nodiscard]] Refusal recalculate_analysis(Analysis& analysis, FieldId changed);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "calc/commit.h"
 #include "calc/field_rules.h"
 #include "calc/plan_fields.h"
 #include "calc/prepayment_plan.h"
@@ -57,7 +58,10 @@ Refusal refinance_analysis(const Analysis& from, const RefinanceTerms& terms, An
         enter_value(refinanced, FIELD_INTEREST_YEAR,
                     static_cast<float>(decode_month_index(first_month).year));
     if (!entered || !has_schedule(refinanced)) return REFUSAL_REFINANCE_NOT_FITTING;
-    out = analysis_of(refinanced);
+    // A new analysis, taken as every change is.
+    if (!rate_check_passed(commit_analysis(out, analysis_of(refinanced), PLAN_FOLLOWS_LOAN))) {
+        return REFUSAL_REFINANCE_NOT_FITTING;
+    }
     return REFUSAL_NONE;
 }
 

@@ -1,40 +1,30 @@
 #include "calc/rate_changes.h"
 
+#include "calc/analysis_results.h"
+#include "calc/commit.h"
 #include "model/number_format.h"
-
-namespace {
-
-RateCheck check_walk(const Analysis& analysis, RowRules rules) {
-    RateCheck check{};
-    RowWalk walk = start_rows(analysis, rules);
-    ScheduleRow row;
-    while (next_row(walk, row)) {
-    }
-    if (walk.uncovered_payment != 0) {
-        check.problem = RATE_PROBLEM_NOT_COVERED;
-        check.payment_number = walk.uncovered_payment;
-        check.payment = payment_in_force(walk);
-        check.interest = walk.uncovered_interest;
-    } else if (rows_hit_limit(walk)) {
-        check.problem = RATE_PROBLEM_TOO_LONG;
-        check.row_limit = walk.row_limit;
-    }
-    return check;
-}
-
-}  // namespace
 
 RateCheck check_rate_changes(const Analysis& analysis) {
     const PrepaymentPlan& plan = analysis.plan;
+    // The walks decide where there is a change.
+    if (rate_changes_share_a_payment(plan) || !plan_has_rate_change(plan)) {
+        return rate_check_of(plan, {}, {});
+    }
+    const RateCheck scheduled = walk_results(analysis, plan_row_rules(plan, EXTRAS_NONE)).check;
+    if (scheduled.problem != RATE_PROBLEM_NONE) return rate_check_of(plan, scheduled, {});
+    return rate_check_of(plan, scheduled,
+                         walk_results(analysis, plan_row_rules(plan, EXTRAS_OF_PLAN)).check);
+}
+
+RateCheck rate_check_of(const PrepaymentPlan& plan, const RateCheck& scheduled,
+                        const RateCheck& planned) {
     if (rate_changes_share_a_payment(plan)) {
         RateCheck same{};
         same.problem = RATE_PROBLEM_SAME_PAYMENT;
         return same;
     }
-    if (plan.payment_rule != PAYMENT_KEPT || !plan_has_rate_change(plan)) return {};
-    const RateCheck scheduled = check_walk(analysis, plan_row_rules(plan, EXTRAS_NONE));
-    if (scheduled.problem != RATE_PROBLEM_NONE) return scheduled;
-    return check_walk(analysis, plan_row_rules(plan, EXTRAS_OF_PLAN));
+    if (!plan_has_rate_change(plan)) return {};
+    return scheduled.problem != RATE_PROBLEM_NONE ? scheduled : planned;
 }
 
 int describe_rate_check(char* out, std::size_t capacity, const RateCheck& check) {
@@ -57,30 +47,11 @@ int describe_rate_check(char* out, std::size_t capacity, const RateCheck& check)
 }
 
 RateChangePayments rate_change_payments(const Analysis& analysis, RowRules rules) {
-    RateChangePayments payments{};
-    const PrepaymentPlan& plan = analysis.plan;
-    RowWalk walk = start_rows(analysis, rules);
-    ScheduleRow row;
-    while (next_row(walk, row)) {
-        for (int i = 0; i < PLAN_RATE_CHANGE_CAPACITY; ++i) {
-            if (!rate_change_is_set(plan.rate_changes[i])) continue;
-            if (plan.rate_changes[i].payment != row.payment_number) continue;
-            payments.applies[i] = true;
-            payments.payment[i] = payment_in_force(walk);
-        }
-    }
-    return payments;
+    return walk_results(analysis, rules).payments;
 }
 
 RowAmount highest_payment(const Analysis& analysis, RowRules rules) {
-    RowWalk walk = start_rows(analysis, rules);
-    ScheduleRow row;
-    RowAmount highest =
-        rules.arithmetic == ARITHMETIC_WHOLE_CENTS ? cents_amount(0) : stored_amount(0);
-    while (next_row(walk, row)) {
-        if (amount_value(row.payment) > amount_value(highest)) highest = row.payment;
-    }
-    return highest;
+    return walk_results(analysis, rules).highest;
 }
 
 PlanEntry take_plan_value(Analysis& analysis, PlanFieldId field, const FieldValue& value,
@@ -94,13 +65,9 @@ PlanEntry take_plan_value(Analysis& analysis, PlanFieldId field, const FieldValu
         const int slot = order_rate_changes(candidate.plan, rate_change_of(field));
         entry.moved_to = plan_field_in_slot(field, slot);
     }
-    entry.check = check_rate_changes(candidate);
-    if (entry.check.problem != RATE_PROBLEM_NONE) {
-        entry.moved_to = field;
-        return entry;
-    }
-    analysis.plan = candidate.plan;
-    entry.stored = true;
+    entry.check = commit_analysis(analysis, candidate, PLAN_AS_GIVEN);
+    entry.stored = rate_check_passed(entry.check);
+    if (!entry.stored) entry.moved_to = field;
     return entry;
 }
 

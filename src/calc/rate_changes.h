@@ -12,7 +12,8 @@
 enum RateProblem : std::int8_t {
     RATE_PROBLEM_NONE,
     RATE_PROBLEM_SAME_PAYMENT,  // two changes name one payment
-    RATE_PROBLEM_NOT_COVERED,   // a kept payment is not above a month's interest at the new rate
+    RATE_PROBLEM_NOT_COVERED,   // a payment, kept or worked out again, not above a month's interest
+                                // at the new rate
     RATE_PROBLEM_TOO_LONG,      // a kept payment would not pay the loan off within row_limit rows
 };
 
@@ -28,6 +29,11 @@ struct RateCheck {
 // scheduled (no extra) and with the plan, in the plan's arithmetic:
 // RATE_PROBLEM_NONE when it can.
 RateCheck check_rate_changes(const Analysis& analysis);
+
+// The same from the checks of the passes as scheduled and with the plan
+// (walk_results), which decide where there is a change.
+RateCheck rate_check_of(const PrepaymentPlan& plan, const RateCheck& scheduled,
+                        const RateCheck& planned);
 
 // Why the plan cannot take its rate changes, in one line: the payment and
 // the interest where the payment does not cover it. Returns the length.
@@ -55,7 +61,7 @@ struct PlanEntry {
 
 // The value for `field` of the analysis's plan, taken as apply_plan_value
 // takes it from `source`, the rate changes then put in payment order and
-// checked (check_rate_changes). A value refused leaves the plan as it was.
+// committed (commit_analysis). A value refused leaves the plan as it was.
 PlanEntry take_plan_value(Analysis& analysis, PlanFieldId field, const FieldValue& value,
                           PlanValueSource source = PLAN_TYPED);
 

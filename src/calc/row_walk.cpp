@@ -83,24 +83,54 @@ const RateChange* rate_change_due(const RowWalk& walk, int k) {
     return nullptr;
 }
 
-void take_rate_change(RowWalk& walk, int k) {
+// The change due at payment k, in the walk's arithmetic: from it the rate
+// is the change's. Under "keep the payment" the rows run on past the term;
+// otherwise the payment is worked out again over the payments left of the
+// term, in whole cents by the engine, which `cents` tells of the change
+// (null in the worksheet's arithmetic). Either way a payment that does not
+// cover the month's interest at the new rate, whose balance would never
+// fall, is where the walk stops.
+void take_rate_change(RowWalk& walk, int k, CentsRowInput* cents) {
     const LoanWorksheet& ws = walk.analysis->ws;
-    const PrepaymentPlan& plan = walk.analysis->plan;
     const RateChange* change = rate_change_due(walk, k);
     if (change == nullptr) return;
-    walk.annual_rate = change->annual_rate;
-    if (plan.payment_rule == PAYMENT_KEPT) {
-        walk.past_term = true;
-        if (walk.uncovered_payment == 0 &&
-            !(walk.payment > month_interest(walk.balance, walk.annual_rate))) {
-            walk.uncovered_payment = k;
-            walk.uncovered_interest =
-                stored_amount(static_cast<float>(month_interest(walk.balance, walk.annual_rate)));
+    const bool kept = walk.analysis->plan.payment_rule == PAYMENT_KEPT;
+    // The payments left of the term, this one included.
+    const int left = ws.term_months - (k - 1);
+    bool covered = true;
+    RowAmount payment{};
+    RowAmount interest{};
+    if (cents != nullptr) {
+        // The rate exactly as a decimal; one the cents cannot hold is no change.
+        DecimalRate rate{};
+        if (!decimal_rate(change->annual_rate, rate)) return;
+        cents->rate_changes = true;
+        cents->new_rate = rate;
+        if (kept || walk.cents.balance > 0) {
+            // The engine works the payment out again itself, the same way.
+            const Cents next =
+                kept ? walk.cents.payment : annuity_payment_cents(walk.cents.balance, rate, left);
+            Cents owed = 0;
+            covered = payment_covers_interest(walk.cents.balance, rate, next, owed);
+            payment = cents_amount(next);
+            interest = cents_amount(owed);
         }
-    } else if (walk.balance > 0) {
-        // The balance after row k - 1 over the payments left of the term.
-        walk.payment = loan_payment(walk.balance, walk.annual_rate,
-                                    static_cast<float>(ws.term_months - (k - 1)));
+    } else if (kept || walk.balance > 0) {
+        if (!kept) {
+            walk.payment =
+                loan_payment(walk.balance, change->annual_rate, static_cast<float>(left));
+        }
+        const long double owed = month_interest(walk.balance, change->annual_rate);
+        covered = walk.payment > owed;
+        payment = stored_amount(walk.payment);
+        interest = stored_amount(static_cast<float>(owed));
+    }
+    walk.annual_rate = change->annual_rate;
+    if (kept) walk.past_term = true;
+    if (walk.uncovered_payment == 0 && !covered) {
+        walk.uncovered_payment = k;
+        walk.uncovered_by = payment;
+        walk.uncovered_interest = interest;
     }
 }
 
@@ -113,26 +143,6 @@ bool stops_uncovered(RowWalk& walk, int k) {
     return true;
 }
 
-// The change due at payment k for the cents walk: its rate exactly as a
-// decimal, and under "keep the payment" whether the payment still covers
-// the interest, which the engine leaves to its caller.
-void take_cents_rate_change(RowWalk& walk, int k, CentsRowInput& input) {
-    const RateChange* change = rate_change_due(walk, k);
-    DecimalRate rate{};
-    if (change == nullptr || !decimal_rate(change->annual_rate, rate)) return;
-    walk.annual_rate = change->annual_rate;
-    input.rate_changes = true;
-    input.new_rate = rate;
-    if (input.rule != CENTS_KEEP_PAYMENT) return;
-    walk.past_term = true;
-    Cents interest = 0;
-    if (walk.uncovered_payment == 0 &&
-        !payment_covers_interest(walk.cents.balance, rate, walk.cents.payment, interest)) {
-        walk.uncovered_payment = k;
-        walk.uncovered_interest = cents_amount(interest);
-    }
-}
-
 // One row in whole cents: the engine's, with the extras, the rate changes,
 // the term's last row and the balloon as the rules give them.
 bool next_row_in_cents(RowWalk& walk, ScheduleRow& row) {
@@ -141,7 +151,7 @@ bool next_row_in_cents(RowWalk& walk, ScheduleRow& row) {
     const int k = walk.next_payment++;
     CentsRowInput input{};
     input.rule = plan.payment_rule == PAYMENT_KEPT ? CENTS_KEEP_PAYMENT : CENTS_REAMORTIZE;
-    take_cents_rate_change(walk, k, input);
+    take_rate_change(walk, k, &input);
     if (stops_uncovered(walk, k)) return false;
     input.extras = walk.rules.extras == EXTRAS_OF_PLAN ? extras_due_cents(ws, plan, k) : 0;
     // Once a change keeps the payment, the rows run on until the balance is 0.
@@ -174,7 +184,7 @@ bool next_row(RowWalk& walk, ScheduleRow& row) {
     if (walk.rules.arithmetic == ARITHMETIC_WHOLE_CENTS) return next_row_in_cents(walk, row);
     const LoanWorksheet& ws = walk.analysis->ws;
     const int k = walk.next_payment++;
-    take_rate_change(walk, k);
+    take_rate_change(walk, k, nullptr);
     if (stops_uncovered(walk, k)) return false;
     const float balance = walk.balance;
     const AmortizationRow table = amortization_row(balance, walk.annual_rate, walk.payment);

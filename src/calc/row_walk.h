@@ -135,10 +135,11 @@ struct RowWalk {
     // payment whose due date a MonthIndex holds.
     bool past_term;
     int row_limit;
-    // The first change taken while the payment is kept whose interest the
-    // payment does not cover: its payment number (0 for none) and interest.
-    // The walk ends before that row.
+    // The first change whose interest the payment does not cover, the
+    // payment kept or the one worked out again: its payment number (0 for
+    // none), that payment and the interest. The walk ends before that row.
     int uncovered_payment;
+    RowAmount uncovered_by;
     RowAmount uncovered_interest;
     CentsWalk cents;  // the walk in whole cents, under ARITHMETIC_WHOLE_CENTS
 };

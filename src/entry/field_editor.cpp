@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "calc/commit.h"
 #include "calc/field_rules.h"
 #include "calc/recalculate.h"
 #include "console/console_output.h"
@@ -211,14 +212,28 @@ Refusal too_long_for(std::int16_t field) {
     return field == FIELD_TITLE ? REFUSAL_TITLE_TOO_LONG : REFUSAL_LINE_TOO_LONG;
 }
 
-// A refused recalculation changes nothing, and row 24 says why.
+// A refused recalculation changes nothing, nor does a change that would
+// leave a rate change of the plan unable to work; row 24 says why.
 void take_line(Analysis& analysis, std::int16_t& field, const char* line, ReasonLine& reason) {
     const FieldEdit edit = edit_of(analysis.ws, field, line, reason);
-    take_worksheet(analysis, edit.candidate);
-    if (!has_reason(reason)) set_refusal_reason(reason, edit.recalculation, analysis.ws, {});
+    const RateCheck check = commit_worksheet(analysis, edit.candidate);
+    set_change_reason(reason, edit.recalculation, edit.candidate, check);
 }
 
 }  // namespace
+
+void set_rate_check_reason(ReasonLine& reason, const RateCheck& check) {
+    if (check.problem == RATE_PROBLEM_NONE) return;
+    char text[128];
+    describe_rate_check(text, sizeof text, check);
+    set_reason(reason, "%s", text);
+}
+
+void set_change_reason(ReasonLine& reason, Refusal recalculation, const LoanWorksheet& ws,
+                       const RateCheck& check) {
+    if (!has_reason(reason)) set_refusal_reason(reason, recalculation, ws, {});
+    if (!has_reason(reason)) set_rate_check_reason(reason, check);
+}
 
 EntryOutcome take_field_entry(LoanWorksheet& ws, FieldId field, std::string_view line) {
     const Entry entry = try_entry(ws, field, line);

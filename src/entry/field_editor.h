@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "calc/field_rules.h"
+#include "calc/rate_changes.h"
 #include "calc/refusals.h"
 #include "form/editor.h"
 #include "form/reason_line.h"
@@ -36,10 +37,21 @@ struct EntryOutcome {
 // The worksheet's fields for the one editor. A line is taken on a copy of
 // the worksheet, and the field is recalculated whether or not a value was
 // stored, so that Enter alone on the monthly payment derives it from the
-// other terms; the copy is then the analysis's (take_worksheet). A refused
-// line leaves its reason in `reason`, and so does a refused recalculation
-// where no other reason stands there; that recalculation changes nothing.
+// other terms; the copy is then committed with the plan (commit_worksheet).
+// A refused line leaves its reason in `reason`, and so, where no other
+// reason stands there, does a refused recalculation or a change the plan's
+// rate changes could not take; either changes nothing.
 extern const FormFields WORKSHEET_FORM;
+
+// The line row 24 shows for why the plan's rate changes could not work with
+// a change, whichever field it came from. Nothing when they could.
+void set_rate_check_reason(ReasonLine& reason, const RateCheck& check);
+
+// Row 24 after a change, unless a reason stands there already: why the
+// recalculation was refused, its figure from `ws`, else why the plan's rate
+// changes could not take the change.
+void set_change_reason(ReasonLine& reason, Refusal recalculation, const LoanWorksheet& ws,
+                       const RateCheck& check);
 
 // The six prompts of a new loan, each of fields 1 to 5 followed by its
 // recalculation; returns the new loan. The reason of a refused step shows

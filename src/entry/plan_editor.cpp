@@ -34,12 +34,6 @@ void print_plan_prompt(const PrepaymentPlan& plan, PlanFieldId field) {
     }
 }
 
-void set_rate_check_reason(ReasonLine& reason, const RateCheck& check) {
-    char text[128];
-    describe_rate_check(text, sizeof text, check);
-    set_reason(reason, "%s", text);
-}
-
 }  // namespace
 
 bool enter_plan_value(Analysis& analysis, PlanFieldId& field, std::string_view line,

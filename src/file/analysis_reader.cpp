@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "calc/commit.h"
 #include "calc/field_rules.h"
 #include "calc/recalculate.h"
 #include "file/regular_file.h"
@@ -221,9 +222,20 @@ std::int16_t read_analysis_from(Analysis& analysis, std::FILE* source, ReadRepor
     // One pass gives the worksheet block, the saved values and the plan
     // block; the plan is checked against the worksheet the same file gave.
     const AnalysisRecord record = parse_analysis(source);
-    const std::int16_t found = take_analysis(analysis.ws, record, report);
-    const PlanTaken plan = take_plan_block(record.plan, analysis.ws);
-    analysis.plan = plan.plan;
+    Analysis candidate = analysis;
+    const std::int16_t found = take_analysis(candidate.ws, record, report);
+    PlanTaken plan = take_plan_block(record.plan, candidate.ws);
+    candidate.plan = plan.plan;
+    // The worksheet and its plan are committed as one change. Each rate
+    // change has been entered on the plan screen's terms, one that cannot
+    // work with this worksheet left out and noted, so the commit takes what
+    // is left; were it refused all the same, the file's rate changes are
+    // left out whole, each noted, and the rest is taken.
+    if (!rate_check_passed(commit_analysis(analysis, candidate, PLAN_AS_GIVEN))) {
+        leave_out_rate_changes(plan, record.plan);
+        candidate.plan = plan.plan;
+        static_cast<void>(commit_analysis(analysis, candidate, PLAN_AS_GIVEN));
+    }
     for (int i = 0; report != nullptr && i < plan.note_count; ++i) {
         const PlanLineNote& item = plan.notes[i];
         static constexpr NotTakenReason REASONS[] = {NOT_TAKEN_NOT_FOUND, NOT_TAKEN_NOT_A_NUMBER,
@@ -239,7 +251,8 @@ std::int16_t read_analysis_from(Analysis& analysis, std::FILE* source, ReadRepor
 FileOutcome read_analysis_named(Analysis& analysis, const char* name, ReadReport* report) {
     std::FILE* source = open_regular_file(name);
     if (source == nullptr) return FILE_CANNOT_OPEN;
-    // Read into a copy: a file that is no analysis changes nothing at all.
+    // Read into a copy, committed there: a file that is no analysis changes
+    // nothing at all.
     Analysis read = analysis;
     ReadReport read_report;
     const std::int16_t found = read_analysis_from(read, source, &read_report);

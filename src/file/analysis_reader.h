@@ -31,7 +31,8 @@ void apply_analysis(LoanWorksheet& ws, const AnalysisRecord& record, Recalculati
 
 // Reads `source` once and applies it with the recalculation itself: the
 // worksheet, then the plan checked against the worksheet the same file gave
-// (the file's plan, or no_plan when it holds none). The worksheet it leaves
+// (the file's plan, or no_plan when it holds none), committed into `analysis`
+// as one change (commit_analysis). The worksheet it leaves
 // fits the screen; on the way, results of the values read so far need not.
 // Returns how many of the nine lines were found, whether or not their values
 // were taken; `report`, when given, lists what was not taken.

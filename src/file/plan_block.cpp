@@ -103,10 +103,12 @@ bool write_plan_block(const Analysis& analysis, TextSink dest) {
     // Unmarked, so that every value row reads back by its pattern.
     write_plan_values(analysis, PLAN_NO_FIELD, false, dest);
     write_text(dest, "\n");
-    write_plan_figures(compare_plan(analysis), dest);
+    // The figures of both pages from one pass per rule set.
+    const AnalysisResults results = results_of(analysis);
+    write_plan_figures(results.comparison, dest);
     if (plan_has_rate_change(analysis.plan)) {
         write_text(dest, "\n");
-        write_plan_rates(analysis, PLAN_NO_FIELD, dest);
+        write_plan_rates(analysis, results, PLAN_NO_FIELD, dest);
     }
     write_text(dest, "     %s", RULE_LINE);
     if (std::ferror(dest.stream)) return false;
@@ -317,6 +319,20 @@ PlanTaken take_plan_block(const PlanBlockRecord& record, const LoanWorksheet& ws
         if (!entries[i].stored) note(change_fields[i], PLAN_LINE_REFUSED);
     }
     return taken;
+}
+
+void leave_out_rate_changes(PlanTaken& taken, const PlanBlockRecord& record) {
+    for (RateChange& change : taken.plan.rate_changes) change.payment = 0;
+    for (int slot = 0; slot < PLAN_RATE_CHANGE_CAPACITY; ++slot) {
+        const PlanFieldId field = plan_field_id(PLAN_GROUP_CHANGE, slot, CHANGE_PAYMENT_PART);
+        if (!record.have_exact[field]) continue;
+        bool noted = false;
+        for (int i = 0; i < taken.note_count; ++i) noted = noted || taken.notes[i].field == field;
+        if (!noted && taken.note_count < PLAN_FIELD_COUNT) {
+            taken.notes[taken.note_count++] = {record.line[field], field, PLAN_LINE_REFUSED,
+                                               record.text[field]};
+        }
+    }
 }
 
 const char* plan_field_label(PlanFieldId field) {

@@ -98,6 +98,10 @@ struct PlanTaken {
 // Without a block: no_plan(ws).
 [[nodiscard]] PlanTaken take_plan_block(const PlanBlockRecord& record, const LoanWorksheet& ws);
 
+// Leaves every rate change out of `taken`, noting each the record held that
+// `taken` had not noted already.
+void leave_out_rate_changes(PlanTaken& taken, const PlanBlockRecord& record);
+
 // The label a message names a plan value by: "Monthly Extra", "Monthly Extra
 // from payment", "Once 3 at", "At a rate change", "Change 1 at payment".
 const char* plan_field_label(PlanFieldId field);

@@ -20,7 +20,7 @@ constexpr int PRECISION_MAX = 64;
 constexpr std::size_t NUMBER_CAPACITY = 400;
 
 // The text so far: what fits is stored, all of it is counted.
-struct TextSink {
+struct FormatBuffer {
     char* out;
     std::size_t room;  // characters that fit before the NUL
     std::size_t length;
@@ -30,26 +30,26 @@ struct TextSink {
 };
 
 // What fits of a piece of `count` characters.
-std::size_t fitting(const TextSink& sink, std::size_t count) {
+std::size_t fitting(const FormatBuffer& sink, std::size_t count) {
     if (sink.length >= sink.room) return 0;
     std::size_t left = sink.room - sink.length;
     return count < left ? count : left;
 }
 
-void put_run(TextSink& sink, const char* text, std::size_t count) {
+void put_run(FormatBuffer& sink, const char* text, std::size_t count) {
     std::size_t stored = fitting(sink, count);
     if (stored > 0) std::memcpy(sink.out + sink.length, text, stored);
     sink.length += count;
 }
 
-void put_fill(TextSink& sink, char ch, std::size_t count) {
+void put_fill(FormatBuffer& sink, char ch, std::size_t count) {
     std::size_t stored = fitting(sink, count);
     if (stored > 0) std::memset(sink.out + sink.length, ch, stored);
     sink.length += count;
 }
 
 // A field that does not fit whole: what fits of it, and its full length counted.
-void put_field_cut(TextSink& sink, const char* text, std::size_t count, std::size_t pad,
+void put_field_cut(FormatBuffer& sink, const char* text, std::size_t count, std::size_t pad,
                    bool left) {
     if (!left) put_fill(sink, ' ', pad);
     put_run(sink, text, count);
@@ -59,7 +59,8 @@ void put_field_cut(TextSink& sink, const char* text, std::size_t count, std::siz
 // `text` in a field of `width` characters: blanks before it, or after it
 // when left-justified. Kept small so that it is inlined where the fields
 // are written: the whole field nearly always fits and takes two copies.
-inline void put_field(TextSink& sink, const char* text, std::size_t count, int width, bool left) {
+inline void put_field(FormatBuffer& sink, const char* text, std::size_t count, int width,
+                      bool left) {
     std::size_t field = static_cast<std::size_t>(width);
     std::size_t pad = field > count ? field - count : 0;
     if (pad + count == 0) return;
@@ -117,7 +118,7 @@ struct FieldScratch {
     char* end() { return bytes + QUICK_FIELD; }
 };
 
-inline void put_right_field(TextSink& sink, const char* end, std::size_t count, int width) {
+inline void put_right_field(FormatBuffer& sink, const char* end, std::size_t count, int width) {
     std::size_t field =
         static_cast<std::size_t>(width) > count ? static_cast<std::size_t>(width) : count;
     if (sink.may_overrun && field <= QUICK_FIELD && sink.length <= sink.room &&
@@ -129,7 +130,7 @@ inline void put_right_field(TextSink& sink, const char* end, std::size_t count, 
     put_field(sink, end - count, count, width, false);
 }
 
-void put_integer(TextSink& sink, int value, int width, bool left, bool zero) {
+void put_integer(FormatBuffer& sink, int value, int width, bool left, bool zero) {
     if (!left && !zero) {
         FieldScratch scratch;
         auto magnitude = static_cast<std::uint64_t>(value < 0 ? -static_cast<std::int64_t>(value)
@@ -211,7 +212,7 @@ char* short_fixed_before(char* end, double value, int precision) {
     return at;
 }
 
-bool put_short_fixed(TextSink& sink, double value, int width, bool left, int precision) {
+bool put_short_fixed(FormatBuffer& sink, double value, int width, bool left, int precision) {
     FieldScratch scratch;
     char* end = scratch.end();
     const char* at = short_fixed_before(end, value, precision);
@@ -225,7 +226,7 @@ bool put_short_fixed(TextSink& sink, double value, int width, bool left, int pre
 }
 
 // False when the number does not fit its buffer, so the caller falls back.
-bool put_fixed(TextSink& sink, double value, int width, bool left, int precision) {
+bool put_fixed(FormatBuffer& sink, double value, int width, bool left, int precision) {
     if (put_short_fixed(sink, value, width, left, precision)) return true;
     char number[NUMBER_CAPACITY];
     // With a precision to_chars rounds exactly as printf does in the C
@@ -292,7 +293,7 @@ const char* read_conversion(const char* at, Conversion& conversion) {
 
 // Writes one conversion with its argument; false when the argument needs
 // vsnprintf after all.
-inline bool put_conversion(TextSink& sink, const Conversion& conversion, std::va_list* args) {
+inline bool put_conversion(FormatBuffer& sink, const Conversion& conversion, std::va_list* args) {
     switch (conversion.kind) {
         case 'f':
             return put_fixed(sink, va_arg(*args, double), conversion.width, conversion.left,
@@ -320,7 +321,7 @@ inline bool put_conversion(TextSink& sink, const Conversion& conversion, std::va
 
 // Formats the whole text; false as soon as a conversion is outside the
 // understood set.
-bool format_directly(TextSink& sink, const char* format, std::va_list* args) {
+bool format_directly(FormatBuffer& sink, const char* format, std::va_list* args) {
     const char* at = format;
     for (;;) {
         const char* literal = at;
@@ -392,7 +393,7 @@ const CompiledFormat* compiled_format(const char* format) {
     return compile_format(slot, format) ? &slot : nullptr;
 }
 
-bool format_compiled(TextSink& sink, const CompiledFormat& compiled, std::va_list* args) {
+bool format_compiled(FormatBuffer& sink, const CompiledFormat& compiled, std::va_list* args) {
     for (std::size_t i = 0; i < compiled.steps; ++i) {
         const Step& step = compiled.step[i];
         if (step.literal_length > 0)
@@ -409,7 +410,7 @@ int vformat_text(char* out, std::size_t capacity, const char* format, std::va_li
     // The conversions read a copy, so that a fallback still has every argument.
     std::va_list work;
     va_copy(work, args);
-    TextSink sink{out, capacity > 0 ? capacity - 1 : 0, 0};
+    FormatBuffer sink{out, capacity > 0 ? capacity - 1 : 0, 0};
     const CompiledFormat* compiled = compiled_format(format);
     bool done = compiled != nullptr ? format_compiled(sink, *compiled, &work)
                                     : format_directly(sink, format, &work);
@@ -522,7 +523,7 @@ char* put_fixed_field(char* at, double value, int width, int precision) {
         units < MONEY_UNITS_BELOW) {
         return put_money_units(at, units, std::signbit(value), width);
     }
-    TextSink sink{at, FIELD_ROOM, 0, true};
+    FormatBuffer sink{at, FIELD_ROOM, 0, true};
     if (!put_fixed(sink, value, width, false, precision) || sink.length > FIELD_ROOM) {
         return nullptr;
     }
@@ -541,7 +542,7 @@ char* put_integer_field(char* at, int value, int width) {
         put_word_digits(at + field - digits, word);
         return at + field;
     }
-    TextSink sink{at, FIELD_ROOM, 0, true};
+    FormatBuffer sink{at, FIELD_ROOM, 0, true};
     put_integer(sink, value, width, false, false);
     return at + sink.length;
 }

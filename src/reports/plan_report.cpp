@@ -152,13 +152,11 @@ void write_plan_figures(const PlanComparison& c, TextSink dest) {
                    : "Sums of the rows; the main screen's totals differ: single precision.");
 }
 
-void write_plan_rates(const Analysis& analysis, PlanFieldId marked, TextSink dest) {
+void write_plan_rates(const Analysis& analysis, const AnalysisResults& results, PlanFieldId marked,
+                      TextSink dest) {
     const PrepaymentPlan& plan = analysis.plan;
-    const RowRules unchanged_rows = plan_row_rules(plan, EXTRAS_NONE, RATES_OF_WORKSHEET);
-    const RowRules scheduled_rows = plan_row_rules(plan, EXTRAS_NONE);
-    const RowRules planned_rows = plan_row_rules(plan, EXTRAS_OF_PLAN);
-    const RateChangePayments scheduled = rate_change_payments(analysis, scheduled_rows);
-    const RateChangePayments planned = rate_change_payments(analysis, planned_rows);
+    const RateChangePayments& scheduled = results.scheduled.payments;
+    const RateChangePayments& planned = results.planned.payments;
     for (int row = 0; row < PLAN_RATE_ROWS; ++row) {
         char text[PLAN_ROW_CAPACITY];
         format_plan_value_row(text, sizeof text, row, plan, marked, 0, PLAN_PAGE_RATES);
@@ -191,24 +189,24 @@ void write_plan_rates(const Analysis& analysis, PlanFieldId marked, TextSink des
         }
         write_text(dest, "%s%s\n", text, payments);
     }
-    const PlanFigures unchanged = plan_figures(analysis, unchanged_rows);
-    const PlanFigures as_scheduled = plan_figures(analysis, scheduled_rows);
-    const PlanFigures with_plan = plan_figures(analysis, planned_rows);
+    const PlanFigures& unchanged = results.unchanged.figures;
+    const PlanFigures& as_scheduled = results.scheduled.figures;
+    const PlanFigures& with_plan = results.planned.figures;
     write_text(dest, "\n     %-20s%14s %14s %14s\n", "", "No Change", "As Scheduled",
                "With the Plan");
     write_text(dest, "     %-20s%14d %14d %14d\n", "Number of Payments", unchanged.payments,
                as_scheduled.payments, with_plan.payments);
     write_text(dest, "     %-20s%14s %14s %14s\n", "Highest Payment",
-               amount_text(highest_payment(analysis, unchanged_rows)).text,
-               amount_text(highest_payment(analysis, scheduled_rows)).text,
-               amount_text(highest_payment(analysis, planned_rows)).text);
+               amount_text(results.unchanged.highest).text,
+               amount_text(results.scheduled.highest).text,
+               amount_text(results.planned.highest).text);
     char interest[3][32];
     format_cents(interest[0], sizeof interest[0], unchanged.total_interest);
     format_cents(interest[1], sizeof interest[1], as_scheduled.total_interest);
     format_cents(interest[2], sizeof interest[2], with_plan.total_interest);
     write_text(dest, "     %-20s%14s %14s %14s\n", "Total Interest", interest[0], interest[1],
                interest[2]);
-    const RateCheck check = check_rate_changes(analysis);
+    const RateCheck& check = results.check;
     char note[128];
     if (check.problem != RATE_PROBLEM_NONE) {
         describe_rate_check(note, sizeof note, check);

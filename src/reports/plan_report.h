@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "calc/analysis.h"
+#include "calc/analysis_results.h"
 #include "calc/plan_fields.h"
 #include "calc/plan_figures.h"
 #include "calc/plan_layout.h"
@@ -56,6 +57,8 @@ void write_plan_figures(const PlanComparison& comparison, TextSink dest);
 // number of payments, the highest payment and the total interest with no
 // change, as scheduled and with the plan, and a line that says what the
 // first column is (or why the plan cannot take its rate changes):
-// PLAN_RATES_LINES lines.
+// PLAN_RATES_LINES lines. Every figure is read from `results`, the
+// analysis's own (results_of).
 constexpr int PLAN_RATES_LINES = 2 + PLAN_RATE_CHANGE_CAPACITY + 6;
-void write_plan_rates(const Analysis& analysis, PlanFieldId marked, TextSink dest);
+void write_plan_rates(const Analysis& analysis, const AnalysisResults& results, PlanFieldId marked,
+                      TextSink dest);

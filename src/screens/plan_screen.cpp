@@ -22,7 +22,8 @@
 
 namespace {
 
-constexpr char PLAN_HINT[] = "[p]lan: arrow keys or space move the marker to the value to change.";
+constexpr char PLAN_PAGE_HINT[] =
+    "[p]lan: arrow keys or space move the marker to the value to change.";
 constexpr char PLAN_PROMPT[] = "[a]mortize,[c]hange,[g]raph,[r]ates,[Enter] or [0] return: ";
 constexpr char RATES_HINT[] =
     "[r]ates: arrow keys or space move the marker to the value to change.";
@@ -35,7 +36,22 @@ constexpr std::int16_t prompt_end(const char (&/*prompt*/)[N]) {
     return static_cast<std::int16_t>(5 + (N - 1) + 1);
 }
 
+// The plan pages' figures, held beside the analysis they were worked out
+// for and worked out again only once it has changed: a draw walks no row.
+const AnalysisResults& held_results(const Analysis& analysis) {
+    static Analysis held_for{};
+    static AnalysisResults results{};
+    static bool held = false;
+    if (!held || !same_analysis(held_for, analysis)) {
+        held_for = analysis;
+        results = results_of(analysis);
+        held = true;
+    }
+    return results;
+}
+
 void draw_plan_screen(const Analysis& analysis, int page, PlanFieldId marked) {
+    const AnalysisResults& results = held_results(analysis);
     const LoanWorksheet& ws = analysis.ws;
     hide_cursor();
     clear_screen();
@@ -43,7 +59,7 @@ void draw_plan_screen(const Analysis& analysis, int page, PlanFieldId marked) {
     console_write("     %s", RULE_LINE);
     write_plan_heading(ws, console_sink());
     if (page == PLAN_PAGE_RATES) {
-        write_plan_rates(analysis, marked, console_sink());
+        write_plan_rates(analysis, results, marked, console_sink());
         console_write("     %s", RULE_LINE);
         console_write("     %s\n", RATES_HINT);
         console_write("     %s", RATES_PROMPT);
@@ -51,9 +67,9 @@ void draw_plan_screen(const Analysis& analysis, int page, PlanFieldId marked) {
         return;
     }
     write_plan_values(analysis, marked, true, console_sink());
-    write_plan_figures(compare_plan(analysis), console_sink());
+    write_plan_figures(results.comparison, console_sink());
     console_write("     %s", RULE_LINE);
-    console_write("     %s\n", PLAN_HINT);
+    console_write("     %s\n", PLAN_PAGE_HINT);
     console_write("     %s", PLAN_PROMPT);
     show_cursor();
 }
@@ -142,7 +158,7 @@ PageStep act_on_plan(Page& /*page*/, Analysis& analysis, const PageKey& key, Loo
     if (key.command == PLAN_SCHEDULE) {
         show_plan_schedule(analysis, read_reply);
     } else {
-        show_plan_chart(analysis, read_reply);
+        show_plan_chart(analysis, held_results(analysis), read_reply);
     }
     return PAGE_REDRAW;
 }
@@ -204,14 +220,14 @@ void show_plan_schedule(const Analysis& analysis, const ReplySource& next_reply)
                     screen_pages(PLAN_ROWS_PER_SCREEN, next_reply));
 }
 
-void show_plan_chart(const Analysis& analysis, const ReplySource& next_reply) {
+void show_plan_chart(const Analysis& analysis, const AnalysisResults& results,
+                     const ReplySource& next_reply) {
     const LoanWorksheet& ws = analysis.ws;
     // One column for each payment of a short loan, else the term in equal
     // spans, each column showing the balance after its span's last payment.
     const RowRules scheduled_rows = plan_row_rules(analysis.plan, EXTRAS_NONE);
     const RowRules planned_rows = plan_row_rules(analysis.plan, EXTRAS_OF_PLAN);
-    const PlanFigures scheduled = plan_figures(analysis, scheduled_rows);
-    const int count = scheduled.payments;
+    const int count = results.scheduled.figures.payments;
     const int columns = count < CHART_COLUMNS ? count : CHART_COLUMNS;
     int payments[CHART_COLUMNS];
     for (int c = 0; c < columns; ++c) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "calc/analysis.h"
+#include "calc/analysis_results.h"
 #include "console/input.h"
 #include "form/page.h"
 #include "model/worksheet.h"
@@ -21,5 +22,7 @@ extern const PageKind PLAN_RATES_PAGE;
 // Enter go back.
 void show_plan_schedule(const Analysis& analysis, const ReplySource& next_reply);
 
-// The balance over time as scheduled and with the plan, held until a reply.
-void show_plan_chart(const Analysis& analysis, const ReplySource& next_reply);
+// The balance over time as scheduled and with the plan, held until a reply;
+// `results` are the analysis's own (results_of).
+void show_plan_chart(const Analysis& analysis, const AnalysisResults& results,
+                     const ReplySource& next_reply);

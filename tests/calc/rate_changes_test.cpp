@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "calc/commit.h"
 #include "calc/plan_figures.h"
+#include "calc/recalculate.h"
 #include "calc/row_walk.h"
 #include "support/entered_loan.h"
 #include "support/worksheets.h"
@@ -304,6 +306,41 @@ TEST(RateChanges, RefusedPlans) {
     EXPECT_EQ(figures.balance_left, 514921);  // 5149.21 owing
 }
 
+// Worked out again at a rate so high that, rounded, the payment is no more
+// than the month's interest, the balance would never fall (in whole cents
+// it grew 3568-fold a row until it overflowed): the rule refuses the change
+// in either arithmetic, and the rows stop before it.
+TEST(RateChanges, AReamortizedPaymentBelowTheInterestIsRefused) {
+    const LoanWorksheet ws =
+        test_support::entered_loan("steep", {{FIELD_FIRST_PAYMENT, 2065 * 12 + 8},
+                                             {FIELD_PURCHASE_PRICE, 9740785},
+                                             {FIELD_TERM_MONTHS, 18}});
+    struct Case {
+        PlanArithmetic arithmetic;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {PLAN_WHOLE_CENTS,
+         "Payment 28960814625.43 does not cover the interest 28960814625.44 at payment 4."},
+        {PLAN_WORKSHEET_ARITHMETIC,
+         "Payment 28960811008.00 does not cover the interest 28960811008.00 at payment 4."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arithmetic);
+        Analysis analysis = {ws, no_plan(ws)};
+        analysis.plan.arithmetic = c.arithmetic;
+        analysis.plan.rate_changes[0] = {4, 4281336.0f};
+        const RateCheck check = check_rate_changes(analysis);
+        char reason[128];
+        describe_rate_check(reason, sizeof reason, check);
+        EXPECT_STREQ(reason, c.reason);
+        EXPECT_EQ(plan_figures(analysis, plan_row_rules(analysis.plan, EXTRAS_NONE)).payments, 3);
+        // A rate the payment worked out again still covers is taken.
+        analysis.plan.rate_changes[0].annual_rate = 400.0f;
+        EXPECT_EQ(check_rate_changes(analysis).problem, RATE_PROBLEM_NONE);
+    }
+}
+
 // Typed changes stand in payment order, the marker following the one typed.
 TEST(RateChanges, TypedChangesStandInPaymentOrder) {
     const LoanWorksheet ws = worked_loan();
@@ -328,6 +365,57 @@ TEST(RateChanges, TypedChangesStandInPaymentOrder) {
     EXPECT_TRUE(take_plan_value(analysis, payment_of(0), value).stored);
     EXPECT_EQ(analysis.plan.rate_changes[0].payment, 9);
     EXPECT_FALSE(rate_change_is_set(analysis.plan.rate_changes[1]));
+}
+
+}  // namespace
+
+namespace {
+
+// Every change of the loan comes through the commit, which refuses one that
+// would leave a rate change unable to work, whichever field it came from:
+// the house loan keeping its payment with 8 % from payment 61.
+TEST(RateChanges, ALoanChangeTheRateChangesCannotTakeIsRefused) {
+    struct Case {
+        const char* name;
+        FieldId field;
+        float value;
+        const char* reason;  // "" where the change is taken
+    };
+    const Case cases[] = {
+        {"rate 2 %", FIELD_ANNUAL_RATE, 2.0f,
+         "Payment 739.24 does not cover the interest 1162.72 at payment 61."},
+        {"rate 7 %", FIELD_ANNUAL_RATE, 7.0f, ""},
+        {"payment 1200", FIELD_MONTHLY_PAYMENT, 1200.0f,
+         "Payment 1200.32 does not cover the interest 1278.21 at payment 61."},
+        {"term of 480 months", FIELD_TERM_MONTHS, 480.0f,
+         "Payment 1170.91 does not cover the interest 1292.07 at payment 61."},
+        {"down payment 60,000", FIELD_DOWN_PAYMENT, 60000.0f, ""},
+    };
+    const LoanWorksheet ws = house_loan();
+    Analysis kept = {ws, no_plan(ws)};
+    kept.plan.payment_rule = PAYMENT_KEPT;
+    kept.plan.rate_changes[0] = {61, 8.0f};
+    ASSERT_EQ(check_rate_changes(kept).problem, RATE_PROBLEM_NONE);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoanWorksheet candidate = kept.ws;
+        const WorksheetField& member = WORKSHEET_FIELDS[c.field];
+        if (member.real != nullptr) {
+            candidate.*member.real = c.value;
+        } else {
+            candidate.*member.whole = static_cast<std::int16_t>(c.value);
+        }
+        ASSERT_TRUE(recalculate(candidate, c.field));
+        Analysis analysis = kept;
+        const RateCheck check = commit_worksheet(analysis, candidate);
+        char reason[128];
+        describe_rate_check(reason, sizeof reason, check);
+        EXPECT_STREQ(reason, c.reason);
+        const Analysis& expected = *c.reason != '\0' ? kept : Analysis{candidate, kept.plan};
+        EXPECT_TRUE(same_analysis(analysis, expected));
+        // What is held, the rule takes: a save of it reads back whole.
+        EXPECT_EQ(check_rate_changes(analysis).problem, RATE_PROBLEM_NONE);
+    }
 }
 
 }  // namespace

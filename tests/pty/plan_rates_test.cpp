@@ -99,4 +99,39 @@ TEST(PlanRates, ScheduleShowsTheRateOfEachRow) {
     EXPECT_EQ(term.row_text(5), "     At a rate change [ ] re-amortize");
 }
 
+// A change on the main screen that the plan's rate change could not take
+// is refused as the plan screen refuses one, and the worksheet and the plan
+// stay as they were: at 2 % the payment, 739.24, would not cover 8 % on the
+// 174,408.73 owed after payment 60.
+TEST(PlanRates, AMainScreenChangeTheRateChangeCannotTakeIsRefused) {
+    TerminalSession term;
+    ASSERT_TRUE(term.settle());
+    term.press(THIRTY_YEAR_LOAN);
+    term.press("pr");
+    term.press(EIGHT_FROM_61);
+    term.press("8c2\r");
+    term.press("\r");
+    term.press("\r");
+    term.press("fffff");
+    const std::string rate_row = term.row_text(12);
+    const std::string at_six_and_a_half = "     Annual Rate (%)    [X]       6.50";
+    ASSERT_EQ(rate_row.substr(0, at_six_and_a_half.size()), at_six_and_a_half);
+    term.press("c");
+    term.press("2\r");
+    EXPECT_EQ(term.row_text(24),
+              "     Payment 739.24 does not cover the interest 1162.72 at payment 61.");
+    EXPECT_EQ(term.row_text(12), rate_row);
+    EXPECT_EQ(term.cursor_row(), 23);
+    EXPECT_EQ(term.cursor_column(), 73);
+    // A rate the change can take is taken, and the rate change stands.
+    term.press("c");
+    term.press("7\r");
+    const std::string at_seven = "     Annual Rate (%)    [X]       7.00";
+    EXPECT_EQ(term.row_text(12).substr(0, at_seven.size()), at_seven);
+    term.press("pr");
+    EXPECT_EQ(term.row_text(5), "     At a rate change [X] keep the payment");
+    const std::string change = "     Change 1 at payment [ ]    61 rate [ ]       8.00";
+    EXPECT_EQ(term.row_text(7).substr(0, change.size()), change);
+}
+
 }  // namespace
