@@ -16,6 +16,10 @@
 
 namespace {
 
+// Standard output was closed when the program started: it was opened on
+// /dev/null, and what went there was not written anywhere.
+bool output_was_closed = false;
+
 // Names every value the read did not take; the figures follow from the rest.
 void name_values_not_taken(const std::string& shown, const ReadReport& report) {
     for (int i = 0; i < report.kept; ++i) {
@@ -48,12 +52,17 @@ int read_analysis_file(const char* name, Analysis& analysis) {
         }
         return EXIT_TROUBLE;
     }
-    if (outcome == FILE_NOT_ANALYSIS) {
-        std::fprintf(stderr, "tallyvista: %s: not an analysis file\n", shown.c_str());
+    if (outcome == FILE_CANNOT_READ) {
+        std::fprintf(stderr, "tallyvista: %s: %s\n", shown.c_str(), std::strerror(reason));
         return EXIT_TROUBLE;
     }
     char copy[PATH_MAX];
-    if (report_names_cut(report) && whole_copy_beside(name, copy, sizeof copy)) {
+    const bool cut = outcome == FILE_CUT_SHORT || report_names_cut(report);
+    if (outcome != FILE_DONE && !(cut && whole_copy_beside(name, copy, sizeof copy))) {
+        std::fprintf(stderr, "tallyvista: %s: not an analysis file\n", shown.c_str());
+        return EXIT_TROUBLE;
+    }
+    if (cut && whole_copy_beside(name, copy, sizeof copy)) {
         char text[2 * PATH_MAX + 64];
         describe_incomplete(text, sizeof text, shown.c_str(), shell_quoted(copy).c_str());
         std::fprintf(stderr, "tallyvista: %s\n", text);
@@ -63,7 +72,13 @@ int read_analysis_file(const char* name, Analysis& analysis) {
     return 0;
 }
 
+void note_output_closed() { output_was_closed = true; }
+
 int finish_standard_output() {
+    if (output_was_closed) {
+        std::fprintf(stderr, "tallyvista: write error: %s\n", std::strerror(EBADF));
+        return EXIT_TROUBLE;
+    }
     errno = 0;
     bool failed = std::fflush(stdout) != 0;
     int reason = errno;

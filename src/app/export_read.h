@@ -15,6 +15,10 @@ constexpr int EXIT_USAGE = 2;
 // on standard error: EXIT_TROUBLE; otherwise 0. No terminal is touched.
 int read_analysis_file(const char* name, Analysis& analysis);
 
+// Standard output was closed at the start and is on /dev/null: what goes
+// there reaches nothing, and finish_standard_output says so.
+void note_output_closed();
+
 // Output that goes to a full disk or a closed pipe must not end in silence
 // with status 0: the last buffered writes only fail here, at the flush.
 // Closes standard output; EXIT_TROUBLE after a message on a write error.

@@ -208,6 +208,7 @@ int export_schedule_csv(const char* name, const CommandPlan& given) {
 void open_closed_standard_descriptors() {
     for (int fd = 0; fd <= 2; ++fd) {
         if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+        if (fd == 1) note_output_closed();
         // The lowest free descriptor is the closed one.
         int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
         if (opened >= 0 && opened != fd) close(opened);

@@ -7,6 +7,7 @@
 #include "file/line_lexer.h"
 #include "model/banner.h"
 #include "model/number_scan.h"
+#include "reports/amortization.h"
 
 namespace {
 
@@ -153,6 +154,30 @@ void scan_saved_line(AnalysisRecord& record, std::int32_t line_number, const cha
     note_not_taken(record.section_lines, line_number, nullptr, NOT_TAKEN_NOT_A_SAVED_VALUE, text);
 }
 
+// Names a line of the saved values that cannot be read whole, by what it
+// shows of itself.
+void note_damaged_line(AnalysisRecord& record, std::int32_t line_number, const FileLine& read,
+                       LineDamage damage) {
+    char text[NOT_TAKEN_TEXT_CAPACITY] = {};
+    keep_raw_line(text, read);
+    note_not_taken(record.section_lines, line_number, nullptr, damage_reason(damage), text);
+}
+
+// True when a line that cannot be read whole is the saved values' heading
+// all the same: with its NULs left out, or its first characters.
+bool is_damaged_heading(const FileLine& line) {
+    char text[sizeof SAVED_VALUES_HEADING + 64];
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < line.length && kept + 1 < sizeof text; ++i) {
+        if (line.text[i] != '\0') text[kept++] = line.text[i];
+    }
+    text[kept] = '\0';
+    const char* at = skip_blanks(text);
+    constexpr std::size_t HEADING_LENGTH = sizeof SAVED_VALUES_HEADING - 1;
+    if (std::strncmp(at, SAVED_VALUES_HEADING, HEADING_LENGTH) != 0) return false;
+    return line_damage(line) == LINE_TOO_LONG || *skip_blanks(at + HEADING_LENGTH) == '\0';
+}
+
 // Where the pass stands once one more line after the nine is read: the
 // saved values, then the plan block, follow everything else.
 Section next_section(Section section, AnalysisRecord& record, std::int32_t line_number,
@@ -162,15 +187,17 @@ Section next_section(Section section, AnalysisRecord& record, std::int32_t line_
     switch (section) {
         case BEFORE_SAVED_VALUES:
             if (is_line(line, SAVED_VALUES_HEADING)) return IN_SAVED_VALUES;
+            if (damage != LINE_WHOLE && is_damaged_heading(read)) {
+                // The heading is named; the values under it are read.
+                note_damaged_line(record, line_number, read, damage);
+                return IN_SAVED_VALUES;
+            }
             return feed_plan_block_line(record.plan, line, line_number) ? section : PLAN_READ;
         case IN_SAVED_VALUES:
             if (damage != LINE_WHOLE) {
                 // A saved value hidden by a NUL or buried in a line too long
                 // is named, not passed over as an empty line.
-                char text[NOT_TAKEN_TEXT_CAPACITY];
-                keep_raw_line(text, read);
-                note_not_taken(record.section_lines, line_number, nullptr, damage_reason(damage),
-                               text);
+                note_damaged_line(record, line_number, read, damage);
                 return section;
             }
             if (is_line(line, SAVED_VALUES_END)) return AFTER_SAVED_VALUES;
@@ -196,6 +223,23 @@ bool is_rule_line(const FileLine& line) {
            std::strncmp(at, RULE_LINE, RULE_LENGTH) == 0 && *skip_blanks(at + RULE_LENGTH) == '\0';
 }
 
+// Lines of the graph, and of a printed page of the schedule besides its
+// rows: the form feed, an empty line, the banner, the rule, two headings, the
+// rule above the rows and the rule below them.
+constexpr std::int32_t GRAPH_LINES = 23;
+constexpr std::int32_t PAGE_FRAME_LINES = 8;
+
+// The line a whole file without saved values ends on, where its schedule
+// has a row for each month of the term its block gives; 0 where the block
+// gives none.
+std::int32_t schedule_end(const AnalysisRecord& record) {
+    const FoundValue& term = record.values[FIELD_TERM_MONTHS - FIRST_READ_FIELD];
+    if (!term.matched || term.value.n <= 0) return 0;
+    const std::int32_t rows = term.value.n;
+    const std::int32_t pages = (rows + AMORT_ROWS_PER_PAGE - 1) / AMORT_ROWS_PER_PAGE;
+    return WORKSHEET_BLOCK_LINES + GRAPH_LINES + pages * PAGE_FRAME_LINES + rows;
+}
+
 // Where the last line read leaves the file: whole where it ends as the
 // writer ends one (or where a cut there cannot be told from that).
 FileCut cut_of(const AnalysisRecord& record, Section section, bool last_rule, bool last_ended) {
@@ -214,6 +258,11 @@ FileCut cut_of(const AnalysisRecord& record, Section section, bool last_rule, bo
         // Without saved values (a file saved before they existed) the graph
         // and every page of the schedule end with a rule line.
         cut = CUT_BEFORE_SAVED_VALUES;
+    } else if (record.lines > WORKSHEET_BLOCK_LINES + GRAPH_LINES &&
+               record.lines < schedule_end(record)) {
+        // Ended after a page: the schedule holds a row for each month of
+        // the term the block gives.
+        cut = CUT_IN_SCHEDULE;
     }
     return cut == FILE_WHOLE && !last_ended ? CUT_IN_LINE : cut;
 }
@@ -251,7 +300,16 @@ void read_after_value_lines(LineSource& source, AnalysisRecord& record, bool las
         if (section == PLAN_READ || (counting && *at != 'S' && *at != 'P')) continue;
         section = next_section(section, record, line_number, line);
     }
-    if (source.consumed >= SAVED_VALUES_SEARCH_LIMIT) return;  // no end seen
+    if (source.consumed >= SAVED_VALUES_SEARCH_LIMIT) {
+        // No end seen: whatever of the saved values or the plan lies beyond
+        // is not read, and that is named.
+        const bool all_read =
+            section == PLAN_READ || (section == AFTER_SAVED_VALUES && !record.plan_in_saved_values);
+        if (!all_read) {
+            note_not_taken(record.section_lines, record.lines, nullptr, NOT_TAKEN_BEYOND_LIMIT, "");
+        }
+        return;
+    }
     record.cut = cut_of(record, section, last_rule, last_ended);
 }
 

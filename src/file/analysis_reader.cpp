@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "calc/commit.h"
 #include "calc/field_rules.h"
@@ -14,6 +15,7 @@
 #include "file/regular_file.h"
 #include "file/safe_save.h"
 #include "file/saved_values.h"
+#include "model/banner.h"
 #include "model/worksheet_layout.h"
 
 namespace {
@@ -180,6 +182,7 @@ void finish_application(Application& to, const AnalysisRecord& record, ReadRepor
         report.items[0].line = record.lines;
         report.items[0].reason = NOT_TAKEN_CUT_SHORT;
         report.items[0].cut = record.cut;
+        report.items[0].term = record.values[FIELD_TERM_MONTHS - FIRST_READ_FIELD].value.n;
     }
     *report_out = report;
 }
@@ -221,7 +224,10 @@ std::int16_t take_analysis(LoanWorksheet& ws, const AnalysisRecord& record, Read
 std::int16_t read_analysis_from(Analysis& analysis, std::FILE* source, ReadReport* report) {
     // One pass gives the worksheet block, the saved values and the plan
     // block; the plan is checked against the worksheet the same file gave.
-    const AnalysisRecord record = parse_analysis(source);
+    return read_record(analysis, parse_analysis(source), report);
+}
+
+std::int16_t read_record(Analysis& analysis, const AnalysisRecord& record, ReadReport* report) {
     Analysis candidate = analysis;
     const std::int16_t found = take_analysis(candidate.ws, record, report);
     PlanTaken plan = take_plan_block(record.plan, candidate.ws);
@@ -239,13 +245,29 @@ std::int16_t read_analysis_from(Analysis& analysis, std::FILE* source, ReadRepor
     for (int i = 0; report != nullptr && i < plan.note_count; ++i) {
         const PlanLineNote& item = plan.notes[i];
         static constexpr NotTakenReason REASONS[] = {NOT_TAKEN_NOT_FOUND, NOT_TAKEN_NOT_A_NUMBER,
-                                                     NOT_TAKEN_REFUSED};
+                                                     NOT_TAKEN_REFUSED,
+                                                     NOT_TAKEN_SAVED_LINE_MISSING};
         note_not_taken(*report, item.line, plan_field_label(item.field), REASONS[item.failure],
                        item.text);
     }
     // The rate changes stand among the saved values, before the plan block.
     if (report != nullptr) put_in_line_order(*report);
     return found;
+}
+
+bool begins_as_written(std::FILE* source) {
+    // The first lines the writer writes, as far as the file goes; a CR may
+    // stand before each line end, or not.
+    static const std::string start =
+        std::string("\n\n     ") + BANNER_LINE + "     " + RULE_LINE + "     Analysis Title";
+    if (std::fseek(source, 0, SEEK_SET) != 0) return false;
+    std::size_t matched = 0;
+    for (int ch; matched < start.size() && (ch = std::getc(source)) != EOF;) {
+        if (ch == '\r' && start[matched] == '\n') continue;
+        if (ch != static_cast<unsigned char>(start[matched])) return false;
+        ++matched;
+    }
+    return !std::ferror(source);
 }
 
 FileOutcome read_analysis_named(Analysis& analysis, const char* name, ReadReport* report) {
@@ -255,8 +277,20 @@ FileOutcome read_analysis_named(Analysis& analysis, const char* name, ReadReport
     // nothing at all.
     Analysis read = analysis;
     ReadReport read_report;
-    const std::int16_t found = read_analysis_from(read, source, &read_report);
+    const AnalysisRecord record = parse_analysis(source);
+    if (std::ferror(source)) {
+        const int reason = errno;
+        std::fclose(source);
+        errno = reason;
+        return FILE_CANNOT_READ;
+    }
+    const std::int16_t found = read_record(read, record, &read_report);
+    // Empty, or cut off before its first value line, as a save cut off
+    // leaves a file: that is named, not taken for another kind of file.
+    const bool cut_before_values = found == 0 && record.cut == CUT_IN_BLOCK &&
+                                   record.lines <= READ_LINES[0].line && begins_as_written(source);
     std::fclose(source);
+    if (cut_before_values) return FILE_CUT_SHORT;
     if (found == 0) return FILE_NOT_ANALYSIS;
     analysis = read;
     if (report != nullptr) *report = read_report;

@@ -39,14 +39,19 @@ void apply_analysis(LoanWorksheet& ws, const AnalysisRecord& record, Recalculati
 [[nodiscard]] std::int16_t read_analysis_from(Analysis& analysis, std::FILE* source,
                                               ReadReport* report = nullptr);
 
-// The same for a record already parsed.
+// The same for a record already parsed: the worksheet and the plan.
+[[nodiscard]] std::int16_t read_record(Analysis& analysis, const AnalysisRecord& record,
+                                       ReadReport* report = nullptr);
+
+// The worksheet alone, for a record already parsed.
 [[nodiscard]] std::int16_t take_analysis(LoanWorksheet& ws, const AnalysisRecord& record,
                                          ReadReport* report = nullptr);
 
 // Reads the file `name` into `analysis` as read_analysis_from does. A file
-// in which none of the nine value lines is found (another kind of file, an
-// empty one) is FILE_NOT_ANALYSIS and changes nothing. `report`, when given,
-// lists what was not taken on FILE_DONE.
+// in which none of the nine value lines is found is FILE_NOT_ANALYSIS, or
+// FILE_CUT_SHORT where it is empty or holds only the first lines the writer
+// writes, and changes nothing; so does a read error (FILE_CANNOT_READ).
+// `report`, when given, lists what was not taken on FILE_DONE.
 [[nodiscard]] FileOutcome read_analysis_named(Analysis& analysis, const char* name,
                                               ReadReport* report = nullptr);
 
@@ -62,3 +67,7 @@ void apply_analysis(LoanWorksheet& ws, const AnalysisRecord& record, Recalculati
 // True when at least one of the nine value lines is found in `source`: the
 // same parse as for reading.
 [[nodiscard]] bool holds_analysis(std::FILE* source);
+
+// True when `source`, from its start, holds no more than the first lines
+// the writer writes, or all of them: empty, or cut off as a save leaves it.
+[[nodiscard]] bool begins_as_written(std::FILE* source);

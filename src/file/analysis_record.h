@@ -19,16 +19,18 @@ constexpr int ANALYSIS_VALUE_COUNT = 9;
 
 // Why a value of a file was not taken.
 enum NotTakenReason : std::int8_t {
-    NOT_TAKEN_NOT_FOUND,          // the line does not show the value's label
-    NOT_TAKEN_NOT_A_NUMBER,       // the label is there, but no number after it
-    NOT_TAKEN_REFUSED,            // the field's rule refuses the value
-    NOT_TAKEN_DOES_NOT_FIT,       // the recalculation refused the results
-    NOT_TAKEN_NOT_AS_PRINTED,     // a saved value its printed line does not show
-    NOT_TAKEN_DOES_NOT_FOLLOW,    // a saved value the values read cannot have given
-    NOT_TAKEN_NOT_A_SAVED_VALUE,  // a line among the saved values that holds none
-    NOT_TAKEN_HOLDS_NUL,          // a line with a NUL byte, which would hide what follows it
-    NOT_TAKEN_TOO_LONG,           // a line too long to read whole
-    NOT_TAKEN_CUT_SHORT,          // the file ends before all the writer writes
+    NOT_TAKEN_NOT_FOUND,           // the line does not show the value's label
+    NOT_TAKEN_NOT_A_NUMBER,        // the label is there, but no number after it
+    NOT_TAKEN_REFUSED,             // the field's rule refuses the value
+    NOT_TAKEN_DOES_NOT_FIT,        // the recalculation refused the results
+    NOT_TAKEN_NOT_AS_PRINTED,      // a saved value its printed line does not show
+    NOT_TAKEN_DOES_NOT_FOLLOW,     // a saved value the values read cannot have given
+    NOT_TAKEN_NOT_A_SAVED_VALUE,   // a line among the saved values that holds none
+    NOT_TAKEN_HOLDS_NUL,           // a line with a NUL byte, which would hide what follows it
+    NOT_TAKEN_TOO_LONG,            // a line too long to read whole
+    NOT_TAKEN_CUT_SHORT,           // the file ends before all the writer writes
+    NOT_TAKEN_BEYOND_LIMIT,        // the file goes on past the reader's search limit
+    NOT_TAKEN_SAVED_LINE_MISSING,  // the plan page prints a setting its saved line lacks
 };
 
 // Where a file ends that ends before everything the writer writes.
@@ -36,6 +38,7 @@ enum FileCut : std::int8_t {
     FILE_WHOLE,               // as the writer ends a file, or where a cut cannot be told
     CUT_IN_BLOCK,             // inside the worksheet block
     CUT_BEFORE_SAVED_VALUES,  // in the graph or the schedule
+    CUT_IN_SCHEDULE,          // after a page of a schedule shorter than the block's term
     CUT_IN_SAVED_VALUES,      // before the saved values' end line
     CUT_BEFORE_PLAN,          // the saved values hold a plan, and no plan block follows
     CUT_IN_PLAN,              // before the rule line that closes the plan's last page
@@ -59,6 +62,7 @@ struct NotTaken {
     // the terminal raw.
     char text[NOT_TAKEN_TEXT_CAPACITY] = {};
     FileCut cut = FILE_WHOLE;  // for a file cut short: where
+    std::int32_t term = 0;     // for CUT_IN_SCHEDULE: the payments the block's term gives
 };
 
 // What a read did not take, in line order: the first NOT_TAKEN_CAPACITY of

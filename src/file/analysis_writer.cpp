@@ -88,16 +88,31 @@ bool write_saved_analysis(std::FILE* dest, void* context) {
 // to match. `existing` is the file the name held when the save began, so
 // that what was checked is what the save replaces.
 FileOutcome check_replaceable(std::FILE* existing, void* /*context*/) {
-    struct stat found {};
-    if (fstat(fileno(existing), &found) == 0 && found.st_size == 0) return FILE_DONE;
-    return holds_analysis(existing) ? FILE_DONE : FILE_NOT_ANALYSIS;
+    if (holds_analysis(existing)) return FILE_DONE;
+    // Empty, or a file of the program's own that a save cut off before its
+    // first value: no more than its first lines.
+    constexpr long CUT_START_MAX_BYTES = 512;
+    if (std::ferror(existing) || std::fseek(existing, 0, SEEK_END) != 0) return FILE_NOT_ANALYSIS;
+    const long size = std::ftell(existing);
+    return size >= 0 && size < CUT_START_MAX_BYTES && begins_as_written(existing)
+               ? FILE_DONE
+               : FILE_NOT_ANALYSIS;
+}
+
+// Whether an analysis ends as the writer ends one: a file written in place
+// and cut off by a kill does not.
+bool holds_whole_analysis(std::FILE* file, void* /*context*/) {
+    const AnalysisRecord record = parse_analysis(file);
+    return record.found > 0 && record.cut == FILE_WHOLE && !std::ferror(file);
 }
 
 }  // namespace
 
 FileOutcome save_analysis_as(const Analysis& analysis, const char* name, CalendarDate date,
-                             KeptCopy* kept) {
+                             SaveDetail* detail) {
     AnalysisSave save{&analysis, date};
     return save_file_safely(
-        name, SaveRequest{write_saved_analysis, &save, check_replaceable, nullptr}, kept);
+        name,
+        SaveRequest{write_saved_analysis, &save, check_replaceable, nullptr, holds_whole_analysis},
+        detail);
 }

@@ -28,7 +28,8 @@ void write_saved_values(const Analysis& analysis, TextSink dest);
 // Saves the whole file under `name` through the safe save, so that a failed
 // save leaves a file saved before as it was. An existing non-empty regular
 // file in which no value line of an analysis is found is FILE_NOT_ANALYSIS
-// and stays untouched; the file checked is the one replaced. `kept`, when not
-// null, names where the new content stays on FILE_WRITE_KEPT_COPY.
+// and stays untouched; the file checked is the one replaced. `detail`, when
+// not null, names the backup or the link a failure concerns (see
+// save_file_safely).
 [[nodiscard]] FileOutcome save_analysis_as(const Analysis& analysis, const char* name,
-                                           CalendarDate date, KeptCopy* kept = nullptr);
+                                           CalendarDate date, SaveDetail* detail = nullptr);

@@ -93,6 +93,49 @@ bool read_exact_line(PlanBlockRecord& record, int exact_line, const char* line) 
     return true;
 }
 
+// Lines after the value rows to look at for the rates the page shows, at most.
+constexpr int PAGE_LINES_LOOKED_AT = 64;
+
+// A line of the page that shows the item `field` and, after "[ ] ", its
+// value: where it does, `value` is what follows.
+bool shows_item(const char* line, PlanFieldId field, const char** value) {
+    char label[PLAN_ROW_CAPACITY];
+    plan_lead_text(label, sizeof label, PLAN_LAYOUT[static_cast<std::size_t>(field)], true);
+    const char* at = skip_blanks(line);
+    if (!match_label(at, label) || !match_literal(at, " [ ] ")) return false;
+    *value = at;
+    return true;
+}
+
+// Where the page shows whole cents, which only a saved line gives.
+void note_printed_arithmetic(PlanBlockRecord& record, const char* line, std::int32_t line_number) {
+    const char* value = nullptr;
+    const char* cents = plan_arithmetic_word(PLAN_WHOLE_CENTS);
+    if (shows_item(line, PLAN_FIELD_ARITHMETIC, &value) &&
+        std::strncmp(value, cents, std::strlen(cents)) == 0)
+        record.printed_line[PLAN_FIELD_ARITHMETIC] = line_number;
+}
+
+// A line of the page after the value rows: the rule and each rate change
+// set are noted where the page shows them. False at the rule line that
+// closes the page, or once as many lines as the page has are passed.
+bool note_printed_rates(PlanBlockRecord& record, const char* line, std::int32_t line_number) {
+    if (*skip_blanks(line) == '-') return false;
+    // The rule's field, then each change's payment field, as their saved lines.
+    for (int slot = -1; slot < PLAN_RATE_CHANGE_CAPACITY; ++slot) {
+        const PlanFieldId field = slot >= 0
+                                      ? plan_field_id(PLAN_GROUP_CHANGE, slot, CHANGE_PAYMENT_PART)
+                                      : PLAN_FIELD_RULE;
+        const char* value = nullptr;
+        if (!shows_item(line, field, &value)) continue;
+        const char first = *skip_blanks(value);
+        if (field == PLAN_FIELD_RULE || (first >= '0' && first <= '9'))
+            record.printed_line[field] = line_number;
+        break;
+    }
+    return record.lines_after_heading < PLAN_VALUE_ROWS + PAGE_LINES_LOOKED_AT;
+}
+
 }  // namespace
 
 bool write_plan_block(const Analysis& analysis, TextSink dest) {
@@ -233,7 +276,10 @@ bool feed_plan_block_line(PlanBlockRecord& record, const char* line, std::int32_
     // stands where files saved before it held a line of their own: it is
     // passed over, and the arithmetic read from the saved values.
     const int row = record.lines_after_heading++;
-    if (row == PLAN_CHOICE_ROW) return true;
+    if (row == PLAN_CHOICE_ROW) {
+        note_printed_arithmetic(record, line, line_number);
+        return true;
+    }
     if (row < PLAN_VALUE_ROWS) {
         char pattern[PLAN_ROW_CAPACITY];
         row_pattern(row, pattern, sizeof pattern);
@@ -256,10 +302,14 @@ bool feed_plan_block_line(PlanBlockRecord& record, const char* line, std::int32_
         return true;
     }
     // A file saved before the amounts joined the saved values: its lines of
-    // amounts follow the rows. Any other line ends the plan's values.
+    // amounts follow the rows. Then the rest of the page, for the rates it
+    // shows.
     const int exact_line = row - PLAN_VALUE_ROWS;
-    return exact_line < EXACT_LINES && read_exact_line(record, exact_line, line) &&
-           exact_line + 1 < EXACT_LINES;
+    if (!record.past_exact_lines && exact_line < EXACT_LINES &&
+        read_exact_line(record, exact_line, line))
+        return true;
+    record.past_exact_lines = true;
+    return note_printed_rates(record, line, line_number);
 }
 
 PlanTaken take_plan_block(const PlanBlockRecord& record, const LoanWorksheet& ws) {
@@ -291,6 +341,15 @@ PlanTaken take_plan_block(const PlanBlockRecord& record, const LoanWorksheet& ws
         }
         if (apply_plan_value(taken.plan, ws, field, value, PLAN_SAVED) != REFUSAL_NONE) {
             note(field, PLAN_LINE_REFUSED);
+        }
+    }
+    // A setting the page shows that no saved line gives is lost: named.
+    for (PlanFieldId field = 0; field < PLAN_FIELD_COUNT; ++field) {
+        const bool saved =
+            field == PLAN_FIELD_ARITHMETIC ? record.line[field] != 0 : record.have_exact[field];
+        if (record.printed_line[field] != 0 && !saved) {
+            taken.notes[taken.note_count++] = {record.printed_line[field], field,
+                                               PLAN_LINE_NOT_SAVED, ""};
         }
     }
     // The rule, then each change, on the terms of the plan screen.

@@ -52,6 +52,10 @@ struct PlanBlockRecord {
     char text[PLAN_FIELD_COUNT][PLAN_TEXT_KEPT] = {};
     FieldValue exact[PLAN_FIELD_COUNT];  // an amount in full precision; a saved rule or change
     bool have_exact[PLAN_FIELD_COUNT] = {};
+    // The line of the plan's page that shows a setting only a saved line
+    // gives: whole cents, the payment rule, a rate change that is set.
+    std::int32_t printed_line[PLAN_FIELD_COUNT] = {};
+    bool past_exact_lines = false;  // the block's lines after its value rows are being looked at
 };
 
 // Takes a line of the saved values that holds one of the plan's amounts, its
@@ -70,6 +74,7 @@ enum PlanLineFailure : std::int8_t {
     PLAN_LINE_NOT_FOUND,     // the row does not show the values' labels
     PLAN_LINE_NOT_A_NUMBER,  // the word is not a number as a whole
     PLAN_LINE_REFUSED,       // the field's rule refuses the value
+    PLAN_LINE_NOT_SAVED,     // the page shows the setting, and no saved line gives it
 };
 
 // One value of the plan block that was not taken.

@@ -152,11 +152,6 @@ void show_save_failure(FileOutcome outcome, const char* name, const ReplySource&
         console_write("\n %%ERROR : %s is not an analysis file; it was not replaced\n", name);
     } else if (outcome == FILE_CHANGED) {
         console_write("\n %%ERROR : %s changed while saving; it was not replaced\n", name);
-    } else if (outcome == FILE_WRITE_KEPT_COPY) {
-        // The copy's path comes from the file system, not from a title: it
-        // is shown as a typed name is.
-        console_write("\n %%ERROR : Cannot write %s; the new analysis is in %s\n", name,
-                      shown_reply(kept).c_str());
     } else if (outcome == FILE_LINK_REFUSED) {
         console_write("\n %%ERROR : %s: another user's link, not followed\n",
                       shown_reply(kept).c_str());
@@ -166,12 +161,82 @@ void show_save_failure(FileOutcome outcome, const char* name, const ReplySource&
     hold_message(next_reply);
 }
 
+// What stands at the backup's name that keeps it from taking the backup.
+const char* backup_refusal_text(BackupRefusal refusal) {
+    switch (refusal) {
+        case BACKUP_OTHERS:
+            return "is another user's file";
+        case BACKUP_NOT_WRITABLE:
+            return "cannot be written";
+        case BACKUP_OTHER_DATA:
+            return "holds other data";
+        default:
+            break;
+    }
+    return "cannot be made";
+}
+
+// A failed save, in the words of what happened. Paths from the file system,
+// not from a title, are shown as a typed name is.
+void show_save_outcome(FileOutcome outcome, const char* name, const SaveDetail& detail,
+                       const ReplySource& next_reply) {
+    const std::string path = shown_reply(detail.path);
+    const char* reason = std::strerror(detail.error);
+    if (outcome == FILE_WRITE_KEPT_BACKUP) {
+        console_write("\n %%ERROR : Cannot write %s; the analysis saved before is in %s\n", name,
+                      path.c_str());
+    } else if (outcome == FILE_CANNOT_READ) {
+        console_write("\n %%ERROR : Cannot read %s: %s; nothing was written\n",
+                      detail.path[0] != '\0' ? path.c_str() : name, reason);
+    } else if (outcome == FILE_BUSY) {
+        console_write("\n %%ERROR : %s is being saved by another program; nothing was written\n",
+                      name);
+    } else if (outcome == FILE_CANNOT_LOCK) {
+        console_write("\n %%ERROR : Cannot lock %s: %s; nothing was written\n", name, reason);
+    } else if (outcome == FILE_BACKUP_REFUSED && detail.refusal == BACKUP_NO_NAME) {
+        console_write("\n %%ERROR : %s not written: no backup name fits beside it\n", name);
+    } else if (outcome == FILE_BACKUP_REFUSED && detail.refusal == BACKUP_FOLDER_LOCKED) {
+        console_write("\n %%ERROR : %s not written: its folder cannot take the backup %s\n", name,
+                      path.c_str());
+    } else if (outcome == FILE_BACKUP_REFUSED) {
+        console_write("\n %%ERROR : %s not written: its backup %s %s\n", name, path.c_str(),
+                      backup_refusal_text(detail.refusal));
+    } else if (outcome == FILE_SET_ID_KEPT) {
+        console_write("\n %%ERROR : %s not written: only its owner can clear its set-ID bits\n",
+                      name);
+    } else if (outcome == FILE_REPLACED_WHILE_SAVING) {
+        console_write("\n %%ERROR : %s was replaced while saving; the new analysis is not in it\n",
+                      name);
+    } else {
+        show_save_failure(outcome, name, next_reply, detail.path);
+        return;
+    }
+    hold_message(next_reply);
+}
+
 void show_read_failure(FileOutcome outcome, const char* name, const ReplySource& next_reply,
                        const char* /*kept*/ = nullptr) {
     if (outcome == FILE_NOT_ANALYSIS) {
         console_write("\n %%ERROR : %s is not an analysis file\n", name);
+    } else if (outcome == FILE_CANNOT_READ) {
+        console_write("\n %%ERROR : Cannot read %s: %s\n", name, std::strerror(errno));
     } else {
         console_write("\n %%ERROR : Cannot open %s\n", name);
+    }
+    hold_message(next_reply);
+}
+
+// A file cut short with the whole analysis saved before beside it: `line`
+// says so, and the reply to the read prompt that reads the copy follows.
+void show_whole_copy(const char* line, const char* copy, const ReplySource& next_reply) {
+    console_write("\n %s\n", line);
+    if (title_fits(copy) &&
+        measure_text(copy).visible <= static_cast<std::size_t>(TITLE_MAX_CHARS)) {
+        console_write(" Press r and type %s to read it.\n", copy);
+    } else {
+        console_write(
+            " Its name is longer than %d characters: copy it to a shorter name to read it.\n",
+            TITLE_MAX_CHARS);
     }
     hold_message(next_reply);
 }
@@ -208,8 +273,8 @@ bool save_analysis(Analysis& analysis, CalendarDate date, const ReplySource& nex
                    ReasonLine& reason) {
     LoanWorksheet& ws = analysis.ws;
     if (!take_file_name(ws, COMMAND_SAVE, nullptr, next_reply, show_save_failure)) return false;
-    KeptCopy kept{};
-    FileOutcome outcome = save_analysis_as(analysis, ws.title, date, &kept);
+    SaveDetail detail{};
+    FileOutcome outcome = save_analysis_as(analysis, ws.title, date, &detail);
     if (is_character_device(ws.title)) terminal_repaint_whole();
     if (outcome == FILE_DONE) {
         // Without it the main screen comes back as before, and nothing tells
@@ -217,7 +282,7 @@ bool save_analysis(Analysis& analysis, CalendarDate date, const ReplySource& nex
         set_reason(reason, "Saved in %s", ws.title);
         return true;
     }
-    show_save_failure(outcome, ws.title, next_reply, kept.path);
+    show_save_outcome(outcome, ws.title, detail, next_reply);
     return false;
 }
 
@@ -233,22 +298,30 @@ bool read_analysis_as_typed(Analysis& analysis, const char* reply_typed,
     if (!take_file_name(ws, COMMAND_READ, reply_typed, next_reply, show_read_failure)) return false;
     ReadReport report;
     FileOutcome outcome = read_analysis_named(analysis, ws.title, &report);
+    char copy[PATH_MAX];
+    const bool cut =
+        outcome == FILE_CUT_SHORT || (outcome == FILE_DONE && report_names_cut(report));
+    if (cut && whole_copy_beside(ws.title, copy, sizeof copy)) {
+        // A save in place was cut off: the whole analysis saved before is
+        // named, and how to read it. What the cut file held is read all the same.
+        char line[REASON_MAX_CHARS * 4 + 1];
+        describe_incomplete(line, sizeof line, ws.title, shown_reply(copy).c_str());
+        show_whole_copy(line, copy, next_reply);
+        if (outcome == FILE_DONE) set_reason(reason, "%s", line);
+        return false;
+    }
     if (outcome == FILE_DONE) {
-        char copy[PATH_MAX];
-        if (report_names_cut(report) && whole_copy_beside(ws.title, copy, sizeof copy)) {
-            // A save of a linked analysis was cut off: its whole copy is named.
-            char line[REASON_MAX_CHARS * 4 + 1];
-            describe_incomplete(line, sizeof line, ws.title, shown_reply(copy).c_str());
-            set_reason(reason, "%s", line);
-            return true;
-        }
         if (report.total > 0) {
             char line[REASON_MAX_CHARS + 1];
             format_read_report(line, sizeof line, report, REASON_MAX_CHARS);
             set_reason(reason, "%s", line);
         }
-        return true;
+        // A file cut short does not hold the worksheet read from it.
+        return !cut;
     }
+    // Empty, or cut before its first value, without a whole copy: as good as
+    // no analysis.
+    if (outcome == FILE_CUT_SHORT) outcome = FILE_NOT_ANALYSIS;
     char name[sizeof ws.title];
     std::memcpy(name, ws.title, sizeof name);
     // A file that is no analysis is not taken for one: not even its name

@@ -18,6 +18,8 @@ const char* cut_place(FileCut cut) {
             return "inside its worksheet block";
         case CUT_BEFORE_SAVED_VALUES:
             return "before its saved values";
+        case CUT_IN_SCHEDULE:
+            return "inside its schedule";
         case CUT_IN_SAVED_VALUES:
             return "inside its saved values";
         case CUT_BEFORE_PLAN:
@@ -66,7 +68,18 @@ int describe_not_taken(char* out, std::size_t capacity, const NotTaken& item) {
         case NOT_TAKEN_TOO_LONG:
             std::snprintf(reason, sizeof reason, "is too long to read");
             break;
+        case NOT_TAKEN_SAVED_LINE_MISSING:
+            std::snprintf(reason, sizeof reason, "has no saved line");
+            break;
+        case NOT_TAKEN_BEYOND_LIMIT:
+            return std::snprintf(out, capacity,
+                                 "the file goes on past %zu MB; the rest is not read",
+                                 SAVED_VALUES_SEARCH_LIMIT >> 20);
         case NOT_TAKEN_CUT_SHORT:
+            if (item.cut == CUT_IN_SCHEDULE) {
+                return std::snprintf(out, capacity,
+                                     "the file ends inside its schedule of %d payments", item.term);
+            }
             return std::snprintf(out, capacity, "the file ends %s", cut_place(item.cut));
     }
     // The label, the text and the reason, one blank between those there are;

@@ -158,4 +158,23 @@ TEST(CsvExport, NamesACutAndTheWholeCopyBesideIt) {
     }
 }
 
+// Standard output closed at the start (>&-) is opened on /dev/null so that
+// no file takes its place; what went there was written nowhere, and the run
+// says so with status 1.
+TEST(CsvExport, AClosedStandardOutputIsAWriteError) {
+    ScratchFolder folder;
+    test_support::write_all(folder / "car", read_all(std::string(TALLYVISTA_SOURCE_DIR) +
+                                                     "/tests/file/worksheet_block.txt"));
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--csv", "car"}, std::vector<std::string>{"--help"}}) {
+        SCOPED_TRACE(arguments[0]);
+        int status = -1;
+        const std::string err = test_support::capture_file([&](std::FILE* file) {
+            status = app_test::exit_status_of(arguments, folder.path(), -1, fileno(file));
+        });
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(err, "tallyvista: write error: Bad file descriptor\n");
+    }
+}
+
 }  // namespace

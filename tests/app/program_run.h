@@ -33,7 +33,7 @@ struct ExpectedRun {
 };
 
 // Runs the program with its standard input empty and its output streams on
-// `out_fd` and `err_fd`; gives its exit status, or -1.
+// `out_fd` (closed where it is -1) and `err_fd`; gives its exit status, or -1.
 // The program's argument vector for execv; it points into `arguments`.
 inline std::vector<char*> program_argv(const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
@@ -52,7 +52,11 @@ inline int exit_status_of(const std::vector<std::string>& arguments,
     if (pid == 0) {
         int in_fd = open("/dev/null", O_RDONLY);
         dup2(in_fd, 0);
-        dup2(out_fd, 1);
+        if (out_fd < 0) {
+            close(1);  // as a shell's >&- leaves it
+        } else {
+            dup2(out_fd, 1);
+        }
         dup2(err_fd, 2);
         if (!working_directory.empty() && chdir(working_directory.c_str()) != 0) _exit(127);
         execv(TALLYVISTA_BINARY, argv.data());

@@ -10,6 +10,7 @@
 #include "calc/prepayment_plan.h"
 #include "file/analysis_reader.h"
 #include "file_test_support.h"
+#include "model/banner.h"
 #include "support/same_worksheet.h"
 
 namespace cut_file {
@@ -191,6 +192,92 @@ TEST(DamagedLine, ACutIsNamedBeforeADamagedLine) {
         EXPECT_EQ(read.report.items[0].line, lines_in(text));
         EXPECT_EQ(read.report.items[1].reason, NOT_TAKEN_HOLDS_NUL);
     }
+}
+
+}  // namespace
+}  // namespace cut_file
+
+namespace cut_file {
+namespace {
+
+// A schedule that ends after one of its pages, short of the term the block
+// gives, is named as cut, with the term; one that reaches the term ends as
+// a file saved before the saved values existed.
+TEST(CutFile, ACutAfterASchedulePageIsToldByTheTerm) {
+    const LoanWorksheet ws = typed_worksheet(rate_loan(), {{FIELD_TERM_MONTHS, "120"}});
+    const std::string whole = analysis_text(ws);
+    const std::string rule = "     " + std::string(RULE_LINE, sizeof RULE_LINE - 2) + "\r\n";
+    const std::size_t first_page = whole.find("\f");
+    const std::size_t second_page = whole.find("\f", first_page + 1);
+    struct Case {
+        const char* what;
+        std::size_t length;
+        bool named;
+    };
+    const Case cases[] = {
+        {"after the first page", second_page, true},
+        {"after the second page", whole.find("\f", second_page + 1), true},
+        {"after the last page", whole.find("\r\n     Saved Values"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string_view text = std::string_view(whole).substr(0, c.length);
+        ASSERT_TRUE(text.substr(text.size() - rule.size()) == rule);
+        const Read read = read_of(text);
+        if (!c.named) {
+            EXPECT_EQ(read.report.total, 0);
+            continue;
+        }
+        ASSERT_TRUE(report_names_cut(read.report));
+        EXPECT_EQ(read.report.items[0].cut, CUT_IN_SCHEDULE);
+        EXPECT_EQ(read.report.items[0].term, 120);
+        EXPECT_EQ(read.report.items[0].line, lines_in(text));
+    }
+}
+
+// A saved values' heading with a NUL in it or too long to read whole is
+// named, and the values under it are read all the same.
+TEST(DamagedLine, ADamagedHeadingIsNamedAndItsValuesRead) {
+    const std::string text = analysis_text(rate_loan());
+    const std::size_t heading_at = text.find("     Saved Values");
+    const int heading_line = lines_in(std::string_view(text).substr(0, heading_at)) + 1;
+    const std::string heading = "     Saved Values (full precision)";
+    struct Damage {
+        const char* what;
+        std::string line;
+        NotTakenReason reason;
+    };
+    const Damage damages[] = {
+        {"a NUL inside", "     Saved" + std::string(1, '\0') + " Values (full precision)",
+         NOT_TAKEN_HOLDS_NUL},
+        {"a NUL after it", heading + std::string(1, '\0'), NOT_TAKEN_HOLDS_NUL},
+        {"5,000 blanks after it", heading + std::string(5000, ' '), NOT_TAKEN_TOO_LONG},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.what);
+        std::string damaged = text;
+        damaged.replace(heading_at, heading.size(), damage.line);
+        const Read read = read_of(damaged);
+        ASSERT_EQ(read.report.total, 1);
+        EXPECT_EQ(read.report.items[0].reason, damage.reason);
+        EXPECT_EQ(read.report.items[0].line, heading_line);
+        EXPECT_EQ(read.ws.annual_rate, 7.1875f);
+    }
+}
+
+// Saved values past the reader's search limit are named, not taken for
+// absent.
+TEST(CutFile, SavedValuesBeyondTheSearchLimitAreNamed) {
+    const std::string text = analysis_text(rate_loan());
+    const std::size_t saved_at = text.find("\r\n     Saved Values");
+    std::string filler;
+    const std::string row(78, '=');
+    while (filler.size() <= SAVED_VALUES_SEARCH_LIMIT) filler += row + "\r\n";
+    const std::string past = text.substr(0, saved_at) + filler + text.substr(saved_at);
+    const Read read = read_of(past);
+    ASSERT_GE(read.report.kept, 1);
+    EXPECT_EQ(read.report.items[read.report.kept - 1].reason, NOT_TAKEN_BEYOND_LIMIT);
+    EXPECT_EQ(read.ws.annual_rate, 7.19f);
 }
 
 }  // namespace

@@ -85,10 +85,12 @@ TEST(RateLines, LinesNotTakenAreNamed) {
         const char* named;
         NotTakenReason reason;
         int changes;  // the rate changes read
+        int notes = 1;
     };
     const Case cases[] = {
+        // The plan's page then shows a change no saved line gives.
         {"a rate that is no number", first, "Change 1 at payment 4 7x", "",
-         "Change 1 at payment 4 7x", NOT_TAKEN_NOT_A_SAVED_VALUE, 2},
+         "Change 1 at payment 4 7x", NOT_TAKEN_NOT_A_SAVED_VALUE, 2, 2},
         {"a payment number before 2", first, "Change 1 at payment 1 7.1875", "Change 1 at payment",
          "1 7.1875", NOT_TAKEN_REFUSED, 2},
         {"two changes at one payment", first, "Change 1 at payment 6 7.1875", "Change 2 at payment",
@@ -103,7 +105,10 @@ TEST(RateLines, LinesNotTakenAreNamed) {
         write_all(folder / "edited", replaced(text, c.from, c.to));
         ReadReport report;
         const Analysis back = read_rates_back(folder / "edited", &report);
-        ASSERT_EQ(report.kept, 1);
+        ASSERT_EQ(report.kept, c.notes);
+        if (c.notes > 1) {
+            EXPECT_EQ(report.items[1].reason, NOT_TAKEN_SAVED_LINE_MISSING);
+        }
         const NotTaken& item = report.items[0];
         EXPECT_STREQ(item.label != nullptr ? item.label : "", c.label);
         EXPECT_STREQ(item.text, c.named);
@@ -115,6 +120,48 @@ TEST(RateLines, LinesNotTakenAreNamed) {
         }
         EXPECT_EQ(changes, c.changes);
         EXPECT_EQ(check_rate_changes(back).problem, RATE_PROBLEM_NONE);
+    }
+}
+
+// A setting the plan's page shows whose saved line is missing is named by
+// the page's line: the plan read goes without it.
+TEST(RateLines, AMissingSavedLineIsNamedWhereThePageShowsIt) {
+    const LoanWorksheet ws = fixture_loan();
+    PrepaymentPlan plan = rates_plan(ws);
+    plan.arithmetic = PLAN_WHOLE_CENTS;
+    const Analysis saved = {ws, plan};
+    ASSERT_EQ(check_rate_changes(saved).problem, RATE_PROBLEM_NONE);
+    ScratchFolder folder;
+    ASSERT_EQ(save_analysis_as(saved, (folder / "loan").c_str(), FIXED_DATE), FILE_DONE);
+    const std::string text = read_all(folder / "loan");
+    struct Case {
+        const char* missing;  // the saved line taken out
+        const char* label;
+        const char* page_line;  // the page's line that shows the setting
+    };
+    const Case cases[] = {
+        {"     Change 1 at payment 4 7.1875\r\n", "Change 1 at payment",
+         "     Change 1 at payment [ ]     4"},
+        {"     At a rate change    2\r\n", "At a rate change", "     At a rate change [ ]"},
+        {"     Arithmetic          cents\r\n", "Arithmetic", "     Arithmetic    [ ] whole cents"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        write_all(folder / "edited", replaced(text, c.missing, ""));
+        const std::string edited = read_all(folder / "edited");
+        const std::size_t shown_at = edited.find(c.page_line);
+        ASSERT_NE(shown_at, std::string::npos);
+        int page_line = 1;
+        for (std::size_t i = 0; i < shown_at; ++i) page_line += edited[i] == '\n' ? 1 : 0;
+        ReadReport report;
+        static_cast<void>(read_rates_back(folder / "edited", &report));
+        bool named = false;
+        for (int i = 0; i < report.kept; ++i) {
+            const NotTaken& item = report.items[i];
+            named = named || (item.reason == NOT_TAKEN_SAVED_LINE_MISSING &&
+                              std::strcmp(item.label, c.label) == 0 && item.line == page_line);
+        }
+        EXPECT_TRUE(named);
     }
 }
 

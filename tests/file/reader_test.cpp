@@ -316,7 +316,10 @@ TEST(Reader, CountsTheValueLinesFound) {
          with_line(with_line(block, 7, "     First Payment Date [ ] x"), 9,
                    "     Purchase Price     [ ] x"),
          7, FILE_DONE},
-        {"an empty file", "", 0, FILE_NOT_ANALYSIS},
+        {"an empty file", "", 0, FILE_CUT_SHORT},
+        {"the block's first lines alone", block.substr(0, 250), 0, FILE_CUT_SHORT},
+        {"the first lines, then other text", block.substr(0, 150) + "milk\r\n", 0,
+         FILE_NOT_ANALYSIS},
         {"plain text", "Shopping list\r\nmilk\r\n", 0, FILE_NOT_ANALYSIS},
     };
     ScratchFolder folder;
@@ -393,7 +396,7 @@ TEST(ReadNamed, RefusesWhatIsNoAnalysisAndWhatCouldNotBeTyped) {
     };
     const Case cases[] = {
         {"a copy of a program", read_all("/bin/ls"), nullptr, FILE_NOT_ANALYSIS, screen},
-        {"an empty file", "", nullptr, FILE_NOT_ANALYSIS, screen},
+        {"an empty file", "", nullptr, FILE_CUT_SHORT, screen},
         {"text of another kind", "Dear Sir,\r\n\r\nThe Purchase Price is 12000.\r\n", nullptr,
          FILE_NOT_ANALYSIS, screen},
         {"a FIFO no one writes", "", "pipe", FILE_CANNOT_OPEN, screen},

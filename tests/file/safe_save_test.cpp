@@ -373,7 +373,7 @@ TEST(SafeSave, ALinkPlantedInASharedFolderIsNotFollowed) {
         ASSERT_EQ(symlink("../private/loan", link.c_str()), 0);
         ASSERT_EQ(lchown(link.c_str(), c.link_owner, c.link_owner), 0);
         LoanWorksheet ws = fixture_loan();
-        KeptCopy kept{};
+        SaveDetail kept{};
         FileOutcome outcome = save_analysis_as(analysis_of(ws), link.c_str(), FIXED_DATE, &kept);
         if (c.followed) {
             EXPECT_EQ(outcome, FILE_DONE);
@@ -408,23 +408,23 @@ TEST(SafeSave, WritesAHardLinkedAnalysisInPlace) {
     EXPECT_EQ(read_all(folder / "other"), expected);
     EXPECT_EQ(folder.entries(), (std::set<std::string>{"loan", "other"}));
 
-    // A failure half-way through the writing in place leaves the whole new
-    // content in a copy, which the outcome names.
+    // A failure half-way through the writing in place leaves the analysis
+    // saved before whole in the backup, which the outcome names.
     write_all(folder / "loan", old_analysis());
     struct rlimit saved {};
     getrlimit(RLIMIT_FSIZE, &saved);
     void (*saved_handler)(int) = signal(SIGXFSZ, SIG_IGN);
     set_save_step_hook(limit_file_size_at_swap, nullptr);
-    KeptCopy kept{};
+    SaveDetail kept{};
     FileOutcome outcome =
         save_analysis_as(analysis_of(ws), (folder / "loan").c_str(), FIXED_DATE, &kept);
     set_save_step_hook(nullptr, nullptr);
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, saved_handler);
-    ASSERT_EQ(outcome, FILE_WRITE_KEPT_COPY);
-    EXPECT_EQ(read_all(kept.path), expected);
-    EXPECT_EQ(folder.entries().size(), 3u);
-    EXPECT_EQ(folder.entries().count(std::string(kept.path).substr(folder.path().size() + 1)), 1u);
+    ASSERT_EQ(outcome, FILE_WRITE_KEPT_BACKUP);
+    EXPECT_EQ(std::string(kept.path), folder / "loan~");
+    EXPECT_EQ(read_all(kept.path), old_analysis());
+    EXPECT_EQ(folder.entries(), (std::set<std::string>{"loan", "loan~", "other"}));
 }
 
 TEST(SafeSave, SavesThroughALinkToALongName) {
@@ -470,6 +470,16 @@ bool write_numbered_content(std::FILE* dest, void* /*context*/) {
     return std::fwrite(text.data(), 1, text.size(), dest) == text.size();
 }
 
+// The numbered content counts as whole, or the short one a test starts
+// from; anything else is a file cut short.
+bool numbered_whole(std::FILE* file, void* /*context*/) {
+    std::string text;
+    char buffer[4096];
+    for (std::size_t count; (count = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        text.append(buffer, count);
+    return text == "old\n" || text == numbered_content();
+}
+
 struct KillAt {
     SaveStep step;
     int count;  // the count-th time the step is reached
@@ -488,9 +498,11 @@ bool save_killed_at(const std::string& name, SaveStep step, int count) {
     if (child == 0) {
         KillAt at{step, count};
         set_save_step_hook(kill_at, &at);
-        KeptCopy kept{};
+        SaveDetail detail{};
         FileOutcome outcome = save_file_safely(
-            name.c_str(), SaveRequest{write_numbered_content, nullptr, nullptr, nullptr}, &kept);
+            name.c_str(),
+            SaveRequest{write_numbered_content, nullptr, nullptr, nullptr, numbered_whole},
+            &detail);
         _exit(outcome == FILE_DONE ? 0 : 1);
     }
     int status = 0;
@@ -499,24 +511,25 @@ bool save_killed_at(const std::string& name, SaveStep step, int count) {
 }
 
 // Killed at every write of the file written in place, and just before the
-// first: the name holds the old content or a part of the new, and the copy
-// beside it is always the whole new content. The save that follows leaves
-// the names alone again.
-TEST(SafeSave, AKillDuringTheWritingInPlaceKeepsTheWholeCopy) {
+// first: the name holds the old content or a part of the new, and the backup
+// beside it always the whole old content, which no later save replaces with
+// a part. The save that follows completes the name and leaves the backup
+// that stood before it.
+TEST(SafeSave, AKillDuringTheWritingInPlaceKeepsTheWholeBackup) {
     const std::string expected = numbered_content();
     ScratchFolder folder;
     write_all(folder / "loan", "old\n");
     ASSERT_EQ(link((folder / "loan").c_str(), (folder / "other").c_str()), 0);
     ASSERT_TRUE(save_killed_at(folder / "loan", SAVE_STEP_SWAPPING, 1));
     EXPECT_EQ(read_all(folder / "loan"), "old\n");
-    EXPECT_EQ(read_all(folder / "loan~"), expected);
+    EXPECT_EQ(read_all(folder / "loan~"), "old\n");
     int writes = 0;
     for (int count = 1; save_killed_at(folder / "loan", SAVE_STEP_WRITING_IN_PLACE, count);
          ++count) {
         SCOPED_TRACE(count);
         writes = count;
         EXPECT_EQ(folder.entries(), (std::set<std::string>{"loan", "loan~", "other"}));
-        EXPECT_EQ(read_all(folder / "loan~"), expected);
+        EXPECT_EQ(read_all(folder / "loan~"), "old\n");
         const std::string cut = read_all(folder / "loan");
         EXPECT_LT(cut.size(), expected.size());
         EXPECT_EQ(cut, expected.substr(0, cut.size()));
@@ -525,43 +538,34 @@ TEST(SafeSave, AKillDuringTheWritingInPlaceKeepsTheWholeCopy) {
     EXPECT_GE(writes, 8);
     EXPECT_EQ(read_all(folder / "loan"), expected);
     EXPECT_EQ(read_all(folder / "other"), expected);
-    EXPECT_EQ(folder.entries(), (std::set<std::string>{"loan", "other"}));
+    EXPECT_EQ(read_all(folder / "loan~"), "old\n");
+    EXPECT_EQ(folder.entries(), (std::set<std::string>{"loan", "loan~", "other"}));
 }
 
-// A copy's name never replaces someone's other data: then the copy has a
-// hidden name, and the message names that.
-TEST(SafeSave, TheCopyTakesNoNameThatHoldsOtherData) {
+// A backup name that holds someone's other data is never taken: nothing is
+// written, and the message names it.
+TEST(SafeSave, TheBackupTakesNoNameThatHoldsOtherData) {
     ScratchFolder folder;
     write_all(folder / "loan", old_analysis());
     ASSERT_EQ(link((folder / "loan").c_str(), (folder / "other").c_str()), 0);
     write_all(folder / "loan~", "a letter\n");
     LoanWorksheet ws = fixture_loan();
-    ASSERT_EQ(save_analysis_as(analysis_of(ws), (folder / "loan").c_str(), FIXED_DATE), FILE_DONE);
+    SaveDetail detail{};
+    ASSERT_EQ(save_analysis_as(analysis_of(ws), (folder / "loan").c_str(), FIXED_DATE, &detail),
+              FILE_BACKUP_REFUSED);
+    EXPECT_EQ(detail.refusal, BACKUP_OTHER_DATA);
+    EXPECT_EQ(std::string(detail.path), folder / "loan~");
     EXPECT_EQ(read_all(folder / "loan~"), "a letter\n");
-    EXPECT_EQ(read_all(folder / "other"), analysis_text(ws));
+    EXPECT_EQ(read_all(folder / "other"), old_analysis());
     EXPECT_EQ(folder.entries(), (std::set<std::string>{"loan", "loan~", "other"}));
 }
 
-// A save killed between naming its temporary file and the exchange leaves
-// that name; the next save of the name removes it, and only what is its own:
-// the same pattern, the saver's own file, open in no process.
-TEST(SafeSave, TheNextSaveRemovesTheTemporaryOfAKilledOne) {
-    ScratchFolder folder;
-    write_all(folder / "loan", "old\n");
-    ASSERT_TRUE(save_killed_at(folder / "loan", SAVE_STEP_SWAPPING, 1));
-    EXPECT_EQ(folder.entries().size(), 2u);  // the name and a temporary
-    write_all(folder / ".loan.Open42", "held\n");
-    write_all(folder / ".loan.longer7", "not the pattern\n");
-    write_all(folder / ".loan.x", "not the pattern\n");
-    write_all(folder / ".other.Ab3dE9", "another name's\n");
-    int held = open((folder / ".loan.Open42").c_str(), O_RDONLY);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(save_file_safely((folder / "loan").c_str(), write_numbered_content, nullptr),
-              FILE_DONE);
-    close(held);
-    EXPECT_EQ(folder.entries(), (std::set<std::string>{"loan", ".loan.Open42", ".loan.longer7",
-                                                       ".loan.x", ".other.Ab3dE9"}));
-    EXPECT_EQ(read_all(folder / "loan"), numbered_content());
+// A check that takes any content for the save's own.
+FileOutcome accept_any(std::FILE* /*existing*/, void* /*context*/) { return FILE_DONE; }
+
+FileOutcome save_large(const std::string& name) {
+    return save_file_safely(
+        name.c_str(), SaveRequest{write_large_content, nullptr, accept_any, nullptr}, nullptr);
 }
 
 TEST(SafeSave, AKilledSaveLeavesNothingTheNextSaveKeeps) {
@@ -574,9 +578,7 @@ TEST(SafeSave, AKilledSaveLeavesNothingTheNextSaveKeeps) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             // Killed at some moment; what each save gave does not matter.
-            for (;;)
-                static_cast<void>(
-                    save_file_safely((folder / "loan").c_str(), write_large_content, nullptr));
+            for (;;) static_cast<void>(save_large(folder / "loan"));
         }
         usleep(static_cast<useconds_t>(delay));
         kill(child, SIGKILL);
@@ -584,8 +586,7 @@ TEST(SafeSave, AKilledSaveLeavesNothingTheNextSaveKeeps) {
         waitpid(child, &status, 0);
         // A kill between naming the temporary file and the exchange leaves
         // it; the next save takes it away.
-        ASSERT_EQ(save_file_safely((folder / "loan").c_str(), write_large_content, nullptr),
-                  FILE_DONE);
+        ASSERT_EQ(save_large(folder / "loan"), FILE_DONE);
         EXPECT_EQ(folder.entries(), std::set<std::string>{"loan"});
     }
 }

@@ -131,6 +131,24 @@ TEST(UnsavedChanges, AfterARead) {
     }
 }
 
+// A file cut short is read as far as it goes, but it does not hold the
+// worksheet read: the exit warns, and the closing notice names no file.
+TEST(UnsavedChanges, AfterReadingACutFile) {
+    ScratchFolder folder;
+    const std::string whole = test_support::read_all(std::string(TALLYVISTA_SOURCE_DIR) +
+                                                     "/tests/file/worksheet_block.txt");
+    std::size_t cut_at = 0;
+    for (int line = 0; line < 20; ++line) cut_at = whole.find('\n', cut_at) + 1;
+    test_support::write_all(folder / "Car", whole.substr(0, cut_at));
+    TerminalSession term(in_folder(folder));
+    ASSERT_TRUE(term.settle());
+    term.press("r");
+    term.press("Car\r");
+    term.press("e");
+    expect_confirmation(term, true);
+    EXPECT_EQ(closing_line(term), UNSAVED_LINE);
+}
+
 // A name given at the start that cannot be read is part of the start: its
 // title is no change.
 TEST(UnsavedChanges, StartWithANameNotFound) {

@@ -1,6 +1,8 @@
 // The save and read commands as a user meets them on a real terminal.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -178,6 +180,11 @@ void fill_folder(const ScratchFolder& folder) {
     write_all(folder / "ls", read_all("/bin/ls"));
     write_all(folder / "empty", "");
     ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0644), 0);
+    // An analysis with a second link, and a letter where its backup would go.
+    write_all(folder / "linked", fixture("worksheet_block.txt"));
+    ASSERT_EQ(link((folder / "linked").c_str(), (folder / "twin").c_str()), 0);
+    write_all(folder / "linked~", "a letter\n");
+    write_all(folder / "locked", fixture("worksheet_block.txt"));
 }
 
 TEST(FileCommands, FailuresAreShownUntilEnter) {
@@ -193,6 +200,10 @@ TEST(FileCommands, FailuresAreShownUntilEnter) {
         {"s", "elevenchars", " %ERROR : elevenchars is longer than 10 characters", "Devoziro"},
         {"s", "ls", " %ERROR : ls is not an analysis file; it was not replaced", "ls"},
         {"s", "pipe", " %ERROR : Cannot open pipe ", "pipe"},
+        {"s", "linked", " %ERROR : linked not written: its backup linked~ holds other data",
+         "linked"},
+        {"s", "locked", " %ERROR : locked is being saved by another program; nothing was written",
+         "locked"},
         {"r", "missing", " %ERROR : Cannot open missing", "missing"},
         {"r", "elevenchars", " %ERROR : elevenchars is longer than 10 characters", "Devoziro"},
         {"r", "ls", " %ERROR : ls is not an analysis file", "Devoziro"},
@@ -205,11 +216,15 @@ TEST(FileCommands, FailuresAreShownUntilEnter) {
         ScratchFolder folder;
         fill_folder(folder);
         const std::set<std::string> before = folder.entries();
+        // Another save of "locked" under way.
+        const int held = open((folder / "locked").c_str(), O_RDONLY);
+        ASSERT_EQ(flock(held, LOCK_EX), 0);
         TerminalSession term(in_folder(folder));
         ASSERT_TRUE(term.settle());
         term.press(c.key);
         term.press(std::string(c.reply) + "\r");
         int message_row = row_with(term, "%ERROR");
+        close(held);
         ASSERT_GT(message_row, 0) << term.screen_text();
         EXPECT_EQ(term.row(message_row), padded(c.message));
         EXPECT_EQ(term.row(message_row + 1),
@@ -227,6 +242,8 @@ TEST(FileCommands, FailuresAreShownUntilEnter) {
         EXPECT_EQ(folder.entries(), before);
         EXPECT_EQ(read_all(folder / "ls"), read_all("/bin/ls"));
         EXPECT_EQ(read_all(folder / "empty"), "");
+        EXPECT_EQ(read_all(folder / "twin"), fixture("worksheet_block.txt"));
+        EXPECT_EQ(read_all(folder / "locked"), fixture("worksheet_block.txt"));
     }
 }
 
@@ -354,33 +371,48 @@ TEST(FileCommands, ReadNamesTheValueNotTakenOnRow24) {
 namespace {
 
 // A file cut short is named on row 24 after the read, which takes what the
-// file holds; where the copy a linked save keeps beside it is whole, row 24
-// names that copy instead.
+// file holds; where the backup a save in place keeps beside it is whole, the
+// read names that backup and the reply that reads it, also for a file cut
+// before its first value or left empty, from which nothing is read.
 TEST(FileCommands, ReadNamesACutAndTheWholeCopyBesideIt) {
     const std::string whole = fixture("worksheet_block.txt");
     std::size_t cut_at = 0;
     for (int line = 0; line < 20; ++line) cut_at = whole.find('\n', cut_at) + 1;
+    const std::string copy_row = " car is incomplete; the analysis saved before is in car~";
     struct Case {
         const char* what;
+        std::size_t length;  // of the cut file
         bool copy;
+        std::string rate_row;
         std::string row24;
     };
     const Case cases[] = {
-        {"alone", false, "     Line 20: the file ends inside its worksheet block"},
-        {"beside a whole copy", true,
+        {"alone", cut_at, false, "     Annual Rate (%)    [ ]      12.00",
+         "     Line 20: the file ends inside its worksheet block"},
+        {"beside a whole copy", cut_at, true, "     Annual Rate (%)    [ ]      12.00",
          "     car is incomplete; the analysis saved before is in car~"},
+        {"cut before its first value", 250, true, "     Annual Rate (%)    [ ]       0.00",
+         test_support::PLAN_HINT_ROW},
+        {"empty", 0, true, "     Annual Rate (%)    [ ]       0.00", test_support::PLAN_HINT_ROW},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ScratchFolder folder;
-        write_all(folder / "car", whole.substr(0, cut_at));
+        write_all(folder / "car", whole.substr(0, c.length));
         if (c.copy) write_all(folder / "car~", whole);
         TerminalSession term(in_folder(folder));
         ASSERT_TRUE(term.settle());
         term.press("r");
         term.press("car\r");
+        if (c.copy) {
+            const int row = row_with(term, "incomplete");
+            ASSERT_GT(row, 0);
+            EXPECT_EQ(term.row(row), padded(copy_row));
+            EXPECT_EQ(term.row(row + 1), padded(" Press r and type car~ to read it."));
+            term.press("\r");
+        }
         EXPECT_EQ(term.row(4).substr(0, 38), "     Analysis Title     [X]        car");
-        EXPECT_EQ(term.row(12).substr(0, 38), "     Annual Rate (%)    [ ]      12.00");
+        EXPECT_EQ(term.row(12).substr(0, 38), c.rate_row);
         EXPECT_EQ(term.row(24), padded(c.row24));
         quit(term);
     }

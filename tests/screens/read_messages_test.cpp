@@ -40,6 +40,12 @@ TEST(SavedValues, NamesEachValueNotTaken) {
          "the file ends inside its saved values"},
         {{85, nullptr, NOT_TAKEN_CUT_SHORT, 0, "", CUT_BEFORE_PLAN},
          "the file ends before its prepayment plan"},
+        {{182, nullptr, NOT_TAKEN_CUT_SHORT, 0, "", CUT_IN_SCHEDULE, 360},
+         "the file ends inside its schedule of 360 payments"},
+        {{349600, nullptr, NOT_TAKEN_BEYOND_LIMIT, 0, ""},
+         "the file goes on past 32 MB; the rest is not read"},
+        {{140, "Change 1 at payment", NOT_TAKEN_SAVED_LINE_MISSING, 0, ""},
+         "Change 1 at payment has no saved line"},
     };
     for (const Case& c : cases) {
         char said[128];
