@@ -177,4 +177,13 @@ TEST(CompareExport, FilesThatCannotBeReadAndArgumentsThatMakeNoComparison) {
         folder.path());
 }
 
+TEST(CompareExport, AWriteErrorIsNoSuccess) {
+    ScratchFolder folder;
+    save_loan(folder, compared_file_loan("a", 250000, 0, 300, 6.8f));
+    const app_test::ProgramRun run = app_test::run_program(
+        {"--compare", folder / "a", "--refinance", "5.8@300"}, "", "/dev/full");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "tallyvista: write error: No space left on device\n");
+}
+
 }  // namespace
