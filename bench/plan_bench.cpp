@@ -1,8 +1,12 @@
 // The prepayment plan's figures recomputed after one change of the plan: the
 // loan as scheduled and with the plan, both walked row by row, for the house
-// loan of 360 months and the longest loan the worksheet takes.
+// loan of 360 months and the longest loan the worksheet takes. Beside them
+// the costs page's figures after one change of a cost: the rows in whole
+// cents as scheduled and with the plan, mortgage insurance, prepaid interest
+// over odd days and the APR.
 #include <benchmark/benchmark.h>
 
+#include "calc/cost_figures.h"
 #include "calc/plan_figures.h"
 #include "calc/prepayment_plan.h"
 #include "calc/recalculate.h"
@@ -72,5 +76,63 @@ void BM_PlanFiguresLongestLoan(benchmark::State& state) {
     run_changes(state, ws, plan);
 }
 BENCHMARK(BM_PlanFiguresLongestLoan)->Unit(benchmark::kMicrosecond);
+
+// Mortgage insurance that runs to the midpoint, a closing with odd days and
+// points and fees; the insurance rate changes from one pass to the next, as
+// when it is typed again.
+LoanCosts costs_with_everything() {
+    LoanCosts costs;
+    costs.property_tax = 2400;
+    costs.insurance = 1200;
+    costs.dues = 50;
+    costs.mortgage_insurance = 0.6f;
+    costs.points = 1.5f;
+    costs.fees = 2000;
+    return costs;
+}
+
+void run_cost_changes(benchmark::State& state, const Analysis& given) {
+    Analysis analysis = given;
+    const float rate = analysis.costs.mortgage_insurance;
+    int pass = 0;
+    for (auto _ : state) {
+        analysis.costs.mortgage_insurance = rate + 0.01f * static_cast<float>(pass++ % 2);
+        CostFigures figures = cost_figures(analysis);
+        benchmark::DoNotOptimize(figures);
+    }
+}
+
+// The house loan with 5 % down, closing on the 15th, with 200 more a month.
+void BM_CostFiguresHouse(benchmark::State& state) {
+    const LoanWorksheet ws = entered_loan(2027 * 12 + 1, 250000.0f, 5.0f, 360, 6.5f);
+    Analysis analysis = {ws, every_kind(ws, 200.0f, 1000.0f, 500.0f), costs_with_everything()};
+    analysis.costs.closing = {11, 15, 2026};
+    const CostFigures check = cost_figures(analysis);
+    if (!check.apr.found || check.scheduled.last_paid == 0 || check.first.odd_days != 16) {
+        state.SkipWithError("the house loan's costs are not all there");
+        return;
+    }
+    run_cost_changes(state, analysis);
+}
+BENCHMARK(BM_CostFiguresHouse)->Unit(benchmark::kMicrosecond);
+
+// The longest loan, nothing down, at 0.05 %, a rate at which the payment in
+// cents still repays principal from the first row (at 5 % it would be the
+// month's interest to the cent, and whole cents have no rows): mortgage
+// insurance for a third of the rows, odd days from a closing on 15 December
+// of the year before, and the plan's rows walked as well.
+void BM_CostFiguresLongestLoan(benchmark::State& state) {
+    const LoanWorksheet ws = entered_loan(1 * 12 + 1, 100000.0f, 0.0f, 32755, 0.05f);
+    Analysis analysis = {ws, every_kind(ws, 0.001f, 0.001f, 0.001f), costs_with_everything()};
+    analysis.costs.closing = {12, 15, 0};
+    const CostFigures check = cost_figures(analysis);
+    if (check.payments < 32700 || !check.apr.found || check.scheduled.last_paid < 10000 ||
+        check.first.odd_days != 17 || !check.has_plan) {
+        state.SkipWithError("the longest loan's costs are not all there");
+        return;
+    }
+    run_cost_changes(state, analysis);
+}
+BENCHMARK(BM_CostFiguresLongestLoan)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

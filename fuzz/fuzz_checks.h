@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "calc/cost_figures.h"
+#include "calc/loan_costs.h"
 #include "calc/plan_figures.h"
 #include "calc/prepayment_plan.h"
 #include "calc/rate_changes.h"
@@ -134,4 +136,24 @@ inline void check_plan(const PrepaymentPlan& plan, const LoanWorksheet& ws) {
             }
         }
     }
+}
+
+// Costs a file gave hold only values the costs page takes: amounts 0 or
+// more within the money column, percentages 0 to 100, a closing that is a
+// day of the calendar or none, 365 or 360 days; and their figures can be
+// worked out for the loan.
+inline void check_costs(const LoanCosts& costs, const Analysis* analysis = nullptr) {
+    const float amounts[] = {costs.property_tax, costs.insurance, costs.dues, costs.fees};
+    for (float amount : amounts) {
+        if (!(amount >= 0) || !plan_amount_fits(amount)) std::abort();
+    }
+    const float percents[] = {costs.mortgage_insurance, costs.points};
+    for (float percent : percents) {
+        if (!(percent >= 0 && percent <= 100)) std::abort();
+    }
+    const bool no_closing =
+        costs.closing.month == 0 && costs.closing.day == 0 && costs.closing.year == 0;
+    if (!no_closing && !calendar_day_exists(costs.closing)) std::abort();
+    if (costs.day_count != DAY_COUNT_365 && costs.day_count != DAY_COUNT_360) std::abort();
+    if (analysis != nullptr) static_cast<void>(cost_figures(*analysis));
 }

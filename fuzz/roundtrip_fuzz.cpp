@@ -10,7 +10,12 @@
 //           field (byte % PLAN_FIELD_RULE, one of the extras; for 0xFF, the
 //           next byte % PLAN_FIELD_COUNT, the rate changes and the payment
 //           rule among them), then 4 bytes of an amount or a rate in
-//           thousandths, 2 bytes of a whole number otherwise.
+//           thousandths, 2 bytes of a whole number otherwise. A field byte
+//           of 0xFE is a cost instead: the next byte % COST_FIELD_COUNT,
+//           then 4 bytes of an amount or a percentage in thousandths, for
+//           the closing a month, a day and two bytes of a year, for the day
+//           count one byte choosing 365, 360 or 364. The costs must come
+//           back exactly too.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +29,7 @@
 #include "calc/plan_fields.h"
 #include "calc/rate_changes.h"
 #include "calc/recalculate.h"
+#include "entry/cost_editor.h"
 #include "entry/field_editor.h"
 #include "entry/plan_editor.h"
 #include "file/analysis_reader.h"
@@ -36,6 +42,60 @@ namespace {
 
 constexpr std::uint8_t PLAN_RECORD = 0xE0;
 constexpr std::uint8_t PLAN_ANY_FIELD = 0xFF;
+constexpr std::uint8_t COST_RECORD = 0xFE;
+
+std::uint32_t four_bytes(const std::uint8_t* at) {
+    return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
+           static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
+}
+
+// One cost record after its code: the value typed on the costs page. Returns
+// the bytes it took, or 0 where the input ends first.
+std::size_t enter_cost_record(Analysis& analysis, const std::uint8_t* data, std::size_t left) {
+    if (left < 1) return 0;
+    const auto field = static_cast<CostFieldId>(data[0] % COST_FIELD_COUNT);
+    char line[32];
+    std::size_t used = 1;
+    switch (COST_FIELDS[field].kind) {
+        case COST_VALUE_AMOUNT:
+        case COST_VALUE_PERCENT: {
+            if (left < 5) return 0;
+            const std::uint32_t thousandths = four_bytes(data + 1);
+            std::snprintf(line, sizeof line, "%u.%03u", thousandths / 1000 % 100000000,
+                          thousandths % 1000);
+            used += 4;
+            break;
+        }
+        case COST_VALUE_DATE:
+            if (left < 5) return 0;
+            std::snprintf(line, sizeof line, "%d-%d-%04d", data[1] % 13, data[2] % 32,
+                          (data[3] | data[4] << 8) % 2800);
+            used += 4;
+            break;
+        case COST_VALUE_DAY_COUNT: {
+            if (left < 2) return 0;
+            static constexpr const char* COUNTS[] = {"365", "360", "364"};
+            std::snprintf(line, sizeof line, "%s", COUNTS[data[1] % 3]);
+            used += 1;
+            break;
+        }
+    }
+    static_cast<void>(enter_cost_value(analysis, field, line));
+    return used;
+}
+
+// Aborts unless the costs read back are the costs saved, bit for bit.
+void expect_same_costs(const LoanCosts& saved, const LoanCosts& back) {
+    if (same_costs(saved, back)) return;
+    for (CostFieldId field = 0; field < COST_FIELD_COUNT; ++field) {
+        char a[64];
+        char b[64];
+        cost_saved_text(a, sizeof a, saved, field);
+        cost_saved_text(b, sizeof b, back, field);
+        std::fprintf(stderr, "%s saved %s, read back %s\n", COST_FIELDS[field].label, a, b);
+    }
+    std::abort();
+}
 
 bool is_integer_field(FieldId field) {
     return field == FIELD_TERM_MONTHS || field == FIELD_PAYMENTS_PAID ||
@@ -99,7 +159,8 @@ bool ends_as_file_without_saved_values(std::string_view text) {
 // everything in it (the worksheet and, from a whole file, the plan), or,
 // where the cut cannot be told, as a file without saved values reads.
 void check_cut_read(const char* text, std::size_t length, std::size_t cut,
-                    const LoanWorksheet& saved, const PrepaymentPlan* saved_plan) {
+                    const LoanWorksheet& saved, const PrepaymentPlan* saved_plan,
+                    const LoanCosts* saved_costs) {
     if (cut == 0) return;  // an empty text is no analysis
     std::FILE* part = fmemopen(const_cast<char*>(text), cut, "r");
     if (part == nullptr) return;
@@ -118,6 +179,8 @@ void check_cut_read(const char* text, std::size_t length, std::size_t cut,
     expect_same_worksheet(saved, back);
     if (saved_plan != nullptr)
         expect_same_plan(*saved_plan, take_plan_block(record.plan, back).plan);
+    if (saved_costs != nullptr)
+        expect_same_costs(*saved_costs, take_cost_lines(record.costs, back).costs);
 }
 
 }  // namespace
@@ -129,6 +192,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     plan = no_plan(ws);
     std::size_t at = 0;
     while (at < size) {
+        if (data[at] == COST_RECORD) {
+            const std::size_t used = enter_cost_record(analysis, data + at + 1, size - at - 1);
+            if (used == 0) break;
+            at += 1 + used;
+            continue;
+        }
         if (data[at] >= PLAN_RECORD) {
             // 0xFF names any field in the byte after it; the other codes
             // name the extras' fields alone, as seeds written before the
@@ -213,7 +282,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const CalendarDate date{2026, 12, 20};
     const bool whole = ws.term_months <= 600;
     if (whole) {
-        if (!write_analysis({ws, plan}, file, date)) std::abort();
+        if (!write_analysis(analysis, file, date)) std::abort();
     } else {
         // Without the plan block, the plan's lines would announce a block
         // the text does not hold: the plan is left out with it.
@@ -233,6 +302,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static_cast<void>(take_analysis(back, record, &report));
     const PlanTaken taken = take_plan_block(record.plan, back);
     const PrepaymentPlan& plan_back = taken.plan;
+    const CostsTaken costs_taken = take_cost_lines(record.costs, back);
+    if (costs_taken.note_count != 0) {
+        std::fprintf(stderr, "cost line %d not read\n", costs_taken.notes[0].line);
+        std::abort();
+    }
     // Every plan value saved reads back.
     if (taken.note_count != 0) {
         std::fprintf(stderr, "plan line %d not read\n", taken.notes[0].line);
@@ -248,10 +322,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     expect_same_worksheet(ws, back);
+    if (whole) expect_same_costs(analysis.costs, costs_taken.costs);
     // The same loan reads back the plan exactly, or no plan when none was set;
     // the rule and the rates of changes not set are no part of the plan.
     const PrepaymentPlan expected = plan_is_set(plan) ? plan : no_plan(back);
     if (whole) expect_same_plan(expected, plan_back);
-    check_cut_read(buffer, length, cut_point(data, size, length), ws, whole ? &expected : nullptr);
+    check_cut_read(buffer, length, cut_point(data, size, length), ws, whole ? &expected : nullptr,
+                   whole ? &analysis.costs : nullptr);
     return 0;
 }

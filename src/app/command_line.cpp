@@ -101,6 +101,7 @@ CommandLine read_plan_value(const CommandOption& option, const char* value, Comm
         case PLAN_OPTION_NONE:
         case PLAN_OPTION_FROM_FILE:
         case PLAN_OPTION_CENTS:
+        case PLAN_OPTION_COST:
             break;
     }
     plan.source = PLAN_SOURCE_GIVEN;
@@ -173,6 +174,20 @@ void append_escape(std::string& out, std::string_view bytes) {
             out += static_cast<char>('0' + (byte & 7));
         }
     }
+}
+
+// One cost option's value into `costs`: a usage error naming the option and
+// the value, as the plan's options do, or USAGE_NONE.
+CommandLine read_cost_value(const CommandOption& option, const char* value, CommandCosts& costs) {
+    const CostFieldId field = cost_option_field(option.long_name);
+    if (read_cost_option(field, value, costs) == REFUSAL_NONE) {
+        return {REQUEST_WORKSHEET, nullptr,       USAGE_NONE,      nullptr, 0,
+                nullptr,           CommandPlan{}, CompareRequest{}};
+    }
+    constexpr UsageError BY_KIND[] = {USAGE_INVALID_AMOUNT, USAGE_INVALID_PERCENT,
+                                      USAGE_INVALID_DATE, USAGE_INVALID_DAY_COUNT};
+    return usage_error(BY_KIND[COST_FIELDS[field].kind], value, std::strlen(value),
+                       option.long_name);
 }
 
 }  // namespace
@@ -357,6 +372,11 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
                                    std::strlen(option->long_name));
             }
             attached = argv[++at];
+        }
+        if (option->plan_option == PLAN_OPTION_COST) {
+            CommandLine refused = read_cost_value(*option, attached, plan.costs);
+            if (refused.error != USAGE_NONE) return refused;
+            continue;
         }
         if (option->plan_option != PLAN_OPTION_NONE) {
             CommandLine refused = read_plan_value(*option, attached, plan);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/compare_options.h"
+#include "app/cost_options.h"
 #include "calc/analysis.h"
 #include "calc/prepayment_plan.h"
 #include "calc/rate_changes.h"
@@ -15,6 +16,7 @@
 enum CommandRequest : std::int16_t {
     REQUEST_WORKSHEET,    // the full screen, with `name` read first when given
     REQUEST_CSV,          // the schedule of the analysis file `name` as CSV
+    REQUEST_COSTS,        // the costs page's figures of the analysis file `name` as text
     REQUEST_HELP,         // the usage text
     REQUEST_VERSION,      // the version line
     REQUEST_COMPARE,      // the loans of `compare` side by side
@@ -37,6 +39,9 @@ enum UsageError : std::int16_t {
     USAGE_TOO_MANY_RATES,       // more rate changes than a plan holds
     USAGE_CENTS_WITHOUT_CSV,    // --cents names how --csv writes its rows
     USAGE_COMPARE,              // `compare.problem` says what is wrong
+    USAGE_INVALID_PERCENT,      // a cost's percentage that is no number 0 to 100
+    USAGE_INVALID_DATE,         // a closing date that is no day M-D-YYYY
+    USAGE_INVALID_DAY_COUNT,    // days in a year other than 365 or 360
 };
 
 // Which part of a prepayment plan an option gives.
@@ -49,6 +54,7 @@ enum PlanOption : std::int16_t {
     PLAN_OPTION_RATE,       // --rate R@K
     PLAN_OPTION_KEEP,       // --keep-payment
     PLAN_OPTION_CENTS,      // --cents: the rows in whole cents
+    PLAN_OPTION_COST,       // --tax, --pmi and the other costs: see app/cost_options.h
 };
 
 // Where the plan of a run comes from.
@@ -70,7 +76,8 @@ struct CommandPlan {
     std::int16_t one_time_count;
     std::int16_t rate_count;
     const char* rate_text[PLAN_RATE_CHANGE_CAPACITY];  // each --rate's value, in argv
-    bool whole_cents;  // --cents: with --csv, the rows in whole cents, plan or none
+    bool whole_cents;    // --cents: with --csv, the rows in whole cents, plan or none
+    CommandCosts costs;  // the loan's costs given, in place of the file's
 };
 
 struct CommandOption {
@@ -92,6 +99,15 @@ constexpr CommandOption COMMAND_OPTIONS[] = {
     {"rate", '\0', true, REQUEST_WORKSHEET, PLAN_OPTION_RATE},
     {"keep-payment", '\0', false, REQUEST_WORKSHEET, PLAN_OPTION_KEEP},
     {"cents", '\0', false, REQUEST_WORKSHEET, PLAN_OPTION_CENTS},
+    {"costs", '\0', true, REQUEST_COSTS, PLAN_OPTION_NONE},
+    {"tax", '\0', true, REQUEST_WORKSHEET, PLAN_OPTION_COST},
+    {"insurance", '\0', true, REQUEST_WORKSHEET, PLAN_OPTION_COST},
+    {"dues", '\0', true, REQUEST_WORKSHEET, PLAN_OPTION_COST},
+    {"pmi", '\0', true, REQUEST_WORKSHEET, PLAN_OPTION_COST},
+    {"points", '\0', true, REQUEST_WORKSHEET, PLAN_OPTION_COST},
+    {"fees", '\0', true, REQUEST_WORKSHEET, PLAN_OPTION_COST},
+    {"closing", '\0', true, REQUEST_WORKSHEET, PLAN_OPTION_COST},
+    {"day-count", '\0', true, REQUEST_WORKSHEET, PLAN_OPTION_COST},
     {"help", 'h', false, REQUEST_HELP, PLAN_OPTION_NONE},
     {"version", 'V', false, REQUEST_VERSION, PLAN_OPTION_NONE},
 };
@@ -160,7 +176,8 @@ static_assert(PLAN_RATE_CHANGE_CAPACITY == 8, "the help text says --rate up to 8
 
 constexpr char HELP_TEXT[] =
     "Usage: tallyvista [NAME] [PLAN...]\n"
-    "  or:  tallyvista --csv NAME [--cents] [--plan | PLAN...]\n"
+    "  or:  tallyvista --csv NAME [--cents] [--plan | PLAN...] [COSTS...]\n"
+    "  or:  tallyvista --costs NAME [PLAN...] [COSTS...]\n"
     "  or:  tallyvista --compare NAME... [COMPARE...] [--csv]\n"
     "A full-screen loan-analysis worksheet for a text terminal.\n"
     "\n"
@@ -175,6 +192,9 @@ constexpr char HELP_TEXT[] =
     "                   keeps them: each month's interest rounded to the cent,\n"
     "                   the last payment settling the loan; alone, the\n"
     "                   amortization schedule's full term\n"
+    "      --costs NAME write the costs page of the analysis file NAME to standard\n"
+    "                   output as text, and exit: the monthly housing payment,\n"
+    "                   mortgage insurance and the Truth in Lending figures\n"
     "  -h, --help       show this help and exit\n"
     "  -V, --version    show the version and exit\n"
     "      --           end the options: what follows is a NAME\n"
@@ -206,6 +226,18 @@ constexpr char HELP_TEXT[] =
     "      --costs-paid AMOUNT       its closing costs, paid up front\n"
     "      --costs-financed AMOUNT   its closing costs, added to the new loan\n"
     "      --horizon YEARS           the years of the costs' horizon (default 5)\n"
+    "COSTS take the place of the ones saved in NAME (key m shows them); with\n"
+    "costs, the CSV gains mortgage_insurance and escrow after balance.\n"
+    "      --tax AMOUNT              property tax a year\n"
+    "      --insurance AMOUNT        homeowners insurance a year\n"
+    "      --dues AMOUNT             other costs a month\n"
+    "      --pmi PERCENT             mortgage insurance, % a year of the amount\n"
+    "                                financed, while the balance is above 78 %\n"
+    "      --points PERCENT          points, % of the amount financed\n"
+    "      --fees AMOUNT             other prepaid finance charges\n"
+    "      --closing M-D-YYYY        the closing date (0: a month before the first\n"
+    "                                payment, the default)\n"
+    "      --day-count 365|360       days in a year for the interest per day\n"
     "\n"
     "Keys, the analysis file and examples: man tallyvista\n";
 

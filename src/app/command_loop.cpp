@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "app/cost_options.h"
 #include "app/key_table.h"
 #include "calc/analysis.h"
 #include "calc/commit.h"
@@ -12,6 +13,7 @@
 #include "console/screen.h"
 #include "console/terminal.h"
 #include "entry/field_editor.h"
+#include "form/editor.h"
 #include "form/main_screen.h"
 #include "form/page.h"
 #include "form/reason_line.h"
@@ -150,11 +152,17 @@ PageStep act_on_main(Page& page, Analysis& analysis, const PageKey& key, LoopSta
             return PAGE_REDRAW;
         case MAIN_NEW_LOAN: {
             const bool had_plan = plan_is_set(analysis.plan);
+            const bool had_costs = costs_are_set(analysis.costs);
             // Without a plan, nothing of a new loan's can be refused.
             static_cast<void>(commit_analysis(analysis, analysis_of(enter_new_loan(ws, reason)),
                                               PLAN_FOLLOWS_LOAN));
-            // A refused last step says why first; the plan is gone all the same.
-            if (had_plan && !has_reason(reason)) set_reason(reason, "%s", PLAN_CLEARED_NOTE);
+            // A refused last step says why first; the plan and the costs are
+            // gone all the same.
+            const char* note = had_plan && had_costs ? PLAN_AND_COSTS_CLEARED_NOTE
+                               : had_plan            ? PLAN_CLEARED_NOTE
+                               : had_costs           ? COSTS_CLEARED_NOTE
+                                                     : nullptr;
+            if (note != nullptr && !has_reason(reason)) set_reason(reason, "%s", note);
             return PAGE_REDRAW;
         }
         case MAIN_READ:
@@ -180,8 +188,8 @@ SaveState finish(const Analysis& analysis, SavedAnalysis& saved) {
 constexpr int PAGE_STACK_CAPACITY = 8;
 
 // The start of the loop on the main page: with `first_read`, the first
-// screen and the read of that name; a plan given on the command line then
-// takes the place of the file's, within the loan read.
+// screen and the read of that name; costs and a plan given on the command
+// line then take the place of the file's, within the loan read.
 void start_loop(Analysis& analysis, const char* first_read, const CommandPlan& given, Page& main,
                 LoopState& loop) {
     LoanWorksheet& ws = analysis.ws;
@@ -199,10 +207,17 @@ void start_loop(Analysis& analysis, const char* first_read, const CommandPlan& g
             saved.as_saved = analysis;
         }
     }
+    // A closing the loan read cannot take leaves all the costs given out,
+    // and says why.
+    const Refusal refused_costs = take_command_costs(analysis, given.costs);
+    if (refused_costs != REFUSAL_NONE && !has_reason(reason)) {
+        set_refusal_reason(reason, refused_costs, ws, {});
+    }
     if (given.source != PLAN_SOURCE_GIVEN) return;
     // Its extras first: without a rate change, nothing there is refused.
-    static_cast<void>(
-        commit_analysis(analysis, {ws, command_plan_for(given, ws)}, PLAN_FOLLOWS_LOAN));
+    Analysis candidate = analysis;
+    candidate.plan = command_plan_for(given, ws);
+    static_cast<void>(commit_analysis(analysis, candidate, PLAN_FOLLOWS_LOAN));
     // A rate change the loan read cannot take is left out, and says why.
     PlanEntry entries[PLAN_RATE_CHANGE_CAPACITY + 1];
     if (enter_command_rates(analysis, given, entries) == 0) return;

@@ -33,10 +33,14 @@ struct SaveState {
 SaveState run_command_loop(Analysis& analysis, const char* first_read, const CommandPlan& given);
 
 // Row 24 of the main screen while it says nothing else.
-constexpr char PLAN_HINT[] = "p: prepayment plan, v: loans side by side";
+constexpr char PLAN_HINT[] =
+    "p: prepayment plan   m: monthly and loan costs   v: loans side by side";
 
 // Row 24 after `n` took the place of a plan that was set.
 constexpr char PLAN_CLEARED_NOTE[] = "The prepayment plan was cleared for the new loan";
+constexpr char COSTS_CLEARED_NOTE[] = "The costs were cleared for the new loan";
+constexpr char PLAN_AND_COSTS_CLEARED_NOTE[] =
+    "The prepayment plan and the costs were cleared for the new loan";
 
 // The warning row 24 shows below the exit confirmation when there are changes.
 constexpr char UNSAVED_WARNING[] = "The worksheet has changes that are not saved.";

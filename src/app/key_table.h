@@ -13,6 +13,7 @@
 #include "form/page.h"
 #include "model/worksheet.h"
 #include "screens/comparison_screen.h"
+#include "screens/cost_screen.h"
 #include "screens/plan_screen.h"
 
 // The main screen's own commands.
@@ -76,6 +77,8 @@ constexpr PageKey MAIN_KEYS[] = {
     main_key('N', MAIN_NEW_LOAN),
     open_key('p', PLAN_EXTRAS_PAGE, GUARD_SCHEDULE, REFUSAL_NOTHING_TO_PLAN),
     open_key('P', PLAN_EXTRAS_PAGE, GUARD_SCHEDULE, REFUSAL_NOTHING_TO_PLAN),
+    open_key('m', COSTS_PAGE, GUARD_SCHEDULE, REFUSAL_NOTHING_TO_COST),
+    open_key('M', COSTS_PAGE, GUARD_SCHEDULE, REFUSAL_NOTHING_TO_COST),
     main_key('r', MAIN_READ),
     main_key('R', MAIN_READ),
     main_key('s', MAIN_SAVE),

@@ -12,13 +12,16 @@
 #include "app/command_line.h"
 #include "app/command_loop.h"
 #include "app/compare_options.h"
+#include "app/cost_options.h"
 #include "app/export_read.h"
 #include "calc/commit.h"
+#include "calc/cost_figures.h"
 #include "console/terminal.h"
 #include "file/analysis_reader.h"
 #include "file/analysis_writer.h"
 #include "model/clock.h"
 #include "model/worksheet.h"
+#include "reports/cost_report.h"
 #include "reports/schedule_csv.h"
 #include "screens/file_commands.h"
 #include "screens/read_messages.h"
@@ -73,6 +76,18 @@ int show_usage_error(const CommandLine& command) {
             break;
         case USAGE_INVALID_CHANGE:
             std::fprintf(stderr, "tallyvista: invalid payment number %s for --%s (2 or more)\n",
+                         option_quoted(subject).c_str(), command.option);
+            break;
+        case USAGE_INVALID_PERCENT:
+            std::fprintf(stderr, "tallyvista: invalid percentage %s for --%s (0 to 100)\n",
+                         option_quoted(subject).c_str(), command.option);
+            break;
+        case USAGE_INVALID_DATE:
+            std::fprintf(stderr, "tallyvista: invalid date %s for --%s (M-D-YYYY, or 0)\n",
+                         option_quoted(subject).c_str(), command.option);
+            break;
+        case USAGE_INVALID_DAY_COUNT:
+            std::fprintf(stderr, "tallyvista: invalid day count %s for --%s (365 or 360)\n",
                          option_quoted(subject).c_str(), command.option);
             break;
         case USAGE_TOO_MANY_RATES:
@@ -149,30 +164,45 @@ int refuse_command_rates(const CommandPlan& given, const PlanEntry* entries,
     return EXIT_USAGE;
 }
 
-// Reads the analysis as the worksheet would, starting from the first screen's
-// values, and writes its schedule. No terminal is touched.
-// With a plan asked for, the plan's schedule instead: the file's, or the one
-// given, checked against the loan the file holds.
-int export_schedule_csv(const char* name, const CommandPlan& given) {
-    static Analysis analysis{};
+// The costs given in place of the file's; EXIT_USAGE after the message where
+// the loan read does not take them, else 0.
+int take_costs_given(Analysis& analysis, const CommandCosts& given) {
+    const Refusal refusal = take_command_costs(analysis, given);
+    if (refusal == REFUSAL_NONE) return 0;
+    char reason[128];
+    format_refusal(reason, sizeof reason, refusal, analysis.ws, {});
+    std::fprintf(stderr, "tallyvista: --closing %s: %s\n", given.closing_text, reason);
+    std::fputs(USAGE_HINT, stderr);
+    return EXIT_USAGE;
+}
+
+// The analysis read from `name` as the worksheet would read it, starting
+// from the first screen's values, with the plan and the costs given in place
+// of the file's. No terminal is touched. Returns -1 when the export may go
+// on, else the status to end with, after its message. `with_plan` asks for
+// the plan's rows: the file's, or the one given, checked against the loan
+// the file holds; otherwise the plan is none.
+int read_for_export(const char* name, const CommandPlan& given, bool with_plan,
+                    Analysis& analysis) {
     const int unread = read_analysis_file(name, analysis);
     if (unread != 0) return unread;
     const std::string shown = shell_quoted(name);
-    if (given.source == PLAN_SOURCE_NONE) {
-        // The amortization table's rows, with no plan and no balloon.
-        RowRules rules = AMORTIZATION_TABLE_ROWS;
-        if (given.whole_cents) rules.arithmetic = ARITHMETIC_WHOLE_CENTS;
-        static_cast<void>(commit_analysis(analysis, analysis_of(analysis.ws), PLAN_AS_GIVEN));
-        RowWalk walk = start_rows(analysis, rules);
-        write_schedule_csv(walk, TABLE_AMORTIZATION, stdout);
-        return finish_standard_output();
+    const int refused_costs = take_costs_given(analysis, given.costs);
+    if (refused_costs != 0) return refused_costs;
+    if (!with_plan) {
+        // The amortization table's rows: no plan.
+        Analysis without_plan = analysis;
+        without_plan.plan = no_plan(analysis.ws);
+        static_cast<void>(commit_analysis(analysis, without_plan, PLAN_AS_GIVEN));
+        return -1;
     }
     if (given.source == PLAN_SOURCE_FILE && !plan_is_set(analysis.plan)) {
         std::fprintf(stderr, "tallyvista: %s: no prepayment plan\n", shown.c_str());
         return EXIT_TROUBLE;
     }
     if (given.source == PLAN_SOURCE_GIVEN) {
-        Analysis extras = {analysis.ws, command_plan_for(given, analysis.ws)};
+        Analysis extras = analysis;
+        extras.plan = command_plan_for(given, analysis.ws);
         // Whole cents first: the rate changes are checked in the rows' own arithmetic.
         if (given.whole_cents) extras.plan.arithmetic = PLAN_WHOLE_CENTS;
         // Without a rate change yet, nothing here is refused.
@@ -190,15 +220,63 @@ int export_schedule_csv(const char* name, const CommandPlan& given) {
         in_cents.plan.arithmetic = PLAN_WHOLE_CENTS;
         const RateCheck check = commit_analysis(analysis, in_cents, PLAN_AS_GIVEN);
         if (!rate_check_passed(check)) {
-            char reason[128];
-            describe_rate_check(reason, sizeof reason, check);
-            std::fprintf(stderr, "tallyvista: --cents: %s\n", reason);
+            char text[128];
+            describe_rate_check(text, sizeof text, check);
+            std::fprintf(stderr, "tallyvista: --cents: %s\n", text);
             std::fputs(USAGE_HINT, stderr);
             return EXIT_USAGE;
         }
     }
+    return -1;
+}
+
+// The CSV's cost columns for the rows written, where the analysis has costs:
+// the mortgage insurance as the costs page has it for those rows.
+const CsvCostColumns* cost_columns(const Analysis& analysis, CsvCostColumns& columns) {
+    if (!costs_are_set(analysis.costs)) return nullptr;
+    const CostFigures figures = cost_figures(analysis);
+    columns.mortgage_insurance = figures.monthly_mortgage_insurance;
+    columns.last_insured =
+        figures.has_plan ? figures.planned.last_paid : figures.scheduled.last_paid;
+    columns.escrow = figures.escrow;
+    return &columns;
+}
+
+// Writes the schedule of the analysis read from `name` as CSV: the
+// amortization table's rows, or with a plan asked for the plan's.
+int export_schedule_csv(const char* name, const CommandPlan& given) {
+    static Analysis analysis{};
+    const int status = read_for_export(name, given, given.source != PLAN_SOURCE_NONE, analysis);
+    if (status >= 0) return status;
+    CsvCostColumns columns{};
+    const CsvCostColumns* costs = cost_columns(analysis, columns);
+    if (given.source == PLAN_SOURCE_NONE) {
+        // The amortization table's rows, with no plan and no balloon.
+        RowRules rules = AMORTIZATION_TABLE_ROWS;
+        if (given.whole_cents) rules.arithmetic = ARITHMETIC_WHOLE_CENTS;
+        RowWalk walk = start_rows(analysis, rules);
+        write_schedule_csv(walk, TABLE_AMORTIZATION, stdout, costs);
+        return finish_standard_output();
+    }
     RowWalk walk = start_rows(analysis, plan_row_rules(analysis.plan, EXTRAS_OF_PLAN));
-    write_schedule_csv(walk, plan_table(analysis.plan), stdout);
+    write_schedule_csv(walk, plan_table(analysis.plan), stdout, costs);
+    return finish_standard_output();
+}
+
+// Writes the costs page's values and figures of the analysis read from
+// `name` as text, with its plan, or the plan given.
+int export_costs(const char* name, const CommandPlan& given) {
+    static Analysis analysis{};
+    const int status = read_for_export(name, given, true, analysis);
+    if (status >= 0) return status;
+    const TextSink sink{stdout, LineEnds::AS_IS};
+    if (!has_schedule(analysis.ws) || !cost_figures(analysis).has_rows) {
+        write_costs_heading(analysis.ws, sink);
+        write_cost_values(analysis, COST_NO_FIELD, sink);
+        write_text(sink, "     %s\n", "Nothing to cost yet: nothing is financed with a payment.");
+        return finish_standard_output();
+    }
+    write_costs_text(analysis, sink);
     return finish_standard_output();
 }
 
@@ -244,6 +322,8 @@ int main(int argc, char** argv) {
             return export_schedule_csv(command.name, command.plan);
         case REQUEST_COMPARE:
             return run_compare(command.compare);
+        case REQUEST_COSTS:
+            return export_costs(command.name, command.plan);
         case REQUEST_WORKSHEET:
             break;
     }

@@ -35,10 +35,10 @@ bool same_plan(const PrepaymentPlan& a, const PrepaymentPlan& b) {
 
 }  // namespace
 
-Analysis analysis_of(const LoanWorksheet& ws) { return {ws, no_plan(ws)}; }
+Analysis analysis_of(const LoanWorksheet& ws) { return {ws, no_plan(ws), LoanCosts{}}; }
 
 bool same_analysis(const Analysis& a, const Analysis& b) {
-    return same_worksheet(a.ws, b.ws) && same_plan(a.plan, b.plan);
+    return same_worksheet(a.ws, b.ws) && same_plan(a.plan, b.plan) && same_costs(a.costs, b.costs);
 }
 
 void keep_plan_within_loan(Analysis& analysis) {

@@ -3,12 +3,14 @@
 // from what the last save or read left.
 #pragma once
 
+#include "calc/loan_costs.h"
 #include "calc/prepayment_plan.h"
 #include "model/worksheet.h"
 
 struct Analysis {
     LoanWorksheet ws;
     PrepaymentPlan plan;  // no_plan(ws) when the user has set none
+    LoanCosts costs{};    // LoanCosts{} when the user has set none
 };
 
 // The worksheet `ws` with no plan.
@@ -18,8 +20,8 @@ Analysis analysis_of(const LoanWorksheet& ws);
 // so that a -0 shows as the change it is.
 bool same_worksheet(const LoanWorksheet& a, const LoanWorksheet& b);
 
-// The worksheets by same_worksheet, and the plans, of which two that are both no
-// plan are the same whatever their payment numbers.
+// The worksheets by same_worksheet, the plans, of which two that are both no
+// plan are the same whatever their payment numbers, and the costs.
 bool same_analysis(const Analysis& a, const Analysis& b);
 
 // The loan's own rule for its plan, beside its rule for the balloon: after a

@@ -78,6 +78,16 @@ constexpr RefusalReason REFUSAL_REASONS[] = {
     {REFUSAL_NOT_AN_ARITHMETIC, "Type w for worksheet arithmetic or c for whole cents.",
      FIGURE_NONE},
 
+    {REFUSAL_COST_NEGATIVE, "A cost cannot be negative.", FIGURE_NONE},
+    {REFUSAL_COST_TOO_WIDE, "A cost must fit its column: at most 9999999.00.", FIGURE_NONE},
+    {REFUSAL_PERCENTAGE_NEGATIVE, "A percentage cannot be negative.", FIGURE_NONE},
+    {REFUSAL_PERCENTAGE_ABOVE_100, "A percentage must be 0 to 100.", FIGURE_NONE},
+    {REFUSAL_NOT_A_CLOSING_DATE, "Enter the closing date as M-D-YYYY, or 0.", FIGURE_NONE},
+    {REFUSAL_NO_SUCH_DAY, "The calendar has no such day before 2731.", FIGURE_NONE},
+    {REFUSAL_CLOSING_NOT_BEFORE, "The closing must come before the first payment, %d-%d.",
+     FIGURE_FIRST_PAYMENT},
+    {REFUSAL_NOT_A_DAY_COUNT, "The days in a year are 365 or 360.", FIGURE_NONE},
+
     {REFUSAL_LAST_PAYMENT_BEYOND, "The last payment would fall after %d-%d",
      FIGURE_LAST_MONTH_INDEX},
     {REFUSAL_TERM_BEYOND, "The term would be longer than %d months", FIGURE_COUNT_LIMIT},
@@ -90,6 +100,7 @@ constexpr RefusalReason REFUSAL_REASONS[] = {
     {REFUSAL_NOTHING_TO_AMORTIZE, "Nothing to amortize yet: n starts a new loan", FIGURE_NONE},
     {REFUSAL_NOTHING_TO_GRAPH, "Nothing to graph yet: n starts a new loan", FIGURE_NONE},
     {REFUSAL_NOTHING_TO_PLAN, "Nothing to plan yet: n starts a new loan", FIGURE_NONE},
+    {REFUSAL_NOTHING_TO_COST, "Nothing to cost yet: n starts a new loan", FIGURE_NONE},
     {REFUSAL_NOTHING_TO_COMPARE, "Nothing to compare yet: n starts a new loan", FIGURE_NONE},
 
     {REFUSAL_REFINANCE_NOTHING_OWED, "Nothing is left owing to refinance", FIGURE_NONE},

@@ -68,6 +68,16 @@ enum Refusal : std::int8_t {
     REFUSAL_CHANGE_RATE_TOO_WIDE,  // wider than the rate column
     REFUSAL_NOT_AN_ARITHMETIC,     // neither w(orksheet) nor c(ents)
 
+    // The checks of the costs' rules.
+    REFUSAL_COST_NEGATIVE,
+    REFUSAL_COST_TOO_WIDE,  // wider than the money column
+    REFUSAL_PERCENTAGE_NEGATIVE,
+    REFUSAL_PERCENTAGE_ABOVE_100,
+    REFUSAL_NOT_A_CLOSING_DATE,  // no M-D-YYYY
+    REFUSAL_NO_SUCH_DAY,         // a day the calendar has not, or beyond 2730
+    REFUSAL_CLOSING_NOT_BEFORE,  // typed: a closing on or after the first payment
+    REFUSAL_NOT_A_DAY_COUNT,     // neither 365 nor 360
+
     // The recalculation's refusals.
     REFUSAL_LAST_PAYMENT_BEYOND,  // last_payment beyond a MonthIndex
     REFUSAL_TERM_BEYOND,          // term_months beyond 16 bits
@@ -81,6 +91,7 @@ enum Refusal : std::int8_t {
     REFUSAL_NOTHING_TO_AMORTIZE,
     REFUSAL_NOTHING_TO_GRAPH,
     REFUSAL_NOTHING_TO_PLAN,
+    REFUSAL_NOTHING_TO_COST,
     REFUSAL_NOTHING_TO_COMPARE,
 
     // The comparison page's.

@@ -8,6 +8,7 @@
 #include "model/banner.h"
 #include "model/number_scan.h"
 #include "reports/amortization.h"
+#include "reports/cost_report.h"
 
 namespace {
 
@@ -203,11 +204,19 @@ Section next_section(Section section, AnalysisRecord& record, std::int32_t line_
             if (is_line(line, SAVED_VALUES_END)) return AFTER_SAVED_VALUES;
             if (read_plan_saved_line(record.plan, line, line_number)) {
                 record.plan_in_saved_values = true;
+            } else if (read_cost_saved_line(record.costs, line, line_number)) {
+                // Taken once the worksheet is read.
             } else {
                 scan_saved_line(record, line_number, line);
             }
             return section;
         case AFTER_SAVED_VALUES:
+            // The costs page stands before the plan's block.
+            if (!record.plan.heading &&
+                std::strncmp(line, COST_BLOCK_HEADING, sizeof COST_BLOCK_HEADING - 1) == 0) {
+                record.costs.heading = true;
+                return section;
+            }
             return feed_plan_block_line(record.plan, line, line_number) ? section : PLAN_READ;
         case PLAN_READ:
             break;
@@ -251,9 +260,16 @@ FileCut cut_of(const AnalysisRecord& record, Section section, bool last_rule, bo
     } else if (record.plan.heading) {
         cut = last_rule ? FILE_WHOLE : CUT_IN_PLAN;
     } else if (section == AFTER_SAVED_VALUES) {
-        // The plan's amounts stand among the saved values only when a plan
-        // is set, and then its block follows.
-        cut = record.plan_in_saved_values ? CUT_BEFORE_PLAN : FILE_WHOLE;
+        // The costs and the plan's amounts stand among the saved values only
+        // when they are set, and then their pages follow: the costs page,
+        // closed by a rule line, then the plan's block.
+        if (record.costs.any && !record.costs.heading) {
+            cut = CUT_BEFORE_COSTS;
+        } else if (record.costs.heading && !last_rule) {
+            cut = CUT_IN_COSTS;
+        } else {
+            cut = record.plan_in_saved_values ? CUT_BEFORE_PLAN : FILE_WHOLE;
+        }
     } else if (record.lines > WORKSHEET_BLOCK_LINES && !last_rule) {
         // Without saved values (a file saved before they existed) the graph
         // and every page of the schedule end with a rule line.
@@ -277,7 +293,11 @@ void read_after_value_lines(LineSource& source, AnalysisRecord& record, bool las
         // The graph and the schedules: only the saved values' heading and
         // the plan block's ("Saved", "Prepayment") end them, and only a rule
         // line can close the file's last page.
-        const bool counting = section != IN_SAVED_VALUES && !record.plan.heading;
+        // Saved values that hold costs announce their page, whose heading
+        // the lines up to it are read for.
+        const bool counting =
+            section != IN_SAVED_VALUES && !record.plan.heading &&
+            !(section == AFTER_SAVED_VALUES && record.costs.any && !record.costs.heading);
         if (section == PLAN_READ || counting) {
             const std::int32_t passed =
                 pass_lines(source, section == PLAN_READ ? PASS_ALL : PASS_BUT_HEADINGS,

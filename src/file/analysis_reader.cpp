@@ -232,7 +232,9 @@ std::int16_t read_record(Analysis& analysis, const AnalysisRecord& record, ReadR
     const std::int16_t found = take_analysis(candidate.ws, record, report);
     PlanTaken plan = take_plan_block(record.plan, candidate.ws);
     candidate.plan = plan.plan;
-    // The worksheet and its plan are committed as one change. Each rate
+    const CostsTaken costs = take_cost_lines(record.costs, candidate.ws);
+    candidate.costs = costs.costs;
+    // The worksheet, its plan and its costs are committed as one change. Each rate
     // change has been entered on the plan screen's terms, one that cannot
     // work with this worksheet left out and noted, so the commit takes what
     // is left; were it refused all the same, the file's rate changes are
@@ -250,7 +252,14 @@ std::int16_t read_record(Analysis& analysis, const AnalysisRecord& record, ReadR
         note_not_taken(*report, item.line, plan_field_label(item.field), REASONS[item.failure],
                        item.text);
     }
-    // The rate changes stand among the saved values, before the plan block.
+    for (int i = 0; report != nullptr && i < costs.note_count; ++i) {
+        const CostLineNote& item = costs.notes[i];
+        note_not_taken(
+            *report, item.line, COST_FIELDS[item.field].label,
+            item.failure == COST_LINE_REFUSED ? NOT_TAKEN_REFUSED : NOT_TAKEN_NOT_A_NUMBER,
+            item.text);
+    }
+    // The rate changes and the costs stand among the saved values, before the plan block.
     if (report != nullptr) put_in_line_order(*report);
     return found;
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "calc/field_rules.h"
+#include "file/cost_block.h"
 #include "file/plan_block.h"
 #include "file/saved_values.h"
 #include "model/worksheet.h"
@@ -40,6 +41,8 @@ enum FileCut : std::int8_t {
     CUT_BEFORE_SAVED_VALUES,  // in the graph or the schedule
     CUT_IN_SCHEDULE,          // after a page of a schedule shorter than the block's term
     CUT_IN_SAVED_VALUES,      // before the saved values' end line
+    CUT_BEFORE_COSTS,         // the saved values hold costs, and no costs page follows
+    CUT_IN_COSTS,             // before the rule line that closes the costs page
     CUT_BEFORE_PLAN,          // the saved values hold a plan, and no plan block follows
     CUT_IN_PLAN,              // before the rule line that closes the plan's last page
     CUT_IN_LINE,              // inside the last line: no line end after it
@@ -98,6 +101,7 @@ struct AnalysisRecord {
     ReadReport section_lines;           // lines of the section that hold no value
     PlanBlockRecord plan;               // the plan block, where the file holds one
     bool plan_in_saved_values = false;  // the saved values hold a plan's amounts
+    CostBlockRecord costs;              // the costs among the saved values and their page
     std::int32_t lines = 0;             // how many lines the file holds
     FileCut cut = FILE_WHOLE;           // whether, and where, the file is cut short
 };

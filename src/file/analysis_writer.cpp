@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "file/analysis_reader.h"
+#include "file/cost_block.h"
 #include "file/plan_block.h"
 #include "file/safe_save.h"
 #include "file/saved_values.h"
@@ -48,6 +49,7 @@ void write_saved_values(const Analysis& analysis, TextSink dest) {
         }
     }
     write_plan_saved_values(analysis.plan, dest);
+    write_cost_saved_values(analysis.costs, dest);
     write_text(dest, "     %s\n", SAVED_VALUES_END);
 }
 
@@ -68,6 +70,7 @@ bool write_analysis(const Analysis& analysis, std::FILE* stream, CalendarDate da
     if (std::ferror(stream)) return false;
     write_saved_values(analysis, dest);
     if (std::ferror(stream)) return false;
+    if (!write_cost_block(analysis, dest)) return false;
     return write_plan_block(analysis, dest);
 }
 

@@ -17,11 +17,12 @@
 void write_worksheet_block(const LoanWorksheet& ws, TextSink dest, CalendarDate date);
 
 // The saved values section (see file/saved_values.h), the plan's amounts
-// in it when a plan is set.
+// in it when a plan is set, and each cost that is set.
 void write_saved_values(const Analysis& analysis, TextSink dest);
 
 // The whole file: the block, then the graph and the schedule under their
-// conditions, then the saved values, then the plan block when a plan is set.
+// conditions, then the saved values, then the costs page when costs are set,
+// then the plan block when a plan is set.
 // False when the stream has met a write error.
 [[nodiscard]] bool write_analysis(const Analysis& analysis, std::FILE* stream, CalendarDate date);
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "calc/row_walk.h"
+#include "calc/whole_cents.h"
 #include "reports/row_pages.h"
 
 constexpr char SCHEDULE_CSV_HEADER[] =
@@ -20,4 +21,14 @@ constexpr char PLAN_RATES_CSV_HEADER[] =
 // table with rate changes gives every row's rate after its due date. Records end
 // in CR LF. A walk without rows gives the header alone. Write errors are
 // left to the caller to find on the stream.
-void write_schedule_csv(RowWalk& walk, RowTable table, std::FILE* dest);
+//
+// With `costs`, each record gains after the balance the row's mortgage
+// insurance and the escrow, and the header their names.
+struct CsvCostColumns {
+    Cents mortgage_insurance;  // with every payment up to `last_insured`
+    int last_insured;          // 0 for none
+    Cents escrow;              // with every payment
+};
+constexpr char CSV_COST_COLUMNS[] = ",mortgage_insurance,escrow";
+void write_schedule_csv(RowWalk& walk, RowTable table, std::FILE* dest,
+                        const CsvCostColumns* costs = nullptr);

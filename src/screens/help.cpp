@@ -162,7 +162,31 @@ constexpr const char* const HELP_PAGES[HELP_PAGE_COUNT][HELP_LINES_PER_PAGE] = {
         "              with the analysis; newloan clears it.                   ",
         HELP_RULE.data(),
     },
-    // The comparison's, after the plan's.
+    // The costs' own page, after the plan's.
+    {
+        HELP_BANNER.data(),
+        HELP_RULE.data(),
+        "Help                                                        Loan Costs",
+        "                                                                      ",
+        "o Loan costs:                                                         ",
+        "                                                                      ",
+        "Key m on the main screen opens the costs: property tax, insurance and ",
+        "dues, mortgage insurance, points, other finance charges, the closing  ",
+        "date and the days of a year. It shows the monthly housing payment for ",
+        "each stretch of payments, where mortgage insurance ends by itself (78 ",
+        "percent of the price) and may be cancelled on request (80 percent),   ",
+        "again with the plan and what it saves, and the loan's true cost: the  ",
+        "finance charge, the amount financed and the APR, in whole cents.      ",
+        "                                                                      ",
+        "  change    - To change the cost where the marker X resides.          ",
+        "  Enter, 0  - Returns to the main screen. The costs are saved and read",
+        "              with the analysis; newloan clears them.                 ",
+        "                                                                      ",
+        "                                                                      ",
+        "                                                                      ",
+        HELP_RULE.data(),
+    },
+    // The comparison's, after the costs'.
     {
         HELP_BANNER.data(),
         HELP_RULE.data(),

@@ -1,11 +1,11 @@
-// The help pages: five of the worksheet, then the prepayment plan's and the
-// comparison's.
+// The help pages: five of the worksheet, then the prepayment plan's, the
+// costs' and the comparison's.
 #pragma once
 
 #include "console/input.h"
 
 constexpr int HELP_WORKSHEET_PAGES = 5;
-constexpr int HELP_PAGE_COUNT = HELP_WORKSHEET_PAGES + 2;
+constexpr int HELP_PAGE_COUNT = HELP_WORKSHEET_PAGES + 3;
 constexpr int HELP_LINES_PER_PAGE = 21;
 constexpr int HELP_LINE_CHARS = 70;
 

@@ -22,6 +22,10 @@ const char* cut_place(FileCut cut) {
             return "inside its schedule";
         case CUT_IN_SAVED_VALUES:
             return "inside its saved values";
+        case CUT_BEFORE_COSTS:
+            return "before its costs page";
+        case CUT_IN_COSTS:
+            return "inside its costs page";
         case CUT_BEFORE_PLAN:
             return "before its prepayment plan";
         case CUT_IN_PLAN:

@@ -531,11 +531,12 @@ TEST(CommandLine, HelpManualAndReadmeNameEveryOption) {
         const struct {
             const char* option;
             const char* value;
-        } samples[] = {{"--csv", "car"},
-                       {"--extra", "200"},
-                       {"--yearly", "1000@12"},
-                       {"--once", "5000@60"},
-                       {"--rate", "8@61"}};
+        } samples[] = {
+            {"--csv", "car"},           {"--extra", "200"},       {"--yearly", "1000@12"},
+            {"--once", "5000@60"},      {"--rate", "8@61"},       {"--costs", "car"},
+            {"--tax", "2400"},          {"--insurance", "1,200"}, {"--dues", "50"},
+            {"--pmi", "0.61"},          {"--points", "1.5"},      {"--fees", "2000"},
+            {"--closing", "4-15-2013"}, {"--day-count", "360"}};
         for (const auto& sample : samples) {
             if (token == sample.option) argv.push_back(sample.value);
         }

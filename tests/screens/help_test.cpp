@@ -45,9 +45,11 @@ TEST(HelpPages, LinesCommonToEveryPage) {
         EXPECT_EQ(line(page, 1), banner);
         EXPECT_EQ(line(page, 2), rule);
         // The five pages of the worksheet count themselves; the plan's and
-        // the comparison's are named.
+        // the costs' and the comparison's are named.
         const std::string named = page == HELP_WORKSHEET_PAGES + 1
                                       ? "Help" + std::string(51, ' ') + "Prepayment Plan"
+                                  : page == HELP_WORKSHEET_PAGES + 2
+                                      ? "Help" + std::string(56, ' ') + "Loan Costs"
                                       : "Help" + std::string(48, ' ') + "Loans Side by Side";
         EXPECT_EQ(line(page, 3),
                   page <= HELP_WORKSHEET_PAGES
@@ -187,13 +189,14 @@ TEST_P(HelpFlow, PagesShownForReplies) {
 INSTANTIATE_TEST_SUITE_P(
     Replies, HelpFlow,
     ::testing::Values(
-        FlowCase{"EnterThroughout", {'\n', '\n', '\n', '\n', '\n', '\n', '\n'}, 7},
+        FlowCase{"EnterThroughout", {'\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n'}, 8},
         FlowCase{"ZeroAfterPageOne", {'0'}, 1},
         FlowCase{"ZeroAfterPageFour", {'\n', 'x', ' ', '0'}, 4},
         FlowCase{"ZeroAfterPageFive", {'\n', '\n', '\n', '\n', '0'}, 5},
         FlowCase{"ZeroAfterThePlansPage", {'\n', '\n', '\n', '\n', 'x', '0'}, 6},
-        FlowCase{"ZeroAfterTheComparisonsPage", {'\n', '\n', '\n', '\n', '\n', '\n', '0'}, 7},
-        FlowCase{"EndOfInput", {}, 7}),
+        FlowCase{"ZeroAfterTheCostsPage", {'\n', '\n', '\n', '\n', '\n', '\n', '0'}, 7},
+        FlowCase{"ZeroAfterTheComparisonsPage", {'\n', '\n', '\n', '\n', '\n', '\n', '\n', '0'}, 8},
+        FlowCase{"EndOfInput", {}, 8}),
     [](const ::testing::TestParamInfo<FlowCase>& info) { return std::string(info.param.name); });
 
 TEST(HelpFlow, PageLayout) {

@@ -82,7 +82,8 @@ TEST(HelpScreen, FivePagesThePlansPageThenTheMainScreen) {
     quit_reports(term);
 }
 
-// The plan's page, as a user who never read the manual finds it.
+// The plan's page and the costs' after it, as a user who never read the
+// manual finds them.
 TEST(HelpScreen, ThePlansPageNamesKeyP) {
     TerminalSession term;
     ASSERT_TRUE(term.settle());
@@ -92,6 +93,11 @@ TEST(HelpScreen, ThePlansPageNamesKeyP) {
               "     Help                                                   Prepayment Plan");
     EXPECT_EQ(term.row_text(6), "     o Prepayment plan:");
     EXPECT_EQ(term.row_text(8).substr(0, 45), "     Key p on the main screen opens the plan:");
+    term.press("\r");
+    EXPECT_EQ(term.row_text(4),
+              "     Help                                                        Loan Costs");
+    EXPECT_EQ(term.row_text(6), "     o Loan costs:");
+    EXPECT_EQ(term.row_text(8).substr(0, 46), "     Key m on the main screen opens the costs:");
     // Then the comparison's page names key v.
     term.press("\r");
     EXPECT_EQ(term.row_text(4),
@@ -116,13 +122,16 @@ TEST(HelpScreen, ZeroLeavesEarly) {
 TEST(HelpScreen, EndOfInputRunsToTheLastPage) {
     std::string output;
     ASSERT_EQ(run_with_piped_input("h", &output), 0);
-    EXPECT_EQ(count_of(output, HELP_PROMPT), 7u);
+    EXPECT_EQ(count_of(output, HELP_PROMPT), 8u);
     std::size_t at = 0;
     for (int page = 1; page <= 5; ++page) {
         at = output.find("Page " + std::to_string(page) + " of 5", at);
         ASSERT_NE(at, std::string::npos) << "page " << page;
     }
-    EXPECT_NE(output.find("Prepayment Plan", at), std::string::npos);
+    at = output.find("Prepayment Plan", at);
+    ASSERT_NE(at, std::string::npos);
+    at = output.find("Loan Costs", at);
+    ASSERT_NE(at, std::string::npos);
     EXPECT_NE(output.find("Loans Side by Side", at), std::string::npos);
     // Help has ended: the main screen is drawn again after the last page.
     EXPECT_NE(output.find(COMMAND_PROMPT, output.rfind(HELP_PROMPT)), std::string::npos);
