@@ -1,8 +1,10 @@
 #include "calc/comparison.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "calc/commit.h"
+#include "calc/cost_figures.h"
 #include "calc/field_rules.h"
 #include "calc/plan_fields.h"
 #include "calc/prepayment_plan.h"
@@ -58,20 +60,31 @@ Refusal refinance_analysis(const Analysis& from, const RefinanceTerms& terms, An
         enter_value(refinanced, FIELD_INTEREST_YEAR,
                     static_cast<float>(decode_month_index(first_month).year));
     if (!entered || !has_schedule(refinanced)) return REFUSAL_REFINANCE_NOT_FITTING;
+    // The same house: its tax, insurance and dues go on. The closing costs
+    // are the new loan's prepaid finance charges; it closes a month before
+    // its first payment, so no interest is prepaid. Mortgage insurance is the
+    // new lender's to set.
+    Analysis candidate = analysis_of(refinanced);
+    candidate.costs.property_tax = from.costs.property_tax;
+    candidate.costs.insurance = from.costs.insurance;
+    candidate.costs.dues = from.costs.dues;
+    candidate.costs.day_count = from.costs.day_count;
+    candidate.costs.fees = terms.closing_costs;
     // A new analysis, taken as every change is.
-    if (!rate_check_passed(commit_analysis(out, analysis_of(refinanced), PLAN_FOLLOWS_LOAN))) {
+    if (!rate_check_passed(commit_analysis(out, candidate, PLAN_FOLLOWS_LOAN))) {
         return REFUSAL_REFINANCE_NOT_FITTING;
     }
     return REFUSAL_NONE;
 }
 
 ComparisonColumn column_of(const Analysis& analysis) {
-    // An analysis holds no loan costs of its own yet.
+    // Its own costs come with it: compare_columns works them out.
     return {&analysis, 0, false};
 }
 
 ComparisonColumn refinance_column(const Analysis& refinance, const RefinanceTerms& terms) {
-    return {&refinance, cents_shown(terms.closing_costs), terms.paid == COSTS_FINANCED};
+    // The closing costs are among its own costs, as its fees.
+    return {&refinance, 0, terms.paid == COSTS_FINANCED};
 }
 
 namespace {
@@ -86,6 +99,8 @@ struct CountedRows {
     RowWalk walk;
     bool running;  // a counted row is left
     ScheduleRow row;
+    Cents insurance;          // the mortgage insurance with each payment that pays it
+    int insurance_last_paid;  // the last payment that pays it; 0 for none
 };
 
 // The next counted row into `rows.row`; false once the loan is paid.
@@ -95,8 +110,11 @@ bool next_counted(CountedRows& rows) {
     return rows.running;
 }
 
-// The month's mortgage insurance of a counted row: none until a loan holds it.
-Cents insurance_of(const CountedRows& /*rows*/) { return 0; }
+// The month's mortgage insurance of the counted row, by the loan's own
+// payment number.
+Cents insurance_of(const CountedRows& rows) {
+    return rows.row.payment_number <= rows.insurance_last_paid ? rows.insurance : 0;
+}
 
 std::int64_t rounded_ratio(std::int64_t num, std::int64_t den) {
     // Both above 0: halves upwards.
@@ -124,7 +142,28 @@ void start_counted(const ComparisonColumn& column, CountedRows& rows, ColumnFigu
     }
     rows.running = rows.running && !rows.walk.ended;
     figures.has_loan = rows.running;
-    figures.loan_costs = paid == 0 ? column.loan_costs : 0;
+    // The loan's own costs: what it costs up front, its mortgage insurance,
+    // escrow and dues, the APR and the total interest percentage as its
+    // disclosure gives them, for a loan counted from its first payment.
+    static CostFigures costs;
+    costs = cost_figures(rows.analysis);
+    const bool costs_set = costs_are_set(rows.analysis.costs);
+    const Cents own_costs = costs_set ? costs.prepaid_finance_charges : 0;
+    figures.loan_costs = paid == 0 ? column.loan_costs + own_costs : 0;
+    rows.insurance = costs.monthly_mortgage_insurance;
+    rows.insurance_last_paid = costs.scheduled.last_paid;
+    if (figures.has_loan) {
+        const Cents insurance =
+            figures.from_payment <= rows.insurance_last_paid ? rows.insurance : 0;
+        figures.housing_payment = {true,
+                                   figures.monthly_payment + insurance + costs.escrow + costs.dues};
+    }
+    if (paid == 0 && figures.has_loan && costs.has_rows && costs.apr.found) {
+        figures.apr_known = true;
+        figures.apr_thousandths = std::llround(costs.apr.rate * 1000);
+    }
+    figures.disclosed_interest_percentage = paid == 0 && costs_set && costs.has_interest_percentage;
+    figures.interest_percentage_hundredths = costs.interest_percentage;
     // Without rows in cents (nothing left, or a payment that to the cent does
     // not cover the month's interest) the balance is the worksheet's.
     if (!figures.has_loan) {
@@ -199,7 +238,7 @@ void compare_columns(const ComparisonColumn* columns, int count, int horizon_yea
     const ColumnFigures& first = figures.columns[0];
     for (int c = 0; c < figures.count; ++c) {
         ColumnFigures& column = figures.columns[c];
-        if (column.amount_financed > 0) {
+        if (column.amount_financed > 0 && !column.disclosed_interest_percentage) {
             column.interest_percentage_hundredths =
                 rounded_ratio(column.total_interest * 10000, column.amount_financed);
         }

@@ -96,15 +96,18 @@ struct ColumnFigures {
     float annual_rate;
     int payments;  // counted: from from_payment to the one that settles the loan
     Cents monthly_payment;
-    // Principal and interest with mortgage insurance and escrow: known once
-    // the loan's monthly costs are.
+    // The first payment counted with its mortgage insurance, escrow and dues.
     KnownCents housing_payment;
-    // The annual percentage rate in thousandths of a percent, for a loan
-    // with costs: known once the solver is.
+    // The annual percentage rate in thousandths of a percent, by Regulation Z
+    // Appendix J, for a loan counted from its first payment.
     bool apr_known;
     std::int64_t apr_thousandths;
-    // The total interest over the amount financed, in hundredths of a percent.
+    // The total interest over the amount financed, in hundredths of a percent;
+    // for a loan with costs counted from its first payment, as its
+    // disclosure gives it (`disclosed_interest_percentage`): prepaid interest
+    // included.
     std::int64_t interest_percentage_hundredths;
+    bool disclosed_interest_percentage;
     Cents loan_costs;  // counted: 0 for a loan under way
     // Over the horizon's months from the first payment counted.
     Cents horizon_paid;       // payments, mortgage insurance and the costs paid up front

@@ -282,7 +282,7 @@ void write_notes(const ComparisonFigures& figures, TextSink dest) {
     if (without_rows) {
         last = "n/a: not formed; no payment is left, or none covers its interest in cents.";
     } else if (not_formed) {
-        last = "n/a: not formed; housing payment and APR need the loan's own costs.";
+        last = "n/a: not formed; a loan under way keeps the APR it was disclosed with.";
     }
     write_text(dest, "%s\n", last);
 }

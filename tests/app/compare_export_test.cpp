@@ -26,8 +26,10 @@ LoanWorksheet compared_file_loan(const char* title, float price, float down, int
                                               {FIELD_ANNUAL_RATE, rate}});
 }
 
-void save_loan(const ScratchFolder& folder, const LoanWorksheet& ws) {
-    ASSERT_EQ(save_analysis_as(analysis_of(ws), (folder / ws.title).c_str(), today()), FILE_DONE);
+void save_loan(const ScratchFolder& folder, const LoanWorksheet& ws, float points = 0) {
+    Analysis analysis = analysis_of(ws);
+    analysis.costs.points = points;
+    ASSERT_EQ(save_analysis_as(analysis, (folder / ws.title).c_str(), today()), FILE_DONE);
 }
 
 // The line of the text that begins with `label`.
@@ -66,7 +68,11 @@ TEST(CompareExport, ThePublishedRefinanceOfAFile) {
     EXPECT_EQ(row_of(run.out, "Total Saving"), text_row("Total Saving", {"-", "41456.17"}));
     EXPECT_EQ(row_of(run.out, "Cost in 5 Years"),
               text_row("Cost in 5 Years", {"81425.21", "73998.56"}));
-    EXPECT_EQ(row_of(run.out, "APR"), text_row("APR", {"n/a", "n/a"}));
+    // The refinance's APR: its 5,000 of costs are prepaid finance charges
+    // (Appendix J, solved apart from the program: 6.0120).
+    EXPECT_EQ(row_of(run.out, "APR"), text_row("APR", {"6.800", "6.012"}));
+    EXPECT_EQ(row_of(run.out, "Housing Payment"),
+              text_row("Housing Payment", {"1735.18", "1580.33"}));
     // Every line within 80 columns.
     for (const std::string& line : test_support::split_lines(run.out)) {
         EXPECT_LE(line.size(), 80u) << line;
@@ -85,7 +91,7 @@ TEST(CompareExport, AStatesWorksheetAsCsv) {
     EXPECT_EQ(records[0], "Analysis,now,Refinance");
     EXPECT_EQ(records[1], "Counts From,2027-01-01,2027-01-01");
     EXPECT_EQ(records[6], "Monthly Payment,1126.90,997.95");
-    EXPECT_EQ(records[9], "APR,,");
+    EXPECT_EQ(records[9], "APR,8.250,7.253");
     EXPECT_EQ(records[13], "Cost in 10 Years,117483.01,102223.16");
     EXPECT_EQ(records[18], "Break-even Month,,30");
 }
@@ -93,12 +99,20 @@ TEST(CompareExport, AStatesWorksheetAsCsv) {
 TEST(CompareExport, TwoPurchaseOffers) {
     ScratchFolder folder;
     save_loan(folder, compared_file_loan("plain", 250000, 50000, 360, 6.5f));
-    save_loan(folder, compared_file_loan("points", 250000, 50000, 360, 6.125f));
+    save_loan(folder, compared_file_loan("points", 250000, 50000, 360, 6.125f), 1.5f);
     const app_test::ProgramRun run =
         app_test::run_program({"--compare", folder / "plain", folder / "points"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(row_of(run.out, "Monthly Payment"),
               text_row("Monthly Payment", {"1264.14", "1215.22"}));
+    // 1.5 points of 200,000; the APRs from an independent solver: 6.5000
+    // and 6.2676.
+    EXPECT_EQ(row_of(run.out, "Loan Costs"), text_row("Loan Costs", {"0.00", "3000.00"}));
+    EXPECT_EQ(row_of(run.out, "APR"), text_row("APR", {"6.500", "6.268"}));
+    EXPECT_EQ(row_of(run.out, "Cost in 5 Years"),
+              text_row("Cost in 5 Years", {"63070.04", "62307.17"}));
+    EXPECT_EQ(row_of(run.out, "Break-even Month"),
+              text_row("Break-even Month", {"-", "62 (61.32)"}));
 }
 
 TEST(CompareExport, FilesThatCannotBeReadAndArgumentsThatMakeNoComparison) {

@@ -45,7 +45,10 @@ void expect_column(const ColumnFigures& got, const ColumnCase& want, const char*
     EXPECT_EQ(got.total_cost, want.total_cost);
 }
 
-// Two loans of the same amount at two rates, the second with loan costs.
+// Two loans of the same amount at two rates, the second with loan costs:
+// points on an offer of its own, or closing costs on the refinance of the
+// first. The APRs, by Appendix J with no odd days, from an independent
+// solver (exact decimals, bisection).
 struct PairCase {
     const char* name;
     float amount;
@@ -53,6 +56,9 @@ struct PairCase {
     float first_rate;
     float second_rate;
     Cents second_costs;
+    float points;  // the second's, in percent; 0: it refinances the first
+    std::int64_t first_apr_thousandths;
+    std::int64_t second_apr_thousandths;
     ColumnCase first;
     ColumnCase second;
     BreakEvenKind kind;
@@ -73,6 +79,9 @@ const PairCase PAIRS[] = {
      6.8f,
      5.8f,
      500000,
+     0,
+     6800,
+     6012,
      {173518, 300, 10822, 10411080, 2268559, 8142521, 27055431, 27055431},
      {158033, 300, 8964, 9981980, 2582124, 7399856, 22409814, 22909814},
      BREAK_EVEN_MONTH,
@@ -88,6 +97,9 @@ const PairCase PAIRS[] = {
      8.25f,
      7.0f,
      375000,
+     0,
+     8250,
+     7253,
      {112690, 360, 17046, 6761400, 707408, 6053992, 25568383, 25568383},
      {99795, 360, 13951, 6362700, 880236, 5482464, 20926634, 21301634},
      BREAK_EVEN_MONTH,
@@ -103,6 +115,9 @@ const PairCase PAIRS[] = {
      6.5f,
      6.125f,
      300000,
+     1.5f,
+     6500,
+     6268,
      {126414, 360, 12754, 7584840, 1277836, 6307004, 25508582, 25508582},
      {121522, 360, 11874, 7591320, 1360603, 6230717, 23748040, 24048040},
      BREAK_EVEN_MONTH,
@@ -119,6 +134,9 @@ const PairCase PAIRS[] = {
      6.5f,
      6.375f,
      600000,
+     3,
+     6500,
+     6668,
      {126414, 360, 12754, 7584840, 1277836, 6307004, 25508582, 25508582},
      {124774, 360, 12459, 8086440, 1304954, 6781486, 24918606, 25518606},
      BREAK_EVEN_NEVER,
@@ -133,9 +151,20 @@ TEST(CompareColumns, PairsOfLoansAgreeWithAnIndependentWalk) {
         SCOPED_TRACE(c.name);
         const Analysis first =
             analysis_of(compared_loan("first", c.amount, c.months, c.first_rate));
-        const Analysis second =
-            analysis_of(compared_loan("second", c.amount, c.months, c.second_rate));
-        const ComparisonColumn columns[] = {{&first, 0, false}, {&second, c.second_costs, false}};
+        Analysis second{};
+        ComparisonColumn second_column{};
+        if (c.points > 0) {
+            second = analysis_of(compared_loan("second", c.amount, c.months, c.second_rate));
+            second.costs.points = c.points;
+            second_column = column_of(second);
+        } else {
+            const RefinanceTerms terms = {c.second_rate, static_cast<std::int16_t>(c.months),
+                                          static_cast<float>(c.second_costs) / 100,
+                                          COSTS_PAID_UP_FRONT};
+            ASSERT_EQ(refinance_analysis(first, terms, second), REFUSAL_NONE);
+            second_column = refinance_column(second, terms);
+        }
+        const ComparisonColumn columns[] = {column_of(first), second_column};
         ComparisonFigures figures;
         compare_columns(columns, 2, DEFAULT_HORIZON_YEARS, figures);
         ASSERT_EQ(figures.count, 2);
@@ -153,8 +182,16 @@ TEST(CompareColumns, PairsOfLoansAgreeWithAnIndependentWalk) {
         EXPECT_EQ(figures.columns[1].horizon_saving, c.horizon_saving);
         EXPECT_EQ(figures.columns[1].amount_financed, cents_shown(c.amount));
         EXPECT_FALSE(figures.columns[1].from_other_month);
-        EXPECT_FALSE(figures.columns[1].apr_known);
-        EXPECT_FALSE(figures.columns[1].housing_payment.known);
+        EXPECT_EQ(figures.columns[1].loan_costs, c.second_costs);
+        for (int k = 0; k < 2; ++k) {
+            const ColumnFigures& column = figures.columns[k];
+            EXPECT_TRUE(column.apr_known);
+            EXPECT_EQ(column.apr_thousandths,
+                      k == 0 ? c.first_apr_thousandths : c.second_apr_thousandths);
+            // No mortgage insurance, escrow or dues: the payment itself.
+            EXPECT_EQ(column.housing_payment.known, true);
+            EXPECT_EQ(column.housing_payment.cents, column.monthly_payment);
+        }
     }
 }
 
@@ -200,7 +237,9 @@ TEST(CompareColumns, ALoanUnderWayCountsFromItsNextPayment) {
     EXPECT_EQ(refinance.ws.term_months, 300);
     const Analysis new_offer = analysis_of(compared_loan("offer", 180000, 300, 5.5f));
     const ComparisonColumn columns[] = {
-        {&under_way, 250000, false}, {&refinance, 400000, false}, {&new_offer, 0, false}};
+        {&under_way, 250000, false},
+        refinance_column(refinance, {5.5f, 300, 4000, COSTS_PAID_UP_FRONT}),
+        column_of(new_offer)};
     ComparisonFigures figures;
     compare_columns(columns, 3, DEFAULT_HORIZON_YEARS, figures);
     const ColumnFigures& kept = figures.columns[0];
@@ -249,7 +288,8 @@ TEST(RefinanceAnalysis, FinancedCostsGoIntoTheNewLoan) {
               REFUSAL_NONE);
     EXPECT_EQ(refinance.ws.amount_financed, 255000.0f);
     const Analysis old = analysis_of(ws);
-    const ComparisonColumn columns[] = {{&old, 0, false}, {&refinance, 500000, true}};
+    const ComparisonColumn columns[] = {
+        column_of(old), refinance_column(refinance, {5.8f, 300, 5000, COSTS_FINANCED})};
     ComparisonFigures figures;
     compare_columns(columns, 2, DEFAULT_HORIZON_YEARS, figures);
     const ColumnFigures& column = figures.columns[1];

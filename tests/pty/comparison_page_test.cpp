@@ -98,7 +98,9 @@ TEST(ComparisonPage, FilesReadAsColumnsAndRemoved) {
     ScratchFolder folder;
     TerminalSession term(in_folder(folder));
     ASSERT_TRUE(term.settle());
-    term.press("nPoints\r1-2027\r250000\r50000\r360\r6.125\rs\r");
+    // 1.5 points typed on the costs page (its fourth value), then saved.
+    term.press("nPoints\r1-2027\r250000\r50000\r360\r6.125\r");
+    term.press("m   c1.5\r\rs\r");
     term.press("nPlain\r1-2027\r250000\r50000\r360\r6.5\r");
     term.press("vr");
     EXPECT_EQ(term.row_text(23), "     Enter analysis file to read (10 char max) (Plain) :");
@@ -106,8 +108,12 @@ TEST(ComparisonPage, FilesReadAsColumnsAndRemoved) {
     EXPECT_EQ(term.row_text(1), page_row("", {"Plain", "Points"}));
     EXPECT_EQ(row_starting(term, "Monthly Payment"),
               page_row("Monthly Payment", {"1264.14", "1215.22"}));
+    EXPECT_EQ(row_starting(term, "Loan Costs"), page_row("Loan Costs", {"0.00", "3000.00"}));
+    EXPECT_EQ(row_starting(term, "APR"), page_row("APR", {"6.500", "6.268"}));
     EXPECT_EQ(row_starting(term, "Cost in 5 Years"),
-              page_row("Cost in 5 Years", {"63070.04", "59307.17"}));
+              page_row("Cost in 5 Years", {"63070.04", "62307.17"}));
+    EXPECT_EQ(row_starting(term, "Break-even Month"),
+              page_row("Break-even Month", {"-", "62 (61.32)"}));
     // A name that is no file: the message of `r`, held until Enter.
     term.press("rmissing\r");
     EXPECT_NE(row_with(term, "%ERROR : Cannot open missing"), 0) << term.screen_text();
