@@ -370,3 +370,45 @@ TEST(ComparisonPageValues, AColumnRemovedMovesTheOnesAfterItUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// Mortgage insurance counts in the payments saved: 225,000 of a 250,000
+// house at 6.5 % with 0.5 % a year of it (93.75 a month, paid with the 109
+// payments whose balance before them is above 78 % of the price), against
+// the same loan without it for 2,000 of fees. Both pay 3,000 of tax and
+// 1,200 of insurance a year: escrow of 350.00 a month, in the housing
+// payment and in neither's savings. Worked out apart from the program.
+TEST(CompareColumns, MortgageInsuranceIsPartOfThePaymentsSaved) {
+    LoanWorksheet ws = test_support::entered_loan("insured", {{FIELD_FIRST_PAYMENT, FIRST_DUE_2027},
+                                                              {FIELD_PURCHASE_PRICE, 250000},
+                                                              {FIELD_DOWN_PAYMENT, 25000},
+                                                              {FIELD_TERM_MONTHS, 360},
+                                                              {FIELD_ANNUAL_RATE, 6.5f}});
+    Analysis insured = analysis_of(ws);
+    insured.costs.property_tax = 3000;
+    insured.costs.insurance = 1200;
+    insured.costs.mortgage_insurance = 0.5f;
+    Analysis with_fees = insured;
+    with_fees.costs.mortgage_insurance = 0;
+    with_fees.costs.fees = 2000;
+    const ComparisonColumn columns[] = {column_of(insured), column_of(with_fees)};
+    ComparisonFigures figures;
+    compare_columns(columns, 2, DEFAULT_HORIZON_YEARS, figures);
+    const ColumnFigures& first = figures.columns[0];
+    const ColumnFigures& second = figures.columns[1];
+    EXPECT_EQ(first.monthly_payment, 142215);
+    EXPECT_EQ(first.housing_payment.cents, 142215 + 9375 + 35000);
+    EXPECT_EQ(second.housing_payment.cents, 142215 + 35000);
+    EXPECT_EQ(first.total_cost - first.total_interest, 109 * 9375);
+    EXPECT_EQ(second.loan_costs, 200000);
+    EXPECT_EQ(first.horizon_cost, 7657895);
+    EXPECT_EQ(second.horizon_cost, 7295395);
+    EXPECT_EQ(second.total_saving, 109 * 9375 - 200000);
+    EXPECT_EQ(second.break_even.kind, BREAK_EVEN_MONTH);
+    EXPECT_EQ(second.break_even.month, 22);
+    EXPECT_TRUE(second.break_even.has_ratio);
+    EXPECT_EQ(second.break_even.ratio_hundredths, 2133);
+}
+
+}  // namespace
