@@ -123,6 +123,11 @@ TEST(ComparisonPage, FilesReadAsColumnsAndRemoved) {
     EXPECT_EQ(term.row_text(23), "     Enter the column to remove, 2 to 2 :");
     term.press("2\r");
     EXPECT_EQ(term.row_text(1), page_row("", {"Plain"}));
+    // Nothing left to remove, and no refinance to save: row 24 says so.
+    term.press("x");
+    EXPECT_EQ(term.row_text(24), "     Only the worksheet's loan is here: r reads a file");
+    term.press("s");
+    EXPECT_EQ(term.row_text(24), "     No refinance to save: f types one");
     term.press("\r");
     test_support::quit(term);
 }
