@@ -3,7 +3,8 @@
 // 1, at four low rates), set beside the four reads a user makes to see them one
 // by one (the binary started with each name and a confirmed exit, as the
 // read benchmark runs it), in alternate runs of the same iterations. Each
-// comparison reads the four files and walks the four loans in whole cents.
+// comparison reads the four files, works out each loan's costs and APR and
+// walks the four loans side by side in whole cents.
 // Its counters are the medians of the comparison and of the four reads
 // together, in wall-clock time (compare_ms, four_reads_ms,
 // compare_per_four_reads) and in the processes' CPU time, start-up included.
