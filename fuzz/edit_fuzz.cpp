@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "calc/analysis.h"
+#include "calc/analysis_results.h"
 #include "calc/commit.h"
 #include "calc/rate_changes.h"
 #include "calc/recalculate.h"
@@ -24,6 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LoanWorksheet& ws = analysis.ws;
     PrepaymentPlan& plan = analysis.plan;
     plan = no_plan(ws);
+    // Held beside the analysis as the command loop holds them.
+    AnalysisResults results = results_of(analysis);
     std::size_t at = 0;
     while (at < size) {
         std::uint8_t op = data[at++];
@@ -39,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 line = (line[0] & 1) != 0 ? "c" : "w";
             }
             // A value the plan takes leaves rate changes the rule takes.
-            if (enter_plan_value(analysis, field, line) &&
+            if (enter_plan_value(analysis, results, field, line) &&
                 check_rate_changes(analysis).problem != RATE_PROBLEM_NONE) {
                 std::abort();
             }
@@ -56,15 +59,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             LoanWorksheet candidate = ws;
             static_cast<void>(enter_field_value(candidate, field, line));
             static_cast<void>(recalculate(candidate, field));
-            static_cast<void>(commit_worksheet(analysis, candidate));
+            static_cast<void>(commit_worksheet(analysis, results, candidate));
         } else {
             if (at >= size) break;
             static_cast<void>(recalculate_analysis(
-                analysis, static_cast<FieldId>(static_cast<std::int8_t>(data[at++]))));
+                analysis, results, static_cast<FieldId>(static_cast<std::int8_t>(data[at++]))));
         }
         check_worksheet(ws);
         // The commit holds no analysis whose rate changes the rule refuses.
         if (check_rate_changes(analysis).problem != RATE_PROBLEM_NONE) std::abort();
+        // The results held are the analysis's own, whether the change was
+        // taken or refused.
+        if (!same_results(results, results_of(analysis))) std::abort();
         check_plan(plan, ws);
     }
     return 0;

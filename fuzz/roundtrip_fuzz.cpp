@@ -25,6 +25,7 @@
 #include <string_view>
 
 #include "calc/analysis.h"
+#include "calc/analysis_results.h"
 #include "calc/commit.h"
 #include "calc/plan_fields.h"
 #include "calc/rate_changes.h"
@@ -51,7 +52,8 @@ std::uint32_t four_bytes(const std::uint8_t* at) {
 
 // One cost record after its code: the value typed on the costs page. Returns
 // the bytes it took, or 0 where the input ends first.
-std::size_t enter_cost_record(Analysis& analysis, const std::uint8_t* data, std::size_t left) {
+std::size_t enter_cost_record(Analysis& analysis, AnalysisResults& results,
+                              const std::uint8_t* data, std::size_t left) {
     if (left < 1) return 0;
     const auto field = static_cast<CostFieldId>(data[0] % COST_FIELD_COUNT);
     char line[32];
@@ -80,7 +82,7 @@ std::size_t enter_cost_record(Analysis& analysis, const std::uint8_t* data, std:
             break;
         }
     }
-    static_cast<void>(enter_cost_value(analysis, field, line));
+    static_cast<void>(enter_cost_value(analysis, results, field, line));
     return used;
 }
 
@@ -190,10 +192,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LoanWorksheet& ws = analysis.ws;
     PrepaymentPlan& plan = analysis.plan;
     plan = no_plan(ws);
+    AnalysisResults results = results_of(analysis);
     std::size_t at = 0;
     while (at < size) {
         if (data[at] == COST_RECORD) {
-            const std::size_t used = enter_cost_record(analysis, data + at + 1, size - at - 1);
+            const std::size_t used =
+                enter_cost_record(analysis, results, data + at + 1, size - at - 1);
             if (used == 0) break;
             at += 1 + used;
             continue;
@@ -229,7 +233,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 at += 2;
             }
             PlanFieldId marked = field;
-            enter_plan_value(analysis, marked, line);
+            enter_plan_value(analysis, results, marked, line);
             continue;
         }
         FieldId field = static_cast<FieldId>(1 + data[at++] % 14);
@@ -264,12 +268,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         LoanWorksheet candidate = ws;
         static_cast<void>(enter_field_value(candidate, field, line));
         static_cast<void>(recalculate(candidate, field));
-        static_cast<void>(commit_worksheet(analysis, candidate));
+        static_cast<void>(commit_worksheet(analysis, results, candidate));
     }
     check_worksheet(ws);
     // The commit holds no analysis whose rate changes the rule refuses.
     if (check_rate_changes(analysis).problem != RATE_PROBLEM_NONE) {
         std::fprintf(stderr, "an analysis whose rate changes cannot work was committed\n");
+        std::abort();
+    }
+    // The commits kept the results held beside the analysis in step; the
+    // save reads them.
+    if (!same_results(results, results_of(analysis))) {
+        std::fprintf(stderr, "the results held are not the analysis's own\n");
         std::abort();
     }
 
@@ -282,7 +292,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const CalendarDate date{2026, 12, 20};
     const bool whole = ws.term_months <= 600;
     if (whole) {
-        if (!write_analysis(analysis, file, date)) std::abort();
+        if (!write_analysis(analysis, results, file, date)) std::abort();
     } else {
         // Without the plan block, the plan's lines would announce a block
         // the text does not hold: the plan is left out with it.

@@ -45,6 +45,22 @@ bool read_whole(std::string_view text, PlanValueKind kind, std::int16_t& number)
     return true;
 }
 
+// What the number after an option's @ is, and the usage error of one that
+// is not; --extra's start may be left out.
+struct PlanOptionNumber {
+    PlanOption option;
+    PlanValueKind kind;
+    UsageError invalid;
+    bool optional;
+};
+
+constexpr PlanOptionNumber PLAN_OPTION_NUMBERS[] = {
+    {PLAN_OPTION_EXTRA, PLAN_VALUE_PAYMENT, USAGE_INVALID_PAYMENT, true},
+    {PLAN_OPTION_YEARLY, PLAN_VALUE_MONTH, USAGE_INVALID_MONTH, false},
+    {PLAN_OPTION_ONCE, PLAN_VALUE_PAYMENT, USAGE_INVALID_PAYMENT, false},
+    {PLAN_OPTION_RATE, PLAN_VALUE_CHANGE_PAYMENT, USAGE_INVALID_CHANGE, false},
+};
+
 // One plan option's value into `plan`; a usage error, or USAGE_NONE.
 CommandLine read_plan_value(const CommandOption& option, const char* value, CommandPlan& plan) {
     const std::string_view text = value;
@@ -62,35 +78,29 @@ CommandLine read_plan_value(const CommandOption& option, const char* value, Comm
         return refuse(rate ? USAGE_INVALID_RATE : USAGE_INVALID_AMOUNT, value, amount_text.size());
     }
     std::int16_t number = 0;
+    for (const PlanOptionNumber& wanted : PLAN_OPTION_NUMBERS) {
+        if (wanted.option != option.plan_option || (wanted.optional && !has_number)) continue;
+        if (!read_whole(number_text, wanted.kind, number)) {
+            return refuse(wanted.invalid, number_start, number_text.size());
+        }
+    }
     switch (option.plan_option) {
         case PLAN_OPTION_EXTRA:
-            if (has_number && !read_whole(number_text, PLAN_VALUE_PAYMENT, number)) {
-                return refuse(USAGE_INVALID_PAYMENT, number_start, number_text.size());
-            }
             plan.plan.monthly_extra = amount;
             plan.start_given = has_number;
             plan.plan.start_payment = has_number ? number : std::int16_t{0};
             break;
         case PLAN_OPTION_YEARLY:
-            if (!read_whole(number_text, PLAN_VALUE_MONTH, number)) {
-                return refuse(USAGE_INVALID_MONTH, number_start, number_text.size());
-            }
             plan.plan.yearly_extra = amount;
             plan.plan.yearly_month = number;
             break;
         case PLAN_OPTION_ONCE:
-            if (!read_whole(number_text, PLAN_VALUE_PAYMENT, number)) {
-                return refuse(USAGE_INVALID_PAYMENT, number_start, number_text.size());
-            }
             if (plan.one_time_count == PLAN_ONE_TIME_CAPACITY) {
                 return refuse(USAGE_TOO_MANY_ONCE, value, text.size());
             }
             plan.plan.one_time[plan.one_time_count++] = {amount, number};
             break;
         case PLAN_OPTION_RATE:
-            if (!read_whole(number_text, PLAN_VALUE_CHANGE_PAYMENT, number)) {
-                return refuse(USAGE_INVALID_CHANGE, number_start, number_text.size());
-            }
             if (plan.rate_count == PLAN_RATE_CHANGE_CAPACITY) {
                 return refuse(USAGE_TOO_MANY_RATES, value, text.size());
             }
@@ -419,8 +429,10 @@ PrepaymentPlan command_plan_for(const CommandPlan& given, const LoanWorksheet& w
     return plan;
 }
 
-int enter_command_rates(Analysis& analysis, const CommandPlan& given, PlanEntry* entries) {
+int enter_command_rates(Analysis& analysis, AnalysisResults& results, const CommandPlan& given,
+                        PlanEntry* entries) {
     const std::int16_t rule =
         given.plan.payment_rule == PAYMENT_KEPT ? PAYMENT_KEPT : PAYMENT_REAMORTIZED;
-    return enter_rate_changes(analysis, rule, given.plan.rate_changes, given.rate_count, entries);
+    return enter_rate_changes(analysis, results, rule, given.plan.rate_changes, given.rate_count,
+                              entries);
 }

@@ -10,6 +10,7 @@
 #include "app/compare_options.h"
 #include "app/cost_options.h"
 #include "calc/analysis.h"
+#include "calc/analysis_results.h"
 #include "calc/prepayment_plan.h"
 #include "calc/rate_changes.h"
 
@@ -151,9 +152,11 @@ CommandLine parse_command_line(int argc, const char* const* argv);
 PrepaymentPlan command_plan_for(const CommandPlan& given, const LoanWorksheet& ws);
 
 // The payment rule and the rate changes of `given` entered into the
-// analysis's plan, in the order given (enter_rate_changes): `entries` holds
-// rate_count + 1 of them. Returns how many were refused.
-int enter_command_rates(Analysis& analysis, const CommandPlan& given, PlanEntry* entries);
+// analysis's plan, in the order given (enter_rate_changes), each committed
+// with the results held beside it: `entries` holds rate_count + 1 of them.
+// Returns how many were refused.
+int enter_command_rates(Analysis& analysis, AnalysisResults& results, const CommandPlan& given,
+                        PlanEntry* entries);
 
 // `name` as the shell-escape quoting of file names shows it in messages: as it
 // stands when the shell would take it so; otherwise in single quotes, with a

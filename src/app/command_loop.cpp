@@ -6,6 +6,7 @@
 #include "app/cost_options.h"
 #include "app/key_table.h"
 #include "calc/analysis.h"
+#include "calc/analysis_results.h"
 #include "calc/commit.h"
 #include "calc/row_walk.h"
 #include "console/console_output.h"
@@ -67,9 +68,11 @@ struct SavedAnalysis {
     SaveState state;
 };
 
-// What the loop holds beside the analysis: the main screen needs it to tell
-// unsaved work.
+// What the loop holds beside the analysis: its results, worked out by the
+// commit of each change (results_of), which the pages, the save and the
+// chart read; and what the main screen needs to tell unsaved work.
 struct LoopState {
+    AnalysisResults results;
     SavedAnalysis saved;
 };
 
@@ -83,20 +86,26 @@ void mark_saved(SavedAnalysis& saved, const Analysis& analysis) {
 }
 
 // Draws the main screen. A worksheet without a first payment date (none was
-// ever entered or read) shows the dates that follow from today's.
-void show_main_screen(LoanWorksheet& ws, FieldId marked, MarkerMode mode) {
+// ever entered or read) shows the dates that follow from today's; they date
+// the rows, so the results held are worked out again for them.
+void show_main_screen(Analysis& analysis, AnalysisResults& results, FieldId marked,
+                      MarkerMode mode) {
+    LoanWorksheet& ws = analysis.ws;
     CalendarDate date = today();
-    if (ws.first_payment == 0) apply_clock_defaults(ws, date.year, date.month);
+    if (ws.first_payment == 0) {
+        apply_clock_defaults(ws, date.year, date.month);
+        results = results_of(analysis);
+    }
     draw_main_screen(ws, marked, date);
     show_marker_mode(mode);
 }
 
 // The calendar's dates on a worksheet without any are no work of the user's:
 // drawn on an unchanged worksheet, they leave it unchanged.
-void draw_main_page(Page& page, Analysis& analysis, LoopState& loop) {
+void draw_main_page(Page& page, Analysis& analysis, AnalysisResults& results, LoopState& loop) {
     LoanWorksheet& ws = analysis.ws;
     const bool unchanged = same_worksheet(ws, loop.saved.as_saved.ws);
-    show_main_screen(ws, page.marked, page.mode);
+    show_main_screen(analysis, results, page.marked, page.mode);
     if (unchanged) loop.saved.as_saved.ws = ws;
 }
 
@@ -114,7 +123,8 @@ PageStep step_marker(Page& page, MarkerMode mode) {
     return PAGE_KEEP_SCREEN;
 }
 
-PageStep act_on_main(Page& page, Analysis& analysis, const PageKey& key, LoopState& loop) {
+PageStep act_on_main(Page& page, Analysis& analysis, AnalysisResults& results, const PageKey& key,
+                     LoopState& loop) {
     LoanWorksheet& ws = analysis.ws;
     ReasonLine& reason = page.reason;
     SavedAnalysis& saved = loop.saved;
@@ -138,7 +148,8 @@ PageStep act_on_main(Page& page, Analysis& analysis, const PageKey& key, LoopSta
             return PAGE_REDRAW;
         case MAIN_DISPLAY: {
             // A refused recalculation changes nothing, and row 24 says why.
-            const ChangeRefusal refused = recalculate_analysis(analysis, FIELD_PERCENT_DOWN);
+            const ChangeRefusal refused =
+                recalculate_analysis(analysis, results, FIELD_PERCENT_DOWN);
             set_change_reason(reason, refused.recalculation, ws, refused.check);
             // Display also refreshes: whatever the terminal shows is drawn over.
             terminal_repaint_whole();
@@ -154,8 +165,8 @@ PageStep act_on_main(Page& page, Analysis& analysis, const PageKey& key, LoopSta
             const bool had_plan = plan_is_set(analysis.plan);
             const bool had_costs = costs_are_set(analysis.costs);
             // Without a plan, nothing of a new loan's can be refused.
-            static_cast<void>(commit_analysis(analysis, analysis_of(enter_new_loan(ws, reason)),
-                                              PLAN_FOLLOWS_LOAN));
+            static_cast<void>(commit_analysis(
+                analysis, results, analysis_of(enter_new_loan(ws, reason)), PLAN_FOLLOWS_LOAN));
             // A refused last step says why first; the plan and the costs are
             // gone all the same.
             const char* note = had_plan && had_costs ? PLAN_AND_COSTS_CLEARED_NOTE
@@ -166,10 +177,11 @@ PageStep act_on_main(Page& page, Analysis& analysis, const PageKey& key, LoopSta
             return PAGE_REDRAW;
         }
         case MAIN_READ:
-            if (read_analysis(analysis, read_reply, reason)) mark_saved(saved, analysis);
+            if (read_analysis(analysis, results, read_reply, reason)) mark_saved(saved, analysis);
             return PAGE_REDRAW;
         case MAIN_SAVE:
-            if (save_analysis(analysis, today(), read_reply, reason)) mark_saved(saved, analysis);
+            if (save_analysis(analysis, results, today(), read_reply, reason))
+                mark_saved(saved, analysis);
             return PAGE_REDRAW;
     }
     return PAGE_REDRAW;
@@ -198,10 +210,10 @@ void start_loop(Analysis& analysis, const char* first_read, const CommandPlan& g
     // until the next key.
     ReasonLine& reason = main.reason;
     if (first_read != nullptr) {
-        draw_main_page(main, analysis, loop);
+        draw_main_page(main, analysis, loop.results, loop);
         // Part of the start: a name that could not be read leaves its title,
         // which is no work of the user's either.
-        if (read_analysis_as_typed(analysis, first_read, read_reply, reason)) {
+        if (read_analysis_as_typed(analysis, loop.results, first_read, read_reply, reason)) {
             mark_saved(saved, analysis);
         } else {
             saved.as_saved = analysis;
@@ -209,7 +221,7 @@ void start_loop(Analysis& analysis, const char* first_read, const CommandPlan& g
     }
     // A closing the loan read cannot take leaves all the costs given out,
     // and says why.
-    const Refusal refused_costs = take_command_costs(analysis, given.costs);
+    const Refusal refused_costs = take_command_costs(analysis, loop.results, given.costs);
     if (refused_costs != REFUSAL_NONE && !has_reason(reason)) {
         set_refusal_reason(reason, refused_costs, ws, {});
     }
@@ -217,10 +229,10 @@ void start_loop(Analysis& analysis, const char* first_read, const CommandPlan& g
     // Its extras first: without a rate change, nothing there is refused.
     Analysis candidate = analysis;
     candidate.plan = command_plan_for(given, ws);
-    static_cast<void>(commit_analysis(analysis, candidate, PLAN_FOLLOWS_LOAN));
+    static_cast<void>(commit_analysis(analysis, loop.results, candidate, PLAN_FOLLOWS_LOAN));
     // A rate change the loan read cannot take is left out, and says why.
     PlanEntry entries[PLAN_RATE_CHANGE_CAPACITY + 1];
-    if (enter_command_rates(analysis, given, entries) == 0) return;
+    if (enter_command_rates(analysis, loop.results, given, entries) == 0) return;
     for (int i = 0; i <= given.rate_count; ++i) {
         if (entries[i].stored) continue;
         if (entries[i].refusal != REFUSAL_NONE) {
@@ -236,7 +248,8 @@ void start_loop(Analysis& analysis, const char* first_read, const CommandPlan& g
 }  // namespace
 
 SaveState run_command_loop(Analysis& analysis, const char* first_read, const CommandPlan& given) {
-    LoopState loop{{analysis, {}}};
+    // The analysis given is the start's or the command line's, taken as it is.
+    LoopState loop{results_of(analysis), {analysis, {}}};
     SavedAnalysis& saved = loop.saved;
     Page pages[PAGE_STACK_CAPACITY];
     int depth = 1;
@@ -247,7 +260,7 @@ SaveState run_command_loop(Analysis& analysis, const char* first_read, const Com
         Page& page = pages[depth - 1];
         const ScreenCell rest = page.kind->rest;
         if (step == PAGE_REDRAW) {
-            page.kind->draw(page, analysis, loop);
+            page.kind->draw(page, analysis, loop.results, loop);
             reason_drawn_over(page.reason);
         }
         if (page.kind->before_key != nullptr) page.kind->before_key(page);
@@ -267,7 +280,7 @@ SaveState run_command_loop(Analysis& analysis, const char* first_read, const Com
             step = PAGE_REDRAW;
             continue;
         }
-        step = take_page_key(page, analysis, key, loop);
+        step = take_page_key(page, analysis, loop.results, key, loop);
         if (step == PAGE_EXIT) return finish(analysis, saved);
         if (step == PAGE_OPEN) {
             if (depth < PAGE_STACK_CAPACITY) {

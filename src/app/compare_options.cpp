@@ -185,7 +185,8 @@ int run_compare(const CompareRequest& request) {
     ComparisonColumn columns[COMPARISON_CAPACITY];
     int count = 0;
     for (int k = 0; k < request.name_count; ++k) {
-        const int unread = read_analysis_file(request.names[k], analyses[count]);
+        static AnalysisResults results;
+        const int unread = read_analysis_file(request.names[k], analyses[count], results);
         if (unread != 0) return unread;
         titles[count] = column_title(request.names[k], k + 1);
         columns[count] = column_of(analyses[count]);

@@ -25,7 +25,8 @@ Refusal read_cost_option(CostFieldId field, const char* value, CommandCosts& giv
     return REFUSAL_NONE;
 }
 
-Refusal take_command_costs(Analysis& analysis, const CommandCosts& given) {
+Refusal take_command_costs(Analysis& analysis, AnalysisResults& results,
+                           const CommandCosts& given) {
     if (!given.given) return REFUSAL_NONE;
     LoanCosts costs = given.costs;
     const FieldValue closing = cost_field_value(given.costs, COST_FIELD_CLOSING);
@@ -35,6 +36,6 @@ Refusal take_command_costs(Analysis& analysis, const CommandCosts& given) {
     Analysis candidate = analysis;
     candidate.costs = costs;
     // The costs change neither the loan nor the plan: the commit takes them.
-    static_cast<void>(commit_analysis(analysis, candidate, PLAN_AS_GIVEN));
+    static_cast<void>(commit_analysis(analysis, results, candidate, PLAN_AS_GIVEN));
     return REFUSAL_NONE;
 }

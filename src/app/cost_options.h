@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "calc/analysis.h"
+#include "calc/analysis_results.h"
 #include "calc/cost_fields.h"
 #include "calc/loan_costs.h"
 #include "calc/refusals.h"
@@ -25,5 +26,6 @@ Refusal read_cost_option(CostFieldId field, const char* value, CommandCosts& giv
 
 // The costs given in place of the analysis's: REFUSAL_NONE, or
 // REFUSAL_CLOSING_NOT_BEFORE where the closing given does not come before
-// the first payment of the loan read, and then nothing changes.
-Refusal take_command_costs(Analysis& analysis, const CommandCosts& given);
+// the first payment of the loan read, and then nothing changes. The costs
+// are committed with the results held beside the analysis.
+Refusal take_command_costs(Analysis& analysis, AnalysisResults& results, const CommandCosts& given);

@@ -36,10 +36,11 @@ void name_values_not_taken(const std::string& shown, const ReadReport& report) {
 
 }  // namespace
 
-int read_analysis_file(const char* name, Analysis& analysis) {
+int read_analysis_file(const char* name, Analysis& analysis, AnalysisResults& results) {
     start_worksheet(analysis.ws, today());
     static ReadReport report;
-    FileOutcome outcome = read_analysis_named(analysis, name, &report);
+    results = results_of(analysis);
+    FileOutcome outcome = read_analysis_named(analysis, results, name, &report);
     int reason = errno;
     std::string shown = shell_quoted(name);
     if (outcome == FILE_CANNOT_OPEN) {

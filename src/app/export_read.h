@@ -4,16 +4,18 @@
 #pragma once
 
 #include "calc/analysis.h"
+#include "calc/analysis_results.h"
 
 constexpr int EXIT_TROUBLE = 1;  // a file could not be read, or the output not written
 constexpr int EXIT_USAGE = 2;
 
 // Reads the analysis file `name` into `analysis` as the worksheet would,
-// from the first screen's values, and names on standard error every value
+// from the first screen's values, its results held in `results` as every
+// commit keeps them, and names on standard error every value
 // not taken. A file that cannot be opened, is no regular file, is not an
 // analysis or was found cut short where a whole copy lies beside it says so
 // on standard error: EXIT_TROUBLE; otherwise 0. No terminal is touched.
-int read_analysis_file(const char* name, Analysis& analysis);
+int read_analysis_file(const char* name, Analysis& analysis, AnalysisResults& results);
 
 // Standard output was closed at the start and is on /dev/null: what goes
 // there reaches nothing, and finish_standard_output says so.

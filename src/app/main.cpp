@@ -28,81 +28,86 @@
 
 namespace {
 
+// What a usage error's line names besides its words.
+enum UsageNames : std::int8_t {
+    NAMES_NOTHING,
+    NAMES_SUBJECT,             // the option or operand as given, quoted
+    NAMES_LONG_OPTION,         // the option's long name, quoted with its dashes
+    NAMES_SUBJECT_AND_OPTION,  // the value as given, quoted, and its option
+    NAMES_OPTION_AND_LIMIT,    // the option and how many times it may be given
+    NAMES_COMPARISON,          // the comparison's own problem, which says it itself
+};
+
+struct UsageMessage {
+    UsageError error;
+    const char* format;
+    UsageNames names;
+    int limit;  // NAMES_OPTION_AND_LIMIT
+};
+
+constexpr UsageMessage USAGE_MESSAGES[] = {
+    {USAGE_UNRECOGNIZED_OPTION, "tallyvista: unrecognized option %s\n", NAMES_SUBJECT, 0},
+    {USAGE_INVALID_OPTION, "tallyvista: invalid option -- %s\n", NAMES_SUBJECT, 0},
+    {USAGE_MISSING_NAME, "tallyvista: option %s requires an argument\n", NAMES_LONG_OPTION, 0},
+    {USAGE_NAME_NOT_ALLOWED, "tallyvista: option %s doesn't allow an argument\n", NAMES_LONG_OPTION,
+     0},
+    {USAGE_EXTRA_NAME, "tallyvista: extra operand %s\n", NAMES_SUBJECT, 0},
+    {USAGE_INVALID_AMOUNT, "tallyvista: invalid amount %s for --%s\n", NAMES_SUBJECT_AND_OPTION, 0},
+    {USAGE_INVALID_PAYMENT, "tallyvista: invalid payment number %s for --%s\n",
+     NAMES_SUBJECT_AND_OPTION, 0},
+    {USAGE_INVALID_MONTH, "tallyvista: invalid month %s for --%s\n", NAMES_SUBJECT_AND_OPTION, 0},
+    {USAGE_CENTS_WITHOUT_CSV, "tallyvista: option '--cents' goes with --csv\n", NAMES_NOTHING, 0},
+    {USAGE_TOO_MANY_ONCE, "tallyvista: option '--%s' given more than %d times\n",
+     NAMES_OPTION_AND_LIMIT, PLAN_ONE_TIME_CAPACITY},
+    {USAGE_INVALID_RATE, "tallyvista: invalid rate %s for --%s\n", NAMES_SUBJECT_AND_OPTION, 0},
+    {USAGE_INVALID_CHANGE, "tallyvista: invalid payment number %s for --%s (2 or more)\n",
+     NAMES_SUBJECT_AND_OPTION, 0},
+    {USAGE_INVALID_PERCENT, "tallyvista: invalid percentage %s for --%s (0 to 100)\n",
+     NAMES_SUBJECT_AND_OPTION, 0},
+    {USAGE_INVALID_DATE, "tallyvista: invalid date %s for --%s (M-D-YYYY, or 0)\n",
+     NAMES_SUBJECT_AND_OPTION, 0},
+    {USAGE_INVALID_DAY_COUNT, "tallyvista: invalid day count %s for --%s (365 or 360)\n",
+     NAMES_SUBJECT_AND_OPTION, 0},
+    {USAGE_TOO_MANY_RATES, "tallyvista: option '--%s' given more than %d times\n",
+     NAMES_OPTION_AND_LIMIT, PLAN_RATE_CHANGE_CAPACITY},
+    {USAGE_COMPARE, "", NAMES_COMPARISON, 0},
+};
+
+// The format is the message's entry, which says what it names.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
 int show_usage_error(const CommandLine& command) {
     std::string_view subject(command.subject == nullptr ? "" : command.subject,
                              static_cast<std::size_t>(command.subject_length));
-    switch (command.error) {
-        case USAGE_UNRECOGNIZED_OPTION:
-            std::fprintf(stderr, "tallyvista: unrecognized option %s\n",
-                         option_quoted(subject).c_str());
-            break;
-        case USAGE_INVALID_OPTION:
-            std::fprintf(stderr, "tallyvista: invalid option -- %s\n",
-                         option_quoted(subject).c_str());
-            break;
-        case USAGE_MISSING_NAME:
-            std::fprintf(stderr, "tallyvista: option %s requires an argument\n",
-                         option_quoted("--" + std::string(subject)).c_str());
-            break;
-        case USAGE_NAME_NOT_ALLOWED:
-            std::fprintf(stderr, "tallyvista: option %s doesn't allow an argument\n",
-                         option_quoted("--" + std::string(subject)).c_str());
-            break;
-        case USAGE_EXTRA_NAME:
-            std::fprintf(stderr, "tallyvista: extra operand %s\n", option_quoted(subject).c_str());
-            break;
-        case USAGE_INVALID_AMOUNT:
-            std::fprintf(stderr, "tallyvista: invalid amount %s for --%s\n",
-                         option_quoted(subject).c_str(), command.option);
-            break;
-        case USAGE_INVALID_PAYMENT:
-            std::fprintf(stderr, "tallyvista: invalid payment number %s for --%s\n",
-                         option_quoted(subject).c_str(), command.option);
-            break;
-        case USAGE_INVALID_MONTH:
-            std::fprintf(stderr, "tallyvista: invalid month %s for --%s\n",
-                         option_quoted(subject).c_str(), command.option);
-            break;
-        case USAGE_CENTS_WITHOUT_CSV:
-            std::fprintf(stderr, "tallyvista: option '--cents' goes with --csv\n");
-            break;
-        case USAGE_TOO_MANY_ONCE:
-            std::fprintf(stderr, "tallyvista: option '--%s' given more than %d times\n",
-                         command.option, PLAN_ONE_TIME_CAPACITY);
-            break;
-        case USAGE_INVALID_RATE:
-            std::fprintf(stderr, "tallyvista: invalid rate %s for --%s\n",
-                         option_quoted(subject).c_str(), command.option);
-            break;
-        case USAGE_INVALID_CHANGE:
-            std::fprintf(stderr, "tallyvista: invalid payment number %s for --%s (2 or more)\n",
-                         option_quoted(subject).c_str(), command.option);
-            break;
-        case USAGE_INVALID_PERCENT:
-            std::fprintf(stderr, "tallyvista: invalid percentage %s for --%s (0 to 100)\n",
-                         option_quoted(subject).c_str(), command.option);
-            break;
-        case USAGE_INVALID_DATE:
-            std::fprintf(stderr, "tallyvista: invalid date %s for --%s (M-D-YYYY, or 0)\n",
-                         option_quoted(subject).c_str(), command.option);
-            break;
-        case USAGE_INVALID_DAY_COUNT:
-            std::fprintf(stderr, "tallyvista: invalid day count %s for --%s (365 or 360)\n",
-                         option_quoted(subject).c_str(), command.option);
-            break;
-        case USAGE_TOO_MANY_RATES:
-            std::fprintf(stderr, "tallyvista: option '--%s' given more than %d times\n",
-                         command.option, PLAN_RATE_CHANGE_CAPACITY);
-            break;
-        case USAGE_COMPARE:
-            show_compare_problem(command.compare);
-            break;
-        case USAGE_NONE:
-            break;
+    for (const UsageMessage& message : USAGE_MESSAGES) {
+        if (message.error != command.error) continue;
+        switch (message.names) {
+            case NAMES_NOTHING:
+                std::fputs(message.format, stderr);
+                break;
+            case NAMES_SUBJECT:
+                std::fprintf(stderr, message.format, option_quoted(subject).c_str());
+                break;
+            case NAMES_LONG_OPTION:
+                std::fprintf(stderr, message.format,
+                             option_quoted("--" + std::string(subject)).c_str());
+                break;
+            case NAMES_SUBJECT_AND_OPTION:
+                std::fprintf(stderr, message.format, option_quoted(subject).c_str(),
+                             command.option);
+                break;
+            case NAMES_OPTION_AND_LIMIT:
+                std::fprintf(stderr, message.format, command.option, message.limit);
+                break;
+            case NAMES_COMPARISON:
+                show_compare_problem(command.compare);
+                break;
+        }
     }
     std::fputs(USAGE_HINT, stderr);
     return EXIT_USAGE;
 }
+#pragma GCC diagnostic pop
 
 // A payment number given with --`option` that lies beyond the loan read.
 void complain_beyond_term(int number, const char* option, const LoanWorksheet& ws,
@@ -166,8 +171,8 @@ int refuse_command_rates(const CommandPlan& given, const PlanEntry* entries,
 
 // The costs given in place of the file's; EXIT_USAGE after the message where
 // the loan read does not take them, else 0.
-int take_costs_given(Analysis& analysis, const CommandCosts& given) {
-    const Refusal refusal = take_command_costs(analysis, given);
+int take_costs_given(Analysis& analysis, AnalysisResults& results, const CommandCosts& given) {
+    const Refusal refusal = take_command_costs(analysis, results, given);
     if (refusal == REFUSAL_NONE) return 0;
     char reason[128];
     format_refusal(reason, sizeof reason, refusal, analysis.ws, {});
@@ -184,16 +189,19 @@ int take_costs_given(Analysis& analysis, const CommandCosts& given) {
 // the file holds; otherwise the plan is none.
 int read_for_export(const char* name, const CommandPlan& given, bool with_plan,
                     Analysis& analysis) {
-    const int unread = read_analysis_file(name, analysis);
+    // The rows are written from the analysis; its results are held beside
+    // it, as every commit keeps them, for the checks of the rate changes.
+    AnalysisResults results{};
+    const int unread = read_analysis_file(name, analysis, results);
     if (unread != 0) return unread;
     const std::string shown = shell_quoted(name);
-    const int refused_costs = take_costs_given(analysis, given.costs);
+    const int refused_costs = take_costs_given(analysis, results, given.costs);
     if (refused_costs != 0) return refused_costs;
     if (!with_plan) {
         // The amortization table's rows: no plan.
         Analysis without_plan = analysis;
         without_plan.plan = no_plan(analysis.ws);
-        static_cast<void>(commit_analysis(analysis, without_plan, PLAN_AS_GIVEN));
+        static_cast<void>(commit_analysis(analysis, results, without_plan, PLAN_AS_GIVEN));
         return -1;
     }
     if (given.source == PLAN_SOURCE_FILE && !plan_is_set(analysis.plan)) {
@@ -206,11 +214,11 @@ int read_for_export(const char* name, const CommandPlan& given, bool with_plan,
         // Whole cents first: the rate changes are checked in the rows' own arithmetic.
         if (given.whole_cents) extras.plan.arithmetic = PLAN_WHOLE_CENTS;
         // Without a rate change yet, nothing here is refused.
-        static_cast<void>(commit_analysis(analysis, extras, PLAN_AS_GIVEN));
+        static_cast<void>(commit_analysis(analysis, results, extras, PLAN_AS_GIVEN));
         const int refused = refuse_payment_outside_loan(analysis, given, shown);
         if (refused != 0) return refused;
         PlanEntry entries[PLAN_RATE_CHANGE_CAPACITY + 1];
-        if (enter_command_rates(analysis, given, entries) > 0) {
+        if (enter_command_rates(analysis, results, given, entries) > 0) {
             return refuse_command_rates(given, entries, analysis.ws, shown);
         }
     }
@@ -218,7 +226,7 @@ int read_for_export(const char* name, const CommandPlan& given, bool with_plan,
         // The file's rate changes, in whole cents, must still be taken.
         Analysis in_cents = analysis;
         in_cents.plan.arithmetic = PLAN_WHOLE_CENTS;
-        const RateCheck check = commit_analysis(analysis, in_cents, PLAN_AS_GIVEN);
+        const RateCheck check = commit_analysis(analysis, results, in_cents, PLAN_AS_GIVEN);
         if (!rate_check_passed(check)) {
             char text[128];
             describe_rate_check(text, sizeof text, check);

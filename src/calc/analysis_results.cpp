@@ -1,5 +1,8 @@
 #include "calc/analysis_results.h"
 
+#include <bit>
+#include <cstdint>
+
 RowsResults walk_results(const Analysis& analysis, RowRules rules) {
     const LoanWorksheet& ws = analysis.ws;
     const PrepaymentPlan& plan = analysis.plan;
@@ -59,4 +62,46 @@ AnalysisResults results_of(const Analysis& analysis) {
                           balloon_payment_number(analysis.ws), plan.arithmetic == PLAN_WHOLE_CENTS};
     results.check = rate_check_of(plan, results.scheduled.check, results.planned.check);
     return results;
+}
+
+namespace {
+
+bool same_amount(const RowAmount& a, const RowAmount& b) {
+    return a.in_cents == b.in_cents && a.cents == b.cents &&
+           std::bit_cast<std::uint32_t>(a.stored) == std::bit_cast<std::uint32_t>(b.stored);
+}
+
+bool same_check(const RateCheck& a, const RateCheck& b) {
+    return a.problem == b.problem && a.payment_number == b.payment_number &&
+           same_amount(a.payment, b.payment) && same_amount(a.interest, b.interest) &&
+           a.row_limit == b.row_limit;
+}
+
+bool same_figures(const PlanFigures& a, const PlanFigures& b) {
+    return a.payments == b.payments && a.last_due == b.last_due &&
+           a.total_interest == b.total_interest && a.total_extra == b.total_extra &&
+           a.total_paid == b.total_paid && a.balance_left == b.balance_left &&
+           a.balloon == b.balloon && a.last_payment == b.last_payment;
+}
+
+bool same_rows_results(const RowsResults& a, const RowsResults& b) {
+    for (int i = 0; i < PLAN_RATE_CHANGE_CAPACITY; ++i) {
+        if (a.payments.applies[i] != b.payments.applies[i] ||
+            !same_amount(a.payments.payment[i], b.payments.payment[i])) {
+            return false;
+        }
+    }
+    return same_figures(a.figures, b.figures) && same_amount(a.highest, b.highest) &&
+           same_check(a.check, b.check);
+}
+
+}  // namespace
+
+bool same_results(const AnalysisResults& a, const AnalysisResults& b) {
+    return same_rows_results(a.unchanged, b.unchanged) &&
+           same_rows_results(a.scheduled, b.scheduled) && same_rows_results(a.planned, b.planned) &&
+           same_figures(a.comparison.scheduled, b.comparison.scheduled) &&
+           same_figures(a.comparison.planned, b.comparison.planned) &&
+           a.comparison.balloon_payment == b.comparison.balloon_payment &&
+           a.comparison.whole_cents == b.comparison.whole_cents && same_check(a.check, b.check);
 }

@@ -35,3 +35,6 @@ struct AnalysisResults {
 // arithmetic; without a rate change the loan as scheduled is the loan
 // unchanged, and its pass serves both.
 AnalysisResults results_of(const Analysis& analysis);
+
+// Every figure, payment, check and amount alike, amounts by their bits.
+bool same_results(const AnalysisResults& a, const AnalysisResults& b);

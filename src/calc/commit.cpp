@@ -2,20 +2,27 @@
 
 #include "calc/recalculate.h"
 
-RateCheck commit_analysis(Analysis& current, Analysis candidate, PlanTaking taking) {
+RateCheck commit_analysis(Analysis& current, AnalysisResults& results, Analysis candidate,
+                          PlanTaking taking) {
     if (taking == PLAN_FOLLOWS_LOAN) keep_plan_within_loan(candidate);
-    const RateCheck check = check_rate_changes(candidate);
-    if (rate_check_passed(check)) current = candidate;
-    return check;
+    // Two changes at one payment are refused before any row is walked.
+    if (rate_changes_share_a_payment(candidate.plan)) return rate_check_of(candidate.plan, {}, {});
+    const AnalysisResults worked = results_of(candidate);
+    if (rate_check_passed(worked.check)) {
+        current = candidate;
+        results = worked;
+    }
+    return worked.check;
 }
 
-RateCheck commit_worksheet(Analysis& current, const LoanWorksheet& candidate) {
-    return commit_analysis(current, {candidate, current.plan}, PLAN_FOLLOWS_LOAN);
+RateCheck commit_worksheet(Analysis& current, AnalysisResults& results,
+                           const LoanWorksheet& candidate) {
+    return commit_analysis(current, results, {candidate, current.plan}, PLAN_FOLLOWS_LOAN);
 }
 
-ChangeRefusal recalculate_analysis(Analysis& analysis, FieldId changed) {
+ChangeRefusal recalculate_analysis(Analysis& analysis, AnalysisResults& results, FieldId changed) {
     LoanWorksheet candidate = analysis.ws;
     ChangeRefusal refused{recalculate_or_refuse(candidate, changed), {}};
-    refused.check = commit_worksheet(analysis, candidate);
+    refused.check = commit_worksheet(analysis, results, candidate);
     return refused;
 }

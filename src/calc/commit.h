@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "calc/analysis.h"
+#include "calc/analysis_results.h"
 #include "calc/rate_changes.h"
 #include "calc/refusals.h"
 #include "model/worksheet.h"
@@ -21,9 +22,13 @@ enum PlanTaking : std::int8_t {
 };
 
 // Takes `candidate` as the analysis when its plan works with its loan: no
-// rate change it holds is refused by check_rate_changes. Otherwise `current`
-// stays as it was, and the check says why.
-[[nodiscard]] RateCheck commit_analysis(Analysis& current, Analysis candidate, PlanTaking taking);
+// rate change it holds is refused by check_rate_changes. `results` are held
+// beside `current` (results_of); a change taken makes them the candidate's,
+// from the same passes that checked it, so that each change walks each rule
+// set once and no reader walks again. Otherwise `current` and `results` stay
+// as they were, and the check says why.
+[[nodiscard]] RateCheck commit_analysis(Analysis& current, AnalysisResults& results,
+                                        Analysis candidate, PlanTaking taking);
 
 // True when the check refused nothing.
 inline bool rate_check_passed(const RateCheck& check) { return check.problem == RATE_PROBLEM_NONE; }
@@ -37,9 +42,11 @@ struct ChangeRefusal {
 
 // Commits the worksheet `candidate`, brought into step by the caller, with
 // the analysis's plan, as a change of the loan.
-[[nodiscard]] RateCheck commit_worksheet(Analysis& current, const LoanWorksheet& candidate);
+[[nodiscard]] RateCheck commit_worksheet(Analysis& current, AnalysisResults& results,
+                                         const LoanWorksheet& candidate);
 
 // The recalculation after `changed` on a copy of the worksheet, committed as
 // commit_worksheet commits it. A refused recalculation changes nothing but a
 // plan not set, which follows the loan as after any change of it.
-[[nodiscard]] ChangeRefusal recalculate_analysis(Analysis& analysis, FieldId changed);
+[[nodiscard]] ChangeRefusal recalculate_analysis(Analysis& analysis, AnalysisResults& results,
+                                                 FieldId changed);

@@ -71,7 +71,8 @@ Refusal refinance_analysis(const Analysis& from, const RefinanceTerms& terms, An
     candidate.costs.day_count = from.costs.day_count;
     candidate.costs.fees = terms.closing_costs;
     // A new analysis, taken as every change is.
-    if (!rate_check_passed(commit_analysis(out, candidate, PLAN_FOLLOWS_LOAN))) {
+    AnalysisResults results = results_of(out);
+    if (!rate_check_passed(commit_analysis(out, results, candidate, PLAN_FOLLOWS_LOAN))) {
         return REFUSAL_REFINANCE_NOT_FITTING;
     }
     return REFUSAL_NONE;

@@ -54,8 +54,8 @@ RowAmount highest_payment(const Analysis& analysis, RowRules rules) {
     return walk_results(analysis, rules).highest;
 }
 
-PlanEntry take_plan_value(Analysis& analysis, PlanFieldId field, const FieldValue& value,
-                          PlanValueSource source) {
+PlanEntry take_plan_value(Analysis& analysis, AnalysisResults& results, PlanFieldId field,
+                          const FieldValue& value, PlanValueSource source) {
     PlanEntry entry{};
     entry.moved_to = field;
     Analysis candidate = analysis;
@@ -65,18 +65,19 @@ PlanEntry take_plan_value(Analysis& analysis, PlanFieldId field, const FieldValu
         const int slot = order_rate_changes(candidate.plan, rate_change_of(field));
         entry.moved_to = plan_field_in_slot(field, slot);
     }
-    entry.check = commit_analysis(analysis, candidate, PLAN_AS_GIVEN);
+    entry.check = commit_analysis(analysis, results, candidate, PLAN_AS_GIVEN);
     entry.stored = rate_check_passed(entry.check);
     if (!entry.stored) entry.moved_to = field;
     return entry;
 }
 
-int enter_rate_changes(Analysis& analysis, std::int16_t rule, const RateChange* changes, int count,
-                       PlanEntry* entries, PlanValueSource source) {
+int enter_rate_changes(Analysis& analysis, AnalysisResults& results, std::int16_t rule,
+                       const RateChange* changes, int count, PlanEntry* entries,
+                       PlanValueSource source) {
     int refused = 0;
     FieldValue rule_value;
     rule_value.n = rule;
-    entries[count] = take_plan_value(analysis, PLAN_FIELD_RULE, rule_value, source);
+    entries[count] = take_plan_value(analysis, results, PLAN_FIELD_RULE, rule_value, source);
     if (!entries[count].stored) ++refused;
     for (int i = 0; i < count; ++i) {
         PlanEntry& entry = entries[i];
@@ -102,7 +103,7 @@ int enter_rate_changes(Analysis& analysis, std::int16_t rule, const RateChange* 
                                          plan_field_id(PLAN_GROUP_CHANGE, free, CHANGE_RATE_PART),
                                          rate, source);
         if (entry.refusal == REFUSAL_NONE) {
-            entry = take_plan_value(analysis, payment, number, source);
+            entry = take_plan_value(analysis, results, payment, number, source);
         }
         if (!entry.stored) {
             analysis.plan = before;

@@ -9,6 +9,8 @@
 #include "calc/plan_fields.h"
 #include "calc/row_walk.h"
 
+struct AnalysisResults;  // calc/analysis_results.h
+
 enum RateProblem : std::int8_t {
     RATE_PROBLEM_NONE,
     RATE_PROBLEM_SAME_PAYMENT,  // two changes name one payment
@@ -61,9 +63,10 @@ struct PlanEntry {
 
 // The value for `field` of the analysis's plan, taken as apply_plan_value
 // takes it from `source`, the rate changes then put in payment order and
-// committed (commit_analysis). A value refused leaves the plan as it was.
-PlanEntry take_plan_value(Analysis& analysis, PlanFieldId field, const FieldValue& value,
-                          PlanValueSource source = PLAN_TYPED);
+// committed (commit_analysis) with the results held beside the analysis. A
+// value refused leaves the plan as it was.
+PlanEntry take_plan_value(Analysis& analysis, AnalysisResults& results, PlanFieldId field,
+                          const FieldValue& value, PlanValueSource source = PLAN_TYPED);
 
 // Enters `rule`, then each of `count` rate changes, into the analysis's plan
 // as the plan screen takes them typed one after another (or as a file gives
@@ -71,5 +74,6 @@ PlanEntry take_plan_value(Analysis& analysis, PlanFieldId field, const FieldValu
 // first slot not set. `entries[i]` says how change i was taken, and
 // `entries[count]` how the rule was. Returns how many were refused; each
 // refused leaves the plan as it was.
-int enter_rate_changes(Analysis& analysis, std::int16_t rule, const RateChange* changes, int count,
-                       PlanEntry* entries, PlanValueSource source = PLAN_TYPED);
+int enter_rate_changes(Analysis& analysis, AnalysisResults& results, std::int16_t rule,
+                       const RateChange* changes, int count, PlanEntry* entries,
+                       PlanValueSource source = PLAN_TYPED);

@@ -22,8 +22,8 @@ void prompt_comparison_value(const Analysis& /*analysis*/, std::int16_t field) {
 
 Refusal comparison_line_too_long(std::int16_t /*field*/) { return REFUSAL_LINE_TOO_LONG; }
 
-void take_comparison_value(Analysis& analysis, std::int16_t& field, const char* line,
-                           ReasonLine& reason) {
+void take_comparison_value(Analysis& analysis, AnalysisResults& /*results*/, std::int16_t& field,
+                           const char* line, ReasonLine& reason) {
     if (line == nullptr) return;
     const std::string_view typed(line, std::strlen(line));
     const Refusal refusal =

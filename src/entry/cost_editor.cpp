@@ -5,8 +5,8 @@
 #include "calc/commit.h"
 #include "console/console_output.h"
 
-bool enter_cost_value(Analysis& analysis, CostFieldId field, std::string_view line,
-                      ReasonLine* reason) {
+bool enter_cost_value(Analysis& analysis, AnalysisResults& results, CostFieldId field,
+                      std::string_view line, ReasonLine* reason) {
     if (field < 0 || field >= COST_FIELD_COUNT) return false;
     if (line.empty() || line.front() == ' ') return false;
     std::size_t characters = 0;
@@ -21,7 +21,7 @@ bool enter_cost_value(Analysis& analysis, CostFieldId field, std::string_view li
     }
     // The costs change neither the loan nor the plan: the commit takes them.
     if (refusal == REFUSAL_NONE) {
-        return rate_check_passed(commit_analysis(analysis, candidate, PLAN_AS_GIVEN));
+        return rate_check_passed(commit_analysis(analysis, results, candidate, PLAN_AS_GIVEN));
     }
     if (reason != nullptr) set_refusal_reason(*reason, refusal, analysis.ws, line);
     return false;
@@ -39,9 +39,10 @@ void prompt_cost_field(const Analysis& analysis, std::int16_t field) {
 
 Refusal cost_line_too_long(std::int16_t /*field*/) { return REFUSAL_LINE_TOO_LONG; }
 
-void take_cost_line(Analysis& analysis, std::int16_t& field, const char* line, ReasonLine& reason) {
+void take_cost_line(Analysis& analysis, AnalysisResults& results, std::int16_t& field,
+                    const char* line, ReasonLine& reason) {
     if (line == nullptr) return;
-    enter_cost_value(analysis, field, std::string_view(line, std::strlen(line)), &reason);
+    enter_cost_value(analysis, results, field, std::string_view(line, std::strlen(line)), &reason);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "calc/analysis.h"
+#include "calc/analysis_results.h"
 #include "calc/cost_fields.h"
 #include "form/editor.h"
 #include "form/reason_line.h"
@@ -14,9 +15,10 @@
 // line is the value, as on the command line; at most 11 characters,
 // grouping commas not counted. An empty line, or one that begins with a
 // blank, keeps the value. Returns true when a value was stored; a refused
-// line leaves why in `reason` when given.
-bool enter_cost_value(Analysis& analysis, CostFieldId field, std::string_view line,
-                      ReasonLine* reason = nullptr);
+// line leaves why in `reason` when given. The value is committed with the
+// results held beside the analysis.
+bool enter_cost_value(Analysis& analysis, AnalysisResults& results, CostFieldId field,
+                      std::string_view line, ReasonLine* reason = nullptr);
 
 // The costs' fields for the one editor.
 extern const FormFields COST_FORM;

@@ -214,9 +214,10 @@ Refusal too_long_for(std::int16_t field) {
 
 // A refused recalculation changes nothing, nor does a change that would
 // leave a rate change of the plan unable to work; row 24 says why.
-void take_line(Analysis& analysis, std::int16_t& field, const char* line, ReasonLine& reason) {
+void take_line(Analysis& analysis, AnalysisResults& results, std::int16_t& field, const char* line,
+               ReasonLine& reason) {
     const FieldEdit edit = edit_of(analysis.ws, field, line, reason);
-    const RateCheck check = commit_worksheet(analysis, edit.candidate);
+    const RateCheck check = commit_worksheet(analysis, results, edit.candidate);
     set_change_reason(reason, edit.recalculation, edit.candidate, check);
 }
 
@@ -257,9 +258,11 @@ LoanWorksheet enter_new_loan(const LoanWorksheet& ws, ReasonLine& reason) {
         set_refusal_reason(reason, entry.outcome.refusal, entry.edited, typed);
         loan.ws = entry.edited;
     }
+    // The new loan is committed whole by the caller: these are not kept.
+    AnalysisResults results{};
     for (FieldId field = FIELD_FIRST_PAYMENT; field <= FIELD_ANNUAL_RATE; ++field) {
         // As after a change: a refused recalculation changes nothing.
-        edit_form_field(WORKSHEET_FORM, loan, field, reason);
+        edit_form_field(WORKSHEET_FORM, loan, results, field, reason);
     }
     return loan.ws;
 }

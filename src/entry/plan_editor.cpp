@@ -36,8 +36,8 @@ void print_plan_prompt(const PrepaymentPlan& plan, PlanFieldId field) {
 
 }  // namespace
 
-bool enter_plan_value(Analysis& analysis, PlanFieldId& field, std::string_view line,
-                      ReasonLine* reason) {
+bool enter_plan_value(Analysis& analysis, AnalysisResults& results, PlanFieldId& field,
+                      std::string_view line, ReasonLine* reason) {
     if (!is_plan_field(field)) return false;
     if (line.empty() || line.front() == ' ') return false;
     const LoanWorksheet& ws = analysis.ws;
@@ -48,7 +48,7 @@ bool enter_plan_value(Analysis& analysis, PlanFieldId& field, std::string_view l
     entry.refusal = characters > LINE_MAX_CHARS
                         ? REFUSAL_LINE_TOO_LONG
                         : convert_plan_text(line, plan_field_kind(field), value);
-    if (entry.refusal == REFUSAL_NONE) entry = take_plan_value(analysis, field, value);
+    if (entry.refusal == REFUSAL_NONE) entry = take_plan_value(analysis, results, field, value);
     if (entry.stored) {
         field = entry.moved_to;
         return true;
@@ -75,9 +75,10 @@ void prompt_plan_field(const Analysis& analysis, std::int16_t field) {
 
 Refusal plan_line_too_long(std::int16_t /*field*/) { return REFUSAL_LINE_TOO_LONG; }
 
-void take_plan_line(Analysis& analysis, std::int16_t& field, const char* line, ReasonLine& reason) {
+void take_plan_line(Analysis& analysis, AnalysisResults& results, std::int16_t& field,
+                    const char* line, ReasonLine& reason) {
     if (line == nullptr) return;
-    enter_plan_value(analysis, field, std::string_view(line, std::strlen(line)), &reason);
+    enter_plan_value(analysis, results, field, std::string_view(line, std::strlen(line)), &reason);
 }
 
 constexpr FormFields plan_form(int page) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "calc/analysis.h"
+#include "calc/analysis_results.h"
 #include "calc/plan_fields.h"
 #include "calc/plan_layout.h"
 #include "calc/prepayment_plan.h"
@@ -20,8 +21,8 @@
 // was stored; a refused line leaves why in `reason` when given, as the
 // worksheet's editor does. `field` becomes where the value stands once the
 // rate changes are in payment order.
-bool enter_plan_value(Analysis& analysis, PlanFieldId& field, std::string_view line,
-                      ReasonLine* reason = nullptr);
+bool enter_plan_value(Analysis& analysis, AnalysisResults& results, PlanFieldId& field,
+                      std::string_view line, ReasonLine* reason = nullptr);
 
 // The fields of each page of the plan screen for the one editor: a line
 // taken as enter_plan_value takes it, the marker following the value.

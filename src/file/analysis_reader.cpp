@@ -221,13 +221,15 @@ std::int16_t take_analysis(LoanWorksheet& ws, const AnalysisRecord& record, Read
     return record.found;
 }
 
-std::int16_t read_analysis_from(Analysis& analysis, std::FILE* source, ReadReport* report) {
+std::int16_t read_analysis_from(Analysis& analysis, AnalysisResults& results, std::FILE* source,
+                                ReadReport* report) {
     // One pass gives the worksheet block, the saved values and the plan
     // block; the plan is checked against the worksheet the same file gave.
-    return read_record(analysis, parse_analysis(source), report);
+    return read_record(analysis, results, parse_analysis(source), report);
 }
 
-std::int16_t read_record(Analysis& analysis, const AnalysisRecord& record, ReadReport* report) {
+std::int16_t read_record(Analysis& analysis, AnalysisResults& results, const AnalysisRecord& record,
+                         ReadReport* report) {
     Analysis candidate = analysis;
     const std::int16_t found = take_analysis(candidate.ws, record, report);
     PlanTaken plan = take_plan_block(record.plan, candidate.ws);
@@ -239,10 +241,10 @@ std::int16_t read_record(Analysis& analysis, const AnalysisRecord& record, ReadR
     // work with this worksheet left out and noted, so the commit takes what
     // is left; were it refused all the same, the file's rate changes are
     // left out whole, each noted, and the rest is taken.
-    if (!rate_check_passed(commit_analysis(analysis, candidate, PLAN_AS_GIVEN))) {
+    if (!rate_check_passed(commit_analysis(analysis, results, candidate, PLAN_AS_GIVEN))) {
         leave_out_rate_changes(plan, record.plan);
         candidate.plan = plan.plan;
-        static_cast<void>(commit_analysis(analysis, candidate, PLAN_AS_GIVEN));
+        static_cast<void>(commit_analysis(analysis, results, candidate, PLAN_AS_GIVEN));
     }
     for (int i = 0; report != nullptr && i < plan.note_count; ++i) {
         const PlanLineNote& item = plan.notes[i];
@@ -264,6 +266,11 @@ std::int16_t read_record(Analysis& analysis, const AnalysisRecord& record, ReadR
     return found;
 }
 
+std::int16_t read_analysis_from(Analysis& analysis, std::FILE* source, ReadReport* report) {
+    AnalysisResults results{};  // not kept
+    return read_analysis_from(analysis, results, source, report);
+}
+
 bool begins_as_written(std::FILE* source) {
     // The first lines the writer writes, as far as the file goes; a CR may
     // stand before each line end, or not.
@@ -279,12 +286,14 @@ bool begins_as_written(std::FILE* source) {
     return !std::ferror(source);
 }
 
-FileOutcome read_analysis_named(Analysis& analysis, const char* name, ReadReport* report) {
+FileOutcome read_analysis_named(Analysis& analysis, AnalysisResults& results, const char* name,
+                                ReadReport* report) {
     std::FILE* source = open_regular_file(name);
     if (source == nullptr) return FILE_CANNOT_OPEN;
     // Read into a copy, committed there: a file that is no analysis changes
     // nothing at all.
     Analysis read = analysis;
+    AnalysisResults read_results = results;
     ReadReport read_report;
     const AnalysisRecord record = parse_analysis(source);
     if (std::ferror(source)) {
@@ -293,7 +302,7 @@ FileOutcome read_analysis_named(Analysis& analysis, const char* name, ReadReport
         errno = reason;
         return FILE_CANNOT_READ;
     }
-    const std::int16_t found = read_record(read, record, &read_report);
+    const std::int16_t found = read_record(read, read_results, record, &read_report);
     // Empty, or cut off before its first value line, as a save cut off
     // leaves a file: that is named, not taken for another kind of file.
     const bool cut_before_values = found == 0 && record.cut == CUT_IN_BLOCK &&
@@ -302,8 +311,14 @@ FileOutcome read_analysis_named(Analysis& analysis, const char* name, ReadReport
     if (cut_before_values) return FILE_CUT_SHORT;
     if (found == 0) return FILE_NOT_ANALYSIS;
     analysis = read;
+    results = read_results;
     if (report != nullptr) *report = read_report;
     return FILE_DONE;
+}
+
+FileOutcome read_analysis_named(Analysis& analysis, const char* name, ReadReport* report) {
+    AnalysisResults results{};  // not kept
+    return read_analysis_named(analysis, results, name, report);
 }
 
 bool report_names_cut(const ReadReport& report) {

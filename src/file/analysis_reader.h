@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "calc/analysis.h"
+#include "calc/analysis_results.h"
 #include "file/analysis_record.h"
 #include "file/file_outcome.h"
 #include "model/worksheet.h"
@@ -32,16 +33,20 @@ void apply_analysis(LoanWorksheet& ws, const AnalysisRecord& record, Recalculati
 // Reads `source` once and applies it with the recalculation itself: the
 // worksheet, then the plan checked against the worksheet the same file gave
 // (the file's plan, or no_plan when it holds none), committed into `analysis`
-// as one change (commit_analysis). The worksheet it leaves
+// as one change (commit_analysis) with `results`, held beside it. The
+// worksheet it leaves
 // fits the screen; on the way, results of the values read so far need not.
 // Returns how many of the nine lines were found, whether or not their values
 // were taken; `report`, when given, lists what was not taken.
+[[nodiscard]] std::int16_t read_analysis_from(Analysis& analysis, AnalysisResults& results,
+                                              std::FILE* source, ReadReport* report = nullptr);
+// The same for a caller that holds no results.
 [[nodiscard]] std::int16_t read_analysis_from(Analysis& analysis, std::FILE* source,
                                               ReadReport* report = nullptr);
 
 // The same for a record already parsed: the worksheet and the plan.
-[[nodiscard]] std::int16_t read_record(Analysis& analysis, const AnalysisRecord& record,
-                                       ReadReport* report = nullptr);
+[[nodiscard]] std::int16_t read_record(Analysis& analysis, AnalysisResults& results,
+                                       const AnalysisRecord& record, ReadReport* report = nullptr);
 
 // The worksheet alone, for a record already parsed.
 [[nodiscard]] std::int16_t take_analysis(LoanWorksheet& ws, const AnalysisRecord& record,
@@ -52,6 +57,9 @@ void apply_analysis(LoanWorksheet& ws, const AnalysisRecord& record, Recalculati
 // FILE_CUT_SHORT where it is empty or holds only the first lines the writer
 // writes, and changes nothing; so does a read error (FILE_CANNOT_READ).
 // `report`, when given, lists what was not taken on FILE_DONE.
+[[nodiscard]] FileOutcome read_analysis_named(Analysis& analysis, AnalysisResults& results,
+                                              const char* name, ReadReport* report = nullptr);
+// The same for a caller that holds no results.
 [[nodiscard]] FileOutcome read_analysis_named(Analysis& analysis, const char* name,
                                               ReadReport* report = nullptr);
 

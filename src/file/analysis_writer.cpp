@@ -53,7 +53,8 @@ void write_saved_values(const Analysis& analysis, TextSink dest) {
     write_text(dest, "     %s\n", SAVED_VALUES_END);
 }
 
-bool write_analysis(const Analysis& analysis, std::FILE* stream, CalendarDate date) {
+bool write_analysis(const Analysis& analysis, const AnalysisResults& results, std::FILE* stream,
+                    CalendarDate date) {
     // An analysis file's lines end in CR LF.
     const TextSink dest{stream, LineEnds::CR_LF};
     const LoanWorksheet& ws = analysis.ws;
@@ -71,19 +72,24 @@ bool write_analysis(const Analysis& analysis, std::FILE* stream, CalendarDate da
     write_saved_values(analysis, dest);
     if (std::ferror(stream)) return false;
     if (!write_cost_block(analysis, dest)) return false;
-    return write_plan_block(analysis, dest);
+    return write_plan_block(analysis, results, dest);
+}
+
+bool write_analysis(const Analysis& analysis, std::FILE* stream, CalendarDate date) {
+    return write_analysis(analysis, results_of(analysis), stream, date);
 }
 
 namespace {
 
 struct AnalysisSave {
     const Analysis* analysis;
+    const AnalysisResults* results;
     CalendarDate date;
 };
 
 bool write_saved_analysis(std::FILE* dest, void* context) {
     const auto* save = static_cast<const AnalysisSave*>(context);
-    return write_analysis(*save->analysis, dest, save->date);
+    return write_analysis(*save->analysis, *save->results, dest, save->date);
 }
 
 // A save may replace a new file, an empty one or an analysis; any other
@@ -111,11 +117,16 @@ bool holds_whole_analysis(std::FILE* file, void* /*context*/) {
 
 }  // namespace
 
-FileOutcome save_analysis_as(const Analysis& analysis, const char* name, CalendarDate date,
-                             SaveDetail* detail) {
-    AnalysisSave save{&analysis, date};
+FileOutcome save_analysis_as(const Analysis& analysis, const AnalysisResults& results,
+                             const char* name, CalendarDate date, SaveDetail* detail) {
+    AnalysisSave save{&analysis, &results, date};
     return save_file_safely(
         name,
         SaveRequest{write_saved_analysis, &save, check_replaceable, nullptr, holds_whole_analysis},
         detail);
+}
+
+FileOutcome save_analysis_as(const Analysis& analysis, const char* name, CalendarDate date,
+                             SaveDetail* detail) {
+    return save_analysis_as(analysis, results_of(analysis), name, date, detail);
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "calc/analysis.h"
+#include "calc/analysis_results.h"
 #include "file/file_outcome.h"
 #include "file/safe_save.h"
 #include "model/clock.h"
@@ -22,8 +23,12 @@ void write_saved_values(const Analysis& analysis, TextSink dest);
 
 // The whole file: the block, then the graph and the schedule under their
 // conditions, then the saved values, then the costs page when costs are set,
-// then the plan block when a plan is set.
-// False when the stream has met a write error.
+// then the plan block when a plan is set, its figures read from `results`,
+// the analysis's own (results_of). False when the stream has met a write
+// error.
+[[nodiscard]] bool write_analysis(const Analysis& analysis, const AnalysisResults& results,
+                                  std::FILE* stream, CalendarDate date);
+// The same for a caller that holds no results: they are worked out first.
 [[nodiscard]] bool write_analysis(const Analysis& analysis, std::FILE* stream, CalendarDate date);
 
 // Saves the whole file under `name` through the safe save, so that a failed
@@ -32,5 +37,9 @@ void write_saved_values(const Analysis& analysis, TextSink dest);
 // and stays untouched; the file checked is the one replaced. `detail`, when
 // not null, names the backup or the link a failure concerns (see
 // save_file_safely).
+[[nodiscard]] FileOutcome save_analysis_as(const Analysis& analysis, const AnalysisResults& results,
+                                           const char* name, CalendarDate date,
+                                           SaveDetail* detail = nullptr);
+// The same for a caller that holds no results: they are worked out first.
 [[nodiscard]] FileOutcome save_analysis_as(const Analysis& analysis, const char* name,
                                            CalendarDate date, SaveDetail* detail = nullptr);

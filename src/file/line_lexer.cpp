@@ -10,22 +10,6 @@
 
 namespace {
 
-// The first line end in [at, stop), or null: memchr's answer, found inline
-// sixteen characters at a time, since the lines are short and a call for
-// each would cost more than the search.
-inline const char* find_line_end(const char* at, const char* stop) {
-#if defined(__SSE2__)
-    const __m128i line_end = _mm_set1_epi8('\n');
-    for (; stop - at >= 16; at += 16) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        const auto found =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, line_end)));
-        if (found != 0) return at + __builtin_ctz(found);
-    }
-#endif
-    return static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(stop - at)));
-}
-
 // Reads more of the stream after what is held, the line under way moved to
 // the front. False when nothing more came.
 bool fill_block(LineSource& source) {

@@ -138,7 +138,7 @@ bool note_printed_rates(PlanBlockRecord& record, const char* line, std::int32_t 
 
 }  // namespace
 
-bool write_plan_block(const Analysis& analysis, TextSink dest) {
+bool write_plan_block(const Analysis& analysis, const AnalysisResults& results, TextSink dest) {
     if (!plan_is_set(analysis.plan)) return !std::ferror(dest.stream);
     write_text(dest, "\f\n\n     %s", BANNER_LINE);
     write_text(dest, "     %s", RULE_LINE);
@@ -146,8 +146,6 @@ bool write_plan_block(const Analysis& analysis, TextSink dest) {
     // Unmarked, so that every value row reads back by its pattern.
     write_plan_values(analysis, PLAN_NO_FIELD, false, dest);
     write_text(dest, "\n");
-    // The figures of both pages from one pass per rule set.
-    const AnalysisResults results = results_of(analysis);
     write_plan_figures(results.comparison, dest);
     if (plan_has_rate_change(analysis.plan)) {
         write_text(dest, "\n");
@@ -367,9 +365,11 @@ PlanTaken take_plan_block(const PlanBlockRecord& record, const LoanWorksheet& ws
     if (!record.have_exact[PLAN_FIELD_RULE] && count == 0) return taken;
     const std::int16_t rule =
         record.have_exact[PLAN_FIELD_RULE] ? record.exact[PLAN_FIELD_RULE].n : PAYMENT_REAMORTIZED;
+    // A candidate's plan, not yet the analysis's: its results are not kept.
     Analysis analysis = {ws, taken.plan};
+    AnalysisResults results{};
     PlanEntry entries[PLAN_RATE_CHANGE_CAPACITY + 1];
-    enter_rate_changes(analysis, rule, changes, count, entries, PLAN_SAVED);
+    enter_rate_changes(analysis, results, rule, changes, count, entries, PLAN_SAVED);
     taken.plan = analysis.plan;
     if (record.have_exact[PLAN_FIELD_RULE] && !entries[count].stored) {
         note(PLAN_FIELD_RULE, PLAN_LINE_REFUSED);

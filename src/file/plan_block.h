@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "calc/analysis.h"
+#include "calc/analysis_results.h"
 #include "calc/field_rules.h"
 #include "calc/plan_fields.h"
 #include "calc/prepayment_plan.h"
@@ -19,9 +20,11 @@
 constexpr char PLAN_BLOCK_HEADING[] = "     Prepayment Plan ";
 
 // A form feed and the block's page: the heading, the plan's values and the
-// figures; then the plan's schedule in printed pages of 57 rows. Nothing
-// when the plan is not set. False when the stream has met a write error.
-[[nodiscard]] bool write_plan_block(const Analysis& analysis, TextSink dest);
+// figures, read from `results`, the analysis's own (results_of); then the
+// plan's schedule in printed pages of 57 rows. Nothing when the plan is not
+// set. False when the stream has met a write error.
+[[nodiscard]] bool write_plan_block(const Analysis& analysis, const AnalysisResults& results,
+                                    TextSink dest);
 
 // The plan's amounts among the saved values, when the plan is set: one line
 // each, labelled as its value row shows it, so that they read back exactly;

@@ -47,10 +47,10 @@ bool read_form_line(const FormFields& fields, const Analysis& analysis, std::int
     return read_typed_line(line, fields.too_long(field), analysis.ws, reason);
 }
 
-void edit_form_field(const FormFields& fields, Analysis& analysis, std::int16_t& field,
-                     ReasonLine& reason) {
+void edit_form_field(const FormFields& fields, Analysis& analysis, AnalysisResults& results,
+                     std::int16_t& field, ReasonLine& reason) {
     char line[TYPED_LINE_CAPACITY];
     const bool read = read_form_line(fields, analysis, field, reason, line);
     if (!holds(fields, field)) return;
-    fields.take(analysis, field, read ? line : nullptr, reason);
+    fields.take(analysis, results, field, read ? line : nullptr, reason);
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "calc/analysis.h"
+#include "calc/analysis_results.h"
 #include "calc/refusals.h"
 #include "form/marker.h"
 #include "form/reason_line.h"
@@ -33,9 +34,11 @@ struct FormFields {
     // The refusal of a line too long for the field.
     Refusal (*too_long)(std::int16_t field);
     // Takes the line typed for `field`, or none (nullptr) where nothing was
-    // read; a refusal leaves its reason in `reason`. `field` becomes where
-    // the value stands afterwards.
-    void (*take)(Analysis& analysis, std::int16_t& field, const char* line, ReasonLine& reason);
+    // read, committing a change with the results held beside the analysis;
+    // a refusal leaves its reason in `reason`. `field` becomes where the
+    // value stands afterwards.
+    void (*take)(Analysis& analysis, AnalysisResults& results, std::int16_t& field,
+                 const char* line, ReasonLine& reason);
 };
 
 // Reads the reply to the prompt just shown into `line`. False when there is
@@ -60,5 +63,5 @@ void set_refusal_reason(ReasonLine& reason, Refusal refusal, const LoanWorksheet
 
 // The whole edit of one field: read_form_line, then the table's take, with
 // the line or with none.
-void edit_form_field(const FormFields& fields, Analysis& analysis, std::int16_t& field,
-                     ReasonLine& reason);
+void edit_form_field(const FormFields& fields, Analysis& analysis, AnalysisResults& results,
+                     std::int16_t& field, ReasonLine& reason);

@@ -30,7 +30,8 @@ bool guard_holds(KeyGuard guard, const LoanWorksheet& ws) {
 
 }  // namespace
 
-PageStep take_page_key(Page& page, Analysis& analysis, std::int16_t key, LoopState& loop) {
+PageStep take_page_key(Page& page, Analysis& analysis, AnalysisResults& results, std::int16_t key,
+                       LoopState& loop) {
     const PageKey* entry = find_page_key(*page.kind, key);
     if (entry == nullptr) return PAGE_KEEP_SCREEN;
     if (!guard_holds(entry->guard, analysis.ws)) {
@@ -40,7 +41,8 @@ PageStep take_page_key(Page& page, Analysis& analysis, std::int16_t key, LoopSta
     const FormFields* fields = page.kind->fields;
     switch (entry->action) {
         case PAGE_ACTION_CHANGE:
-            if (fields != nullptr) edit_form_field(*fields, analysis, page.marked, page.reason);
+            if (fields != nullptr)
+                edit_form_field(*fields, analysis, results, page.marked, page.reason);
             return PAGE_REDRAW;
         case PAGE_ACTION_MOVE:
             if (fields != nullptr)
@@ -55,7 +57,7 @@ PageStep take_page_key(Page& page, Analysis& analysis, std::int16_t key, LoopSta
             terminal_repaint_whole();
             return PAGE_KEEP_SCREEN;
         case PAGE_ACTION_OWN:
-            return page.kind->act != nullptr ? page.kind->act(page, analysis, *entry, loop)
+            return page.kind->act != nullptr ? page.kind->act(page, analysis, results, *entry, loop)
                                              : PAGE_KEEP_SCREEN;
     }
     return PAGE_KEEP_SCREEN;

@@ -21,7 +21,9 @@
 #include <iterator>
 
 #include "calc/analysis.h"
+#include "calc/analysis_results.h"
 #include "calc/refusals.h"
+#include "console/keys.h"
 #include "form/editor.h"
 #include "form/marker.h"
 #include "form/reason_line.h"
@@ -86,11 +88,15 @@ struct PageKind {
     std::int16_t first_mark;   // where the marker stands when the page opens
     bool keeps_mark;           // the page below keeps its mark for the next opening
     ScreenCell rest;           // where the cursor waits for a key
-    void (*draw)(Page& page, Analysis& analysis, LoopState& loop);
+    // Every hook gets the results held beside the analysis (results_of),
+    // which the commit of each change keeps in step: a page reads its
+    // figures there, and commits its changes with them.
+    void (*draw)(Page& page, Analysis& analysis, AnalysisResults& results, LoopState& loop);
     // Before each key: what row 24 shows while no reason stands there (or
     // nullptr).
     void (*before_key)(Page& page);
-    PageStep (*act)(Page& page, Analysis& analysis, const PageKey& key, LoopState& loop);
+    PageStep (*act)(Page& page, Analysis& analysis, AnalysisResults& results, const PageKey& key,
+                    LoopState& loop);
 };
 
 // The entry of `key` among `kind`'s keys, or nullptr for a key without a command.
@@ -138,6 +144,33 @@ constexpr std::array<PageKey, A + B> joined_keys(const PageKey (&first)[A],
     return keys;
 }
 
+// The same for a table already joined.
+template <std::size_t A, std::size_t B>
+constexpr std::array<PageKey, A + B> joined_keys(const std::array<PageKey, A>& first,
+                                                 const PageKey (&second)[B]) {
+    std::array<PageKey, A + B> keys{};
+    for (std::size_t i = 0; i < A; ++i) keys[i] = first[i];
+    for (std::size_t i = 0; i < B; ++i) keys[A + i] = second[i];
+    return keys;
+}
+
+// The keys of every page with fields: Enter or 0 goes back, c changes the
+// marked value, space and the keypad's arrows move the marker, Ctrl-L
+// repaints. A page with commands of its own joins them to these.
+constexpr PageKey FORM_PAGE_KEYS[] = {
+    {KEY_ENTER, PAGE_ACTION_CLOSE},
+    {'0', PAGE_ACTION_CLOSE},
+    {'c', PAGE_ACTION_CHANGE},
+    {'C', PAGE_ACTION_CHANGE},
+    {' ', PAGE_ACTION_MOVE, GUARD_NONE, REFUSAL_NONE, MOVE_NEXT},
+    {'6', PAGE_ACTION_MOVE, GUARD_NONE, REFUSAL_NONE, MOVE_NEXT},
+    {'4', PAGE_ACTION_MOVE, GUARD_NONE, REFUSAL_NONE, MOVE_PREVIOUS},
+    {'8', PAGE_ACTION_MOVE, GUARD_NONE, REFUSAL_NONE, MOVE_ROW_UP},
+    {'2', PAGE_ACTION_MOVE, GUARD_NONE, REFUSAL_NONE, MOVE_ROW_DOWN},
+    {KEY_REPAINT, PAGE_ACTION_REPAINT},
+};
+static_assert(page_keys_are_whole(FORM_PAGE_KEYS, std::size(FORM_PAGE_KEYS)));
+
 // A page of `kind` as it opens from `below` (or from nothing).
 Page open_page(const PageKind& kind, const Page* below);
 
@@ -146,4 +179,5 @@ void close_page(const Page& page, Page& below);
 
 // Takes one key on the page: its guard, then its action; a key the page
 // does not know keeps the screen.
-PageStep take_page_key(Page& page, Analysis& analysis, std::int16_t key, LoopState& loop);
+PageStep take_page_key(Page& page, Analysis& analysis, AnalysisResults& results, std::int16_t key,
+                       LoopState& loop);

@@ -56,7 +56,8 @@ DrawnPage& drawn_page() {
     return drawn;
 }
 
-void draw_comparison(Page& page, Analysis& analysis, LoopState& /*loop*/) {
+void draw_comparison(Page& page, Analysis& analysis, AnalysisResults& /*results*/,
+                     LoopState& /*loop*/) {
     DrawnPage& drawn = drawn_page();
     const ComparisonPage& held = comparison_page();
     ComparisonColumn columns[COMPARISON_CAPACITY];
@@ -85,16 +86,17 @@ enum ComparisonCommand : std::int8_t {
 };
 
 // One value through the one editor; false where it was refused.
-bool ask_value(Analysis& analysis, ComparisonValue value, ReasonLine& reason) {
+bool ask_value(Analysis& analysis, AnalysisResults& results, ComparisonValue value,
+               ReasonLine& reason) {
     std::int16_t field = value;
-    edit_form_field(COMPARISON_FORM, analysis, field, reason);
+    edit_form_field(COMPARISON_FORM, analysis, results, field, reason);
     return !has_reason(reason);
 }
 
 // The four values of a refinance in turn; the first refused ends the entry.
 // A refinance typed for the first time starts from the loan's own rate, the
 // payments left and no costs.
-void type_refinance(Analysis& analysis, ReasonLine& reason) {
+void type_refinance(Analysis& analysis, AnalysisResults& results, ReasonLine& reason) {
     ComparisonPage& held = comparison_page();
     const LoanWorksheet& ws = analysis.ws;
     const RefinanceTerms before = held.terms;
@@ -105,7 +107,7 @@ void type_refinance(Analysis& analysis, ReasonLine& reason) {
     }
     for (ComparisonValue value :
          {COMPARISON_RATE, COMPARISON_MONTHS, COMPARISON_COSTS, COMPARISON_PAID}) {
-        if (!ask_value(analysis, value, reason)) {
+        if (!ask_value(analysis, results, value, reason)) {
             if (!held.refinance_set) held.terms = before;
             return;
         }
@@ -128,7 +130,10 @@ void read_column(const Analysis& analysis, ReasonLine& reason) {
     apply_clock_defaults(read.ws, date.year, date.month);
     std::memcpy(read.ws.title, analysis.ws.title, sizeof read.ws.title);
     read.plan = no_plan(read.ws);
-    if (read_analysis(read, read_reply, reason)) held.files[held.file_count++] = read;
+    // Its results are the read's to keep; the page works out its own.
+    static AnalysisResults results;
+    results = results_of(read);
+    if (read_analysis(read, results, read_reply, reason)) held.files[held.file_count++] = read;
 }
 
 void save_refinance(const Analysis& analysis, ReasonLine& reason) {
@@ -138,32 +143,33 @@ void save_refinance(const Analysis& analysis, ReasonLine& reason) {
         set_refusal_reason(reason, REFUSAL_NO_REFINANCE, analysis.ws, {});
     } else if (drawn.problem != REFUSAL_NONE) {
         set_refusal_reason(reason, drawn.problem, analysis.ws, {});
-    } else if (save_analysis(drawn.refinance, today(), read_reply, reason)) {
+    } else if (save_analysis(drawn.refinance, results_of(drawn.refinance), today(), read_reply,
+                             reason)) {
         std::memcpy(held.refinance_title, drawn.refinance.ws.title, sizeof held.refinance_title);
     }
 }
 
-PageStep act_on_comparison(Page& page, Analysis& analysis, const PageKey& key,
-                           LoopState& /*loop*/) {
+PageStep act_on_comparison(Page& page, Analysis& analysis, AnalysisResults& results,
+                           const PageKey& key, LoopState& /*loop*/) {
     switch (key.command) {
         case COMPARE_READ:
             read_column(analysis, page.reason);
             break;
         case COMPARE_REMOVE:
             if (page_column_count(comparison_page()) > 1) {
-                ask_value(analysis, COMPARISON_REMOVE, page.reason);
+                ask_value(analysis, results, COMPARISON_REMOVE, page.reason);
             } else {
                 set_refusal_reason(page.reason, REFUSAL_NOTHING_TO_REMOVE, analysis.ws, {});
             }
             break;
         case COMPARE_REFINANCE:
-            type_refinance(analysis, page.reason);
+            type_refinance(analysis, results, page.reason);
             break;
         case COMPARE_SAVE:
             save_refinance(analysis, page.reason);
             break;
         case COMPARE_HORIZON:
-            ask_value(analysis, COMPARISON_HORIZON, page.reason);
+            ask_value(analysis, results, COMPARISON_HORIZON, page.reason);
             break;
         default:
             break;

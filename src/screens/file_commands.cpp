@@ -269,12 +269,12 @@ bool take_file_name(LoanWorksheet& ws, FileCommand command, const char* typed,
 
 }  // namespace
 
-bool save_analysis(Analysis& analysis, CalendarDate date, const ReplySource& next_reply,
-                   ReasonLine& reason) {
+bool save_analysis(Analysis& analysis, const AnalysisResults& results, CalendarDate date,
+                   const ReplySource& next_reply, ReasonLine& reason) {
     LoanWorksheet& ws = analysis.ws;
     if (!take_file_name(ws, COMMAND_SAVE, nullptr, next_reply, show_save_failure)) return false;
     SaveDetail detail{};
-    FileOutcome outcome = save_analysis_as(analysis, ws.title, date, &detail);
+    FileOutcome outcome = save_analysis_as(analysis, results, ws.title, date, &detail);
     if (is_character_device(ws.title)) terminal_repaint_whole();
     if (outcome == FILE_DONE) {
         // Without it the main screen comes back as before, and nothing tells
@@ -286,18 +286,19 @@ bool save_analysis(Analysis& analysis, CalendarDate date, const ReplySource& nex
     return false;
 }
 
-bool read_analysis(Analysis& analysis, const ReplySource& next_reply, ReasonLine& reason) {
-    return read_analysis_as_typed(analysis, nullptr, next_reply, reason);
+bool read_analysis(Analysis& analysis, AnalysisResults& results, const ReplySource& next_reply,
+                   ReasonLine& reason) {
+    return read_analysis_as_typed(analysis, results, nullptr, next_reply, reason);
 }
 
-bool read_analysis_as_typed(Analysis& analysis, const char* reply_typed,
+bool read_analysis_as_typed(Analysis& analysis, AnalysisResults& results, const char* reply_typed,
                             const ReplySource& next_reply, ReasonLine& reason) {
     LoanWorksheet& ws = analysis.ws;
     char title_before[sizeof ws.title];
     std::memcpy(title_before, ws.title, sizeof title_before);
     if (!take_file_name(ws, COMMAND_READ, reply_typed, next_reply, show_read_failure)) return false;
     ReadReport report;
-    FileOutcome outcome = read_analysis_named(analysis, ws.title, &report);
+    FileOutcome outcome = read_analysis_named(analysis, results, ws.title, &report);
     char copy[PATH_MAX];
     const bool cut =
         outcome == FILE_CUT_SHORT || (outcome == FILE_DONE && report_names_cut(report));

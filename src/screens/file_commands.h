@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "calc/analysis.h"
+#include "calc/analysis_results.h"
 #include "console/input.h"
 #include "form/reason_line.h"
 #include "model/clock.h"
@@ -17,14 +18,17 @@
 // or none. A save that succeeds says so in `reason`, for the reason line under
 // the main screen; a read that leaves values of the file untaken names there
 // the first of them and how many more.
-bool save_analysis(Analysis& analysis, CalendarDate date, const ReplySource& next_reply,
+// `results` are those held beside the analysis: a save reads its figures
+// there, and a read commits the file's analysis with them.
+bool save_analysis(Analysis& analysis, const AnalysisResults& results, CalendarDate date,
+                   const ReplySource& next_reply, ReasonLine& reason);
+bool read_analysis(Analysis& analysis, AnalysisResults& results, const ReplySource& next_reply,
                    ReasonLine& reason);
-bool read_analysis(Analysis& analysis, const ReplySource& next_reply, ReasonLine& reason);
 
 // The `r` command as if `reply` had been typed at its prompt: the prompt
 // shows it, and the same rules, messages and title follow.
-bool read_analysis_as_typed(Analysis& analysis, const char* reply, const ReplySource& next_reply,
-                            ReasonLine& reason);
+bool read_analysis_as_typed(Analysis& analysis, AnalysisResults& results, const char* reply,
+                            const ReplySource& next_reply, ReasonLine& reason);
 
 enum ReplyLength : std::int8_t {
     REPLY_WHOLE,     // the reply buffer holds everything typed

@@ -36,22 +36,9 @@ constexpr std::int16_t prompt_end(const char (&/*prompt*/)[N]) {
     return static_cast<std::int16_t>(5 + (N - 1) + 1);
 }
 
-// The plan pages' figures, held beside the analysis they were worked out
-// for and worked out again only once it has changed: a draw walks no row.
-const AnalysisResults& held_results(const Analysis& analysis) {
-    static Analysis held_for{};
-    static AnalysisResults results{};
-    static bool held = false;
-    if (!held || !same_analysis(held_for, analysis)) {
-        held_for = analysis;
-        results = results_of(analysis);
-        held = true;
-    }
-    return results;
-}
-
-void draw_plan_screen(const Analysis& analysis, int page, PlanFieldId marked) {
-    const AnalysisResults& results = held_results(analysis);
+// The figures are those held beside the analysis: a draw walks no row.
+void draw_plan_screen(const Analysis& analysis, const AnalysisResults& results, int page,
+                      PlanFieldId marked) {
     const LoanWorksheet& ws = analysis.ws;
     hide_cursor();
     clear_screen();
@@ -146,48 +133,43 @@ namespace {
 // The plan pages' own commands.
 enum PlanCommand : std::int8_t { PLAN_SCHEDULE, PLAN_CHART };
 
-void draw_extras(Page& page, Analysis& analysis, LoopState& /*loop*/) {
-    draw_plan_screen(analysis, PLAN_PAGE_EXTRAS, page.marked);
+void draw_extras(Page& page, Analysis& analysis, AnalysisResults& results, LoopState& /*loop*/) {
+    draw_plan_screen(analysis, results, PLAN_PAGE_EXTRAS, page.marked);
 }
 
-void draw_rates(Page& page, Analysis& analysis, LoopState& /*loop*/) {
-    draw_plan_screen(analysis, PLAN_PAGE_RATES, page.marked);
+void draw_rates(Page& page, Analysis& analysis, AnalysisResults& results, LoopState& /*loop*/) {
+    draw_plan_screen(analysis, results, PLAN_PAGE_RATES, page.marked);
 }
 
-PageStep act_on_plan(Page& /*page*/, Analysis& analysis, const PageKey& key, LoopState& /*loop*/) {
+PageStep act_on_plan(Page& /*page*/, Analysis& analysis, AnalysisResults& results,
+                     const PageKey& key, LoopState& /*loop*/) {
     if (key.command == PLAN_SCHEDULE) {
         show_plan_schedule(analysis, read_reply);
     } else {
-        show_plan_chart(analysis, held_results(analysis), read_reply);
+        show_plan_chart(analysis, results, read_reply);
     }
     return PAGE_REDRAW;
 }
 
-// The keys of the rates page; the extras page adds `r`.
-constexpr PageKey RATES_KEYS[] = {
-    {KEY_ENTER, PAGE_ACTION_CLOSE},
-    {'0', PAGE_ACTION_CLOSE},
-    {'c', PAGE_ACTION_CHANGE},
-    {'C', PAGE_ACTION_CHANGE},
-    {' ', PAGE_ACTION_MOVE, GUARD_NONE, REFUSAL_NONE, MOVE_NEXT},
-    {'6', PAGE_ACTION_MOVE, GUARD_NONE, REFUSAL_NONE, MOVE_NEXT},
-    {'4', PAGE_ACTION_MOVE, GUARD_NONE, REFUSAL_NONE, MOVE_PREVIOUS},
-    {'8', PAGE_ACTION_MOVE, GUARD_NONE, REFUSAL_NONE, MOVE_ROW_UP},
-    {'2', PAGE_ACTION_MOVE, GUARD_NONE, REFUSAL_NONE, MOVE_ROW_DOWN},
+// The keys of the rates page: a form's, the schedule and the chart; the
+// extras page adds `r`.
+constexpr PageKey PLAN_OWN_KEYS[] = {
     {'a', PAGE_ACTION_OWN, GUARD_NONE, REFUSAL_NONE, MOVE_NEXT, PLAN_SCHEDULE},
     {'A', PAGE_ACTION_OWN, GUARD_NONE, REFUSAL_NONE, MOVE_NEXT, PLAN_SCHEDULE},
     {'g', PAGE_ACTION_OWN, GUARD_NONE, REFUSAL_NONE, MOVE_NEXT, PLAN_CHART},
     {'G', PAGE_ACTION_OWN, GUARD_NONE, REFUSAL_NONE, MOVE_NEXT, PLAN_CHART},
-    {KEY_REPAINT, PAGE_ACTION_REPAINT},
 };
-static_assert(page_keys_are_whole(RATES_KEYS, std::size(RATES_KEYS)));
+
+constexpr std::array<PageKey, std::size(FORM_PAGE_KEYS) + std::size(PLAN_OWN_KEYS)> RATES_KEYS =
+    joined_keys(FORM_PAGE_KEYS, PLAN_OWN_KEYS);
+static_assert(page_keys_are_whole(RATES_KEYS.data(), RATES_KEYS.size()));
 
 constexpr PageKey OPEN_RATES_KEYS[] = {
     {'r', PAGE_ACTION_OPEN, GUARD_NONE, REFUSAL_NONE, MOVE_NEXT, 0, 0, &PLAN_RATES_PAGE},
     {'R', PAGE_ACTION_OPEN, GUARD_NONE, REFUSAL_NONE, MOVE_NEXT, 0, 0, &PLAN_RATES_PAGE},
 };
 
-constexpr std::array<PageKey, std::size(RATES_KEYS) + std::size(OPEN_RATES_KEYS)> EXTRAS_KEYS =
+constexpr std::array<PageKey, RATES_KEYS.size() + std::size(OPEN_RATES_KEYS)> EXTRAS_KEYS =
     joined_keys(RATES_KEYS, OPEN_RATES_KEYS);
 static_assert(page_keys_are_whole(EXTRAS_KEYS.data(), EXTRAS_KEYS.size()));
 
@@ -204,8 +186,8 @@ extern const PageKind PLAN_EXTRAS_PAGE = {EXTRAS_KEYS.data(),
                                           act_on_plan};
 
 // Its marker is kept while the extras page stays open.
-extern const PageKind PLAN_RATES_PAGE = {RATES_KEYS,
-                                         std::size(RATES_KEYS),
+extern const PageKind PLAN_RATES_PAGE = {RATES_KEYS.data(),
+                                         RATES_KEYS.size(),
                                          &PLAN_FORMS[PLAN_PAGE_RATES],
                                          PLAN_FIELD_RULE,
                                          true,

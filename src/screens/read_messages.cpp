@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -38,53 +39,50 @@ const char* cut_place(FileCut cut) {
     return "where it should";
 }
 
+// Why a value was not taken, in the order of NotTakenReason; a file cut
+// short is said by where it ends, one too long by the limit.
+constexpr const char* NOT_TAKEN_TEXTS[] = {
+    "not found",
+    "is not a number",
+    "is not allowed",
+    "does not fit the worksheet",
+    "differs from line",
+    "does not follow from the values read",
+    "is not a saved value",
+    "holds a NUL byte",
+    "is too long to read",
+    "the file ends",
+    "the file goes on past",
+    "has no saved line",
+};
+static_assert(std::size(NOT_TAKEN_TEXTS) == NOT_TAKEN_SAVED_LINE_MISSING + 1);
+
 }  // namespace
 
 int describe_not_taken(char* out, std::size_t capacity, const NotTaken& item) {
     const char* label = item.label != nullptr ? item.label : "";
     const int label_length = static_cast<int>(trimmed_length(label));
+    const char* text = NOT_TAKEN_TEXTS[item.reason];
+    if (item.reason == NOT_TAKEN_CUT_SHORT && item.cut == CUT_IN_SCHEDULE) {
+        return std::snprintf(out, capacity, "%s inside its schedule of %d payments", text,
+                             item.term);
+    }
+    if (item.reason == NOT_TAKEN_CUT_SHORT) {
+        return std::snprintf(out, capacity, "%s %s", text, cut_place(item.cut));
+    }
+    if (item.reason == NOT_TAKEN_BEYOND_LIMIT) {
+        return std::snprintf(out, capacity, "%s %zu MB; the rest is not read", text,
+                             SAVED_VALUES_SEARCH_LIMIT >> 20);
+    }
+    // A line not found names its text after a colon; a saved value names
+    // the line it differs from.
     char reason[64];
-    switch (item.reason) {
-        case NOT_TAKEN_NOT_FOUND:
-            std::snprintf(reason, sizeof reason, "not found%s", item.text[0] != '\0' ? ":" : "");
-            break;
-        case NOT_TAKEN_NOT_A_NUMBER:
-            std::snprintf(reason, sizeof reason, "is not a number");
-            break;
-        case NOT_TAKEN_REFUSED:
-            std::snprintf(reason, sizeof reason, "is not allowed");
-            break;
-        case NOT_TAKEN_DOES_NOT_FIT:
-            std::snprintf(reason, sizeof reason, "does not fit the worksheet");
-            break;
-        case NOT_TAKEN_NOT_AS_PRINTED:
-            std::snprintf(reason, sizeof reason, "differs from line %d", item.printed_line);
-            break;
-        case NOT_TAKEN_DOES_NOT_FOLLOW:
-            std::snprintf(reason, sizeof reason, "does not follow from the values read");
-            break;
-        case NOT_TAKEN_NOT_A_SAVED_VALUE:
-            std::snprintf(reason, sizeof reason, "is not a saved value");
-            break;
-        case NOT_TAKEN_HOLDS_NUL:
-            std::snprintf(reason, sizeof reason, "holds a NUL byte");
-            break;
-        case NOT_TAKEN_TOO_LONG:
-            std::snprintf(reason, sizeof reason, "is too long to read");
-            break;
-        case NOT_TAKEN_SAVED_LINE_MISSING:
-            std::snprintf(reason, sizeof reason, "has no saved line");
-            break;
-        case NOT_TAKEN_BEYOND_LIMIT:
-            return std::snprintf(out, capacity,
-                                 "the file goes on past %zu MB; the rest is not read",
-                                 SAVED_VALUES_SEARCH_LIMIT >> 20);
-        case NOT_TAKEN_CUT_SHORT:
-            if (item.cut == CUT_IN_SCHEDULE) {
-                return std::snprintf(out, capacity,
-                                     "the file ends inside its schedule of %d payments", item.term);
-            }
-            return std::snprintf(out, capacity, "the file ends %s", cut_place(item.cut));
+    if (item.reason == NOT_TAKEN_NOT_FOUND) {
+        std::snprintf(reason, sizeof reason, "%s%s", text, item.text[0] != '\0' ? ":" : "");
+    } else if (item.reason == NOT_TAKEN_NOT_AS_PRINTED) {
+        std::snprintf(reason, sizeof reason, "%s %d", text, item.printed_line);
+    } else {
+        std::snprintf(reason, sizeof reason, "%s", text);
     }
     // The label, the text and the reason, one blank between those there are;
     // a line not found shows its text after the reason.

@@ -563,9 +563,11 @@ TEST(PrepaymentPlan, KeptAsTypedWhenTheTermShortens) {
     analysis.plan.one_time[1] = {100.0f, 6};
     const PrepaymentPlan typed = analysis.plan;
     const std::vector<PlanRow> before = plan_rows(analysis.ws, analysis.plan);
+    AnalysisResults results = results_of(analysis);
 
     analysis.ws.term_months = 12;
-    ASSERT_EQ(recalculate_analysis(analysis, FIELD_TERM_MONTHS).recalculation, REFUSAL_NONE);
+    ASSERT_EQ(recalculate_analysis(analysis, results, FIELD_TERM_MONTHS).recalculation,
+              REFUSAL_NONE);
     EXPECT_TRUE(same_analysis(analysis, {analysis.ws, typed}));
     EXPECT_TRUE(plan_has_payment_beyond_term(analysis.plan, analysis.ws));
     std::vector<int> with_extra;
@@ -575,7 +577,8 @@ TEST(PrepaymentPlan, KeptAsTypedWhenTheTermShortens) {
     EXPECT_EQ(with_extra, (std::vector<int>{6}));
 
     analysis.ws.term_months = 24;
-    ASSERT_EQ(recalculate_analysis(analysis, FIELD_TERM_MONTHS).recalculation, REFUSAL_NONE);
+    ASSERT_EQ(recalculate_analysis(analysis, results, FIELD_TERM_MONTHS).recalculation,
+              REFUSAL_NONE);
     EXPECT_FALSE(plan_has_payment_beyond_term(analysis.plan, analysis.ws));
     const std::vector<PlanRow> after = plan_rows(analysis.ws, analysis.plan);
     ASSERT_EQ(after.size(), before.size());
@@ -587,7 +590,9 @@ TEST(PrepaymentPlan, KeptAsTypedWhenTheTermShortens) {
 TEST(PrepaymentPlan, NoPlanFollowsTheLoan) {
     Analysis analysis = analysis_of(interest_free(JANUARY_2027, 24));
     analysis.ws.payments_paid = 6;
-    ASSERT_EQ(recalculate_analysis(analysis, FIELD_PAYMENTS_PAID).recalculation, REFUSAL_NONE);
+    AnalysisResults results = results_of(analysis);
+    ASSERT_EQ(recalculate_analysis(analysis, results, FIELD_PAYMENTS_PAID).recalculation,
+              REFUSAL_NONE);
     EXPECT_EQ(analysis.plan.start_payment, 7);
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/analysis_results.h"
 #include "calc/commit.h"
 #include "calc/plan_figures.h"
 #include "calc/recalculate.h"
@@ -104,10 +105,12 @@ TEST(RateChanges, AChangeToTheRateInForceChangesNothing) {
         EXPECT_FALSE(rate_change_payments(beyond, PLANNED_ROWS).applies[0]);
         FieldValue typed;
         typed.n = 13;
-        EXPECT_EQ(take_plan_value(beyond, plan_field_id(PLAN_GROUP_CHANGE), typed).refusal,
+        AnalysisResults results = results_of(beyond);
+        EXPECT_EQ(take_plan_value(beyond, results, plan_field_id(PLAN_GROUP_CHANGE), typed).refusal,
                   REFUSAL_CHANGE_BEYOND);
         EXPECT_TRUE(
-            take_plan_value(beyond, plan_field_id(PLAN_GROUP_CHANGE), typed, PLAN_SAVED).stored);
+            take_plan_value(beyond, results, plan_field_id(PLAN_GROUP_CHANGE), typed, PLAN_SAVED)
+                .stored);
     }
     // So is a second change to the rate the first one set.
     const LoanWorksheet ws = house_loan();
@@ -288,7 +291,8 @@ TEST(RateChanges, RefusedPlans) {
         // plan stays as it was.
         Analysis typed = {ws, no_plan(ws)};
         PlanEntry entries[PLAN_RATE_CHANGE_CAPACITY + 1];
-        EXPECT_EQ(enter_rate_changes(typed, c.rule, c.changes.data(),
+        AnalysisResults results = results_of(typed);
+        EXPECT_EQ(enter_rate_changes(typed, results, c.rule, c.changes.data(),
                                      static_cast<int>(c.changes.size()), entries),
                   1);
         EXPECT_FALSE(entries[c.changes.size() - 1].stored);
@@ -350,9 +354,10 @@ TEST(RateChanges, TypedChangesStandInPaymentOrder) {
     };
     FieldValue value;
     value.n = 9;
-    EXPECT_TRUE(take_plan_value(analysis, payment_of(0), value).stored);
+    AnalysisResults results = results_of(analysis);
+    EXPECT_TRUE(take_plan_value(analysis, results, payment_of(0), value).stored);
     value.n = 4;
-    const PlanEntry second = take_plan_value(analysis, payment_of(1), value);
+    const PlanEntry second = take_plan_value(analysis, results, payment_of(1), value);
     EXPECT_TRUE(second.stored);
     EXPECT_EQ(second.moved_to, payment_of(0));
     EXPECT_EQ(analysis.plan.rate_changes[0].payment, 4);
@@ -360,9 +365,10 @@ TEST(RateChanges, TypedChangesStandInPaymentOrder) {
     // Its rate is the worksheet's until one is typed: no row changes yet.
     EXPECT_EQ(analysis.plan.rate_changes[0].annual_rate, ws.annual_rate);
     value.n = 1;
-    EXPECT_EQ(take_plan_value(analysis, payment_of(2), value).refusal, REFUSAL_CHANGE_TOO_EARLY);
+    EXPECT_EQ(take_plan_value(analysis, results, payment_of(2), value).refusal,
+              REFUSAL_CHANGE_TOO_EARLY);
     value.n = 0;  // none: it goes after the set ones
-    EXPECT_TRUE(take_plan_value(analysis, payment_of(0), value).stored);
+    EXPECT_TRUE(take_plan_value(analysis, results, payment_of(0), value).stored);
     EXPECT_EQ(analysis.plan.rate_changes[0].payment, 9);
     EXPECT_FALSE(rate_change_is_set(analysis.plan.rate_changes[1]));
 }
@@ -407,12 +413,19 @@ TEST(RateChanges, ALoanChangeTheRateChangesCannotTakeIsRefused) {
         }
         ASSERT_TRUE(recalculate(candidate, c.field));
         Analysis analysis = kept;
-        const RateCheck check = commit_worksheet(analysis, candidate);
+        AnalysisResults results = results_of(analysis);
+        const RateCheck check = commit_worksheet(analysis, results, candidate);
         char reason[128];
         describe_rate_check(reason, sizeof reason, check);
         EXPECT_STREQ(reason, c.reason);
         const Analysis& expected = *c.reason != '\0' ? kept : Analysis{candidate, kept.plan};
         EXPECT_TRUE(same_analysis(analysis, expected));
+        // The results held beside it are its own: those it had where the
+        // change is refused, the candidate's where it is taken.
+        EXPECT_TRUE(same_results(results, results_of(expected)));
+        if (*c.reason == '\0') {
+            EXPECT_FALSE(same_results(results, results_of(kept)));
+        }
         // What is held, the rule takes: a save of it reads back whole.
         EXPECT_EQ(check_rate_changes(analysis).problem, RATE_PROBLEM_NONE);
     }

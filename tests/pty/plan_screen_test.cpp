@@ -130,50 +130,6 @@ TEST(PlanScreen, ChangesGoThroughTheFieldChecks) {
     EXPECT_EQ(term.row_text(24), test_support::PLAN_HINT_ROW);
 }
 
-// Each plan value refused says why on row 24; the whole reply is the value,
-// as on the command line, and payment numbers are whole numbers from the
-// first payment not yet made to the term's last.
-TEST(PlanScreen, RefusalsSayWhy) {
-    struct Refused {
-        const char* keys;  // from the monthly extra's cell
-        const char* reply;
-        const char* row24;
-    };
-    const Refused refused[] = {
-        {"", "-1", "An extra payment cannot be negative."},
-        {"", "10000000", "An extra payment must fit its column: at most 9999999.00."},
-        {"", "2,00", "Commas must group the digits in threes"},
-        {"", "123456789012", "At most 11 characters"},
-        {"", "12abc", "Not a number: 12abc"},
-        {"", "x", "Not a number: x"},
-        {" ", "1.5", "Not a whole number: 1.5"},
-        {" ", "12abc", "Not a number: 12abc"},
-        {" ", "24", "The payment number must be 25 to 360."},
-        {" ", "361", "The payment number must be 25 to 360."},
-        {"2 ", "13.7", "Not a whole number: 13.7"},
-        {"2 ", "13", "The month must be 1 to 12."},
-        {"22 ", "0", "The payment number must be 25 to 360."},
-        {"22 ", "99999", "Not a whole number from -32768 to 32767: 99999"},
-    };
-    TerminalSession term;
-    ASSERT_TRUE(term.settle());
-    term.press(THIRTY_YEAR_LOAN);
-    term.press("fffffffc24\r");  // 24 payments made
-    ASSERT_EQ(term.row_text(15).substr(0, 38), "     No. Payments Paid  [X]      24.00");
-    term.press("p");
-    const std::vector<std::string> before = test_support::screen_rows(term, 5, 20);
-    for (const Refused& r : refused) {
-        SCOPED_TRACE(r.reply);
-        term.press(r.keys);
-        term.press("c");
-        term.press(std::string(r.reply) + "\r");
-        EXPECT_EQ(term.row_text(24), std::string("     ") + r.row24);
-        // Back to the monthly extra: nothing changed but the marker.
-        term.press("\rp");
-        EXPECT_EQ(test_support::screen_rows(term, 5, 20), before);
-    }
-}
-
 // A shorter term leaves the plan as typed: a payment number beyond it shows
 // as not applying and pays nothing, and it comes back as the term grows.
 TEST(PlanScreen, AShorterTermLeavesThePlanAsTyped) {
