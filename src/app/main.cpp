@@ -271,12 +271,23 @@ int export_schedule_csv(const char* name, const CommandPlan& given) {
     return finish_standard_output();
 }
 
+// The title the worksheet shows once `name` is read: the name, where it
+// fits the title's column, else its last component, else none. The title is
+// never read from the file.
+void title_from_name(LoanWorksheet& ws, const char* name) {
+    const char* last = std::strrchr(name, '/');
+    const char* shown = title_fits(name) ? name : last != nullptr ? last + 1 : "";
+    if (!title_fits(shown)) shown = "";
+    std::memcpy(ws.title, shown, std::strlen(shown) + 1);
+}
+
 // Writes the costs page's values and figures of the analysis read from
 // `name` as text, with its plan, or the plan given.
 int export_costs(const char* name, const CommandPlan& given) {
     static Analysis analysis{};
     const int status = read_for_export(name, given, true, analysis);
     if (status >= 0) return status;
+    title_from_name(analysis.ws, name);
     const TextSink sink{stdout, LineEnds::AS_IS};
     if (!has_schedule(analysis.ws) || !cost_figures(analysis).has_rows) {
         write_costs_heading(analysis.ws, sink);

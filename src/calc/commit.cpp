@@ -17,7 +17,10 @@ RateCheck commit_analysis(Analysis& current, AnalysisResults& results, Analysis 
 
 RateCheck commit_worksheet(Analysis& current, AnalysisResults& results,
                            const LoanWorksheet& candidate) {
-    return commit_analysis(current, results, {candidate, current.plan}, PLAN_FOLLOWS_LOAN);
+    // A copy of the whole analysis, so that its costs stay with it.
+    Analysis changed = current;
+    changed.ws = candidate;
+    return commit_analysis(current, results, changed, PLAN_FOLLOWS_LOAN);
 }
 
 ChangeRefusal recalculate_analysis(Analysis& analysis, AnalysisResults& results, FieldId changed) {

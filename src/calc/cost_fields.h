@@ -56,7 +56,7 @@ inline constexpr CostField COST_FIELDS[COST_FIELD_COUNT] = {
     {COST_FIELD_FEES, "Other Charges", COST_VALUE_AMOUNT, "fees",
      "Enter other prepaid finance charges", &LoanCosts::fees},
     {COST_FIELD_CLOSING, "Closing Date", COST_VALUE_DATE, "closing",
-     "Enter closing date M-D-YYYY, 0 for a month before the first payment", nullptr},
+     "Enter closing date M-D-YYYY, 0 for the default", nullptr},
     {COST_FIELD_DAY_COUNT, "Days in a Year", COST_VALUE_DAY_COUNT, "day-count",
      "Enter days in a year for the interest per day, 365 or 360", nullptr},
 };

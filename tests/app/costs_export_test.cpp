@@ -1,6 +1,7 @@
 // --costs NAME, the cost options and the CSV's cost columns, run as a script
 // runs them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -45,7 +46,7 @@ TEST(CostsExport, GivesTheSampleDisclosuresFigures) {
     ScratchFolder folder;
     save_sample(folder / "sample");
     const std::string page =
-        "     Loan Costs              Devoziro    Monthly Payment         761.78\n"
+        "     Loan Costs                sample    Monthly Payment         761.78\n"
         "     Property Tax / Year [ ]    2473.56    Mortgage Ins. (%)   [ ]      0.610\n"
         "     Insurance / Year    [ ]       0.00    Points (%)          [ ]      0.000\n"
         "     Other / Month       [ ]       0.00    Other Charges       [ ]       0.00\n"
@@ -178,6 +179,33 @@ TEST(CostsExport, NothingFinancedHasNothingToCost) {
     const ProgramRun run = run_program({"--costs", "empty"}, folder.path());
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("Nothing to cost yet"), std::string::npos) << run.out;
+}
+
+// The heading's title is what the worksheet shows once the file is read:
+// the name typed, or the last part of a path, or none when neither fits.
+TEST(CostsExport, HeadingIsTitledByTheNameRead) {
+    ScratchFolder folder;
+    save_sample(folder / "sample");
+    ASSERT_EQ(::mkdir((folder / "a folder name").c_str(), 0700), 0);
+    save_sample(folder / "a folder name/longer name");
+    struct Case {
+        std::string name;
+        const char* heading;
+    };
+    const Case cases[] = {
+        {"sample", "     Loan Costs                sample    Monthly Payment         761.78\n"},
+        {"./sample", "     Loan Costs              ./sample    Monthly Payment         761.78\n"},
+        {folder / "sample",
+         "     Loan Costs                sample    Monthly Payment         761.78\n"},
+        {"a folder name/longer name",
+         "     Loan Costs                          Monthly Payment         761.78\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramRun run = run_program({"--costs", c.name}, folder.path());
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1), c.heading);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "calc/analysis.h"
 #include "calc/apr.h"
+#include "calc/commit.h"
 #include "calc/cost_figures.h"
 #include "calc/loan_costs.h"
 #include "calc/prepayment_plan.h"
@@ -153,6 +154,24 @@ Analysis sample_disclosure_loan() {
     analysis.costs.closing = {4, 15, 2013};
     analysis.costs.day_count = DAY_COUNT_360;
     return analysis;
+}
+
+// A change of the loan keeps the costs: the worksheet's edits and their
+// recalculation commit the whole analysis, not the worksheet and plan alone.
+TEST(CostFigures, StayThroughAChangeOfTheLoan) {
+    Analysis analysis = sample_disclosure_loan();
+    const LoanCosts costs = analysis.costs;
+    AnalysisResults results = results_of(analysis);
+    analysis.ws.annual_rate = 4.0f;
+    ASSERT_EQ(recalculate_analysis(analysis, results, FIELD_ANNUAL_RATE).recalculation,
+              REFUSAL_NONE);
+    EXPECT_EQ(analysis.ws.annual_rate, 4.0f);
+    EXPECT_TRUE(same_costs(analysis.costs, costs));
+    LoanWorksheet later = analysis.ws;
+    later.first_payment += 1;
+    ASSERT_TRUE(rate_check_passed(commit_worksheet(analysis, results, later)));
+    EXPECT_EQ(analysis.ws.first_payment, later.first_payment);
+    EXPECT_TRUE(same_costs(analysis.costs, costs));
 }
 
 TEST(CostFigures, GiveTheSampleClosingDisclosure) {

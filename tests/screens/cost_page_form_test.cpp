@@ -2,6 +2,8 @@
 // columns of values, and the page opening on the property tax.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "calc/cost_fields.h"
 #include "entry/cost_editor.h"
 #include "form/page.h"
@@ -33,6 +35,24 @@ TEST(CostPageForm, MarkerReadsTheValuesTwoToARow) {
         EXPECT_EQ(next_field(COST_FORM.cells, c.from, c.movement), c.to);
     }
     EXPECT_EQ(open_page(COSTS_PAGE, nullptr).marked, COST_FIELD_TAX);
+}
+
+// Each prompt, with the widest value it can show, stays on its row and
+// leaves the reply the two columns the line editor scrolls in: a longer one
+// wraps onto row 24.
+TEST(CostPageForm, EveryPromptFitsItsRow) {
+    LoanCosts widest;
+    widest.property_tax = widest.insurance = widest.dues = widest.fees = 9999999;
+    widest.mortgage_insurance = widest.points = 100;
+    widest.closing = {12, 31, 2730};
+    const LoanWorksheet ws{};
+    for (const CostField& field : COST_FIELDS) {
+        SCOPED_TRACE(field.label);
+        char value[32];
+        cost_value_text(value, sizeof value, widest, field.field, ws);
+        const std::string row = std::string("     ") + field.prompt + " (" + value + ") : ";
+        EXPECT_LE(row.size(), 78u) << row;
+    }
 }
 
 }  // namespace
