@@ -113,7 +113,7 @@ TEST(CostPage, SaysWhyAValueIsRefusedAndKeepsTheOthers) {
         {"c-5\r", "     A cost cannot be negative."},
         {"c12abc\r", "     Not a number: 12abc"},
         {" c101\r", "     A percentage must be 0 to 100."},
-        {"     c2-30-2027\r", "     The calendar has no such day before 2731."},
+        {"     c2-30-2027\r", "     No such day: a closing date is a day of the years 1 to 2730."},
         {"c1-1-2027\r", "     The closing must come before the first payment, 1-2027."},
         {"c12-15-26\r", "     Enter the closing date as M-D-YYYY, or 0."},
         {" c364\r", "     The days in a year are 365 or 360."},
