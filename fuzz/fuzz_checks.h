@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "calc/cost_figures.h"
 #include "calc/loan_costs.h"
+#include "calc/plan_fields.h"
 #include "calc/plan_figures.h"
 #include "calc/prepayment_plan.h"
 #include "calc/rate_changes.h"
@@ -50,6 +52,43 @@ inline void check_screen_columns(const LoanWorksheet& ws) {
     check_width("%4d", ws.interest_year, 4);
 }
 
+inline bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Every member of `back` is that of `saved`, bit for bit.
+inline void expect_same_worksheet(const LoanWorksheet& saved, const LoanWorksheet& back) {
+    for (const FloatMember& value : FLOAT_MEMBERS) {
+        if (!same_bits(saved.*value.member, back.*value.member)) {
+            std::fprintf(stderr, "%s saved %.9g, read back %.9g\n", value.name,
+                         static_cast<double>(saved.*value.member),
+                         static_cast<double>(back.*value.member));
+            std::abort();
+        }
+    }
+    for (const CountMember& count : COUNT_MEMBERS) {
+        if (saved.*count.member != back.*count.member) {
+            std::fprintf(stderr, "%s saved %d, read back %d\n", count.name, saved.*count.member,
+                         back.*count.member);
+            std::abort();
+        }
+    }
+}
+
+// Every value that counts in the plan `expected` is that of `back`.
+inline void expect_same_plan(const PrepaymentPlan& expected, const PrepaymentPlan& back) {
+    for (PlanFieldId field = 0; field < PLAN_FIELD_COUNT; ++field) {
+        if (plan_field_counts(expected, field) != plan_field_counts(back, field)) std::abort();
+        if (!plan_field_counts(expected, field)) continue;
+        const FieldValue saved = plan_field_value(expected, field);
+        const FieldValue read = plan_field_value(back, field);
+        if (saved.x != read.x || saved.n != read.n) {
+            std::fprintf(stderr, "plan field %d: saved %.9g %d, read back %.9g %d\n", field,
+                         static_cast<double>(saved.x), saved.n, static_cast<double>(read.x),
+                         read.n);
+            std::abort();
+        }
+    }
+}
+
 inline void check_worksheet(const LoanWorksheet& ws) {
     for (const FloatMember& value : FLOAT_MEMBERS) {
         if (!std::isfinite(ws.*value.member)) std::abort();
@@ -69,9 +108,11 @@ inline void check_worksheet(const LoanWorksheet& ws) {
 // and neither runs past the last date a MonthIndex holds. Without a rate
 // change the rows as scheduled are the loan's own. The rate changes are in
 // payment order, and a plan whose changes the rule takes leaves every figure
-// finite. The figures are walked only for loans of up to a hundred years, so
-// that every run stays quick.
-inline void check_plan(const PrepaymentPlan& plan, const LoanWorksheet& ws) {
+// finite. The figures are walked only for loans of up to `longest_term`
+// months (a hundred years unless a target asks for more), so that every run
+// stays quick.
+inline void check_plan(const PrepaymentPlan& plan, const LoanWorksheet& ws,
+                       int longest_term = 1200) {
     if (!plan_values_hold(plan)) {
         std::fprintf(stderr, "the plan holds a value no plan takes\n");
         std::abort();
@@ -85,7 +126,7 @@ inline void check_plan(const PrepaymentPlan& plan, const LoanWorksheet& ws) {
             std::abort();
         }
     }
-    if (ws.term_months > 1200) return;
+    if (ws.term_months > longest_term) return;
     const Analysis analysis = {ws, plan};
     if (check_rate_changes(analysis).problem != RATE_PROBLEM_NONE) return;
     const RowRules unchanged_rows = plan_row_rules(plan, EXTRAS_NONE, RATES_OF_WORKSHEET);
@@ -100,18 +141,19 @@ inline void check_plan(const PrepaymentPlan& plan, const LoanWorksheet& ws) {
         if (loan.payments != scheduled.payments || loan.total_interest != scheduled.total_interest)
             std::abort();
     }
-    if (!std::isfinite(amount_value(highest_payment(analysis, planned_rows)))) std::abort();
+    if (highest_payment(analysis, planned_rows) < 0) std::abort();
     const PlanComparison comparison = compare_plan(analysis);
     // A payment worked out again at a rate change is worked out on the
     // balance then owed, which the extras have lowered: rounded to the cent,
     // the lower payment may run to the term's end where the scheduled one,
     // rounded up, ends a few rows early. The term still bounds it.
     const bool reamortized = plan_has_rate_change(plan) && plan.payment_rule == PAYMENT_REAMORTIZED;
-    const int longest = reamortized ? ws.term_months : comparison.scheduled.payments;
+    const int longest =
+        reamortized ? ws.term_months : plan_figures(analysis, scheduled_rows).payments;
     if (comparison.planned.payments > longest || comparison.planned.total_extra < 0 ||
         comparison.planned.total_paid < 0) {
-        std::fprintf(stderr, "plan of %d payments against %d scheduled\n",
-                     comparison.planned.payments, comparison.scheduled.payments);
+        std::fprintf(stderr, "plan of %d payments against %d\n", comparison.planned.payments,
+                     longest);
         std::abort();
     }
     if (!plan_is_set(plan) &&

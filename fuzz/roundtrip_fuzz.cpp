@@ -104,46 +104,13 @@ bool is_integer_field(FieldId field) {
            field == FIELD_INTEREST_YEAR;
 }
 
-bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-void expect_same_worksheet(const LoanWorksheet& saved, const LoanWorksheet& back) {
-    for (const FloatMember& value : FLOAT_MEMBERS) {
-        if (!same_bits(saved.*value.member, back.*value.member)) {
-            std::fprintf(stderr, "%s saved %.9g, read back %.9g\n", value.name,
-                         static_cast<double>(saved.*value.member),
-                         static_cast<double>(back.*value.member));
-            std::abort();
-        }
-    }
-    for (const CountMember& count : COUNT_MEMBERS) {
-        if (saved.*count.member != back.*count.member) {
-            std::fprintf(stderr, "%s saved %d, read back %d\n", count.name, saved.*count.member,
-                         back.*count.member);
-            std::abort();
-        }
-    }
-}
-
-void expect_same_plan(const PrepaymentPlan& expected, const PrepaymentPlan& back) {
-    for (PlanFieldId field = 0; field < PLAN_FIELD_COUNT; ++field) {
-        if (plan_field_counts(expected, field) != plan_field_counts(back, field)) std::abort();
-        if (!plan_field_counts(expected, field)) continue;
-        const FieldValue saved = plan_field_value(expected, field);
-        const FieldValue read = plan_field_value(back, field);
-        if (saved.x != read.x || saved.n != read.n) {
-            std::fprintf(stderr, "plan field %d: saved %.9g %d, read back %.9g %d\n", field,
-                         static_cast<double>(saved.x), saved.n, static_cast<double>(read.x),
-                         read.n);
-            std::abort();
-        }
-    }
-}
-
-// Where the saved text is cut: a point anywhere in it, taken from the input.
+// Where the saved text is cut: a point anywhere in it that the input's last
+// four bytes choose, as a fraction of the text, so that a mutation of them
+// moves the cut and nothing else the fuzzer learns to aim at.
 std::size_t cut_point(const std::uint8_t* data, std::size_t size, std::size_t length) {
-    std::uint32_t hash = 2166136261u;
-    for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
-    return hash % (length + 1);
+    std::uint32_t fraction = 0;
+    for (std::size_t i = size < 4 ? 0 : size - 4; i < size; ++i) fraction = fraction << 8 | data[i];
+    return static_cast<std::size_t>((static_cast<std::uint64_t>(fraction) * (length + 1)) >> 32);
 }
 
 // True when `text` ends as a whole file of the form without saved values
@@ -282,6 +249,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fprintf(stderr, "the results held are not the analysis's own\n");
         std::abort();
     }
+    // The plan entered, over a term of more than 1,200 months, where whole
+    // cents meet a payment within a hair of the interest; a shorter one is
+    // checked as it reads back, below.
+    if (ws.term_months > 1200) check_plan(plan, ws, INT16_MAX);
 
     // The whole file for loans of up to fifty years; beyond that the block
     // and the saved values alone, since writing thousands of schedule rows

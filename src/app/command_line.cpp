@@ -74,6 +74,8 @@ CommandLine read_plan_value(const CommandOption& option, const char* value, Comm
     };
     float amount = 0;
     const bool rate = option.plan_option == PLAN_OPTION_RATE;
+    // A rate alone names no payment: the form is said, not a payment number.
+    if (rate && !has_number) return refuse(USAGE_RATE_FORM, value, text.size());
     if (!read_amount(amount_text, amount, rate ? plan_rate_fits : plan_amount_fits)) {
         return refuse(rate ? USAGE_INVALID_RATE : USAGE_INVALID_AMOUNT, value, amount_text.size());
     }

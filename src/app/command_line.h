@@ -37,6 +37,7 @@ enum UsageError : std::int16_t {
     USAGE_TOO_MANY_ONCE,        // more one-time extras than a plan holds
     USAGE_INVALID_RATE,         // a rate change's rate that is no rate the editor would take
     USAGE_INVALID_CHANGE,       // a rate change's payment number that is no number from 2
+    USAGE_RATE_FORM,            // a rate change without its payment: not R@K
     USAGE_TOO_MANY_RATES,       // more rate changes than a plan holds
     USAGE_CENTS_WITHOUT_CSV,    // --cents names how --csv writes its rows
     USAGE_COMPARE,              // `compare.problem` says what is wrong

@@ -1,6 +1,4 @@
 #include <fcntl.h>
-#include <limits.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,18 +11,15 @@
 #include "app/command_loop.h"
 #include "app/compare_options.h"
 #include "app/cost_options.h"
+#include "app/csv_export.h"
 #include "app/export_read.h"
-#include "calc/commit.h"
 #include "calc/cost_figures.h"
 #include "console/terminal.h"
-#include "file/analysis_reader.h"
 #include "file/analysis_writer.h"
 #include "model/clock.h"
 #include "model/worksheet.h"
 #include "reports/cost_report.h"
-#include "reports/schedule_csv.h"
 #include "screens/file_commands.h"
-#include "screens/read_messages.h"
 
 namespace {
 
@@ -60,6 +55,9 @@ constexpr UsageMessage USAGE_MESSAGES[] = {
     {USAGE_TOO_MANY_ONCE, "tallyvista: option '--%s' given more than %d times\n",
      NAMES_OPTION_AND_LIMIT, PLAN_ONE_TIME_CAPACITY},
     {USAGE_INVALID_RATE, "tallyvista: invalid rate %s for --%s\n", NAMES_SUBJECT_AND_OPTION, 0},
+    {USAGE_RATE_FORM,
+     "tallyvista: invalid rate change %s for --%s: give R@K, the annual rate R from payment K\n",
+     NAMES_SUBJECT_AND_OPTION, 0},
     {USAGE_INVALID_CHANGE, "tallyvista: invalid payment number %s for --%s (2 or more)\n",
      NAMES_SUBJECT_AND_OPTION, 0},
     {USAGE_INVALID_PERCENT, "tallyvista: invalid percentage %s for --%s (0 to 100)\n",
@@ -109,165 +107,15 @@ int show_usage_error(const CommandLine& command) {
 }
 #pragma GCC diagnostic pop
 
-// A payment number given with --`option` that lies beyond the loan read.
-void complain_beyond_term(int number, const char* option, const LoanWorksheet& ws,
-                          const std::string& shown) {
-    std::fprintf(stderr, "tallyvista: payment number %d for --%s is beyond the %d payments of %s\n",
-                 number, option, plan_last_payment_number(ws), shown.c_str());
-}
-
-// The first payment number given that the loan read does not take, named
-// with the option it came with: beyond the term or among the payments made.
-// EXIT_USAGE after the message, or 0 when every one is taken.
-int refuse_payment_outside_loan(const Analysis& analysis, const CommandPlan& given,
-                                const std::string& shown) {
-    const PrepaymentPlan& plan = analysis.plan;
-    const LoanWorksheet& ws = analysis.ws;
-    const char* option = "extra";
-    int number = plan.start_payment;
-    PlanPaymentCheck check = given.start_given ? check_plan_payment(ws, number) : PAYMENT_IN_RANGE;
-    for (int i = 0; i < given.one_time_count && check == PAYMENT_IN_RANGE; ++i) {
-        option = "once";
-        number = plan.one_time[i].payment;
-        check = check_plan_payment(ws, number);
-    }
-    if (check == PAYMENT_IN_RANGE) return 0;
-    if (check == PAYMENT_BEYOND_TERM) {
-        complain_beyond_term(number, option, ws, shown);
-    } else {
-        std::fprintf(stderr,
-                     "tallyvista: payment number %d for --%s is among the %d payments already "
-                     "made of %s\n",
-                     number, option, ws.payments_paid, shown.c_str());
-    }
-    std::fputs(USAGE_HINT, stderr);
-    return EXIT_USAGE;
-}
-
-// Why a rate change given, or --keep-payment, could not be taken for the
-// loan read: the first refused, by its option and value.
-int refuse_command_rates(const CommandPlan& given, const PlanEntry* entries,
-                         const LoanWorksheet& ws, const std::string& shown) {
-    for (int i = 0; i <= given.rate_count; ++i) {
-        // The rule first, as it was entered first.
-        const int at = i == 0 ? given.rate_count : i - 1;
-        const PlanEntry& entry = entries[at];
-        if (entry.stored) continue;
-        const std::string option = at == given.rate_count
-                                       ? "--keep-payment"
-                                       : "--rate " + std::string(given.rate_text[at]);
-        if (entry.refusal != REFUSAL_NONE) {
-            complain_beyond_term(given.plan.rate_changes[at].payment, "rate", ws, shown);
-        } else {
-            char reason[128];
-            describe_rate_check(reason, sizeof reason, entry.check);
-            std::fprintf(stderr, "tallyvista: %s: %s\n", option.c_str(), reason);
-        }
-        break;
-    }
-    std::fputs(USAGE_HINT, stderr);
-    return EXIT_USAGE;
-}
-
-// The costs given in place of the file's; EXIT_USAGE after the message where
-// the loan read does not take them, else 0.
-int take_costs_given(Analysis& analysis, AnalysisResults& results, const CommandCosts& given) {
-    const Refusal refusal = take_command_costs(analysis, results, given);
-    if (refusal == REFUSAL_NONE) return 0;
-    char reason[128];
-    format_refusal(reason, sizeof reason, refusal, analysis.ws, {});
-    std::fprintf(stderr, "tallyvista: --closing %s: %s\n", given.closing_text, reason);
-    std::fputs(USAGE_HINT, stderr);
-    return EXIT_USAGE;
-}
-
-// The analysis read from `name` as the worksheet would read it, starting
-// from the first screen's values, with the plan and the costs given in place
-// of the file's. No terminal is touched. Returns -1 when the export may go
-// on, else the status to end with, after its message. `with_plan` asks for
-// the plan's rows: the file's, or the one given, checked against the loan
-// the file holds; otherwise the plan is none.
-int read_for_export(const char* name, const CommandPlan& given, bool with_plan,
-                    Analysis& analysis) {
-    // The rows are written from the analysis; its results are held beside
-    // it, as every commit keeps them, for the checks of the rate changes.
-    AnalysisResults results{};
-    const int unread = read_analysis_file(name, analysis, results);
-    if (unread != 0) return unread;
-    const std::string shown = shell_quoted(name);
-    const int refused_costs = take_costs_given(analysis, results, given.costs);
-    if (refused_costs != 0) return refused_costs;
-    if (!with_plan) {
-        // The amortization table's rows: no plan.
-        Analysis without_plan = analysis;
-        without_plan.plan = no_plan(analysis.ws);
-        static_cast<void>(commit_analysis(analysis, results, without_plan, PLAN_AS_GIVEN));
-        return -1;
-    }
-    if (given.source == PLAN_SOURCE_FILE && !plan_is_set(analysis.plan)) {
-        std::fprintf(stderr, "tallyvista: %s: no prepayment plan\n", shown.c_str());
-        return EXIT_TROUBLE;
-    }
-    if (given.source == PLAN_SOURCE_GIVEN) {
-        Analysis extras = analysis;
-        extras.plan = command_plan_for(given, analysis.ws);
-        // Whole cents first: the rate changes are checked in the rows' own arithmetic.
-        if (given.whole_cents) extras.plan.arithmetic = PLAN_WHOLE_CENTS;
-        // Without a rate change yet, nothing here is refused.
-        static_cast<void>(commit_analysis(analysis, results, extras, PLAN_AS_GIVEN));
-        const int refused = refuse_payment_outside_loan(analysis, given, shown);
-        if (refused != 0) return refused;
-        PlanEntry entries[PLAN_RATE_CHANGE_CAPACITY + 1];
-        if (enter_command_rates(analysis, results, given, entries) > 0) {
-            return refuse_command_rates(given, entries, analysis.ws, shown);
-        }
-    }
-    if (given.whole_cents && analysis.plan.arithmetic != PLAN_WHOLE_CENTS) {
-        // The file's rate changes, in whole cents, must still be taken.
-        Analysis in_cents = analysis;
-        in_cents.plan.arithmetic = PLAN_WHOLE_CENTS;
-        const RateCheck check = commit_analysis(analysis, results, in_cents, PLAN_AS_GIVEN);
-        if (!rate_check_passed(check)) {
-            char text[128];
-            describe_rate_check(text, sizeof text, check);
-            std::fprintf(stderr, "tallyvista: --cents: %s\n", text);
-            std::fputs(USAGE_HINT, stderr);
-            return EXIT_USAGE;
-        }
-    }
-    return -1;
-}
-
-// The CSV's cost columns for the rows written, where the analysis has costs:
-// the mortgage insurance as the costs page has it for those rows.
-const CsvCostColumns* cost_columns(const Analysis& analysis, CsvCostColumns& columns) {
-    if (!costs_are_set(analysis.costs)) return nullptr;
-    const CostFigures figures = cost_figures(analysis);
-    columns.mortgage_insurance = figures.monthly_mortgage_insurance;
-    columns.last_insured =
-        figures.has_plan ? figures.planned.last_paid : figures.scheduled.last_paid;
-    columns.escrow = figures.escrow;
-    return &columns;
-}
-
 // Writes the schedule of the analysis read from `name` as CSV: the
 // amortization table's rows, or with a plan asked for the plan's.
 int export_schedule_csv(const char* name, const CommandPlan& given) {
     static Analysis analysis{};
-    const int status = read_for_export(name, given, given.source != PLAN_SOURCE_NONE, analysis);
-    if (status >= 0) return status;
-    CsvCostColumns columns{};
-    const CsvCostColumns* costs = cost_columns(analysis, columns);
-    if (given.source == PLAN_SOURCE_NONE) {
-        // The amortization table's rows, with no plan and no balloon.
-        RowRules rules = AMORTIZATION_TABLE_ROWS;
-        if (given.whole_cents) rules.arithmetic = ARITHMETIC_WHOLE_CENTS;
-        RowWalk walk = start_rows(analysis, rules);
-        write_schedule_csv(walk, TABLE_AMORTIZATION, stdout, costs);
-        return finish_standard_output();
-    }
-    RowWalk walk = start_rows(analysis, plan_row_rules(analysis.plan, EXTRAS_OF_PLAN));
-    write_schedule_csv(walk, plan_table(analysis.plan), stdout, costs);
+    AnalysisResults results{};
+    const int unread = read_analysis_file(name, analysis, results);
+    if (unread != 0) return unread;
+    const int written = write_analysis_csv(analysis, given, shell_quoted(name), stdout, stderr);
+    if (written != 0) return written;
     return finish_standard_output();
 }
 
@@ -285,7 +133,11 @@ void title_from_name(LoanWorksheet& ws, const char* name) {
 // `name` as text, with its plan, or the plan given.
 int export_costs(const char* name, const CommandPlan& given) {
     static Analysis analysis{};
-    const int status = read_for_export(name, given, true, analysis);
+    AnalysisResults results{};
+    const int unread = read_analysis_file(name, analysis, results);
+    if (unread != 0) return unread;
+    // With the plan and the costs given in place of the file's.
+    const int status = prepare_export(analysis, given, true, shell_quoted(name), stderr);
     if (status >= 0) return status;
     title_from_name(analysis.ws, name);
     const TextSink sink{stdout, LineEnds::AS_IS};

@@ -13,9 +13,13 @@
 struct RowsResults {
     PlanFigures figures;
     RateChangePayments payments;  // the payment in force after each rate change
-    RowAmount highest;            // the highest payment, the one that pays the loan off included
-    // Where a kept payment does not cover a month's interest, or its rows run
-    // into the most there can be; RATE_PROBLEM_NONE otherwise.
+    // The most a month pays, its payment and extra, the row that pays the
+    // loan off included, in cents as printed.
+    Cents highest;
+    // Where a payment kept or worked out again does not cover a month's
+    // interest, a figure from the first rate change on is wider than its
+    // column, or the rows run into the most there can be; RATE_PROBLEM_NONE
+    // otherwise.
     RateCheck check;
 };
 

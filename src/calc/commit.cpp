@@ -6,7 +6,7 @@ RateCheck commit_analysis(Analysis& current, AnalysisResults& results, Analysis 
                           PlanTaking taking) {
     if (taking == PLAN_FOLLOWS_LOAN) keep_plan_within_loan(candidate);
     // Two changes at one payment are refused before any row is walked.
-    if (rate_changes_share_a_payment(candidate.plan)) return rate_check_of(candidate.plan, {}, {});
+    if (rate_changes_share_a_payment(candidate.plan)) return rate_check_of(candidate, {}, {});
     const AnalysisResults worked = results_of(candidate);
     if (rate_check_passed(worked.check)) {
         current = candidate;

@@ -44,6 +44,9 @@ struct ChoiceWord {
     std::int16_t value;
 };
 constexpr ChoiceWord CHOICE_WORDS[] = {
+    {"u", PLAN_WORKSHEET_ARITHMETIC},
+    {"unrounded", PLAN_WORKSHEET_ARITHMETIC},
+    // The words it was given by before, still taken.
     {"w", PLAN_WORKSHEET_ARITHMETIC},
     {"worksheet", PLAN_WORKSHEET_ARITHMETIC},
     {"c", PLAN_WHOLE_CENTS},

@@ -63,7 +63,7 @@ inline constexpr PlanGroupEntry PLAN_GROUPS[] = {
      1,
      1,
      false,
-     {{PLAN_VALUE_CHOICE, "Enter w for worksheet arithmetic or c for whole cents (%c) : "}, {}}},
+     {{PLAN_VALUE_CHOICE, "Enter u for unrounded or c for whole cents, to the cent (%c) : "}, {}}},
     {PLAN_GROUP_MONTHLY,
      1,
      2,
@@ -206,8 +206,9 @@ ScanForm plan_field_form(PlanFieldId field);
 // being the number: an amount or a rate as the editor reads money, digit
 // grouping included ("1,500.50"); a payment number, month or rule a whole
 // number. Nothing may stand before or after it, so "12abc" and "1.5" for a
-// payment are no value. The arithmetic is "w" or "worksheet" (0), "c" or
-// "cents" (1), in either case. REFUSAL_NONE, with `value` set, or why not.
+// payment are no value. The arithmetic is "u" or "unrounded" (0; also "w"
+// or "worksheet"), "c" or "cents" (1), in either case. REFUSAL_NONE, with
+// `value` set, or why not.
 Refusal convert_plan_text(std::string_view text, PlanValueKind kind, FieldValue& value);
 
 // Where a value comes from: typed on the plan screen or the command line, or

@@ -12,10 +12,12 @@ PlanFigures plan_figures(const Analysis& analysis, RowRules rules) {
 
 PlanComparison compare_plan(const Analysis& analysis) {
     PlanComparison comparison{};
-    comparison.scheduled = plan_figures(analysis, plan_row_rules(analysis.plan, EXTRAS_NONE));
+    comparison.scheduled =
+        plan_figures(analysis, plan_row_rules(analysis.plan, EXTRAS_NONE, RATES_OF_WORKSHEET));
     comparison.planned = plan_figures(analysis, plan_row_rules(analysis.plan, EXTRAS_OF_PLAN));
     comparison.balloon_payment = balloon_payment_number(analysis.ws);
     comparison.whole_cents = analysis.plan.arithmetic == PLAN_WHOLE_CENTS;
+    comparison.rate_changes = plan_has_rate_change(analysis.plan);
     return comparison;
 }
 

@@ -24,21 +24,24 @@ struct PlanFigures {
     Cents balance_left;     // the last row's balance; 0 when the loan is paid off
     Cents balloon;          // what the balloon's row pays beyond its payment; 0 without one
     Cents last_payment;     // the last row's payment
+    Cents last_paid;        // the last row's payment and extra: what that month pays
 };
 
-// The loan as scheduled and with the plan, side by side.
+// The loan as it stands (today's rate, no extra) and with the whole plan
+// (its rate changes and its extras), side by side.
 struct PlanComparison {
-    PlanFigures scheduled;
+    PlanFigures scheduled;  // the loan as it stands
     PlanFigures planned;
     int balloon_payment;  // balloon_payment_number of the loan; 0 without a balloon
     bool whole_cents;     // both columns in whole cents
+    bool rate_changes;    // the plan has a rate change
 };
 
 // The figures of the rows `rules` give for `analysis`, summed as they print.
 PlanFigures plan_figures(const Analysis& analysis, RowRules rules);
 
-// Rows as scheduled and rows with the plan, walked with the same rules but
-// for the extras, in the plan's arithmetic.
+// Rows of the loan as it stands and rows with the whole plan, in the plan's
+// arithmetic: what the plan does, its rate changes included.
 PlanComparison compare_plan(const Analysis& analysis);
 
 // What the plan saves: payments fewer and interest less, each the difference

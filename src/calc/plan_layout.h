@@ -66,7 +66,7 @@ constexpr int plan_value_columns(PlanFieldId field) {
 
 // The arithmetic's word as its row shows it.
 constexpr const char* plan_arithmetic_word(int arithmetic) {
-    return arithmetic == PLAN_WHOLE_CENTS ? "whole cents" : "worksheet";
+    return arithmetic == PLAN_WHOLE_CENTS ? "whole cents" : "unrounded";
 }
 
 // The columns of a lead once its number stands in it.

@@ -7,7 +7,9 @@
 
 #include "calc/analysis.h"
 #include "calc/plan_fields.h"
+#include "calc/refusals.h"
 #include "calc/row_walk.h"
+#include "calc/whole_cents.h"
 
 struct AnalysisResults;  // calc/analysis_results.h
 
@@ -17,6 +19,10 @@ enum RateProblem : std::int8_t {
     RATE_PROBLEM_NOT_COVERED,   // a payment, kept or worked out again, not above a month's interest
                                 // at the new rate
     RATE_PROBLEM_TOO_LONG,      // a kept payment would not pay the loan off within row_limit rows
+    // The rate is one the Annual Rate field refuses on the main screen, as
+    // too wide or too large, or a figure of the plan at it would be wider
+    // than its column: `refusal` says which, in the main screen's words.
+    RATE_PROBLEM_TOO_WIDE,
 };
 
 struct RateCheck {
@@ -25,6 +31,8 @@ struct RateCheck {
     RowAmount payment;   // the payment kept
     RowAmount interest;  // the month's interest at the new rate
     int row_limit;       // where too long: the most rows there can be
+    int last_due;        // and the month index of the last one's due date
+    Refusal refusal;     // where too wide: the main screen's reason
 };
 
 // The first reason the plan cannot take its rate changes, looked for as
@@ -33,9 +41,15 @@ struct RateCheck {
 RateCheck check_rate_changes(const Analysis& analysis);
 
 // The same from the checks of the passes as scheduled and with the plan
-// (walk_results), which decide where there is a change.
-RateCheck rate_check_of(const PrepaymentPlan& plan, const RateCheck& scheduled,
+// (walk_results), which decide where there is a change, once rates_check
+// has found every rate one the Annual Rate field takes.
+RateCheck rate_check_of(const Analysis& analysis, const RateCheck& scheduled,
                         const RateCheck& planned);
+
+// The first rate change whose rate the Annual Rate field refuses for the
+// worksheet as too wide or too large (RATE_PROBLEM_TOO_WIDE, with the main
+// screen's reason), or none.
+RateCheck rates_check(const Analysis& analysis);
 
 // Why the plan cannot take its rate changes, in one line: the payment and
 // the interest where the payment does not cover it. Returns the length.
@@ -49,9 +63,9 @@ struct RateChangePayments {
 };
 RateChangePayments rate_change_payments(const Analysis& analysis, RowRules rules);
 
-// The highest monthly payment of a walk's rows, the one that pays the loan
-// off included; 0 without rows.
-RowAmount highest_payment(const Analysis& analysis, RowRules rules);
+// The most a month of a walk's rows pays, its payment and its extra, the row
+// that pays the loan off included, in cents as the rows print; 0 without rows.
+Cents highest_payment(const Analysis& analysis, RowRules rules);
 
 // How a plan value was taken.
 struct PlanEntry {
@@ -68,12 +82,15 @@ struct PlanEntry {
 PlanEntry take_plan_value(Analysis& analysis, AnalysisResults& results, PlanFieldId field,
                           const FieldValue& value, PlanValueSource source = PLAN_TYPED);
 
-// Enters `rule`, then each of `count` rate changes, into the analysis's plan
-// as the plan screen takes them typed one after another (or as a file gives
-// them, with `source`): a change by its rate, then its payment, into the
-// first slot not set. `entries[i]` says how change i was taken, and
-// `entries[count]` how the rule was. Returns how many were refused; each
-// refused leaves the plan as it was.
+// Enters `rule` and `count` rate changes into the analysis's plan in place
+// of its own, each by its field rules (apply_plan_value, from `source`), then
+// checks the plan as one whole in payment order, whatever the order given: a
+// change the check blames (the later given of two at one payment, the one
+// whose interest is not covered or whose figures are too wide, the last in
+// payment order where keeping the payment takes too long) is left out and
+// the rest checked again; what stands is committed with `results`.
+// `entries[i]` says how change i was taken, and `entries[count]` how the rule
+// was. Returns how many were refused.
 int enter_rate_changes(Analysis& analysis, AnalysisResults& results, std::int16_t rule,
                        const RateChange* changes, int count, PlanEntry* entries,
                        PlanValueSource source = PLAN_TYPED);

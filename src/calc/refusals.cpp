@@ -75,7 +75,7 @@ constexpr RefusalReason REFUSAL_REASONS[] = {
      FIGURE_NONE},
     {REFUSAL_CHANGE_RATE_NEGATIVE, "A rate cannot be negative.", FIGURE_NONE},
     {REFUSAL_CHANGE_RATE_TOO_WIDE, "A rate must fit its column: at most 9999999.00.", FIGURE_NONE},
-    {REFUSAL_NOT_AN_ARITHMETIC, "Type w for worksheet arithmetic or c for whole cents.",
+    {REFUSAL_NOT_AN_ARITHMETIC, "Type u for unrounded or c for whole cents, to the cent.",
      FIGURE_NONE},
 
     {REFUSAL_COST_NEGATIVE, "A cost cannot be negative.", FIGURE_NONE},

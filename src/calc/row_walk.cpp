@@ -1,5 +1,6 @@
 #include "calc/row_walk.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdint>
 
@@ -26,6 +27,22 @@ RowRules plan_row_rules(const PrepaymentPlan& plan, RowExtras extras, RowRates r
             rates};
 }
 
+namespace {
+
+// The smallest payment above `after` that a set change of the plan names,
+// or INT_MAX for none.
+int next_change_after(const PrepaymentPlan& plan, int after) {
+    int next = INT_MAX;
+    for (const RateChange& change : plan.rate_changes) {
+        if (rate_change_is_set(change) && change.payment > after && change.payment < next) {
+            next = change.payment;
+        }
+    }
+    return next;
+}
+
+}  // namespace
+
 RowWalk start_rows(const Analysis& analysis, RowRules rules) {
     const LoanWorksheet& ws = analysis.ws;
     RowWalk walk{};
@@ -37,6 +54,8 @@ RowWalk start_rows(const Analysis& analysis, RowRules rules) {
     walk.balloon_payment = rules.end == ROWS_UNTIL_PAID ? balloon_payment_number(ws) : 0;
     walk.ended = !has_schedule(ws) || ws.term_months < 1;
     walk.annual_rate = ws.annual_rate;
+    // A change takes effect from payment 2 on.
+    walk.next_change = rules.rates == RATES_OF_PLAN ? next_change_after(analysis.plan, 1) : INT_MAX;
     const int dated = INT16_MAX - ws.first_payment + 1;
     walk.row_limit = dated < COUNT_LIMIT ? dated : COUNT_LIMIT;
     // The cents of the amounts as the screen shows them; a loan they cannot
@@ -44,13 +63,31 @@ RowWalk start_rows(const Analysis& analysis, RowRules rules) {
     // not above the first month's interest (a payment the worksheet found
     // equal to it in single precision): its balance would grow without end.
     if (!walk.ended && rules.arithmetic == ARITHMETIC_WHOLE_CENTS) {
+        Cents payment = 0;
         Cents interest = 0;
         walk.ended = !start_cents_walk(ws.amount_financed, ws.annual_rate, ws.monthly_payment,
                                        ws.term_months, walk.cents) ||
-                     !payment_covers_interest(walk.cents.balance, walk.cents.rate,
-                                              walk.cents.payment, interest);
+                     !cents_payment_covers(ws, payment, interest);
     }
     return walk;
+}
+
+bool cents_payment_covers(const LoanWorksheet& ws, Cents& payment, Cents& interest) {
+    payment = 0;
+    interest = 0;
+    Cents financed = 0;
+    Cents shown_payment = 0;
+    DecimalRate rate{};
+    if (!has_schedule(ws) || ws.term_months < 1 || !cents_of_amount(ws.amount_financed, financed) ||
+        !cents_of_amount(ws.monthly_payment, shown_payment) ||
+        !decimal_rate(ws.annual_rate, rate)) {
+        return true;
+    }
+    // Nothing financed as the screen shows it: no rows, as without a schedule.
+    if (financed <= 0 || financed > CENTS_LIMIT || shown_payment > CENTS_LIMIT) return true;
+    payment = shown_payment;
+    interest = month_interest_cents(financed, rate);
+    return payment > interest;
 }
 
 AmountText amount_text(RowAmount amount) {
@@ -74,9 +111,11 @@ namespace {
 // in force, or null: a change to the same rate works nothing out again, so
 // that it gives exactly the rows without it. Only the term's payments take
 // a change.
-const RateChange* rate_change_due(const RowWalk& walk, int k) {
+const RateChange* rate_change_due(RowWalk& walk, int k) {
+    if (k < walk.next_change) return nullptr;
     const LoanWorksheet& ws = walk.analysis->ws;
-    if (walk.rules.rates != RATES_OF_PLAN || k < 2 || k > ws.term_months) return nullptr;
+    walk.next_change = next_change_after(walk.analysis->plan, k);
+    if (k > ws.term_months) return nullptr;
     for (const RateChange& change : walk.analysis->plan.rate_changes) {
         if (change.payment == k && change.annual_rate != walk.annual_rate) return &change;
     }
@@ -108,8 +147,8 @@ void take_rate_change(RowWalk& walk, int k, CentsRowInput* cents) {
         cents->new_rate = rate;
         if (kept || walk.cents.balance > 0) {
             // The engine works the payment out again itself, the same way.
-            const Cents next =
-                kept ? walk.cents.payment : annuity_payment_cents(walk.cents.balance, rate, left);
+            const Cents next = kept ? walk.cents.payment
+                                    : reamortized_payment_cents(walk.cents.balance, rate, left);
             Cents owed = 0;
             covered = payment_covers_interest(walk.cents.balance, rate, next, owed);
             payment = cents_amount(next);

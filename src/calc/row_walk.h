@@ -141,11 +141,24 @@ struct RowWalk {
     int uncovered_payment;
     RowAmount uncovered_by;
     RowAmount uncovered_interest;
+    // The next payment a rate change of the plan names, so that a row
+    // without one looks at none of them.
+    int next_change;
     CentsWalk cents;  // the walk in whole cents, under ARITHMETIC_WHOLE_CENTS
 };
 
 // The monthly payment in force, in the walk's arithmetic.
 RowAmount payment_in_force(const RowWalk& walk);
+
+// The monthly payment and the first month's interest on the amount financed
+// in whole cents, the amounts as the screen shows them. False, with both
+// set, where the payment is not above that interest (one the worksheet found
+// above it in single precision): in cents the balance would never fall, and
+// the loan has no rows in cents though it has a schedule; so where the
+// payment shows as 0.00. True for a loan without a schedule, one whose
+// amount financed shows as 0.00 or one whose amounts cents cannot hold,
+// both then 0.
+bool cents_payment_covers(const LoanWorksheet& ws, Cents& payment, Cents& interest);
 
 // A walk from the first row; one without a schedule has ended already.
 RowWalk start_rows(const Analysis& analysis, RowRules rules);

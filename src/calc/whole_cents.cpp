@@ -306,10 +306,25 @@ Cents annuity_payment_cents(Cents balance, DecimalRate rate, int months) {
     const Wide2 twice_balance = twice_in_fixed_point(balance);
     const Cents low = rounded_payment(twice_balance, high_factor, estimate);
     const Cents high = rounded_payment(twice_balance, low_factor, estimate);
-    if (low == high) return low;
-    if (payment_is_half(balance, monthly, months, high)) return high;
-    const Wide middle = low_factor / 2 + high_factor / 2;
-    return rounded_payment(twice_balance, middle, estimate);
+    // The exact payment is above balance × monthly rate, so it rounds to at
+    // least the month's interest: where that interest is a half cent and the
+    // payment lies closer to it than the bounds can tell, the middle of the
+    // bounds may fall a cent below.
+    const Cents interest = month_interest_cents(balance, rate);
+    Cents payment = low;
+    if (low != high && payment_is_half(balance, monthly, months, high)) {
+        payment = high;
+    } else if (low != high) {
+        const Wide middle = low_factor / 2 + high_factor / 2;
+        payment = rounded_payment(twice_balance, middle, estimate);
+    }
+    return payment < interest ? interest : payment;
+}
+
+Cents reamortized_payment_cents(Cents balance, DecimalRate rate, int months) {
+    const Cents payment = annuity_payment_cents(balance, rate, months);
+    const Cents interest = month_interest_cents(balance, rate);
+    return payment > interest ? payment : interest + 1;
 }
 
 bool payment_covers_interest(Cents balance, DecimalRate rate, Cents payment, Cents& interest) {
@@ -343,7 +358,7 @@ bool next_cents_row(CentsWalk& walk, const CentsRowInput& input, CentsRow& row) 
             // Over the payments that remain of the term, this one included.
             const int remaining = walk.term_months - (k - 1);
             walk.payment =
-                annuity_payment_cents(walk.balance, walk.rate, remaining < 1 ? 1 : remaining);
+                reamortized_payment_cents(walk.balance, walk.rate, remaining < 1 ? 1 : remaining);
         }
     }
     const Cents balance = walk.balance;

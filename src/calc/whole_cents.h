@@ -52,6 +52,12 @@ Cents month_interest_cents(Cents balance, DecimalRate rate);
 // months; 0 otherwise.
 Cents annuity_payment_cents(Cents balance, DecimalRate rate, int months);
 
+// The payment a rate change works out: the annuity payment, but at least a
+// cent above the month's interest. Over a long remaining term the annuity
+// payment lies within a hair of the interest and may round to it, which
+// would leave the balance owed as it stands row after row.
+Cents reamortized_payment_cents(Cents balance, DecimalRate rate, int months);
+
 // What happens to the payment at a rate change.
 enum CentsRateRule : std::int8_t {
     CENTS_REAMORTIZE,    // worked out again over what remains of the term

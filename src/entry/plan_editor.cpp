@@ -19,7 +19,7 @@ void print_plan_prompt(const PrepaymentPlan& plan, PlanFieldId field) {
     const FieldValue value = plan_field_value(plan, field);
     const int number = entry.slot + 1;
     if (entry.kind == PLAN_VALUE_CHOICE) {
-        console_write(entry.prompt, value.n == PLAN_WHOLE_CENTS ? 'c' : 'w');
+        console_write(entry.prompt, value.n == PLAN_WHOLE_CENTS ? 'c' : 'u');
     } else if (plan_field_is_float(field)) {
         const double amount = static_cast<double>(value.x);
         if (entry.numbered) {

@@ -1,5 +1,6 @@
 #include "model/number_format.h"
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <charconv>
@@ -575,5 +576,29 @@ int format_cents(char* out, std::size_t capacity, std::int64_t cents) {
         if (i == 2) text[used++] = '.';
     }
     text[used] = '\0';
+    return format_text(out, capacity, "%s", text);
+}
+
+int format_rate(char* out, std::size_t capacity, float rate, int width) {
+    constexpr int LEAST_DECIMALS = 2;
+    // Room for the widest float in fixed form, its point and two zeros.
+    char text[64];
+    const std::to_chars_result written =
+        std::to_chars(text, text + sizeof text - 4, rate, std::chars_format::fixed);
+    if (written.ec != std::errc{}) {
+        return format_text(out, capacity, "%.*f", LEAST_DECIMALS, static_cast<double>(rate));
+    }
+    char* end = written.ptr;
+    const char* point = std::find(text, end, '.');
+    if (point == end) *end++ = '.';
+    while (end - point - 1 < LEAST_DECIMALS) *end++ = '0';
+    *end = '\0';
+    const auto length = static_cast<int>(end - text);
+    if (width > 0 && length > width) {
+        const int decimals = static_cast<int>(end - point - 1) - (length - width);
+        return format_text(out, capacity, "%.*f",
+                           decimals < LEAST_DECIMALS ? LEAST_DECIMALS : decimals,
+                           static_cast<double>(rate));
+    }
     return format_text(out, capacity, "%s", text);
 }

@@ -25,6 +25,12 @@ int format_text(char* out, std::size_t capacity, const char* format, ...)
 // format_text does.
 int format_cents(char* out, std::size_t capacity, std::int64_t cents);
 
+// An annual rate as the shortest decimal that reads back as the float, with
+// at least two decimals: 6.50, 6.875, 7.1875. Where that is wider than
+// `width` (0 for no limit), as many decimals as fit, at least two, rounded as
+// "%.*f" rounds. Returns the length, as format_text does.
+int format_rate(char* out, std::size_t capacity, float rate, int width = 0);
+
 // One field alone, right-aligned, as "%*.*f" and "%*d" write it with a
 // width of at most 32, for text written at a rate where reading a format is
 // most of the work. `at` has FIELD_ROOM bytes of room, all of which may be

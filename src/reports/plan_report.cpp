@@ -53,6 +53,12 @@ void format_plan_value_row(char* out, std::size_t capacity, int row, const Prepa
         } else if (plan_field_kind(item.field) == PLAN_VALUE_RULE) {
             used += static_cast<std::size_t>(format_text(
                 out + used, room(), "%s[%c] %-16s", shown_lead, mark, payment_rule_words(value.n)));
+        } else if (plan_field_kind(item.field) == PLAN_VALUE_RATE) {
+            // A rate as its shortest decimal, within its column: 7.875, not 7.88.
+            char rate[32];
+            format_rate(rate, sizeof rate, value.x, PLAN_AMOUNT_COLUMNS);
+            used += static_cast<std::size_t>(
+                format_text(out + used, room(), "%s[%c] %10s", shown_lead, mark, rate));
         } else if (plan_field_is_float(item.field)) {
             used += static_cast<std::size_t>(
                 format_text(out + used, room(), "%s[%c] %10.2f", shown_lead, mark, shown(value.x)));
@@ -97,12 +103,32 @@ void write_plan_values(const Analysis& analysis, PlanFieldId marked, bool beyond
             write_text(dest, "%-*s  %c beyond the term of %d: not paid\n", WIDTH, text,
                        PLAN_BEYOND_MARK, plan_last_payment_number(ws));
         } else if (plan_has_rate_change(analysis.plan)) {
-            write_text(dest, "%-*s  Both columns at the plan's rates\n", WIDTH, text);
+            write_text(dest, "%-*s  Today's rate against the whole plan\n", WIDTH, text);
         } else {
             write_text(dest, "%-*s  Extra payments and what they save\n", WIDTH, text);
         }
     }
 }
+
+namespace {
+
+// What the plan's column holds: its rate changes, its extras, both, or
+// (a plan of whole cents alone) the plan.
+const char* plan_column_header(bool rate_changes, bool extras) {
+    if (rate_changes && extras) return "Rates + Extras";
+    if (rate_changes) return "Plan's Rates";
+    if (extras) return "With Extras";
+    return "With the Plan";
+}
+
+// Payments and interest the plan saves against the loan as it stands.
+void write_savings(int payments, Cents interest, TextSink dest) {
+    char saved[32];
+    format_cents(saved, sizeof saved, interest);
+    write_text(dest, "     %-20s%14d    Interest Saved %14s\n", "Payments Saved", payments, saved);
+}
+
+}  // namespace
 
 void write_plan_figures(const PlanComparison& c, TextSink dest) {
     const PlanFigures& s = c.scheduled;
@@ -114,8 +140,8 @@ void write_plan_figures(const PlanComparison& c, TextSink dest) {
         format_cents(texts[2], sizeof texts[2], planned - scheduled);
         write_text(dest, "     %-20s%14s %14s %14s\n", label, texts[0], texts[1], texts[2]);
     };
-    write_text(dest, "     %-20s%14s %14s %14s\n", "", "As Scheduled", "With the Plan",
-               "Difference");
+    write_text(dest, "     %-20s%14s %14s %14s\n", "", "Today's Rate",
+               plan_column_header(c.rate_changes, p.total_extra > 0), "Difference");
     write_text(dest, "     %-20s%14d %14d %14d\n", "Number of Payments", s.payments, p.payments,
                p.payments - s.payments);
     char scheduled_date[16];
@@ -135,21 +161,18 @@ void write_plan_figures(const PlanComparison& c, TextSink dest) {
         money_row(label, s.balloon, p.balloon);
     } else if (c.whole_cents) {
         // In whole cents the last payment settles the loan: it differs from
-        // the others, and nothing is left.
-        money_row("Last Payment", s.last_payment, p.last_payment);
+        // the others, and nothing is left. What that month pays, its extra in.
+        money_row("Paid in Last Month", s.last_paid, p.last_paid);
     } else if (s.balance_left != 0 || p.balance_left != 0) {
         money_row("Balance Left", s.balance_left, p.balance_left);
     } else {
         write_text(dest, "\n");
     }
-    char saved[32];
-    format_cents(saved, sizeof saved, interest_saved(c));
-    write_text(dest, "     %-20s%14d    Interest Saved %14s\n", "Payments Saved", payments_saved(c),
-               saved);
+    write_savings(payments_saved(c), interest_saved(c), dest);
     write_text(dest, "     %s\n",
                c.whole_cents
-                   ? "Whole cents: each month's interest rounded to the cent; 0.00 left."
-                   : "Sums of the rows; the main screen's totals differ: single precision.");
+                   ? "To the cent, as a lender keeps it: interest rounded monthly, 0.00 left."
+                   : "Unrounded, as the worksheet computes it; main screen totals may differ.");
 }
 
 void write_plan_rates(const Analysis& analysis, const AnalysisResults& results, PlanFieldId marked,
@@ -163,7 +186,7 @@ void write_plan_rates(const Analysis& analysis, const AnalysisResults& results, 
         if (row == 0) {
             write_text(dest, "%s", text);
             write_text(dest, "     %-12s%40s%10s %10s\n", "Rate Changes",
-                       "New Payment:", "Scheduled", "With Plan");
+                       "New Payment:", "No Extra", "With Extra");
             continue;
         }
         // The row's line end gives way to the payments each change leaves.
@@ -192,27 +215,31 @@ void write_plan_rates(const Analysis& analysis, const AnalysisResults& results, 
     const PlanFigures& unchanged = results.unchanged.figures;
     const PlanFigures& as_scheduled = results.scheduled.figures;
     const PlanFigures& with_plan = results.planned.figures;
-    write_text(dest, "\n     %-20s%14s %14s %14s\n", "", "No Change", "As Scheduled",
-               "With the Plan");
+    write_text(dest, "\n     %-20s%14s %14s %14s\n", "", "Today's Rate", "Plan's Rates",
+               "Rates + Extras");
     write_text(dest, "     %-20s%14d %14d %14d\n", "Number of Payments", unchanged.payments,
                as_scheduled.payments, with_plan.payments);
-    write_text(dest, "     %-20s%14s %14s %14s\n", "Highest Payment",
-               amount_text(results.unchanged.highest).text,
-               amount_text(results.scheduled.highest).text,
-               amount_text(results.planned.highest).text);
+    char highest[3][32];
+    format_cents(highest[0], sizeof highest[0], results.unchanged.highest);
+    format_cents(highest[1], sizeof highest[1], results.scheduled.highest);
+    format_cents(highest[2], sizeof highest[2], results.planned.highest);
+    write_text(dest, "     %-20s%14s %14s %14s\n", "Most Paid in a Month", highest[0], highest[1],
+               highest[2]);
     char interest[3][32];
     format_cents(interest[0], sizeof interest[0], unchanged.total_interest);
     format_cents(interest[1], sizeof interest[1], as_scheduled.total_interest);
     format_cents(interest[2], sizeof interest[2], with_plan.total_interest);
     write_text(dest, "     %-20s%14s %14s %14s\n", "Total Interest", interest[0], interest[1],
                interest[2]);
+    // What the whole plan saves against the loan as it stands, or why the
+    // plan cannot take its rate changes.
     const RateCheck& check = results.check;
-    char note[128];
     if (check.problem != RATE_PROBLEM_NONE) {
+        char note[128];
         describe_rate_check(note, sizeof note, check);
+        write_text(dest, "     %s\n", note);
     } else {
-        format_text(note, sizeof note, "%s",
-                    "No Change: the worksheet's rate throughout and no extra.");
+        write_savings(unchanged.payments - with_plan.payments,
+                      unchanged.total_interest - with_plan.total_interest, dest);
     }
-    write_text(dest, "     %s\n", note);
 }

@@ -37,28 +37,28 @@ void write_plan_heading(const LoanWorksheet& ws, TextSink dest);
 
 // The value rows of the extras' page, the marked field's cell holding an X.
 // The arithmetic's row, right below the heading, goes on with what the plan
-// shows in plain words, and with a rate change that both columns follow
-// them; with `beyond_marks`, where a payment number lies beyond the term of
-// the analysis's loan, it is marked and the row says what the mark means
-// instead.
+// shows in plain words, and with a rate change that the loan at today's
+// rate stands against the whole plan; with `beyond_marks`, where a payment number lies beyond the
+// term of the analysis's loan, it is marked and the row says what the mark means instead.
 void write_plan_values(const Analysis& analysis, PlanFieldId marked, bool beyond_marks,
                        TextSink dest);
 
-// The figures as scheduled, with the plan and their difference, then the
-// savings and the note on how they are worked out: PLAN_FIGURE_LINES lines.
-// The balloon's line stands before the savings; without one, in whole cents
-// the last payment, else the balance left where it is not 0.00, else a blank
-// line.
+// The figures of the loan as it stands (today's rate, no extra), with the
+// whole plan and their difference, each column's header saying what it
+// holds, then the savings and the note on how they are worked out:
+// PLAN_FIGURE_LINES lines. The balloon's line stands before the savings;
+// without one, in whole cents what the last month pays (its extra in), else
+// the balance left where it is not 0.00, else a blank line.
 constexpr int PLAN_FIGURE_LINES = 9;
 void write_plan_figures(const PlanComparison& comparison, TextSink dest);
 
 // The rates page below the heading: the payment rule, the rate changes with
-// the payment each leaves in force as scheduled and with the plan, then the
-// number of payments, the highest payment and the total interest with no
-// change, as scheduled and with the plan, and a line that says what the
-// first column is (or why the plan cannot take its rate changes):
-// PLAN_RATES_LINES lines. Every figure is read from `results`, the
-// analysis's own (results_of).
+// the payment each leaves in force without and with the extras, then the
+// number of payments, the most paid in a month (extras in) and the total
+// interest at today's rate, at the plan's rates and with the extras too,
+// and what the whole plan saves against today's rate (or why the plan
+// cannot take its rate changes): PLAN_RATES_LINES lines. Every figure is
+// read from `results`, the analysis's own (results_of).
 constexpr int PLAN_RATES_LINES = 2 + PLAN_RATE_CHANGE_CAPACITY + 6;
 void write_plan_rates(const Analysis& analysis, const AnalysisResults& results, PlanFieldId marked,
                       TextSink dest);

@@ -13,6 +13,9 @@
 
 namespace {
 
+// The plan schedule's rate column: "Rate", "(%)" and each rate within it.
+constexpr int RATE_COLUMN_WIDTH = 5;
+
 // Room for an amortization row as its fields are written: its literal text,
 // and for each of its eight fields the room a field may take.
 constexpr std::size_t ROW_ROOM = 64 + 8 * FIELD_ROOM;
@@ -211,7 +214,7 @@ void write_table_row(RowTable table, const LoanWorksheet& ws, const ScheduleRow&
         format_text(date, sizeof date, "%d-%d", due.month, due.year);
         char rate[32] = "";
         if (row.annual_rate != ws.annual_rate) {
-            format_text(rate, sizeof rate, "%.2f", static_cast<double>(row.annual_rate));
+            format_rate(rate, sizeof rate, row.annual_rate, RATE_COLUMN_WIDTH);
         }
         write_text(dest, "  %4d-[%c] %-7s %5s %10s %10s %10s %10s %10s\n", k, paid, date, rate,
                    amount_text(row.payment).text, amount_text(row.extra).text,

@@ -1,6 +1,7 @@
 #include "reports/schedule_csv.h"
 
 #include "calc/schedule.h"
+#include "model/number_format.h"
 #include "model/text_output.h"
 
 void write_schedule_csv(RowWalk& walk, RowTable table, std::FILE* dest,
@@ -19,9 +20,11 @@ void write_schedule_csv(RowWalk& walk, RowTable table, std::FILE* dest,
         // Numbers are always written in the C locale, so the decimal mark is
         // '.' and no field needs quoting.
         if (rates) {
-            write_text(sink, "%d,%04d-%02d-01,%.2f,%s,%s,%s,%s,%s", row.payment_number, due.year,
-                       due.month, static_cast<double>(row.annual_rate),
-                       amount_text(row.payment).text, amount_text(row.extra).text,
+            // The rate in full, so that a row's interest can be worked out again from it.
+            char rate[64];
+            format_rate(rate, sizeof rate, row.annual_rate);
+            write_text(sink, "%d,%04d-%02d-01,%s,%s,%s,%s,%s,%s", row.payment_number, due.year,
+                       due.month, rate, amount_text(row.payment).text, amount_text(row.extra).text,
                        amount_text(row.principal).text, amount_text(row.interest).text,
                        amount_text(row.balance).text);
         } else if (plan) {

@@ -138,7 +138,8 @@ constexpr const char* const HELP_PAGES[HELP_PAGE_COUNT][HELP_LINES_PER_PAGE] = {
         "graph and an amortization table of the loan, laid out for printing.   ",
         HELP_RULE.data(),
     },
-    // The plan's own page, after the five of the worksheet.
+    // The plan's own pages, after the five of the worksheet: its first page,
+    // then its rate changes.
     {
         HELP_BANNER.data(),
         HELP_RULE.data(),
@@ -147,19 +148,43 @@ constexpr const char* const HELP_PAGES[HELP_PAGE_COUNT][HELP_LINES_PER_PAGE] = {
         "o Prepayment plan:                                                    ",
         "                                                                      ",
         "Key p on the main screen opens the plan: extra payments on top of the ",
-        "monthly payment. An extra with every payment from a payment of your   ",
-        "choice, one once a year with the payment due in a month of your       ",
-        "choice, and up to eight one-time extras. Its screen shows, as         ",
-        "scheduled and with the plan side by side, the number of payments, the ",
-        "last payment date, the interest, the extras and the total paid, and   ",
-        "what the plan saves. A balloon ends both with the payment it is due.  ",
-        "                                                                      ",
+        "monthly payment, with every payment from one of your choice, once a   ",
+        "year with the payment due in a month of your choice, and up to eight  ",
+        "one-time extras. Its first page sets the loan as it stands (today's   ",
+        "rate, no extra) beside the whole plan, and shows what the plan saves. ",
+        "Arithmetic: unrounded, each row as the worksheet computes it, or whole",
+        "cents, as a lender keeps a loan: each month's interest rounded to the ",
+        "cent, every row adding up, the last payment settling the loan to 0.00.",
         "  change    - To change the plan value where the marker X resides.    ",
         "  amortize  - Displays the plan's payments, the extras in a column.   ",
-        "  graph     - Draws the balance owed, as scheduled and with the plan. ",
-        "  rates     - Rate changes: re-amortize or keep the payment at each.  ",
+        "  graph     - Draws the balance owed, without and with the plan.      ",
+        "  rates     - The rate changes; h on their page says more.            ",
         "  Enter, 0  - Returns to the main screen. The plan is saved and read  ",
         "              with the analysis; newloan clears it.                   ",
+        HELP_RULE.data(),
+    },
+    // The rate changes.
+    {
+        HELP_BANNER.data(),
+        HELP_RULE.data(),
+        "Help                                                      Rate Changes",
+        "                                                                      ",
+        "o Rate changes:                                                       ",
+        "                                                                      ",
+        "Key r on the plan turns to up to eight rate changes, each from payment",
+        "K on at the annual rate R, shown in payment order and checked as one  ",
+        "plan. A new change starts at the rate in force at its payment, so its ",
+        "payment alone changes nothing; a payment of 0 removes a change. At a  ",
+        "change the payment is re-amortized, worked out again over the rest of ",
+        "the term, or kept, and the number of payments moves; a kept payment   ",
+        "must stay above the month's interest. Today's Rate is the loan as it  ",
+        "stands, Plan's Rates its changes without extras, Rates + Extras the   ",
+        "whole plan; the last line is what the whole plan saves.               ",
+        "  change    - To change the value where the marker X resides.         ",
+        "  amortize  - Displays the plan's payments with the rate of each row. ",
+        "  graph     - Draws the balance owed, without and with the plan.      ",
+        "  Enter, 0  - Returns to the plan's first page.                       ",
+        "                                                                      ",
         HELP_RULE.data(),
     },
     // The costs' own page, after the plan's.
@@ -212,22 +237,37 @@ constexpr const char* const HELP_PAGES[HELP_PAGE_COUNT][HELP_LINES_PER_PAGE] = {
     },
 };
 
-void show_help(const ReplySource& next_reply) {
-    for (int page = 0; page < HELP_PAGE_COUNT; ++page) {
-        clear_screen();
-        console_write("\n");
-        for (const char* line : HELP_PAGES[page]) {
-            console_write("     ");
-            // Each line is its own format, so the doubled percent sign prints once.
+namespace {
+
+void draw_help_page(int page) {
+    clear_screen();
+    console_write("\n");
+    for (const char* line : HELP_PAGES[page]) {
+        console_write("     ");
+        // Each line is its own format, so the doubled percent sign prints once.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-security"
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-            console_write(line);
+        console_write(line);
 #pragma GCC diagnostic pop
-            console_write("\n");
-        }
+        console_write("\n");
+    }
+}
+
+}  // namespace
+
+void show_help(const ReplySource& next_reply) {
+    for (int page = 0; page < HELP_PAGE_COUNT; ++page) {
+        draw_help_page(page);
         console_write(HELP_PROMPT);
         // End of input counts as any other reply, so the pages run out and help ends.
         if (next_reply() == '0') return;
     }
+}
+
+void show_help_page(int page, const ReplySource& next_reply) {
+    if (page < 0 || page >= HELP_PAGE_COUNT) return;
+    draw_help_page(page);
+    console_write(HELP_RETURN_PROMPT);
+    next_reply();
 }

@@ -19,15 +19,17 @@
 #include "model/number_format.h"
 #include "reports/plan_report.h"
 #include "screens/amortization_screen.h"
+#include "screens/help.h"
 
 namespace {
 
 constexpr char PLAN_PAGE_HINT[] =
     "[p]lan: arrow keys or space move the marker to the value to change.";
-constexpr char PLAN_PROMPT[] = "[a]mortize,[c]hange,[g]raph,[r]ates,[Enter] or [0] return: ";
+constexpr char PLAN_PROMPT[] = "[a]mortize,[c]hange,[g]raph,[h]elp,[r]ates,[Enter] or [0] return: ";
 constexpr char RATES_HINT[] =
     "[r]ates: arrow keys or space move the marker to the value to change.";
-constexpr char RATES_PROMPT[] = "[a]mortize,[c]hange,[g]raph,[Enter] or [0] back to the extras: ";
+constexpr char RATES_PROMPT[] =
+    "[a]mortize,[c]hange,[g]raph,[h]elp,[Enter] or [0] back to the extras: ";
 // Where the cursor rests after the prompt.
 constexpr int PLAN_PROMPT_ROW = 23;
 
@@ -131,7 +133,7 @@ void write_chart_levels(const ChartSeries& as_scheduled, const ChartSeries& with
 namespace {
 
 // The plan pages' own commands.
-enum PlanCommand : std::int8_t { PLAN_SCHEDULE, PLAN_CHART };
+enum PlanCommand : std::int8_t { PLAN_SCHEDULE, PLAN_CHART, PLAN_HELP };
 
 void draw_extras(Page& page, Analysis& analysis, AnalysisResults& results, LoopState& /*loop*/) {
     draw_plan_screen(analysis, results, PLAN_PAGE_EXTRAS, page.marked);
@@ -141,10 +143,14 @@ void draw_rates(Page& page, Analysis& analysis, AnalysisResults& results, LoopSt
     draw_plan_screen(analysis, results, PLAN_PAGE_RATES, page.marked);
 }
 
-PageStep act_on_plan(Page& /*page*/, Analysis& analysis, AnalysisResults& results,
-                     const PageKey& key, LoopState& /*loop*/) {
+PageStep act_on_plan(Page& page, Analysis& analysis, AnalysisResults& results, const PageKey& key,
+                     LoopState& /*loop*/) {
     if (key.command == PLAN_SCHEDULE) {
         show_plan_schedule(analysis, read_reply);
+    } else if (key.command == PLAN_HELP) {
+        // Each page's own help page.
+        show_help_page(page.kind == &PLAN_RATES_PAGE ? HELP_RATES_PAGE : HELP_PLAN_PAGE,
+                       read_reply);
     } else {
         show_plan_chart(analysis, results, read_reply);
     }
@@ -158,6 +164,8 @@ constexpr PageKey PLAN_OWN_KEYS[] = {
     {'A', PAGE_ACTION_OWN, GUARD_NONE, REFUSAL_NONE, MOVE_NEXT, PLAN_SCHEDULE},
     {'g', PAGE_ACTION_OWN, GUARD_NONE, REFUSAL_NONE, MOVE_NEXT, PLAN_CHART},
     {'G', PAGE_ACTION_OWN, GUARD_NONE, REFUSAL_NONE, MOVE_NEXT, PLAN_CHART},
+    {'h', PAGE_ACTION_OWN, GUARD_NONE, REFUSAL_NONE, MOVE_NEXT, PLAN_HELP},
+    {'H', PAGE_ACTION_OWN, GUARD_NONE, REFUSAL_NONE, MOVE_NEXT, PLAN_HELP},
 };
 
 constexpr std::array<PageKey, std::size(FORM_PAGE_KEYS) + std::size(PLAN_OWN_KEYS)> RATES_KEYS =

@@ -318,6 +318,48 @@ TEST(CentsExport, RowsInWholeCents) {
             }
         }
     }
+    // 1000.50 at 12 % over 32,000 months: the payment shown, 10.01, is the
+    // month's interest to the cent, and in whole cents the balance would
+    // never fall. No header alone with status 0, but why, and status 1.
+    const LoanWorksheet thin = test_support::entered_loan("thin", {{FIELD_FIRST_PAYMENT, 13},
+                                                                   {FIELD_PURCHASE_PRICE, 1000.5f},
+                                                                   {FIELD_TERM_MONTHS, 32000},
+                                                                   {FIELD_ANNUAL_RATE, 12}});
+    // 0.01 over 1,025 months at 0 %: the payment shows as 0.00, and pays nothing in cents.
+    const LoanWorksheet penny = test_support::entered_loan(
+        "penny",
+        {{FIELD_FIRST_PAYMENT, 13}, {FIELD_PURCHASE_PRICE, 0.01f}, {FIELD_TERM_MONTHS, 1025}});
+    ASSERT_EQ(save_analysis_as(analysis_of(penny), (folder / "penny").c_str(), today()), FILE_DONE);
+    Analysis thin_plan = analysis_of(thin);
+    thin_plan.plan.arithmetic = PLAN_WHOLE_CENTS;
+    ASSERT_EQ(save_analysis_as(analysis_of(thin), (folder / "thin").c_str(), today()), FILE_DONE);
+    ASSERT_EQ(save_analysis_as(thin_plan, (folder / "thin_plan").c_str(), today()), FILE_DONE);
+    const std::vector<ExpectedRun> refused = {
+        {{"--csv", "thin", "--cents"},
+         1,
+         "",
+         "tallyvista: thin: in whole cents the payment 10.01 must be above the month's interest of "
+         "10.01\n"},
+        {{"--csv", "thin", "--cents", "--extra", "1"},
+         1,
+         "",
+         "tallyvista: thin: in whole cents the payment 10.01 must be above the month's interest of "
+         "10.01\n"},
+        {{"--csv", "penny", "--cents"},
+         1,
+         "",
+         "tallyvista: penny: in whole cents the payment 0.00 must be above the month's interest of "
+         "0.00\n"},
+        {{"--csv", "thin_plan", "--plan"},
+         1,
+         "",
+         "tallyvista: thin_plan: in whole cents the payment 10.01 must be above the month's "
+         "interest of 10.01\n"},
+    };
+    expect_runs(refused, folder.path());
+    // In the worksheet's arithmetic the loan has its rows.
+    EXPECT_EQ(run_program({"--csv", "thin"}, folder.path()).status, 0);
+
     // The worksheet's arithmetic stays the worksheet's own: --cents names
     // how --csv writes its rows.
     const ProgramRun alone = run_program({"--cents"}, folder.path());
@@ -356,11 +398,31 @@ TEST(CentsExport, RateChanges) {
     EXPECT_EQ(sums.payment, 90721945);
     EXPECT_EQ(sums.last_balance, 0);
 
+    // 0 % over 20,000 months from 1-0001, then 12 %: the annuity payment
+    // rounds to the month's interest of a half cent, and the payment worked
+    // out is a cent above it, so that the balance falls and the loan ends.
+    const LoanWorksheet long_loan = test_support::entered_loan(
+        "long",
+        {{FIELD_FIRST_PAYMENT, 13}, {FIELD_PURCHASE_PRICE, 90005}, {FIELD_TERM_MONTHS, 20000}});
+    ASSERT_EQ(save_analysis_as(analysis_of(long_loan), (folder / "long").c_str(), today()),
+              FILE_DONE);
+    const ProgramRun half_cent =
+        run_program({"--csv", "long", "--cents", "--rate", "12@2"}, folder.path());
+    ASSERT_EQ(half_cent.status, 0) << half_cent.err;
+    EXPECT_NE(half_cent.out.find("\r\n2,0001-02-01,12.00,900.02,0.00,0.01,900.01,90000.49\r\n"),
+              std::string::npos);
+    sums = add_up(half_cent.out);
+    EXPECT_EQ(sums.rows, 1106);
+    EXPECT_EQ(sums.last_payment, 44792);
+    EXPECT_EQ(sums.payment, 99407450);
+    EXPECT_EQ(sums.interest, 90406950);
+    EXPECT_EQ(sums.last_balance, 0);
+
     const ProgramRun refused = run_program(
         {"--csv", "house", "--cents", "--rate", "9@61", "--keep-payment"}, folder.path());
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(refused.err,
-              std::string("tallyvista: --rate 9@61: Payment 1264.14 does not cover the interest "
+              std::string("tallyvista: --rate 9@61: Payment 1264.14 must be above the interest "
                           "1404.16 at payment 61.\n") +
                   TRY_HELP);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calc/commit.h"
+#include "calc/plan_fields.h"
 #include "calc/plan_figures.h"
 #include "calc/recalculate.h"
 #include "calc/row_walk.h"
@@ -742,4 +743,29 @@ TEST(WholeCentsRows, NoneWhereThePaymentDoesNotCoverTheInterest) {
     analysis.plan.arithmetic = PLAN_WHOLE_CENTS;
     EXPECT_TRUE(rows_of(analysis, plan_row_rules(analysis.plan, EXTRAS_OF_PLAN)).empty());
     EXPECT_EQ(rows_of(analysis, SCHEDULED_ROWS).size(), 4u);
+}
+
+// The arithmetic by the words its row and prompt give, and those it was
+// given by before, in either case.
+TEST(PlanArithmetic, TakenByItsWords) {
+    const struct {
+        const char* text;
+        Refusal refusal;
+        std::int16_t value;
+    } cases[] = {
+        {"u", REFUSAL_NONE, PLAN_WORKSHEET_ARITHMETIC},
+        {"Unrounded", REFUSAL_NONE, PLAN_WORKSHEET_ARITHMETIC},
+        {"w", REFUSAL_NONE, PLAN_WORKSHEET_ARITHMETIC},
+        {"worksheet", REFUSAL_NONE, PLAN_WORKSHEET_ARITHMETIC},
+        {"C", REFUSAL_NONE, PLAN_WHOLE_CENTS},
+        {"cents", REFUSAL_NONE, PLAN_WHOLE_CENTS},
+        {"rounded", REFUSAL_NOT_AN_ARITHMETIC, 0},
+    };
+    for (const auto& c : cases) {
+        FieldValue value;
+        EXPECT_EQ(convert_plan_text(c.text, PLAN_VALUE_CHOICE, value), c.refusal) << c.text;
+        if (c.refusal == REFUSAL_NONE) {
+            EXPECT_EQ(value.n, c.value) << c.text;
+        }
+    }
 }

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -237,8 +238,8 @@ TEST(RateChanges, HouseGoingToEightPercent) {
     EXPECT_TRUE(payments.applies[0]);
     EXPECT_FALSE(payments.applies[1]);
     EXPECT_EQ(payments.payment[0].stored, rows[60].payment.stored);
-    EXPECT_EQ(highest_payment(analysis, SCHEDULED_ROWS).stored, rows[60].payment.stored);
-    EXPECT_EQ(highest_payment(analysis, UNCHANGED_ROWS).stored, ws.monthly_payment);
+    EXPECT_EQ(highest_payment(analysis, SCHEDULED_ROWS), 144501);
+    EXPECT_EQ(highest_payment(analysis, UNCHANGED_ROWS), 126414);
 
     analysis.plan.monthly_extra = 200.0f;
     const PlanComparison comparison = compare_plan(analysis);
@@ -253,31 +254,47 @@ TEST(RateChanges, HouseGoingToEightPercent) {
 TEST(RateChanges, RefusedPlans) {
     struct Case {
         const char* name;
+        LoanWorksheet ws;
         std::int16_t rule;
         std::vector<RateChange> changes;
         RateProblem problem;
         const char* reason;
     };
+    // 90,008 at 0 % over 20,000 months from 1-0001: at 12 % from payment 2
+    // the payment worked out in single precision is not above the month's
+    // interest, and the balance would never fall.
+    const LoanWorksheet long_loan = test_support::entered_loan(
+        "long",
+        {{FIELD_FIRST_PAYMENT, 13}, {FIELD_PURCHASE_PRICE, 90008}, {FIELD_TERM_MONTHS, 20000}});
     const Case cases[] = {
         {"two changes at one payment",
+         worked_loan(),
          PAYMENT_REAMORTIZED,
          {{7, 6.0f}, {7, 9.0f}},
          RATE_PROBLEM_SAME_PAYMENT,
          "Two rate changes cannot be at the same payment."},
         {"a kept payment below the interest at the new rate",
+         worked_loan(),
          PAYMENT_KEPT,
          {{7, 250.0f}},
          RATE_PROBLEM_NOT_COVERED,
-         "Payment 888.49 does not cover the interest 1072.75 at payment 7."},
+         "Payment 888.49 must be above the interest 1072.75 at payment 7."},
         {"a kept payment that no longer lowers the stored balance",
+         worked_loan(),
          PAYMENT_KEPT,
          {{7, 207.058014f}},
          RATE_PROBLEM_TOO_LONG,
-         "Keeping the payment would take more than 8479 payments."},
+         "Keeping the payment would run past 7-2730, the worksheet's last date."},
+        {"a payment worked out that is the month's interest",
+         long_loan,
+         PAYMENT_REAMORTIZED,
+         {{2, 12.0f}},
+         RATE_PROBLEM_NOT_COVERED,
+         "Payment 900.03 must be above the interest 900.03 at payment 2."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const LoanWorksheet ws = worked_loan();
+        const LoanWorksheet& ws = c.ws;
         Analysis analysis = {ws, no_plan(ws)};
         analysis.plan.payment_rule = c.rule;
         for (std::size_t i = 0; i < c.changes.size(); ++i)
@@ -310,10 +327,72 @@ TEST(RateChanges, RefusedPlans) {
     EXPECT_EQ(figures.balance_left, 514921);  // 5149.21 owing
 }
 
+// A plan is checked as one whole in payment order: random plans of the house
+// loan entered in the order given and in reverse take the same changes and
+// refuse the same ones, and what they take passes the check.
+TEST(RateChanges, TheOrderGivenDecidesNothing) {
+    std::mt19937 random(20270104);
+    const auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    const LoanWorksheet ws = house_loan();
+    int refused_plans = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        const int count = pick(2, 4);
+        std::vector<RateChange> changes;
+        while (static_cast<int>(changes.size()) < count) {
+            const auto payment = static_cast<std::int16_t>(pick(2, 360));
+            bool taken = false;
+            for (const RateChange& change : changes) taken = taken || change.payment == payment;
+            // Of two at one payment the later given is refused: that one order decides.
+            if (!taken) changes.push_back({payment, static_cast<float>(pick(0, 1200)) / 100.0f});
+        }
+        const std::int16_t rule = pick(0, 3) == 0 ? PAYMENT_REAMORTIZED : PAYMENT_KEPT;
+        const bool cents = pick(0, 1) == 1;
+        std::vector<RateChange> reversed(changes.rbegin(), changes.rend());
+        SCOPED_TRACE(testing::Message() << "trial " << trial);
+        Analysis given = {ws, no_plan(ws)};
+        Analysis backwards = {ws, no_plan(ws)};
+        if (cents) {
+            given.plan.arithmetic = PLAN_WHOLE_CENTS;
+            backwards.plan.arithmetic = PLAN_WHOLE_CENTS;
+        }
+        PlanEntry entries[PLAN_RATE_CHANGE_CAPACITY + 1];
+        PlanEntry back_entries[PLAN_RATE_CHANGE_CAPACITY + 1];
+        AnalysisResults given_results = results_of(given);
+        AnalysisResults back_results = results_of(backwards);
+        const int refused =
+            enter_rate_changes(given, given_results, rule, changes.data(), count, entries);
+        EXPECT_EQ(
+            enter_rate_changes(backwards, back_results, rule, reversed.data(), count, back_entries),
+            refused);
+        refused_plans += refused > 0 ? 1 : 0;
+        for (int i = 0; i < PLAN_RATE_CHANGE_CAPACITY; ++i) {
+            EXPECT_EQ(given.plan.rate_changes[i].payment, backwards.plan.rate_changes[i].payment);
+            EXPECT_EQ(given.plan.rate_changes[i].annual_rate,
+                      backwards.plan.rate_changes[i].annual_rate);
+        }
+        for (int i = 0; i < count; ++i) {
+            const PlanEntry& back = back_entries[count - 1 - i];
+            EXPECT_EQ(entries[i].stored, back.stored) << i;
+            EXPECT_EQ(entries[i].check.problem, back.check.problem) << i;
+            EXPECT_EQ(entries[i].check.payment_number, back.check.payment_number) << i;
+            if (!entries[i].stored && entries[i].check.problem == RATE_PROBLEM_NOT_COVERED) {
+                // The reason names the change refused.
+                EXPECT_EQ(entries[i].check.payment_number, changes[i].payment) << i;
+            }
+        }
+        EXPECT_EQ(check_rate_changes(given).problem, RATE_PROBLEM_NONE);
+    }
+    EXPECT_GT(refused_plans, 10);
+}
+
 // Worked out again at a rate so high that, rounded, the payment is no more
 // than the month's interest, the balance would never fall (in whole cents
-// it grew 3568-fold a row until it overflowed): the rule refuses the change
-// in either arithmetic, and the rows stop before it.
+// it grew 3568-fold a row until it overflowed). Such a rate is one the
+// Annual Rate field refuses as too wide, and the rule refuses the change in
+// either arithmetic; in single precision the rows stop before it, in whole
+// cents the payment worked out is a cent above the interest.
 TEST(RateChanges, AReamortizedPaymentBelowTheInterestIsRefused) {
     const LoanWorksheet ws =
         test_support::entered_loan("steep", {{FIELD_FIRST_PAYMENT, 2065 * 12 + 8},
@@ -322,12 +401,11 @@ TEST(RateChanges, AReamortizedPaymentBelowTheInterestIsRefused) {
     struct Case {
         PlanArithmetic arithmetic;
         const char* reason;
+        int rows;
     };
     const Case cases[] = {
-        {PLAN_WHOLE_CENTS,
-         "Payment 28960814625.43 does not cover the interest 28960814625.44 at payment 4."},
-        {PLAN_WORKSHEET_ARITHMETIC,
-         "Payment 28960811008.00 does not cover the interest 28960811008.00 at payment 4."},
+        {PLAN_WHOLE_CENTS, "A result would be too wide for its column on the screen", 7},
+        {PLAN_WORKSHEET_ARITHMETIC, "A result would be too wide for its column on the screen", 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arithmetic);
@@ -338,7 +416,8 @@ TEST(RateChanges, AReamortizedPaymentBelowTheInterestIsRefused) {
         char reason[128];
         describe_rate_check(reason, sizeof reason, check);
         EXPECT_STREQ(reason, c.reason);
-        EXPECT_EQ(plan_figures(analysis, plan_row_rules(analysis.plan, EXTRAS_NONE)).payments, 3);
+        EXPECT_EQ(plan_figures(analysis, plan_row_rules(analysis.plan, EXTRAS_NONE)).payments,
+                  c.rows);
         // A rate the payment worked out again still covers is taken.
         analysis.plan.rate_changes[0].annual_rate = 400.0f;
         EXPECT_EQ(check_rate_changes(analysis).problem, RATE_PROBLEM_NONE);
@@ -373,6 +452,44 @@ TEST(RateChanges, TypedChangesStandInPaymentOrder) {
     EXPECT_FALSE(rate_change_is_set(analysis.plan.rate_changes[1]));
 }
 
+// A new change starts at the rate in force at its payment: with 3 % from
+// payment 13, a change given only payment 61 is at 3 % too, no rise back to
+// the worksheet's 6.5 %; one before payment 13 is at the worksheet's.
+TEST(RateChanges, ANewChangeStartsAtTheRateInForce) {
+    const LoanWorksheet ws = house_loan();
+    Analysis analysis = {ws, no_plan(ws)};
+    analysis.plan.payment_rule = PAYMENT_KEPT;
+    AnalysisResults results = results_of(analysis);
+    const auto payment_of = [](int change) {
+        return plan_field_id(PLAN_GROUP_CHANGE, change, CHANGE_PAYMENT_PART);
+    };
+    FieldValue value;
+    value.n = 13;
+    ASSERT_TRUE(take_plan_value(analysis, results, payment_of(0), value).stored);
+    FieldValue rate;
+    rate.x = 3.0f;
+    ASSERT_TRUE(take_plan_value(analysis, results,
+                                plan_field_id(PLAN_GROUP_CHANGE, 0, CHANGE_RATE_PART), rate)
+                    .stored);
+    const PlanFigures before = plan_figures(analysis, PLANNED_ROWS);
+    value.n = 61;
+    ASSERT_TRUE(take_plan_value(analysis, results, payment_of(1), value).stored);
+    EXPECT_EQ(analysis.plan.rate_changes[1].payment, 61);
+    EXPECT_EQ(analysis.plan.rate_changes[1].annual_rate, 3.0f);
+    EXPECT_EQ(plan_figures(analysis, PLANNED_ROWS).payments, before.payments);
+    value.n = 7;
+    ASSERT_TRUE(take_plan_value(analysis, results, payment_of(2), value).stored);
+    EXPECT_EQ(analysis.plan.rate_changes[0].payment, 7);
+    EXPECT_EQ(analysis.plan.rate_changes[0].annual_rate, 6.5f);
+    // Taken out and given a payment again, a change starts afresh.
+    value.n = 0;
+    ASSERT_TRUE(take_plan_value(analysis, results, payment_of(2), value).stored);
+    value.n = 100;
+    ASSERT_TRUE(take_plan_value(analysis, results, payment_of(2), value).stored);
+    EXPECT_EQ(analysis.plan.rate_changes[2].payment, 100);
+    EXPECT_EQ(analysis.plan.rate_changes[2].annual_rate, 3.0f);
+}
+
 }  // namespace
 
 namespace {
@@ -389,12 +506,12 @@ TEST(RateChanges, ALoanChangeTheRateChangesCannotTakeIsRefused) {
     };
     const Case cases[] = {
         {"rate 2 %", FIELD_ANNUAL_RATE, 2.0f,
-         "Payment 739.24 does not cover the interest 1162.72 at payment 61."},
+         "Payment 739.24 must be above the interest 1162.72 at payment 61."},
         {"rate 7 %", FIELD_ANNUAL_RATE, 7.0f, ""},
         {"payment 1200", FIELD_MONTHLY_PAYMENT, 1200.0f,
-         "Payment 1200.32 does not cover the interest 1278.21 at payment 61."},
+         "Payment 1200.32 must be above the interest 1278.21 at payment 61."},
         {"term of 480 months", FIELD_TERM_MONTHS, 480.0f,
-         "Payment 1170.91 does not cover the interest 1292.07 at payment 61."},
+         "Payment 1170.91 must be above the interest 1292.07 at payment 61."},
         {"down payment 60,000", FIELD_DOWN_PAYMENT, 60000.0f, ""},
     };
     const LoanWorksheet ws = house_loan();

@@ -175,6 +175,10 @@ TEST(AnnuityPaymentCents, IsTheExactPaymentRounded) {
         {2525, 24.0f, 2, 1301},
         {122, 300.0f, 3, 63},
         {1655, 120.0f, 3, 666},
+        // A payment within a hair above a half cent of interest: it rounds to
+        // that interest, never below it.
+        {100050, 12.0f, 32767, 1001},
+        {9000050, 12.0f, 19999, 90001},
         // 0 %, and rates too small to change a cent of it.
         {1000000, 0.0f, 12, 83333},
         {1, 0.0f, 2, 1},
@@ -191,6 +195,22 @@ TEST(AnnuityPaymentCents, IsTheExactPaymentRounded) {
     EXPECT_EQ(annuity_payment_cents(100, rate_of(6.5f), 0), 0);
     EXPECT_EQ(annuity_payment_cents(100, rate_of(6.5f), 32768), 0);
     EXPECT_EQ(annuity_payment_cents(CENTS_LIMIT + 1, rate_of(6.5f), 360), 0);
+}
+
+// Over the longest term at 12 % the annuity payment on a balance whose
+// interest is a half cent rounds to that interest: worked out at a rate
+// change, the payment is a cent above it, so that the balance falls.
+TEST(ReamortizedPaymentCents, IsAboveTheMonthsInterest) {
+    const DecimalRate rate = rate_of(12.0f);
+    for (int i = 0; i < 2000; ++i) {
+        const Cents balance = 99700 * Cents{i} + 50;
+        SCOPED_TRACE(balance);
+        const Cents interest = month_interest_cents(balance, rate);
+        EXPECT_GE(annuity_payment_cents(balance, rate, 32767), interest);
+        EXPECT_GT(reamortized_payment_cents(balance, rate, 32767), interest);
+    }
+    EXPECT_EQ(reamortized_payment_cents(100050, rate, 32767), 1002);
+    EXPECT_EQ(reamortized_payment_cents(18722164, rate_of(8.0f), 300), 144501);
 }
 
 TEST(PaymentCoversInterest, NamesThePaymentAndTheInterest) {
@@ -412,6 +432,19 @@ const CentsCase CENTS_CASES[] = {
        {360, 126414, 0, 11663, 114751, 17200932},
        {717, 126414, 0, 125030, 1384, 82557},
        {718, 83107, 0, 82557, 550, 0}}}},
+    // 0 % over 20,000 months, then 12 %: the annuity payment on 90,000.50
+    // rounds to its month's interest of 900.01 (a half cent rounded up); the
+    // payment worked out is a cent above it, and the balance falls.
+    {"re-amortized where the annuity payment rounds to the interest",
+     {90005.0f, 0.0f, 20000, 4.50f, 0, {}, {{2, 12.0f}}, REAMORTIZE, 0},
+     {1106,
+      99407450,
+      0,
+      90406950,
+      {{1, 450, 0, 450, 0, 9000050},
+       {2, 90002, 0, 1, 90001, 9000049},
+       {1105, 90002, 0, 88672, 1330, 44349},
+       {1106, 44792, 0, 44349, 443, 0}}}},
     {"a balloon at row 84",
      {200000.0f, 6.5f, 360, 1264.14f, 0, {}, {}, REAMORTIZE, 84},
      {84,

@@ -122,7 +122,7 @@ TEST(PlanBlock, IsPrintableAndFitsEightyColumns) {
     ASSERT_GE(lines.size(), 30u);
     EXPECT_EQ(lines[0], "\f");
     EXPECT_EQ(lines[4], "     Prepayment Plan            Worked    Monthly Payment         888.49");
-    EXPECT_EQ(lines[5], "     Arithmetic    [ ] worksheet    Extra payments and what they save");
+    EXPECT_EQ(lines[5], "     Arithmetic    [ ] unrounded    Extra payments and what they save");
     EXPECT_EQ(lines[6], "     Monthly Extra [ ]     500.00  from payment [ ]     4");
     EXPECT_EQ(lines[12], "");
     // The balloon after half a year ends both columns with payment 6.

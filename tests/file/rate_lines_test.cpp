@@ -11,6 +11,7 @@
 #include "file/analysis_writer.h"
 #include "file/plan_block.h"
 #include "file_test_support.h"
+#include "support/entered_loan.h"
 
 namespace {
 
@@ -97,6 +98,8 @@ TEST(RateLines, LinesNotTakenAreNamed) {
          "6 0", NOT_TAKEN_REFUSED, 2},
         {"a kept payment below the interest", first, "Change 1 at payment 4 500",
          "Change 1 at payment", "4 500", NOT_TAKEN_REFUSED, 2},
+        {"a rate the Annual Rate field refuses as too wide", first, "Change 1 at payment 4 9999999",
+         "Change 1 at payment", "4 9999999", NOT_TAKEN_REFUSED, 2},
         {"a rule that is neither", "At a rate change    2", "At a rate change    3",
          "At a rate change", "3", NOT_TAKEN_REFUSED, 3},
     };
@@ -121,6 +124,36 @@ TEST(RateLines, LinesNotTakenAreNamed) {
         EXPECT_EQ(changes, c.changes);
         EXPECT_EQ(check_rate_changes(back).problem, RATE_PROBLEM_NONE);
     }
+}
+
+// A file's changes out of payment order are read as the plan they make as a
+// whole: with the payment kept, 8.5 % from payment 61 is covered once 3 %
+// from payment 13 has lowered the balance, whichever line comes first.
+TEST(RateLines, ChangesOutOfOrderAreReadAsOneWhole) {
+    const LoanWorksheet ws =
+        test_support::entered_loan("house", {{FIELD_FIRST_PAYMENT, 2027 * 12 + 1},
+                                             {FIELD_PURCHASE_PRICE, 250000},
+                                             {FIELD_DOWN_PAYMENT, 50000},
+                                             {FIELD_TERM_MONTHS, 360},
+                                             {FIELD_ANNUAL_RATE, 6.5f}});
+    PrepaymentPlan plan = no_plan(ws);
+    plan.payment_rule = PAYMENT_KEPT;
+    plan.rate_changes[0] = {13, 3.0f};
+    plan.rate_changes[1] = {61, 8.5f};
+    ScratchFolder folder;
+    ASSERT_EQ(save_analysis_as({ws, plan}, (folder / "house").c_str(), FIXED_DATE), FILE_DONE);
+    std::string text = read_all(folder / "house");
+    text = replaced(text, "Change 1 at payment 13 3\r\n", "Change 1 at payment 61 8.5\r\n");
+    text = replaced(text, "Change 2 at payment 61 8.5\r\n", "Change 2 at payment 13 3\r\n");
+    write_all(folder / "swapped", text);
+    ReadReport report;
+    Analysis back = analysis_of(ws);
+    ASSERT_EQ(read_analysis_named(back, (folder / "swapped").c_str(), &report), FILE_DONE);
+    EXPECT_EQ(report.total, 0);
+    EXPECT_EQ(back.plan.rate_changes[0].payment, 13);
+    EXPECT_EQ(back.plan.rate_changes[0].annual_rate, 3.0f);
+    EXPECT_EQ(back.plan.rate_changes[1].payment, 61);
+    EXPECT_EQ(back.plan.rate_changes[1].annual_rate, 8.5f);
 }
 
 // A setting the plan's page shows whose saved line is missing is named by

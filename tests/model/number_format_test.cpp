@@ -244,6 +244,37 @@ TEST(OtherConversions, LeftToPrintf) {
 }
 
 // A file's line ends are CR LF, also those that come in with an argument.
+// A rate as its shortest decimal, two decimals at least, cut to a width by
+// rounding where it is wider.
+TEST(Rates, ShortestDecimalWithinTheWidth) {
+    struct Case {
+        float rate;
+        int width;
+        const char* text;
+    };
+    const Case cases[] = {
+        {6.5f, 0, "6.50"},
+        {6.875f, 0, "6.875"},
+        {7.1875f, 0, "7.1875"},
+        {7.875f, 10, "7.875"},
+        {0.0f, 0, "0.00"},
+        {12.0f, 5, "12.00"},
+        {13.3333f, 0, "13.3333"},
+        {6.3f, 0, "6.30"},
+        {7.1875f, 5, "7.188"},
+        {13.3333f, 5, "13.33"},
+        {9999999.0f, 10, "9999999.00"},
+        {0.000001f, 10, "0.000001"},
+        {0.1f, 0, "0.10"},
+    };
+    for (const Case& c : cases) {
+        char text[64];
+        EXPECT_EQ(format_rate(text, sizeof text, c.rate, c.width),
+                  static_cast<int>(std::strlen(c.text)));
+        EXPECT_STREQ(text, c.text) << c.rate << " in " << c.width;
+    }
+}
+
 TEST(FileText, LineEndsBecomeCrLf) {
     std::FILE* file = std::tmpfile();
     ASSERT_NE(file, nullptr);

@@ -72,10 +72,17 @@ TEST(CostPage, ShowsTheSampleDisclosuresFigures) {
               "     Whole cents, as a lender discloses them; 16 days at 17.44 a day.");
     EXPECT_EQ(term.row_text(22), "");
     EXPECT_EQ(term.row_text(23),
-              "     [c]hange,[Enter] or [0] return; arrows or space move the X:");
+              "     [c]hange,[h]elp,[Enter] or [0] return; arrows or space move the X:");
     EXPECT_EQ(term.row_text(24), "");
     EXPECT_EQ(term.cursor_row(), 23);
-    EXPECT_EQ(term.cursor_column(), 66);
+    EXPECT_EQ(term.cursor_column(), 73);
+    // h shows the costs' own help page; Enter comes back.
+    term.press("h");
+    EXPECT_EQ(term.row_text(4),
+              "     Help                                                        Loan Costs");
+    term.press("\r");
+    EXPECT_EQ(term.row_text(23),
+              "     [c]hange,[h]elp,[Enter] or [0] return; arrows or space move the X:");
     // Enter goes back to the worksheet, its figures untouched, and row 24
     // names the page beside the plan; m shows the page again as it was left.
     term.press("\r");

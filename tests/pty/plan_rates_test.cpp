@@ -57,7 +57,7 @@ TEST(PlanRates, AMainScreenChangeTheRateChangeCannotTakeIsRefused) {
     term.press("c");
     term.press("2\r");
     EXPECT_EQ(term.row_text(24),
-              "     Payment 739.24 does not cover the interest 1162.72 at payment 61.");
+              "     Payment 739.24 must be above the interest 1162.72 at payment 61.");
     EXPECT_EQ(term.row_text(12), rate_row);
     EXPECT_EQ(term.cursor_row(), 23);
     EXPECT_EQ(term.cursor_column(), 73);
@@ -70,6 +70,34 @@ TEST(PlanRates, AMainScreenChangeTheRateChangeCannotTakeIsRefused) {
     EXPECT_EQ(term.row_text(5), "     At a rate change [X] keep the payment");
     const std::string change = "     Change 1 at payment [ ]    61 rate [ ]       8.00";
     EXPECT_EQ(term.row_text(7).substr(0, change.size()), change);
+}
+
+// h on each of the plan's pages opens that page's help, and Enter comes
+// back to the page: the first page's says what whole cents are, the rates
+// page's what removes a change and what a new one starts at.
+TEST(PlanRates, EachPageOpensItsHelp) {
+    TerminalSession term;
+    ASSERT_TRUE(term.settle());
+    term.press(THIRTY_YEAR_LOAN);
+    term.press("ph");
+    EXPECT_EQ(term.row_text(4),
+              "     Help                                                   Prepayment Plan");
+    EXPECT_EQ(term.row_text(14),
+              "     cents, as a lender keeps a loan: each month's interest rounded to the");
+    EXPECT_EQ(term.row_text(23), "     Press [Enter] to return:");
+    term.press("\r");
+    EXPECT_EQ(term.row_text(23),
+              "     [a]mortize,[c]hange,[g]raph,[h]elp,[r]ates,[Enter] or [0] return:");
+    term.press("rh");
+    EXPECT_EQ(term.row_text(4),
+              "     Help                                                      Rate Changes");
+    EXPECT_EQ(term.row_text(10),
+              "     plan. A new change starts at the rate in force at its payment, so its");
+    EXPECT_EQ(term.row_text(11),
+              "     payment alone changes nothing; a payment of 0 removes a change. At a");
+    term.press("\r");
+    EXPECT_EQ(term.row_text(23),
+              "     [a]mortize,[c]hange,[g]raph,[h]elp,[Enter] or [0] back to the extras:");
 }
 
 }  // namespace

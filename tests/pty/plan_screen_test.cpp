@@ -36,13 +36,13 @@ TEST(PlanScreen, ShowsWhatTwoHundredEachMonthSaves) {
     EXPECT_EQ(term.row_text(4),
               "     Prepayment Plan            Worked    Monthly Payment        1264.14");
     EXPECT_EQ(term.row_text(5),
-              "     Arithmetic    [ ] worksheet    Extra payments and what they save");
+              "     Arithmetic    [ ] unrounded    Extra payments and what they save");
     EXPECT_EQ(term.row_text(6), "     Monthly Extra [X]     200.00  from payment [ ]     1");
     EXPECT_EQ(term.row_text(7), "     Yearly Extra  [ ]       0.00  in month     [ ]    12");
     EXPECT_EQ(term.row_text(8),
               "     Once 1 [ ]       0.00 at [ ]     1  Once 2 [ ]       0.00 at [ ]     1");
     EXPECT_EQ(term.row_text(12),
-              "                           As Scheduled  With the Plan     Difference");
+              "                           Today's Rate    With Extras     Difference");
     EXPECT_EQ(term.row_text(13),
               "     Number of Payments             360            250           -110");
     EXPECT_EQ(term.row_text(14),
@@ -59,14 +59,15 @@ TEST(PlanScreen, ShowsWhatTwoHundredEachMonthSaves) {
     EXPECT_EQ(term.row_text(19),
               "     Payments Saved                 110    Interest Saved       90076.84");
     EXPECT_EQ(term.row_text(20),
-              "     Sums of the rows; the main screen's totals differ: single precision.");
+              "     Unrounded, as the worksheet computes it; main screen totals may differ.");
     EXPECT_EQ(term.row_text(21), RULE);
     EXPECT_EQ(term.row_text(22),
               "     [p]lan: arrow keys or space move the marker to the value to change.");
-    EXPECT_EQ(term.row_text(23), "     [a]mortize,[c]hange,[g]raph,[r]ates,[Enter] or [0] return:");
+    EXPECT_EQ(term.row_text(23),
+              "     [a]mortize,[c]hange,[g]raph,[h]elp,[r]ates,[Enter] or [0] return:");
     EXPECT_EQ(term.row_text(24), "");
     EXPECT_EQ(term.cursor_row(), 23);
-    EXPECT_EQ(term.cursor_column(), 65);
+    EXPECT_EQ(term.cursor_column(), 72);
     EXPECT_TRUE(term.cursor_visible());
 
     // Enter goes back to the worksheet, whose figures are untouched; p shows
@@ -102,7 +103,7 @@ TEST(PlanScreen, ChangesGoThroughTheFieldChecks) {
     // The refusal says why on row 24, as on the worksheet, until the next key.
     EXPECT_EQ(term.row_text(24), "     Not a number: x");
     EXPECT_EQ(term.cursor_row(), 23);
-    EXPECT_EQ(term.cursor_column(), 65);
+    EXPECT_EQ(term.cursor_column(), 72);
     term.press("8");
     EXPECT_EQ(term.row_text(24), "");
     term.press("2");
@@ -142,14 +143,14 @@ TEST(PlanScreen, AShorterTermLeavesThePlanAsTyped) {
     term.press("    c120\r");
     term.press("p");
     EXPECT_EQ(term.row_text(5),
-              "     Arithmetic    [ ] worksheet    * beyond the term of 120: not paid");
+              "     Arithmetic    [ ] unrounded    * beyond the term of 120: not paid");
     EXPECT_EQ(term.row_text(8),
               "     Once 1 [ ]    1000.00 at [ ]   300* Once 2 [ ]       0.00 at [ ]     1");
     EXPECT_EQ(term.row_text(16),
               "     Total Extras                  0.00           0.00           0.00");
     term.press("\rc360\rp");
     EXPECT_EQ(term.row_text(5),
-              "     Arithmetic    [ ] worksheet    Extra payments and what they save");
+              "     Arithmetic    [ ] unrounded    Extra payments and what they save");
     EXPECT_EQ(term.row_text(8),
               "     Once 1 [ ]    1000.00 at [ ]   300  Once 2 [ ]       0.00 at [ ]     1");
     EXPECT_EQ(term.row_text(16),
@@ -197,12 +198,12 @@ TEST(PlanScreen, WholeCents) {
     term.press(EXTRA_200);
     term.press("8");  // up to the arithmetic
     EXPECT_EQ(term.row_text(5),
-              "     Arithmetic    [X] worksheet    Extra payments and what they save");
+              "     Arithmetic    [X] unrounded    Extra payments and what they save");
     term.press("c");
     EXPECT_EQ(term.row_text(23),
-              "     Enter w for worksheet arithmetic or c for whole cents (w) :");
+              "     Enter u for unrounded or c for whole cents, to the cent (u) :");
     term.press("cents!\r");
-    EXPECT_EQ(term.row_text(24), "     Type w for worksheet arithmetic or c for whole cents.");
+    EXPECT_EQ(term.row_text(24), "     Type u for unrounded or c for whole cents, to the cent.");
     term.press("cc\r");
     EXPECT_EQ(term.row_text(5),
               "     Arithmetic    [X] whole cents  Extra payments and what they save");
@@ -215,11 +216,11 @@ TEST(PlanScreen, WholeCents) {
     EXPECT_EQ(term.row_text(17),
               "     Total Paid               455085.82      365011.16      -90074.66");
     EXPECT_EQ(term.row_text(18),
-              "     Last Payment               1259.56         440.30        -819.26");
+              "     Paid in Last Month         1259.56         440.30        -819.26");
     EXPECT_EQ(term.row_text(19),
               "     Payments Saved                 110    Interest Saved       90074.66");
     EXPECT_EQ(term.row_text(20),
-              "     Whole cents: each month's interest rounded to the cent; 0.00 left.");
+              "     To the cent, as a lender keeps it: interest rounded monthly, 0.00 left.");
     // The schedule's last page: the last payment settles the loan.
     term.press("a");
     for (int page = 1; page < 17; ++page) term.press("\r");
@@ -319,7 +320,8 @@ TEST(PlanScreen, BalanceChartFitsTheScreen) {
     ASSERT_NE(lowest.find('*'), std::string::npos);
     EXPECT_LT(lowest.rfind('+'), lowest.find('*'));
     term.press("\r");
-    EXPECT_EQ(term.row_text(23), "     [a]mortize,[c]hange,[g]raph,[r]ates,[Enter] or [0] return:");
+    EXPECT_EQ(term.row_text(23),
+              "     [a]mortize,[c]hange,[g]raph,[h]elp,[r]ates,[Enter] or [0] return:");
 }
 
 // The fields of one schedule row on the screen: payment, due date, payment,
@@ -380,11 +382,13 @@ TEST(PlanScreen, PagesMatchTheSavedPlansCsv) {
     ASSERT_EQ(shown.size(), 250u);
     EXPECT_EQ(shown[249], "250-[ ] 10-1-2047 442.30 0.00 439.91 2.38 0.00");
     // Back on the plan screen after the last page; 0 and Enter leave early.
-    EXPECT_EQ(term.row_text(23), "     [a]mortize,[c]hange,[g]raph,[r]ates,[Enter] or [0] return:");
+    EXPECT_EQ(term.row_text(23),
+              "     [a]mortize,[c]hange,[g]raph,[h]elp,[r]ates,[Enter] or [0] return:");
     term.press("a\r");
     EXPECT_EQ(term.row_text(7).substr(0, 13), "       16-[ ]");
     term.press("0\r");
-    EXPECT_EQ(term.row_text(23), "     [a]mortize,[c]hange,[g]raph,[r]ates,[Enter] or [0] return:");
+    EXPECT_EQ(term.row_text(23),
+              "     [a]mortize,[c]hange,[g]raph,[h]elp,[r]ates,[Enter] or [0] return:");
 
     term.press("\rs\r");
     term.press("ey\r");

@@ -188,15 +188,15 @@ TEST(PlanPages, EightPercentFromPayment61) {
               "     Prepayment Plan            Worked    Monthly Payment        1264.14");
     EXPECT_EQ(run.row_text(5), "     At a rate change [X] re-amortize");
     EXPECT_EQ(run.row_text(6),
-              "     Rate Changes                            New Payment: Scheduled  With Plan");
+              "     Rate Changes                            New Payment:  No Extra With Extra");
     EXPECT_EQ(run.row_text(7), "     Change 1 at payment [ ]       rate [ ]");
     EXPECT_EQ(run.row_text(14), "     Change 8 at payment [ ]       rate [ ]");
     EXPECT_EQ(run.row_text(22),
               "     [r]ates: arrow keys or space move the marker to the value to change.");
     EXPECT_EQ(run.row_text(23),
-              "     [a]mortize,[c]hange,[g]raph,[Enter] or [0] back to the extras:");
+              "     [a]mortize,[c]hange,[g]raph,[h]elp,[Enter] or [0] back to the extras:");
     EXPECT_EQ(run.cursor_row(), 23);
-    EXPECT_EQ(run.cursor_column(), 69);
+    EXPECT_EQ(run.cursor_column(), 76);
 
     // The new payment is the annuity payment on the balance after payment
     // 60, 187222.00, over the 300 months left at 8 %.
@@ -204,14 +204,15 @@ TEST(PlanPages, EightPercentFromPayment61) {
     EXPECT_EQ(run.row_text(7),
               "     Change 1 at payment [ ]    61 rate [X]       8.00     1445.01    1445.01");
     EXPECT_EQ(run.row_text(16),
-              "                              No Change   As Scheduled  With the Plan");
+              "                           Today's Rate   Plan's Rates Rates + Extras");
     EXPECT_EQ(run.row_text(17),
               "     Number of Payments             360            360            360");
     EXPECT_EQ(run.row_text(18),
-              "     Highest Payment            1264.14        1445.01        1445.01");
+              "     Most Paid in a Month       1264.14        1445.01        1445.01");
     EXPECT_EQ(run.row_text(19),
               "     Total Interest           255089.06      309350.36      309350.36");
-    EXPECT_EQ(run.row_text(20), "     No Change: the worksheet's rate throughout and no extra.");
+    EXPECT_EQ(run.row_text(20),
+              "     Payments Saved                   0    Interest Saved      -54261.30");
 
     // Keeping the payment, the term grows to 718 payments; at 9 % the
     // payment no longer covers a month's interest and the change is refused.
@@ -223,7 +224,12 @@ TEST(PlanPages, EightPercentFromPayment61) {
               "     Number of Payments             360            718            718");
     run.press("26c9\r");
     EXPECT_EQ(run.row_text(24),
-              "     Payment 1264.14 does not cover the interest 1404.17 at payment 61.");
+              "     Payment 1264.14 must be above the interest 1404.17 at payment 61.");
+    EXPECT_EQ(run.row_text(7),
+              "     Change 1 at payment [ ]    61 rate [X]       8.00     1264.14    1264.14");
+    // A rate the main screen refuses for the Annual Rate field, with its reason.
+    run.press("c9999999\r");
+    EXPECT_EQ(run.row_text(24), "     A result would be too wide for its column on the screen");
     EXPECT_EQ(run.row_text(7),
               "     Change 1 at payment [ ]    61 rate [X]       8.00     1264.14    1264.14");
     // A second change at payment 61 is refused too; the marker goes down
@@ -235,11 +241,12 @@ TEST(PlanPages, EightPercentFromPayment61) {
     // Enter goes back to the extras, whose figures count the rate change.
     run.press("\r");
     EXPECT_EQ(run.row_text(5),
-              "     Arithmetic    [ ] worksheet    Both columns at the plan's rates");
+              "     Arithmetic    [ ] unrounded    Today's rate against the whole plan");
     EXPECT_EQ(run.row_text(6), "     Monthly Extra [X]       0.00  from payment [ ]     1");
     EXPECT_EQ(run.row_text(13),
-              "     Number of Payments             718            718              0");
-    EXPECT_EQ(run.row_text(23), "     [a]mortize,[c]hange,[g]raph,[r]ates,[Enter] or [0] return:");
+              "     Number of Payments             360            718            358");
+    EXPECT_EQ(run.row_text(23),
+              "     [a]mortize,[c]hange,[g]raph,[h]elp,[r]ates,[Enter] or [0] return:");
 }
 
 // Each plan value refused says why on row 24; the whole reply is the value,

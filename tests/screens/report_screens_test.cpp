@@ -95,6 +95,9 @@ TEST(HelpScreen, ThePlansPageNamesKeyP) {
     EXPECT_EQ(term.row_text(8).substr(0, 45), "     Key p on the main screen opens the plan:");
     term.press("\r");
     EXPECT_EQ(term.row_text(4),
+              "     Help                                                      Rate Changes");
+    term.press("\r");
+    EXPECT_EQ(term.row_text(4),
               "     Help                                                        Loan Costs");
     EXPECT_EQ(term.row_text(6), "     o Loan costs:");
     EXPECT_EQ(term.row_text(8).substr(0, 46), "     Key m on the main screen opens the costs:");
@@ -122,13 +125,15 @@ TEST(HelpScreen, ZeroLeavesEarly) {
 TEST(HelpScreen, EndOfInputRunsToTheLastPage) {
     std::string output;
     ASSERT_EQ(run_with_piped_input("h", &output), 0);
-    EXPECT_EQ(count_of(output, HELP_PROMPT), 8u);
+    EXPECT_EQ(count_of(output, HELP_PROMPT), static_cast<std::size_t>(HELP_PAGE_COUNT));
     std::size_t at = 0;
     for (int page = 1; page <= 5; ++page) {
         at = output.find("Page " + std::to_string(page) + " of 5", at);
         ASSERT_NE(at, std::string::npos) << "page " << page;
     }
     at = output.find("Prepayment Plan", at);
+    ASSERT_NE(at, std::string::npos);
+    at = output.find("Rate Changes", at);
     ASSERT_NE(at, std::string::npos);
     at = output.find("Loan Costs", at);
     ASSERT_NE(at, std::string::npos);
