@@ -12,8 +12,14 @@ namespace {
 
 CommandLine usage_error(UsageError error, const char* subject, std::size_t subject_length,
                         const char* option = nullptr) {
-    return {REQUEST_USAGE_ERROR, nullptr, error, subject, static_cast<int>(subject_length), option,
-            CommandPlan{}};
+    return {REQUEST_USAGE_ERROR,
+            nullptr,
+            error,
+            subject,
+            static_cast<int>(subject_length),
+            option,
+            CommandPlan{},
+            CompareRequest{}};
 }
 
 // An amount as the editor reads money, the whole text being the number, 0 or
@@ -111,7 +117,8 @@ CommandLine read_plan_value(const CommandOption& option, const char* value, Comm
             break;
     }
     plan.source = PLAN_SOURCE_GIVEN;
-    return {REQUEST_WORKSHEET, nullptr, USAGE_NONE, nullptr, 0, nullptr, CommandPlan{}};
+    return {REQUEST_WORKSHEET, nullptr,       USAGE_NONE,      nullptr, 0,
+            nullptr,           CommandPlan{}, CompareRequest{}};
 }
 
 const CommandOption* find_long_option(const char* name, std::size_t length) {
@@ -186,7 +193,8 @@ void append_escape(std::string& out, std::string_view bytes) {
 CommandLine read_cost_value(const CommandOption& option, const char* value, CommandCosts& costs) {
     const CostFieldId field = cost_option_field(option.long_name);
     if (read_cost_option(field, value, costs) == REFUSAL_NONE) {
-        return {REQUEST_WORKSHEET, nullptr, USAGE_NONE, nullptr, 0, nullptr, CommandPlan{}};
+        return {REQUEST_WORKSHEET, nullptr,       USAGE_NONE,      nullptr, 0,
+                nullptr,           CommandPlan{}, CompareRequest{}};
     }
     constexpr UsageError BY_KIND[] = {USAGE_INVALID_AMOUNT, USAGE_INVALID_PERCENT,
                                       USAGE_INVALID_DATE, USAGE_INVALID_DAY_COUNT};
@@ -277,7 +285,11 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     CommandPlan plan{};
     const char* name = nullptr;
     const char* extra_name = nullptr;  // the first name beyond the one a run reads
+    CompareRequest compare{};
+    // The first option of a schedule's run given, which a comparison refuses.
+    const char* schedule_option = nullptr;
     auto take_name = [&](const char* given) {
+        note_compare_name(compare, given);
         if (name == nullptr) {
             name = given;
         } else if (extra_name == nullptr) {
@@ -305,6 +317,27 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
             std::size_t length = equals == nullptr ? std::strlen(option_name)
                                                    : static_cast<std::size_t>(equals - option_name);
             option = find_long_option(option_name, length);
+            const CompareOption* compared =
+                option == nullptr ? find_compare_option(option_name, length) : nullptr;
+            if (compared != nullptr) {
+                if (equals != nullptr && !compared->takes_value) {
+                    return usage_error(USAGE_NAME_NOT_ALLOWED, option_name, length);
+                }
+                const char* value = equals != nullptr ? equals + 1 : nullptr;
+                if (compared->takes_value && value == nullptr) {
+                    if (at + 1 == argc) {
+                        return usage_error(USAGE_MISSING_NAME, compared->long_name,
+                                           std::strlen(compared->long_name));
+                    }
+                    value = argv[++at];
+                }
+                if (!take_compare_option(*compared, value, compare)) {
+                    CommandLine refused = usage_error(USAGE_COMPARE, argument, 0);
+                    refused.compare = compare;
+                    return refused;
+                }
+                continue;
+            }
             if (option == nullptr) {
                 return usage_error(USAGE_UNRECOGNIZED_OPTION, argument, std::strlen(argument));
             }
@@ -320,6 +353,9 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
             if (argument[2] != '\0') attached = argument + 2;
         }
 
+        if (option->plan_option != PLAN_OPTION_NONE && schedule_option == nullptr) {
+            schedule_option = option->long_name;
+        }
         if (option->plan_option == PLAN_OPTION_FROM_FILE) {
             if (plan.source == PLAN_SOURCE_NONE) plan.source = PLAN_SOURCE_FILE;
             continue;
@@ -334,9 +370,15 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
             continue;
         }
         if (!option->takes_name) {
-            return {option->request, nullptr, USAGE_NONE, nullptr, 0, nullptr, CommandPlan{}};
+            return {option->request, nullptr,       USAGE_NONE,      nullptr, 0,
+                    nullptr,         CommandPlan{}, CompareRequest{}};
         }
         if (attached == nullptr) {
+            // With --compare, a --csv that ends the arguments asks for CSV rows alone.
+            if (at + 1 == argc && compare.asked && option->request == REQUEST_CSV) {
+                compare.csv = true;
+                continue;
+            }
             if (at + 1 == argc) {
                 return usage_error(USAGE_MISSING_NAME, option->long_name,
                                    std::strlen(option->long_name));
@@ -356,6 +398,17 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         take_name(attached);
         request = option->request;
     }
+    if (!check_compare_request(compare, schedule_option)) {
+        CommandLine refused = usage_error(USAGE_COMPARE, nullptr, 0);
+        refused.compare = compare;
+        return refused;
+    }
+    if (compare.asked) {
+        compare.csv = compare.csv || request == REQUEST_CSV;
+        CommandLine compared = {REQUEST_COMPARE, nullptr, USAGE_NONE, nullptr, 0,
+                                nullptr,         plan,    compare};
+        return compared;
+    }
     if (extra_name != nullptr) {
         return usage_error(USAGE_EXTRA_NAME, extra_name, std::strlen(extra_name));
     }
@@ -365,7 +418,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         static constexpr char CENTS_OPTION[] = "--cents";
         return usage_error(USAGE_CENTS_WITHOUT_CSV, CENTS_OPTION, sizeof CENTS_OPTION - 1);
     }
-    return {request, name, USAGE_NONE, nullptr, 0, nullptr, plan};
+    return {request, name, USAGE_NONE, nullptr, 0, nullptr, plan, compare};
 }
 
 PrepaymentPlan command_plan_for(const CommandPlan& given, const LoanWorksheet& ws) {

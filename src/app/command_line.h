@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/compare_options.h"
 #include "app/cost_options.h"
 #include "calc/analysis.h"
 #include "calc/analysis_results.h"
@@ -19,6 +20,7 @@ enum CommandRequest : std::int16_t {
     REQUEST_COSTS,        // the costs page's figures of the analysis file `name` as text
     REQUEST_HELP,         // the usage text
     REQUEST_VERSION,      // the version line
+    REQUEST_COMPARE,      // the loans of `compare` side by side
     REQUEST_USAGE_ERROR,  // `error` says what is wrong
 };
 
@@ -38,6 +40,7 @@ enum UsageError : std::int16_t {
     USAGE_RATE_FORM,            // a rate change without its payment: not R@K
     USAGE_TOO_MANY_RATES,       // more rate changes than a plan holds
     USAGE_CENTS_WITHOUT_CSV,    // --cents names how --csv writes its rows
+    USAGE_COMPARE,              // `compare.problem` says what is wrong
     USAGE_INVALID_PERCENT,      // a cost's percentage that is no number 0 to 100
     USAGE_INVALID_DATE,         // a closing date that is no day M-D-YYYY
     USAGE_INVALID_DAY_COUNT,    // days in a year other than 365 or 360
@@ -121,6 +124,7 @@ struct CommandLine {
     int subject_length;
     const char* option;  // the long option a plan's value was given with, or nullptr
     CommandPlan plan;
+    CompareRequest compare;  // --compare and its options
 };
 
 // Options may stand before or after the name, as GNU programs take them. An
@@ -178,6 +182,7 @@ constexpr char HELP_TEXT[] =
     "Usage: tallyvista [NAME] [PLAN...]\n"
     "  or:  tallyvista --csv NAME [--cents] [--plan | PLAN...] [COSTS...]\n"
     "  or:  tallyvista --costs NAME [PLAN...] [COSTS...]\n"
+    "  or:  tallyvista --compare NAME... [COMPARE...] [--csv]\n"
     "A full-screen loan-analysis worksheet for a text terminal.\n"
     "\n"
     "With NAME, the worksheet starts with the analysis file NAME read, as if\n"
@@ -215,6 +220,16 @@ constexpr char HELP_TEXT[] =
     "                                number of payments moves\n"
     "With a rate change, the --plan CSV gains annual_rate after due_date.\n"
     "\n"
+    "Loans side by side: --compare writes the figures of 2 to 4 analysis files\n"
+    "to standard output, a column each, and exits; with --csv, as CSV records.\n"
+    "      --compare                 payments, APR, costs over the horizon and\n"
+    "                                the whole loan, break-even month\n"
+    "A COMPARE option adds to it:\n"
+    "      --refinance R@MONTHS      a column refinancing the first NAME's balance\n"
+    "                                left at R % over MONTHS months\n"
+    "      --costs-paid AMOUNT       its closing costs, paid up front\n"
+    "      --costs-financed AMOUNT   its closing costs, added to the new loan\n"
+    "      --horizon YEARS           the years of the costs' horizon (default 5)\n"
     "COSTS take the place of the ones saved in NAME (key m shows them); with\n"
     "costs, the CSV gains mortgage_insurance and escrow after balance.\n"
     "      --tax AMOUNT              property tax a year\n"

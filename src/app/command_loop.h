@@ -33,7 +33,8 @@ struct SaveState {
 SaveState run_command_loop(Analysis& analysis, const char* first_read, const CommandPlan& given);
 
 // Row 24 of the main screen while it says nothing else.
-constexpr char PLAN_HINT[] = "p: prepayment plan   m: monthly and loan costs";
+constexpr char PLAN_HINT[] =
+    "p: prepayment plan   m: monthly and loan costs   v: loans side by side";
 
 // Row 24 after `n` took the place of a plan that was set.
 constexpr char PLAN_CLEARED_NOTE[] = "The prepayment plan was cleared for the new loan";

@@ -7,10 +7,8 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/export_read.h"
 #include "calc/analysis.h"
-
-constexpr int EXIT_TROUBLE = 1;  // a file could not be read, or the output not written
-constexpr int EXIT_USAGE = 2;
 
 // The analysis read from the file shown as `shown`, with the costs and the
 // plan given in place of the file's: the plan given checked against the

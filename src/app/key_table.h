@@ -12,6 +12,7 @@
 #include "console/keys.h"
 #include "form/page.h"
 #include "model/worksheet.h"
+#include "screens/comparison_screen.h"
 #include "screens/cost_screen.h"
 #include "screens/plan_screen.h"
 
@@ -82,6 +83,8 @@ constexpr PageKey MAIN_KEYS[] = {
     main_key('R', MAIN_READ),
     main_key('s', MAIN_SAVE),
     main_key('S', MAIN_SAVE),
+    open_key('v', COMPARISON_PAGE, GUARD_SCHEDULE, REFUSAL_NOTHING_TO_COMPARE),
+    open_key('V', COMPARISON_PAGE, GUARD_SCHEDULE, REFUSAL_NOTHING_TO_COMPARE),
     {KEY_REPAINT, PAGE_ACTION_REPAINT},
 };
 static_assert(page_keys_are_whole(MAIN_KEYS, std::size(MAIN_KEYS)),

@@ -1,6 +1,4 @@
 #include <fcntl.h>
-#include <limits.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,49 +9,19 @@
 
 #include "app/command_line.h"
 #include "app/command_loop.h"
+#include "app/compare_options.h"
 #include "app/cost_options.h"
 #include "app/csv_export.h"
-#include "calc/commit.h"
+#include "app/export_read.h"
 #include "calc/cost_figures.h"
 #include "console/terminal.h"
-#include "file/analysis_reader.h"
 #include "file/analysis_writer.h"
 #include "model/clock.h"
 #include "model/worksheet.h"
 #include "reports/cost_report.h"
-#include "reports/schedule_csv.h"
 #include "screens/file_commands.h"
-#include "screens/read_messages.h"
 
 namespace {
-
-// Standard output was closed when the program started: it was opened on
-// /dev/null, and what went there was not written anywhere.
-bool output_was_closed = false;
-
-// Output that goes to a full disk or a closed pipe must not end in silence
-// with status 0: the last buffered writes only fail here, at the flush.
-int finish_standard_output() {
-    if (output_was_closed) {
-        std::fprintf(stderr, "tallyvista: write error: %s\n", std::strerror(EBADF));
-        return EXIT_TROUBLE;
-    }
-    errno = 0;
-    bool failed = std::fflush(stdout) != 0;
-    int reason = errno;
-    if (std::ferror(stdout)) failed = true;
-    if (std::fclose(stdout) != 0 && !failed) {
-        failed = true;
-        reason = errno;
-    }
-    if (!failed) return 0;
-    if (reason != 0) {
-        std::fprintf(stderr, "tallyvista: write error: %s\n", std::strerror(reason));
-    } else {
-        std::fprintf(stderr, "tallyvista: write error\n");
-    }
-    return EXIT_TROUBLE;
-}
 
 // What a usage error's line names besides its words.
 enum UsageNames : std::int8_t {
@@ -62,6 +30,7 @@ enum UsageNames : std::int8_t {
     NAMES_LONG_OPTION,         // the option's long name, quoted with its dashes
     NAMES_SUBJECT_AND_OPTION,  // the value as given, quoted, and its option
     NAMES_OPTION_AND_LIMIT,    // the option and how many times it may be given
+    NAMES_COMPARISON,          // the comparison's own problem, which says it itself
 };
 
 struct UsageMessage {
@@ -99,6 +68,7 @@ constexpr UsageMessage USAGE_MESSAGES[] = {
      NAMES_SUBJECT_AND_OPTION, 0},
     {USAGE_TOO_MANY_RATES, "tallyvista: option '--%s' given more than %d times\n",
      NAMES_OPTION_AND_LIMIT, PLAN_RATE_CHANGE_CAPACITY},
+    {USAGE_COMPARE, "", NAMES_COMPARISON, 0},
 };
 
 // The format is the message's entry, which says what it names.
@@ -127,6 +97,9 @@ int show_usage_error(const CommandLine& command) {
             case NAMES_OPTION_AND_LIMIT:
                 std::fprintf(stderr, message.format, command.option, message.limit);
                 break;
+            case NAMES_COMPARISON:
+                show_compare_problem(command.compare);
+                break;
         }
     }
     std::fputs(USAGE_HINT, stderr);
@@ -134,68 +107,13 @@ int show_usage_error(const CommandLine& command) {
 }
 #pragma GCC diagnostic pop
 
-// Names every value the read did not take; the schedule follows from the rest.
-void name_values_not_taken(const std::string& shown, const ReadReport& report) {
-    for (int i = 0; i < report.kept; ++i) {
-        char described[128];
-        describe_not_taken(described, sizeof described, report.items[i]);
-        std::fprintf(stderr, "tallyvista: %s: line %d: %s\n", shown.c_str(), report.items[i].line,
-                     described);
-    }
-    if (report.total > report.kept) {
-        std::fprintf(stderr, "tallyvista: %s: %d more values not read\n", shown.c_str(),
-                     report.total - report.kept);
-    }
-}
-
-// The analysis read from `name` as the worksheet would read it, starting
-// from the first screen's values. No terminal is touched. Returns -1 when
-// the export may go on, else the status to end with, after its message.
-int read_for_export(const char* name, Analysis& analysis) {
-    start_worksheet(analysis.ws, today());
-    static ReadReport report;
-    // The rows are written from the analysis; its results are held beside
-    // it, as every commit keeps them, for the checks of the rate changes.
-    AnalysisResults results = results_of(analysis);
-    FileOutcome outcome = read_analysis_named(analysis, results, name, &report);
-    int reason = errno;
-    std::string shown = shell_quoted(name);
-    if (outcome == FILE_CANNOT_OPEN) {
-        // Looked at only once the open failed: a FIFO is never opened to wait.
-        struct stat found {};
-        if (stat(name, &found) == 0 && !S_ISREG(found.st_mode) && !S_ISDIR(found.st_mode)) {
-            std::fprintf(stderr, "tallyvista: %s: not a regular file\n", shown.c_str());
-        } else {
-            std::fprintf(stderr, "tallyvista: %s: %s\n", shown.c_str(), std::strerror(reason));
-        }
-        return EXIT_TROUBLE;
-    }
-    if (outcome == FILE_CANNOT_READ) {
-        std::fprintf(stderr, "tallyvista: %s: %s\n", shown.c_str(), std::strerror(reason));
-        return EXIT_TROUBLE;
-    }
-    char copy[PATH_MAX];
-    const bool cut = outcome == FILE_CUT_SHORT || report_names_cut(report);
-    if (outcome != FILE_DONE && !(cut && whole_copy_beside(name, copy, sizeof copy))) {
-        std::fprintf(stderr, "tallyvista: %s: not an analysis file\n", shown.c_str());
-        return EXIT_TROUBLE;
-    }
-    if (cut && whole_copy_beside(name, copy, sizeof copy)) {
-        char text[2 * PATH_MAX + 64];
-        describe_incomplete(text, sizeof text, shown.c_str(), shell_quoted(copy).c_str());
-        std::fprintf(stderr, "tallyvista: %s\n", text);
-        return EXIT_TROUBLE;
-    }
-    name_values_not_taken(shown, report);
-    return -1;
-}
-
 // Writes the schedule of the analysis read from `name` as CSV: the
 // amortization table's rows, or with a plan asked for the plan's.
 int export_schedule_csv(const char* name, const CommandPlan& given) {
     static Analysis analysis{};
-    const int status = read_for_export(name, analysis);
-    if (status >= 0) return status;
+    AnalysisResults results{};
+    const int unread = read_analysis_file(name, analysis, results);
+    if (unread != 0) return unread;
     const int written = write_analysis_csv(analysis, given, shell_quoted(name), stdout, stderr);
     if (written != 0) return written;
     return finish_standard_output();
@@ -215,10 +133,11 @@ void title_from_name(LoanWorksheet& ws, const char* name) {
 // `name` as text, with its plan, or the plan given.
 int export_costs(const char* name, const CommandPlan& given) {
     static Analysis analysis{};
-    int status = read_for_export(name, analysis);
-    if (status >= 0) return status;
+    AnalysisResults results{};
+    const int unread = read_analysis_file(name, analysis, results);
+    if (unread != 0) return unread;
     // With the plan and the costs given in place of the file's.
-    status = prepare_export(analysis, given, true, shell_quoted(name), stderr);
+    const int status = prepare_export(analysis, given, true, shell_quoted(name), stderr);
     if (status >= 0) return status;
     title_from_name(analysis.ws, name);
     const TextSink sink{stdout, LineEnds::AS_IS};
@@ -238,7 +157,7 @@ int export_costs(const char* name, const CommandPlan& given) {
 void open_closed_standard_descriptors() {
     for (int fd = 0; fd <= 2; ++fd) {
         if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
-        if (fd == 1) output_was_closed = true;
+        if (fd == 1) note_output_closed();
         // The lowest free descriptor is the closed one.
         int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
         if (opened >= 0 && opened != fd) close(opened);
@@ -272,6 +191,8 @@ int main(int argc, char** argv) {
             return show_usage_error(command);
         case REQUEST_CSV:
             return export_schedule_csv(command.name, command.plan);
+        case REQUEST_COMPARE:
+            return run_compare(command.compare);
         case REQUEST_COSTS:
             return export_costs(command.name, command.plan);
         case REQUEST_WORKSHEET:

@@ -102,6 +102,23 @@ constexpr RefusalReason REFUSAL_REASONS[] = {
     {REFUSAL_NOTHING_TO_GRAPH, "Nothing to graph yet: n starts a new loan", FIGURE_NONE},
     {REFUSAL_NOTHING_TO_PLAN, "Nothing to plan yet: n starts a new loan", FIGURE_NONE},
     {REFUSAL_NOTHING_TO_COST, "Nothing to cost yet: n starts a new loan", FIGURE_NONE},
+    {REFUSAL_NOTHING_TO_COMPARE, "Nothing to compare yet: n starts a new loan", FIGURE_NONE},
+
+    {REFUSAL_REFINANCE_NOTHING_OWED, "Nothing is left owing to refinance", FIGURE_NONE},
+    {REFUSAL_REFINANCE_RATE, "The new rate must be 0 or more and fit its column", FIGURE_NONE},
+    {REFUSAL_REFINANCE_TERM, "The new term must be 1 month or more", FIGURE_NONE},
+    {REFUSAL_REFINANCE_COSTS, "The closing costs must be 0 or more and fit their column",
+     FIGURE_NONE},
+    {REFUSAL_REFINANCE_TOO_LATE, "The new loan would end past the last date a worksheet holds",
+     FIGURE_NONE},
+    {REFUSAL_REFINANCE_NOT_FITTING, "The new loan's figures do not fit the worksheet", FIGURE_NONE},
+    {REFUSAL_NOT_PAID_OR_FINANCED,
+     "Enter p for costs paid up front or f for costs added to the loan", FIGURE_NONE},
+    {REFUSAL_HORIZON, "The horizon must be 1 to 2731 years", FIGURE_NONE},
+    {REFUSAL_NO_SUCH_COLUMN, "No such column to remove", FIGURE_NONE},
+    {REFUSAL_PAGE_FULL, "The page holds 3 files: x removes one", FIGURE_NONE},
+    {REFUSAL_NOTHING_TO_REMOVE, "Only the worksheet's loan is here: r reads a file", FIGURE_NONE},
+    {REFUSAL_NO_REFINANCE, "No refinance to save: f types one", FIGURE_NONE},
 };
 
 // The conversions each figure passes, in order.

@@ -92,6 +92,21 @@ enum Refusal : std::int8_t {
     REFUSAL_NOTHING_TO_GRAPH,
     REFUSAL_NOTHING_TO_PLAN,
     REFUSAL_NOTHING_TO_COST,
+    REFUSAL_NOTHING_TO_COMPARE,
+
+    // The comparison page's.
+    REFUSAL_REFINANCE_NOTHING_OWED,  // no balance left after the payments made
+    REFUSAL_REFINANCE_RATE,          // below 0 or wider than the rate column
+    REFUSAL_REFINANCE_TERM,          // below 1 month
+    REFUSAL_REFINANCE_COSTS,         // below 0 or wider than the money column
+    REFUSAL_REFINANCE_TOO_LATE,      // its last payment past the dates a worksheet holds
+    REFUSAL_REFINANCE_NOT_FITTING,   // the new worksheet's figures do not fit its screen
+    REFUSAL_NOT_PAID_OR_FINANCED,    // neither p nor f
+    REFUSAL_HORIZON,                 // not 1 to HORIZON_YEARS_LIMIT years
+    REFUSAL_NO_SUCH_COLUMN,          // a column to remove that the page does not show
+    REFUSAL_PAGE_FULL,               // every file column taken
+    REFUSAL_NOTHING_TO_REMOVE,       // only the worksheet's column
+    REFUSAL_NO_REFINANCE,            // nothing to save
 
     REFUSAL_COUNT
 };

@@ -211,6 +211,30 @@ constexpr const char* const HELP_PAGES[HELP_PAGE_COUNT][HELP_LINES_PER_PAGE] = {
         "                                                                      ",
         HELP_RULE.data(),
     },
+    // The comparison's, after the costs'.
+    {
+        HELP_BANNER.data(),
+        HELP_RULE.data(),
+        "Help                                                Loans Side by Side",
+        "                                                                      ",
+        "o Loans side by side:                                                 ",
+        "                                                                      ",
+        "Key v on the main screen sets the worksheet's loan beside up to three ",
+        "analysis files and a refinance: the payment, the costs over a horizon ",
+        "and over the whole loan, and the break-even month, the first month at ",
+        "which what a loan saves in payments pays back what it costs more up   ",
+        "front than the first. A loan with payments made counts from its next. ",
+        "                                                                      ",
+        "  read      - Reads an analysis file into a column, as read does.     ",
+        "  x         - Removes a column, given its number from 2.              ",
+        "  refinance - f: what is left of the loan at a new rate and term, with",
+        "              closing costs paid up front or added to the new loan.   ",
+        "  save      - Saves the refinance as an analysis of its own.          ",
+        "  years     - y: the horizon in years, 5 at first, as a Loan Estimate.",
+        "                                                                      ",
+        "  Enter, 0  - Returns to the main screen.                             ",
+        HELP_RULE.data(),
+    },
 };
 
 namespace {

@@ -1,5 +1,5 @@
 // The help pages: five of the worksheet, then the prepayment plan's two, its
-// first page and its rate changes, then the costs'.
+// first page and its rate changes, then the costs' and the comparison's.
 #pragma once
 
 #include "console/input.h"
@@ -8,7 +8,8 @@ constexpr int HELP_WORKSHEET_PAGES = 5;
 constexpr int HELP_PLAN_PAGE = HELP_WORKSHEET_PAGES;
 constexpr int HELP_RATES_PAGE = HELP_PLAN_PAGE + 1;
 constexpr int HELP_COSTS_PAGE = HELP_RATES_PAGE + 1;
-constexpr int HELP_PAGE_COUNT = HELP_COSTS_PAGE + 1;
+constexpr int HELP_COMPARISON_PAGE = HELP_COSTS_PAGE + 1;
+constexpr int HELP_PAGE_COUNT = HELP_COMPARISON_PAGE + 1;
 constexpr int HELP_LINES_PER_PAGE = 21;
 constexpr int HELP_LINE_CHARS = 70;
 

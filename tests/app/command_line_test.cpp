@@ -511,6 +511,10 @@ TEST(CommandLine, HelpManualAndReadmeNameEveryOption) {
                     << option.short_name;
             }
         }
+        for (const CompareOption& option : COMPARE_OPTIONS) {
+            EXPECT_TRUE(names(document.text, std::string("--") + option.long_name))
+                << option.long_name;
+        }
     }
 
     // And --help names no option the parser would refuse.
@@ -538,6 +542,21 @@ TEST(CommandLine, HelpManualAndReadmeNameEveryOption) {
         }
         // --cents goes with --csv.
         if (token == "--cents") argv = {"tallyvista", "--csv", "car", token.c_str()};
+        // A comparison's options go with --compare and its files, the costs
+        // with a refinance.
+        const struct {
+            const char* option;
+            const char* value;
+        } compared[] = {{"--compare", nullptr},
+                        {"--refinance", "5@300"},
+                        {"--costs-paid", "1000"},
+                        {"--costs-financed", "1000"},
+                        {"--horizon", "10"}};
+        for (const auto& sample : compared) {
+            if (token != sample.option) continue;
+            argv = {"tallyvista", "--compare", "a", "b", "--refinance", "5@300", token.c_str()};
+            if (sample.value != nullptr) argv.push_back(sample.value);
+        }
         EXPECT_NE(parse_command_line(static_cast<int>(argv.size()), argv.data()).request,
                   REQUEST_USAGE_ERROR)
             << token;

@@ -166,8 +166,10 @@ TEST(CsvExport, AClosedStandardOutputIsAWriteError) {
     test_support::write_all(folder / "car", read_all(std::string(TALLYVISTA_SOURCE_DIR) +
                                                      "/tests/file/worksheet_block.txt"));
     for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"--csv", "car"}, std::vector<std::string>{"--help"}}) {
-        SCOPED_TRACE(arguments[0]);
+         {std::vector<std::string>{"--csv", "car"}, std::vector<std::string>{"--help"},
+          std::vector<std::string>{"--compare", "car", "car"},
+          std::vector<std::string>{"--compare", "car", "car", "--csv"}}) {
+        SCOPED_TRACE(arguments[0] + " " + std::to_string(arguments.size()));
         int status = -1;
         const std::string err = test_support::capture_file([&](std::FILE* file) {
             status = app_test::exit_status_of(arguments, folder.path(), -1, fileno(file));

@@ -45,12 +45,14 @@ TEST(HelpPages, LinesCommonToEveryPage) {
         EXPECT_EQ(line(page, 1), banner);
         EXPECT_EQ(line(page, 2), rule);
         // The five pages of the worksheet count themselves; the plan's and
-        // the costs' are named.
+        // the costs' and the comparison's are named.
         std::string title =
             "Help" + std::string(55, ' ') + "Page " + std::to_string(page) + " of 5";
         if (page == HELP_PLAN_PAGE + 1) title = "Help" + std::string(51, ' ') + "Prepayment Plan";
         if (page == HELP_RATES_PAGE + 1) title = "Help" + std::string(54, ' ') + "Rate Changes";
         if (page == HELP_COSTS_PAGE + 1) title = "Help" + std::string(56, ' ') + "Loan Costs";
+        if (page == HELP_COMPARISON_PAGE + 1)
+            title = "Help" + std::string(48, ' ') + "Loans Side by Side";
         EXPECT_EQ(line(page, 3), title);
         EXPECT_EQ(trimmed(line(page, 4)), "");
         EXPECT_EQ(line(page, 21), rule);
@@ -186,13 +188,17 @@ TEST_P(HelpFlow, PagesShownForReplies) {
 INSTANTIATE_TEST_SUITE_P(
     Replies, HelpFlow,
     ::testing::Values(
-        FlowCase{"EnterThroughout", {'\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n'}, 8},
+        FlowCase{"EnterThroughout", {'\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n'}, 9},
         FlowCase{"ZeroAfterPageOne", {'0'}, 1},
         FlowCase{"ZeroAfterPageFour", {'\n', 'x', ' ', '0'}, 4},
         FlowCase{"ZeroAfterPageFive", {'\n', '\n', '\n', '\n', '0'}, 5},
         FlowCase{"ZeroAfterThePlansPage", {'\n', '\n', '\n', '\n', 'x', '0'}, 6},
         FlowCase{"ZeroAfterTheRatesPage", {'\n', '\n', '\n', '\n', '\n', '\n', '0'}, 7},
-        FlowCase{"EndOfInput", {}, 8}),
+        FlowCase{"ZeroAfterTheCostsPage", {'\n', '\n', '\n', '\n', '\n', '\n', '\n', '0'}, 8},
+        FlowCase{"ZeroAfterTheComparisonsPage",
+                 {'\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '0'},
+                 9},
+        FlowCase{"EndOfInput", {}, 9}),
     [](const ::testing::TestParamInfo<FlowCase>& info) { return std::string(info.param.name); });
 
 TEST(HelpFlow, PageLayout) {

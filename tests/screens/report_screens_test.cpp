@@ -101,6 +101,11 @@ TEST(HelpScreen, ThePlansPageNamesKeyP) {
               "     Help                                                        Loan Costs");
     EXPECT_EQ(term.row_text(6), "     o Loan costs:");
     EXPECT_EQ(term.row_text(8).substr(0, 46), "     Key m on the main screen opens the costs:");
+    // Then the comparison's page names key v.
+    term.press("\r");
+    EXPECT_EQ(term.row_text(4),
+              "     Help                                                Loans Side by Side");
+    EXPECT_EQ(term.row_text(8).substr(0, 41), "     Key v on the main screen sets the wo");
     term.press("\r");
     EXPECT_TRUE(on_main_screen(term)) << term.screen_text();
     quit_reports(term);
@@ -120,7 +125,7 @@ TEST(HelpScreen, ZeroLeavesEarly) {
 TEST(HelpScreen, EndOfInputRunsToTheLastPage) {
     std::string output;
     ASSERT_EQ(run_with_piped_input("h", &output), 0);
-    EXPECT_EQ(count_of(output, HELP_PROMPT), 8u);
+    EXPECT_EQ(count_of(output, HELP_PROMPT), static_cast<std::size_t>(HELP_PAGE_COUNT));
     std::size_t at = 0;
     for (int page = 1; page <= 5; ++page) {
         at = output.find("Page " + std::to_string(page) + " of 5", at);
@@ -130,7 +135,9 @@ TEST(HelpScreen, EndOfInputRunsToTheLastPage) {
     ASSERT_NE(at, std::string::npos);
     at = output.find("Rate Changes", at);
     ASSERT_NE(at, std::string::npos);
-    EXPECT_NE(output.find("Loan Costs", at), std::string::npos);
+    at = output.find("Loan Costs", at);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_NE(output.find("Loans Side by Side", at), std::string::npos);
     // Help has ended: the main screen is drawn again after the last page.
     EXPECT_NE(output.find(COMMAND_PROMPT, output.rfind(HELP_PROMPT)), std::string::npos);
 }

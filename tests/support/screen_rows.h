@@ -19,7 +19,8 @@ inline std::string padded(std::string text) {
 }
 
 // Row 24 of the main screen while no reason or note stands there.
-inline const std::string PLAN_HINT_ROW = "     p: prepayment plan   m: monthly and loan costs";
+inline const std::string PLAN_HINT_ROW =
+    "     p: prepayment plan   m: monthly and loan costs   v: loans side by side";
 
 // Rows `first` to `last`, counted from 1.
 inline std::vector<std::string> screen_rows(const TerminalSession& term, int first, int last) {
