@@ -132,12 +132,11 @@ inline void check_plan(const PrepaymentPlan& plan, const LoanWorksheet& ws,
     const RowRules unchanged_rows = plan_row_rules(plan, EXTRAS_NONE, RATES_OF_WORKSHEET);
     const RowRules scheduled_rows = plan_row_rules(plan, EXTRAS_NONE);
     const RowRules planned_rows = plan_row_rules(plan, EXTRAS_OF_PLAN);
-    if (ws.first_payment + plan_figures(analysis, scheduled_rows).payments - 1 > INT16_MAX) {
-        std::abort();
-    }
+    // The scheduled rows' figures are worked out once; three checks read them.
+    const PlanFigures scheduled = plan_figures(analysis, scheduled_rows);
+    if (ws.first_payment + scheduled.payments - 1 > INT16_MAX) std::abort();
     if (!plan_has_rate_change(plan)) {
         const PlanFigures loan = plan_figures(analysis, unchanged_rows);
-        const PlanFigures scheduled = plan_figures(analysis, scheduled_rows);
         if (loan.payments != scheduled.payments || loan.total_interest != scheduled.total_interest)
             std::abort();
     }
@@ -148,8 +147,7 @@ inline void check_plan(const PrepaymentPlan& plan, const LoanWorksheet& ws,
     // the lower payment may run to the term's end where the scheduled one,
     // rounded up, ends a few rows early. The term still bounds it.
     const bool reamortized = plan_has_rate_change(plan) && plan.payment_rule == PAYMENT_REAMORTIZED;
-    const int longest =
-        reamortized ? ws.term_months : plan_figures(analysis, scheduled_rows).payments;
+    const int longest = reamortized ? ws.term_months : scheduled.payments;
     if (comparison.planned.payments > longest || comparison.planned.total_extra < 0 ||
         comparison.planned.total_paid < 0) {
         std::fprintf(stderr, "plan of %d payments against %d\n", comparison.planned.payments,

@@ -62,16 +62,19 @@ RowsResults walk_results(const Analysis& analysis, RowRules rules) {
     int next_change = first_change;
     int too_wide_at = 0;
     ScheduleRow row;
+    // Only the last row's balance is kept, so it is shown once, after the walk.
+    RowAmount last_balance{};
     while (next_row(walk, row)) {
-        figures.total_interest += shown_cents(row.interest);
-        figures.total_extra += shown_cents(row.extra);
-        figures.total_paid += shown_cents(row.payment) + shown_cents(row.extra);
-        figures.last_payment = shown_cents(row.payment);
-        figures.last_paid = shown_cents(row.payment) + shown_cents(row.extra);
-        figures.balance_left = shown_cents(row.balance);
-        if (row.balloon) {
-            figures.balloon = shown_cents(row.payment) - shown_cents(payment_in_force(walk));
-        }
+        const Cents interest = shown_cents(row.interest);
+        const Cents extra = shown_cents(row.extra);
+        const Cents payment = shown_cents(row.payment);
+        figures.total_interest += interest;
+        figures.total_extra += extra;
+        figures.total_paid += payment + extra;
+        figures.last_payment = payment;
+        figures.last_paid = payment + extra;
+        last_balance = row.balance;
+        if (row.balloon) figures.balloon = payment - shown_cents(payment_in_force(walk));
         ++payments;
         if (figures.last_paid > results.highest) results.highest = figures.last_paid;
         if (row.payment_number == next_change) {
@@ -91,6 +94,7 @@ RowsResults walk_results(const Analysis& analysis, RowRules rules) {
             too_wide_at = row.payment_number;
         }
     }
+    if (payments > 0) figures.balance_left = shown_cents(last_balance);
     figures.payments = static_cast<std::int16_t>(payments);
     figures.last_due = static_cast<MonthIndex>(ws.first_payment + payments - 1);
     RateCheck& check = results.check;
