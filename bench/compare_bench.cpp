@@ -12,7 +12,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -47,7 +46,6 @@ bool run_compare(const std::string& folder, const std::vector<const char*>& argu
 }
 
 void BM_CompareFourLongestAgainstReadingThem(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
     std::string folder;
     if (!make_scratch(folder)) {
         state.SkipWithError("cannot make a scratch folder");
@@ -66,29 +64,13 @@ void BM_CompareFourLongestAgainstReadingThem(benchmark::State& state) {
         return;
     }
     const std::vector<const char*> compare = {"--compare", NAMES[0], NAMES[1], NAMES[2], NAMES[3]};
-    std::vector<double> compare_ms;
-    std::vector<double> reads_ms;
-    std::vector<double> compare_cpu;
-    std::vector<double> reads_cpu;
-    for (auto _ : state) {
-        Clock::time_point start = Clock::now();
-        double cpu_start = children_cpu_ms();
-        bool ok = run_compare(folder, compare);
-        Clock::time_point between = Clock::now();
-        double cpu_between = children_cpu_ms();
-        for (const char* name : NAMES) ok = run_program(folder, exit_script, name) && ok;
-        Clock::time_point end = Clock::now();
-        double cpu_end = children_cpu_ms();
-        if (!ok) {
-            state.SkipWithError("a run failed");
-            break;
-        }
-        compare_ms.push_back(std::chrono::duration<double, std::milli>(between - start).count());
-        reads_ms.push_back(std::chrono::duration<double, std::milli>(end - between).count());
-        compare_cpu.push_back(cpu_between - cpu_start);
-        reads_cpu.push_back(cpu_end - cpu_between);
-    }
-    report_medians(state, "compare", "four_reads", compare_ms, reads_ms, compare_cpu, reads_cpu);
+    time_runs_in_turn(
+        state, "compare", "four_reads", [&] { return run_compare(folder, compare); },
+        [&] {
+            bool ok = true;
+            for (const char* name : NAMES) ok = run_program(folder, exit_script, name) && ok;
+            return ok;
+        });
     std::remove(make_script.c_str());
     std::remove(exit_script.c_str());
     for (int k = 0; k < 3; ++k) std::remove((folder + "/" + NAMES[k]).c_str());

@@ -11,7 +11,6 @@
 // the processes' CPU time, start-up included, and the bytes each writes.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -41,7 +40,6 @@ bool run_export(const std::string& folder, const std::vector<const char*>& argum
 }
 
 void run_against_csv(benchmark::State& state, bool to_file) {
-    using Clock = std::chrono::steady_clock;
     std::string folder;
     if (!make_scratch(folder)) {
         state.SkipWithError("cannot make a scratch folder");
@@ -58,29 +56,9 @@ void run_against_csv(benchmark::State& state, bool to_file) {
     }
     const std::vector<const char*> journal = {"--journal", "hledger", "longest"};
     const std::vector<const char*> csv = {"--csv", "longest", "--cents"};
-    std::vector<double> journal_ms;
-    std::vector<double> csv_ms;
-    std::vector<double> journal_cpu;
-    std::vector<double> csv_cpu;
-    for (auto _ : state) {
-        Clock::time_point start = Clock::now();
-        double cpu_start = children_cpu_ms();
-        bool ok = run_export(folder, journal, journal_out);
-        Clock::time_point between = Clock::now();
-        double cpu_between = children_cpu_ms();
-        ok = run_export(folder, csv, csv_out) && ok;
-        Clock::time_point end = Clock::now();
-        double cpu_end = children_cpu_ms();
-        if (!ok) {
-            state.SkipWithError("a run failed");
-            break;
-        }
-        journal_ms.push_back(std::chrono::duration<double, std::milli>(between - start).count());
-        csv_ms.push_back(std::chrono::duration<double, std::milli>(end - between).count());
-        journal_cpu.push_back(cpu_between - cpu_start);
-        csv_cpu.push_back(cpu_end - cpu_between);
-    }
-    report_medians(state, "journal", "csv", journal_ms, csv_ms, journal_cpu, csv_cpu);
+    time_runs_in_turn(
+        state, "journal", "csv", [&] { return run_export(folder, journal, journal_out); },
+        [&] { return run_export(folder, csv, csv_out); });
     if (to_file) {
         state.counters["journal_bytes"] = file_bytes(journal_out);
         state.counters["csv_bytes"] = file_bytes(csv_out);

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -72,6 +73,39 @@ inline void report_medians(benchmark::State& state, const std::string& name,
     state.counters[name + "_cpu_ms"] = work;
     state.counters[base + "_cpu_ms"] = other_work;
     state.counters[name + "_cpu_per_" + base] = work / other_work;
+}
+
+// Runs `run` then `base_run` once each per iteration, timing each whole in
+// wall-clock time and in the CPU time of the children it waited for, and
+// reports their medians as report_medians does. A run that fails stops the
+// benchmark with an error.
+template <typename Run, typename BaseRun>
+void time_runs_in_turn(benchmark::State& state, const std::string& name, const std::string& base,
+                       Run run, BaseRun base_run) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> ms;
+    std::vector<double> base_ms;
+    std::vector<double> cpu;
+    std::vector<double> base_cpu;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        double cpu_start = children_cpu_ms();
+        bool ok = run();
+        Clock::time_point between = Clock::now();
+        double cpu_between = children_cpu_ms();
+        ok = base_run() && ok;
+        Clock::time_point end = Clock::now();
+        double cpu_end = children_cpu_ms();
+        if (!ok) {
+            state.SkipWithError("a run failed");
+            break;
+        }
+        ms.push_back(std::chrono::duration<double, std::milli>(between - start).count());
+        base_ms.push_back(std::chrono::duration<double, std::milli>(end - between).count());
+        cpu.push_back(cpu_between - cpu_start);
+        base_cpu.push_back(cpu_end - cpu_between);
+    }
+    report_medians(state, name, base, ms, base_ms, cpu, base_cpu);
 }
 
 // Writes `bytes` into the file `name`.

@@ -12,16 +12,13 @@
 // start-up included.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
-#include <vector>
 
 #include "process_runs.h"
 
 namespace {
 
 void BM_ReadLongestAgainstOneMonth(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
     std::string folder;
     if (!make_scratch(folder)) {
         state.SkipWithError("cannot make a scratch folder");
@@ -40,30 +37,9 @@ void BM_ReadLongestAgainstOneMonth(benchmark::State& state) {
         state.SkipWithError("cannot save the analyses");
         return;
     }
-    std::vector<double> longest_ms;
-    std::vector<double> one_month_ms;
-    std::vector<double> longest_cpu;
-    std::vector<double> one_month_cpu;
-    for (auto _ : state) {
-        Clock::time_point start = Clock::now();
-        double cpu_start = children_cpu_ms();
-        bool ok = run_program(folder, exit_script, "longest");
-        Clock::time_point between = Clock::now();
-        double cpu_between = children_cpu_ms();
-        ok = run_program(folder, exit_script, "one-month") && ok;
-        Clock::time_point end = Clock::now();
-        double cpu_end = children_cpu_ms();
-        if (!ok) {
-            state.SkipWithError("a run failed");
-            break;
-        }
-        longest_ms.push_back(std::chrono::duration<double, std::milli>(between - start).count());
-        one_month_ms.push_back(std::chrono::duration<double, std::milli>(end - between).count());
-        longest_cpu.push_back(cpu_between - cpu_start);
-        one_month_cpu.push_back(cpu_end - cpu_between);
-    }
-    report_medians(state, "longest", "one_month", longest_ms, one_month_ms, longest_cpu,
-                   one_month_cpu);
+    time_runs_in_turn(
+        state, "longest", "one_month", [&] { return run_program(folder, exit_script, "longest"); },
+        [&] { return run_program(folder, exit_script, "one-month"); });
     state.counters["longest_bytes"] = file_bytes(longest);
     state.counters["one_month_bytes"] = file_bytes(one_month);
     std::remove(make_script.c_str());
